@@ -1,0 +1,58 @@
+// Closing-message table of the run status codes.
+#include "model/status.h"
+
+namespace karvo {
+
+namespace {
+
+// Rows in ascending code order. The closing stage writes ERROR_LINE before the
+// lines of every code but 0 and 4.
+const status_row rows[] = {
+    {0, {"    ANALYSIS COMPLETED", nullptr, nullptr}},
+    {1, {"    1, UNKNOWN CODE", nullptr, nullptr}},
+    {2, {"    2, UNKNOWN CODE", nullptr, nullptr}},
+    {3, {"    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE", nullptr}},
+    {4, {"     *** ANALYSIS STOPPED BY USER ***", nullptr, nullptr}},
+    {12, {"    12, UNKNOWN CODE", nullptr, nullptr}},
+    {13, {"    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE2D", nullptr}},
+    {14, {"    DETERMINANT OF STIFFNESS MATRIX IS ZERO", nullptr, nullptr}},
+    {21, {"    WEAK ROCK, THE COHESIVE STRENGTH IS ZERO", nullptr, nullptr}},
+    {22, {"    CURRENT DEPTH IS BEYOND THE EXTENT", "    OF INPUT CURVE FOR UNIT WEIGHT", nullptr}},
+    {23, {"    CURRENT DEPTH IS BEYOND THE EXTENT", "    OF INPUT CURVE FOR COHESION", nullptr}},
+    {24, {"    CURRENT DEPTH IS BEYOND THE EXTENT", "    OF INPUT CURVE FOR FRICTION ANGLE", nullptr}},
+    {25, {"    CURRENT DEPTH IS BEYOND THE EXTENT", "    OF INPUT CURVE FOR SIDE FRICTION", nullptr}},
+    {26, {"    CURRENT DEPTH IS BEYOND THE EXTENT", "    OF INPUT CURVE FOR SIDE RESISTANCE", nullptr}},
+    {27, {"    CURRENT DEPTH IS BEYOND THE EXTENT", "    OF INPUT CURVE FOR FRICTION ANGLE", nullptr}},
+    {28, {"    SILT, THE FRICTION ANGLE IS ZERO", nullptr, nullptr}},
+    {29, {"    SILT, SLOPE ANGLE GREATER THAN FRICTION ANGLE", nullptr, nullptr}},
+    {30, {"    SAND, THE FRICTION ANGLE IS ZERO", nullptr, nullptr}},
+    {31, {"    SAND, SLOPE ANGLE GREATER THAN FRICTION ANGLE", nullptr, nullptr}},
+    {32, {"     LS CURVE, E50 VALUE IS ZERO", nullptr, nullptr}},
+    {33, {"      LS CURVE, COHESION VALUE IS ZERO", nullptr, nullptr}},
+    {34, {"     TORQUE CURVE, E50 VALUE IS ZERO", nullptr, nullptr}},
+    {35, {"     TORQUE CURVE, COHESION VALUE IS ZERO", nullptr, nullptr}},
+    {36, {"     CONVERGENCE ERROR, ", "     WHILE COMPUTING AXIAL FORCES ALONG PILE", nullptr}},
+    // Our own band.
+    {901, {"    RUN FILE LIST Names.dat MISSING OR UNREADABLE", nullptr, nullptr}},
+    {902, {"    RUN FILE LIST Names.dat HAS FEWER THAN 28 LINES", nullptr, nullptr}},
+    {903, {"    A FILE NAME IN Names.dat IS LONGER THAN 256 CHARACTERS", nullptr, nullptr}},
+    {904, {"    A RUN FILE CANNOT BE OPENED", nullptr, nullptr}},
+    {905, {"    THE INPUT DATA FILE DOES NOT EXIST", nullptr, nullptr}},
+    {906, {"    A FILE NAME IN Names.dat IS BLANK", nullptr, nullptr}},
+    {920, {"    INPUT DATA FILE: VALUE OF THE WRONG FORM", nullptr, nullptr}},
+    {921, {"    INPUT DATA FILE: END OF FILE INSIDE A SECTION", nullptr, nullptr}},
+    {922, {"    INPUT DATA FILE: COUNT OUTSIDE ITS TABLE", nullptr, nullptr}},
+    {923, {"    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES", nullptr, nullptr}},
+    {924, {"    INPUT DATA FILE: REFERENCE TO A MISSING ITEM", nullptr, nullptr}},
+    {990, {"    ANOTHER RUN IS IN PROGRESS IN THIS PROCESS", nullptr, nullptr}},
+};
+
+}  // namespace
+
+const status_row* find_status_row(int code) {
+  for (const status_row& r : rows)
+    if (r.code == code) return &r;
+  return nullptr;
+}
+
+}  // namespace karvo

@@ -1,0 +1,73 @@
+// Run status codes.
+//
+// One 32-bit status word, ISTAT, is created by the entry and passed by
+// reference through every stage: 0 success, 4 stopped by the user, 41 and 151
+// from the allocator, the analysis codes of the closing-message table, and the
+// codes of our own band 900 to 999 for faults that the original program did
+// not detect (bad run files, malformed input, an unusable model). Every code
+// has its closing-message row in status_rows (status.cpp).
+#pragma once
+
+namespace karvo {
+
+// Codes of the allocator and of the release.
+inline constexpr int ST_OK = 0;
+inline constexpr int ST_STOPPED = 4;
+inline constexpr int ST_NOMEM = 41;
+inline constexpr int ST_ALREADY_ALLOCATED = 151;
+inline constexpr int ST_NOT_ALLOCATED = 153;
+
+// Analysis codes.
+inline constexpr int ST_BELOW_DEEPEST_LAYER = 3;
+inline constexpr int ST_BELOW_DEEPEST_LAYER_2D = 13;
+inline constexpr int ST_SINGULAR_STIFFNESS = 14;
+inline constexpr int ST_WEAK_ROCK_NO_STRENGTH = 21;
+inline constexpr int ST_DEPTH_BEYOND_GAMMA = 22;
+inline constexpr int ST_DEPTH_BEYOND_COHESION = 23;
+inline constexpr int ST_DEPTH_BEYOND_PHI = 24;
+inline constexpr int ST_DEPTH_BEYOND_SKIN = 25;
+inline constexpr int ST_DEPTH_BEYOND_TIP = 26;
+inline constexpr int ST_DEPTH_BEYOND_PHI_AVG = 27;
+inline constexpr int ST_SILT_NO_PHI = 28;
+inline constexpr int ST_SILT_SLOPE = 29;
+inline constexpr int ST_SAND_NO_PHI = 30;
+inline constexpr int ST_SAND_SLOPE = 31;
+inline constexpr int ST_LS_NO_E50 = 32;
+inline constexpr int ST_LS_NO_COHESION = 33;
+inline constexpr int ST_TORQUE_NO_E50 = 34;
+inline constexpr int ST_TORQUE_NO_COHESION = 35;
+inline constexpr int ST_AXIAL_NO_CONVERGENCE = 36;
+
+// Our own band, 900 to 999.
+// 900-919 run files and entry
+inline constexpr int ST_NAMES_MISSING = 901;     // "Names.dat" missing or unreadable
+inline constexpr int ST_NAMES_SHORT = 902;       // "Names.dat" has fewer than 28 lines
+inline constexpr int ST_NAME_TOO_LONG = 903;     // a file name longer than 256 characters
+inline constexpr int ST_FILE_OPEN = 904;         // a run file cannot be opened
+inline constexpr int ST_INPUT_MISSING = 905;     // the input data file does not exist
+inline constexpr int ST_NAME_EMPTY = 906;        // a file name line is blank
+inline constexpr int ST_RUN_IN_PROGRESS = 990;   // IKARVO called while a run is going on
+// 920-959 input data file (the reader)
+inline constexpr int ST_INPUT_FORMAT = 920;      // a value of the wrong form
+inline constexpr int ST_INPUT_EOF = 921;         // end of file inside a section
+inline constexpr int ST_INPUT_COUNT = 922;       // a count outside its table
+inline constexpr int ST_INPUT_OPTION = 923;      // an option outside its documented values
+inline constexpr int ST_INPUT_REFERENCE = 924;   // a reference to something that does not exist
+// 960-969 soil services
+// 970-989 model preparation
+
+// One row of the closing-message table: the status and its stored lines (each
+// written as a free-format line, so with one more blank in front in the file).
+struct status_row {
+  int code;
+  const char* lines[3];  // unused lines are nullptr
+};
+
+// The row for a code, or nullptr when the table has none (then the closing
+// message is the error line and "<code>, UNKNOWN CODE").
+const status_row* find_status_row(int code);
+
+// The error line that opens every row but 0 and 4.
+inline constexpr const char* ERROR_LINE = "    * ERROR IN ANALYSIS *";
+
+}  // namespace karvo

@@ -1,0 +1,145 @@
+#include "runctl/format_items.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace karvo {
+
+std::string fit_field(std::string_view s, int w) {
+  if (w <= 0) return std::string();
+  if (static_cast<int>(s.size()) > w) return std::string(w, '*');
+  std::string out(w - s.size(), ' ');
+  out.append(s);
+  return out;
+}
+
+std::string fmt_i(int w, long long v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return fit_field(std::string_view(buf, r.ptr - buf), w);
+}
+
+namespace {
+
+// Fixed text of x with d decimals, correctly rounded.
+std::string fixed_text(double x, int d) {
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, d);
+  if (r.ec != std::errc()) return std::string();
+  return std::string(buf, r.ptr - buf);
+}
+
+// Scientific digits of |x| with p digits after the point: mantissa digits
+// (without the point) and the decimal exponent of the first digit.
+void sci_digits(double ax, int p, std::string& digits, int& exp10) {
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, p);
+  std::string s(buf, r.ptr - buf);
+  std::size_t e = s.find('e');
+  exp10 = std::atoi(s.c_str() + e + 1);
+  digits.clear();
+  for (std::size_t i = 0; i < e; ++i)
+    if (s[i] != '.') digits.push_back(s[i]);
+}
+
+std::string exponent_text(int e) {
+  char sign = e < 0 ? '-' : '+';
+  int a = std::abs(e);
+  char buf[16];
+  if (a <= 99) {
+    std::snprintf(buf, sizeof buf, "E%c%02d", sign, a);
+  } else if (a <= 999) {
+    std::snprintf(buf, sizeof buf, "%c%03d", sign, a);
+  } else {
+    return std::string();
+  }
+  return buf;
+}
+
+}  // namespace
+
+std::string fmt_f(int w, int d, double x) {
+  if (!std::isfinite(x)) return std::string(w > 0 ? w : 0, '*');
+  std::string s = fixed_text(x, d);
+  if (s.empty()) return std::string(w, '*');
+  // to_chars gives "0.5" / "-0.5" with the leading zero already; ".5" never.
+  return fit_field(s, w);
+}
+
+std::string fmt_e(int w, int d, double x, bool one_p) {
+  if (!std::isfinite(x)) return std::string(w > 0 ? w : 0, '*');
+  std::string out;
+  if (std::signbit(x) && x != 0.0) out.push_back('-');
+  double ax = std::fabs(x);
+  std::string digits;
+  int e = 0;
+  if (ax == 0.0) {
+    if (one_p) {
+      out += "0." + std::string(d, '0');
+    } else {
+      out += "0." + std::string(d, '0');
+    }
+    out += "E+00";
+    return fit_field(out, w);
+  }
+  if (one_p) {
+    sci_digits(ax, d, digits, e);
+    out.push_back(digits[0]);
+    out.push_back('.');
+    out.append(digits, 1, std::string::npos);
+    std::string et = exponent_text(e);
+    if (et.empty()) return std::string(w, '*');
+    out += et;
+  } else {
+    sci_digits(ax, d > 0 ? d - 1 : 0, digits, e);
+    if (d == 0) digits.clear();
+    out += "0.";
+    out += digits;
+    std::string et = exponent_text(e + 1);
+    if (et.empty()) return std::string(w, '*');
+    out += et;
+  }
+  return fit_field(out, w);
+}
+
+std::string fmt_g(int w, int d, double x, bool one_p) {
+  if (!std::isfinite(x)) return std::string(w > 0 ? w : 0, '*');
+  if (x == 0.0) return fit_field(fixed_text(0.0, d > 0 ? d - 1 : 0), w - 4) + "    ";
+  double ax = std::fabs(x);
+  // The fixed form applies when the value, rounded to d significant digits,
+  // lies in [0.1, 10**d).
+  std::string digits;
+  int e = 0;
+  sci_digits(ax, d > 0 ? d - 1 : 0, digits, e);
+  int k = e + 1;  // the rounded value lies in [10**(k-1), 10**k)
+  if (k >= 0 && k <= d) {
+    return fit_field(fixed_text(x, d - k), w - 4) + "    ";
+  }
+  return fmt_e(w, d, x, one_p);
+}
+
+std::string fmt_a(std::string_view s, int w) {
+  if (w < 0) return std::string(s);
+  std::string out(s.substr(0, static_cast<std::size_t>(w)));
+  out.resize(static_cast<std::size_t>(w), ' ');
+  return out;
+}
+
+std::string list_int(long long v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return fit_field(std::string_view(buf, r.ptr - buf), 12);
+}
+
+std::string list_real(double x) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 17);
+  std::string s(buf, r.ptr - buf);
+  // A free-format reader needs a real to look like a real.
+  if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
+  return "  " + s;
+}
+
+}  // namespace karvo

@@ -1,0 +1,2 @@
+// Host runner placeholder.
+int main() { return 0; }
