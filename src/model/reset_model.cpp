@@ -1,0 +1,18 @@
+// Reset of the model areas at the start of a run.
+#include "model/reset_model.h"
+
+#include "model/files.h"
+#include "model/options.h"
+#include "model/runstate.h"
+#include "model/units.h"
+
+namespace karvo {
+
+void reset_model() {
+  RUN.reset();
+  OPT.reset();
+  UNITS.reset();
+  FILES.reset();
+}
+
+}  // namespace karvo
