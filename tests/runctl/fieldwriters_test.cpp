@@ -64,6 +64,10 @@ TEST(FormatItems, EditDescriptors) {
   EXPECT_EQ(fmt_g(12, 4, 123456.0), "  0.1235E+06");
   EXPECT_EQ(fmt_a("ABCDEF", 3), "ABC");
   EXPECT_EQ(fmt_a("AB", 4), "AB  ");
+  // Fw.0 keeps its decimal point (the cycle count "NO. OF CYCLES =" F10.0).
+  EXPECT_EQ(fmt_f(10, 0, 12345.6), "    12346.");
+  EXPECT_EQ(fmt_f(10, 0, 0.3), "        0.");
+  EXPECT_EQ(fmt_f(3, 0, 100.0), "***");
 }
 
 }  // namespace
