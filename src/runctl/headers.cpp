@@ -12,6 +12,9 @@ namespace karvo {
 
 namespace {
 
+const char* const MONTHS[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                "July",    "August",   "September", "October", "November", "December"};
+
 const std::string RULE_EQ = std::string(5, ' ') + std::string(73, '=');
 const std::string RULE_DASH = std::string(5, ' ') + std::string(73, '-');
 
@@ -87,8 +90,6 @@ void write_runtime_version(int lu) {
 }
 
 void write_date_header(int lu, int year, int month, int day, int hour, int minute, int second) {
-  static const char* const MONTHS[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
   chan_line(lu, RULE_DASH);
   chan_line(lu, std::string(26, ' ') + "Time and Date of Analysis");
   chan_line(lu, RULE_DASH);
