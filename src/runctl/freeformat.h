@@ -33,7 +33,7 @@ struct input_error {
   int code = 0;          // status of the reader's band (920-959)
   std::string section;   // section of the file being read
   std::string item;      // record or value being read
-  long line = 0;         // line number in the input data file (0: not known)
+  long line = 0;         // line number in the input data file (last line read)
   std::string text;      // offending text
   std::string detail;    // what is wrong
 };

@@ -152,7 +152,7 @@ void READIN(int& istat) {
     read_mphi_and_profiles(st);
     check_references(st);
   } catch (const input_error& e) {
-    const std::string line = e.line > 0 ? "INPUT LINE " + std::to_string(e.line) : "INPUT LINE UNKNOWN";
+    const std::string line = "INPUT LINE " + std::to_string(e.line);
     FATAL(istat, e.code,
           {"IN THE INPUT DATA FILE, SECTION " + e.section, "WHILE READING " + e.item,
            line + ": " + e.detail, "OFFENDING TEXT: " + e.text});
