@@ -91,6 +91,8 @@ reader_run run_reader(const std::string& deck, bool convert) {
   READIN(istat);
   if (istat == 0 && convert) CONVIN(istat);
   r.istat = istat;
+  r.curve_open = chan_is_open(LUCURV);
+  r.curve_unformatted = chan_is_unformatted(LUCURV);
   chan_close_all();
   r.runtime = slurp(FILES.FNRUN);
   r.results = slurp(FILES.FNRES);

@@ -12,6 +12,7 @@ struct reader_run {
   std::string runtime;  // content of the runtime file
   std::string results;  // content of the output results file
   std::string dir;      // the temporary directory
+  bool curve_open = false, curve_unformatted = false;  // curve export channel after READIN
 };
 
 // Reads the deck with READIN; with convert, also runs CONVIN when READIN

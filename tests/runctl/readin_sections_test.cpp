@@ -107,6 +107,15 @@ TEST(ReadinSections, CapOptionsAndPredefinedMovement) {
   EXPECT_EQ(INPUT.NPASIN, 2);
 }
 
+TEST(ReadinSections, CurveExportFileOpenedInEveryRun) {
+  for (int iexbin : {-1, 0, 1}) {
+    const test::reader_run r = test::run_reader(test::make_deck(with({{24, iexbin}})));
+    ASSERT_EQ(r.istat, 0);
+    EXPECT_TRUE(r.curve_open) << iexbin;  // even with IEXPRT = 0
+    EXPECT_EQ(r.curve_unformatted, iexbin != 0) << iexbin;
+  }
+}
+
 TEST(ReadinSections, SkippedCapBlockConsumesItsRecords) {
   // Switch 1, N = 2 groups of M = 3 and M = 0 values: 6 records after the cap record.
   test::deck_spec d = with({});
