@@ -1,2 +1,201 @@
-// Host runner placeholder.
-int main() { return 0; }
+// karvo: host runner of the KARVO analysis engine.
+//
+// Stands in for the interactive host program: writes the run-file list
+// "Names.dat" into the run directory, loads the engine library, calls its
+// entry from that directory and reports how the run ended, as read from the
+// runtime file.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "karvo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* VERSION_TEXT = "KARVO 0.1";
+constexpr std::size_t MAX_NAME = 256;  // longest name the engine accepts
+
+struct run_file {
+  const char* ext;
+  const char* role;
+};
+
+// List lines 6 to 28, in their fixed order.
+const run_file RUN_FILES[23] = {
+    {".ech", "output echo report (the input in lettered tables)"},
+    {".res", "output results report"},
+    {".sum", "output summary report"},
+    {".plt", "plot output file"},
+    {".run", "runtime log (progress, closing message, execution time)"},
+    {".sta", "status file for the host"},
+    {".dat", "results data file"},
+    {".prg", "progress file (latest progress message)"},
+    {".ltr", "load-transfer report (axial and torsional curves)"},
+    {".flx", "flexibility scratch file"},
+    {".cap", "cap response scratch file"},
+    {".pre", "pile result scratch file"},
+    {".stp", "cancel file (write 1 into it to stop the run)"},
+    {".eqs", "equivalent stiffness file"},
+    {".kmx", "stiffness matrix file"},
+    {".msg", "message buffer file"},
+    {".trc", "iteration trace file"},
+    {".axl", "axial load distribution file"},
+    {".crv", "curve export file"},
+    {".dia", "diagnostic file"},
+    {".sms", "summary scratch file"},
+    {".mph", "moment-curvature file (input, read only when present)"},
+    {".tzl", "t-z curve list file"},
+};
+constexpr int RUNTIME = 4;  // index of the runtime log in RUN_FILES
+constexpr int CANCEL = 12;  // index of the cancel file
+
+void usage(std::ostream& os) {
+  os << "usage: karvo INPUT [--out DIR]\n"
+        "       karvo --help\n"
+        "\n"
+        "Runs a KARVO pile-group analysis of the input data file INPUT.\n"
+        "The run directory is DIR (created when missing), by default the directory\n"
+        "of INPUT. There karvo writes Names.dat and the run files, each named after\n"
+        "the base name of INPUT with its own extension:\n\n";
+  for (const run_file& f : RUN_FILES) os << "  NAME" << f.ext << "  " << f.role << "\n";
+  os << "\n"
+        "To stop a run in progress, write 1 into the cancel file NAME.stp of the run\n"
+        "directory (for example: echo 1 > DIR/NAME.stp); the run then ends with\n"
+        "\"*** ANALYSIS STOPPED BY USER ***\". karvo empties the cancel file before\n"
+        "each run. The input file is never written.\n"
+        "\n"
+        "Exit code: 0 when the runtime log says the analysis completed, 1 when the\n"
+        "analysis failed or was stopped, 2 on a usage or set-up error.\n";
+}
+
+// The closing message of the runtime log: from its last line of five blanks.
+std::vector<std::string> closing_message(const fs::path& runtime) {
+  std::ifstream in(runtime);
+  std::vector<std::string> lines, tail;
+  std::string s;
+  while (std::getline(in, s)) lines.push_back(s);
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (lines[i] == "     ") {
+      tail.assign(lines.begin() + static_cast<long>(i) + 1, lines.end());
+      break;
+    }
+  }
+  return tail;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string input_arg, out_arg;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      usage(std::cout);
+      return 0;
+    } else if (a == "--out" && i + 1 < argc) {
+      out_arg = argv[++i];
+    } else if (!a.empty() && a[0] != '-' && input_arg.empty()) {
+      input_arg = a;
+    } else {
+      usage(std::cerr);
+      return 2;
+    }
+  }
+  if (input_arg.empty()) {
+    usage(std::cerr);
+    return 2;
+  }
+
+  // The input and the run directory, as absolute paths.
+  std::error_code ec;
+  const fs::path input = fs::absolute(input_arg, ec).lexically_normal();
+  if (ec || !fs::is_regular_file(input, ec)) {
+    std::cerr << "karvo: input file not found: " << input_arg << "\n";
+    return 2;
+  }
+  const fs::path dir =
+      out_arg.empty() ? input.parent_path() : fs::absolute(out_arg, ec).lexically_normal();
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir, ec)) {
+    std::cerr << "karvo: cannot create the run directory " << dir.string() << "\n";
+    return 2;
+  }
+
+  // The run files; none may be the input file or longer than a list name.
+  const std::string stem = input.stem().string();
+  std::vector<fs::path> files;
+  for (const run_file& f : RUN_FILES) files.push_back(dir / (stem + f.ext));
+  const fs::path list = dir / "Names.dat";
+  for (const fs::path& p : files) {
+    if (fs::equivalent(p, input, ec) || p == input || list == input ||
+        fs::equivalent(list, input, ec)) {
+      std::cerr << "karvo: refusing to run: run file " << p.string()
+                << " or Names.dat would be the input file; use --out DIR\n";
+      return 2;
+    }
+    if (p.string().size() > MAX_NAME || input.string().size() > MAX_NAME) {
+      std::cerr << "karvo: run file names longer than " << MAX_NAME << " characters: "
+                << p.string() << "\n";
+      return 2;
+    }
+  }
+
+  // Names.dat: version text, three lines passed over, the 24 file names.
+  {
+    std::ofstream names(list, std::ios::trunc);
+    names << VERSION_TEXT << "\n"
+          << "karvo host runner\n"
+          << "run directory " << dir.string() << "\n"
+          << "input " << input.filename().string() << "\n"
+          << input.string() << "\n";
+    for (const fs::path& p : files) names << p.string() << "\n";
+    if (!names) {
+      std::cerr << "karvo: cannot write " << list.string() << "\n";
+      return 2;
+    }
+  }
+  // A stop left in the cancel file by an earlier run must not stop this one.
+  { std::ofstream cancel(files[CANCEL], std::ios::trunc); }
+
+  void* lib = dlopen(KARVO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) {
+    std::cerr << "karvo: cannot load the engine: " << dlerror() << "\n";
+    return 2;
+  }
+  auto entry = reinterpret_cast<karvo_entry_fn>(dlsym(lib, "IKARVO"));
+  if (entry == nullptr) {
+    std::cerr << "karvo: the engine library has no entry IKARVO\n";
+    return 2;
+  }
+  if (::chdir(dir.c_str()) != 0) {
+    std::cerr << "karvo: cannot enter the run directory " << dir.string() << "\n";
+    return 2;
+  }
+  const int32_t result = entry(KARVO_GUARD1, KARVO_GUARD2);
+
+  // The outcome, read where a host reads it: the runtime log.
+  const std::vector<std::string> closing = closing_message(files[RUNTIME]);
+  bool completed = false;
+  if (closing.empty()) {
+    std::cout << "karvo: the runtime log holds no closing message (engine result " << result
+              << ")\n";
+  } else {
+    completed = closing.front() == "     ANALYSIS COMPLETED";
+    for (const std::string& s : closing) std::cout << s << "\n";
+  }
+  if (result != 0) std::cout << "karvo: engine result " << result << "\n";
+  std::cout << "\nRun directory: " << dir.string() << "\n"
+            << "Runtime log:   " << files[RUNTIME].string() << "\n"
+            << "Reports:       " << (dir / (stem + ".ech")).string() << " (echo), "
+            << (dir / (stem + ".res")).string() << " (results), "
+            << (dir / (stem + ".sum")).string() << " (summary)\n";
+  return completed && result == 0 ? 0 : 1;
+}

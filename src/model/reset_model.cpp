@@ -1,3 +1,4 @@
+// Reset of the model areas at the start of a run.
 #include "model/reset_model.h"
 
 #include "model/files.h"
@@ -8,8 +9,6 @@
 
 namespace karvo {
 
-// Called at the start of every run, on the main thread, before any file is
-// opened.
 void reset_model() {
   RUN.reset();
   OPT.reset();

@@ -1,8 +1,64 @@
-// Run driver (placeholder until the stages are built).
+// Run driver: the stages of one analysis in their fixed order under one
+// status word.
+//
+// Stage order: allocation, file set-up, input, conversion, echo and
+// preparation, analysis of all load cases and combinations, closing stage,
+// release. A stage runs only while the status is 0 (the allocation: stop when
+// it is greater than 0); the closing stage and the release run on every path
+// that got past the allocation. Caller's thread.
+#include <omp.h>
+
+#include "control/control.h"
+#include "echo/echo.h"
+#include "model/files.h"
+#include "model/options.h"
+#include "model/runstate.h"
 #include "runctl/runctl.h"
 
 namespace karvo {
 
-void ANLDRV(int& istat) { istat = 0; }
+void ANLDRV(int& istat) {
+  // Steps 1 and 2: status and timers.
+  istat = 0;
+  RUN.TRUN = omp_get_wtime();
+  RUN.TPREV = 0.0;
+  RUN.TPARA = 0.0;
+  RUN.TSERI = 0.0;
+  RUN.TPRNT = 0.0;
+
+  // Step 3: working storage; a failure returns its code with no file touched.
+  ALLOCALL(istat);
+  if (istat > 0) return;
+
+  // Steps 4 and 5: run files and input.
+  OPENFL(istat);
+  if (istat == 0) READIN(istat);
+
+  // Step 6: thread counts, whatever the status.
+  RUN.NTHMAX = omp_get_max_threads();
+  RUN.NTHCAS = 1;
+  RUN.NTHRUN = 1;
+
+  // Steps 7 to 9: conversion, echo and preparation, the analysis. The p-y
+  // print option reads 0 while the cases run; RUNCASES restores it.
+  if (istat == 0) CONVIN(istat);
+  if (istat == 0) ECHOINP(istat);
+  if (istat == 0) {
+    int kpy = OPT.KPYOP;
+    OPT.KPYOP = 0;
+    RUN.IPHASE = 0;
+    RUNCASES(kpy, istat);
+  }
+
+  // Steps 10 to 12: elapsed time, closing stage, release. When the runtime
+  // file could not be opened the host has no other way to learn the outcome:
+  // then the status, not the release result, is returned.
+  RUN.TRUN = omp_get_wtime() - RUN.TRUN;
+  const bool no_log = !chan_is_open(LURUN);
+  const int outcome = istat;
+  FINMSG(istat);
+  FREEALL(istat);
+  if (no_log && outcome != 0) istat = outcome;
+}
 
 }  // namespace karvo

@@ -62,9 +62,12 @@ std::string exponent_text(int e) {
 
 std::string fmt_f(int w, int d, double x) {
   if (!std::isfinite(x)) return std::string(w > 0 ? w : 0, '*');
+  if (d < 0) d = 0;
   std::string s = fixed_text(x, d);
   if (s.empty()) return std::string(w, '*');
   // to_chars gives "0.5" / "-0.5" with the leading zero already; ".5" never.
+  // With no decimals the point is still written, as in "12346.".
+  if (d == 0) s.push_back('.');
   return fit_field(s, w);
 }
 

@@ -13,7 +13,8 @@ namespace karvo {
 
 // Iw: integer right-aligned in w columns.
 std::string fmt_i(int w, long long v);
-// Fw.d: rounded to d decimals, 0 before the point when the integer part is 0.
+// Fw.d: rounded to d decimals, 0 before the point when the integer part is 0;
+// the decimal point is written also when d is 0 ("12346.").
 std::string fmt_f(int w, int d, double x);
 // Ew.d: 0.ddddE+xx; with one_p (1PEw.d): d.ddddE+xx. A three-digit exponent
 // is written as its sign and three digits without the letter E.

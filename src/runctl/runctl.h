@@ -1,19 +1,69 @@
 // Services of run control that the other subsystems call.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "runctl/channels.h"
 #include "runctl/fieldwriters.h"
 #include "runctl/format_items.h"
 
 namespace karvo {
 
-// Run driver: runs the stages of one analysis under the status word.
+// Run driver: runs the stages of one analysis under the status word istat
+// (in/out; 0 on entry). Leaves the result of the release of the working
+// storage, or the run's status when the runtime file could not be opened.
 void ANLDRV(int& istat);
 
-// Input reader: reads the input data file into the model (readin.cpp).
+// Working storage (storage.cpp). Each stage leaves 0 or the first failing
+// code: 41 not enough memory, 151 already allocated, 153 not allocated.
+void ALLOCALL(int& istat);
+void ALLOCRES(int& istat);
+void ALLOCPIL(int& istat);
+void ALLOCCRV(int& istat);
+void FREEALL(int& istat);
+void FREECRV(int& istat);
+void FREEPIL(int& istat);
+void FREERES(int& istat);
+// Releases every table of the catalogue that is allocated, reporting nothing
+// (the entry's last resort after an internal fault).
+void release_all_storage();
+
+// File set-up (openfl.cpp): reads "Names.dat", opens the run files, posts the
+// start message and checks the cancel file. Leaves 0, 4 (stop requested) or a
+// run-file code of the 900 band.
+void OPENFL(int& istat);
+
+// Progress message protocol: replaces the whole content of the progress file
+// with the given lines, written exactly as given (a free-format line carries
+// its leading blank in the text). A progress file that cannot be opened skips
+// the message. Main thread only.
+void post_progress(std::initializer_list<std::string_view> lines);
+// Cancel protocol: true when the cancel file holds the integer 1 (read in free
+// format: "1", "01", " 1", "+1"). Anything else, an empty or unreadable file,
+// or a file that cannot be opened means go on. A missing cancel file is
+// created empty; the file is never written. Main thread only.
+bool cancel_requested();
+// The integer that a free-format read of text finds first, or 0 when the read
+// fails or finds no data (the value of a cancel check).
+int free_format_int(std::string_view text);
+
+// Input data file reader and conversion to internal units.
 void READIN(int& istat);
-// Conversion of the input to internal units; sets NPILE (convin.cpp).
 void CONVIN(int& istat);
+
+// Closing stage (finmsg.cpp): closing message for istat (input only), run
+// timing, stop message in the reports, summary copy; closes every channel.
+void FINMSG(int& istat);
+// Timing lines on the runtime file: kall = 1 the whole run (TRUN, NTHRUN),
+// kall = 0 the case just analysed (TCASE, NTHCAS; sets TSERI and writes the
+// serial, parallel and printing lines).
+void WRTIME(int kall);
+void WRTIME1();
+// n = position of the last non-blank character of line (1-based), 1 when the
+// line is all blank.
+void LENLINE(std::string_view line, int& n);
 
 // Unit-label block and along-pile column headings (unitlabels.cpp).
 void UNITLB(const int& isys, const int& ikips);

@@ -1,0 +1,143 @@
+// Soil services: pile section properties at a point, soil values at a depth,
+// node coordinates, the p-y evaluation of a pile, the clay parameter defaults
+// and the soil movement at the nodes.
+//
+// Every routine here may run on the worker threads of the parallel force and
+// stiffness sums over pile groups (one whole pile per thread) unless its
+// comment says otherwise. They read the prepared model (PREP), the working
+// storage (WORK), the input tables (INPUT) and the p-y state (PYST); a worker
+// writes only the per-group entries of the pile it evaluates.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace karvo {
+
+// ---------------------------------------------------------------------------
+// Node arrays of the p-y evaluation: one value per node, indexed 1 to NINC+1
+// from the pile head (node 1). A view on the caller's storage (no allocation);
+// every index is checked in the test build.
+struct node_view {
+  double* base = nullptr;  // element of node 1
+  int n = 0;               // nodes in the view
+  double& operator()(int i) const;
+};
+
+// ---------------------------------------------------------------------------
+// Pile section properties at a point. g pile group, p its property set, x a
+// coordinate along the pile axis of the kind of XHEAD(g) (the local position
+// is x - XHEAD(g)). Linear between the top and bottom values of the section;
+// above the first section the top value of section 1, below the last the
+// bottom value of the last. Read only (the sentinel slot is written once by
+// PREP.set_section_sentinels before any loop).
+double PDIAM(int g, int p, double x);   // diameter; a result below 1.0E-5 gives DIATOP(p, n)
+double PINERZ(int g, int p, double x);  // moment of inertia about z
+double PINERY(int g, int p, double x);  // moment of inertia about y
+double PAREA(int g, int p, double x);   // area
+double PGJ(int g, int p, double x);     // torsional stiffness
+double PMN(int g, int p, double x);     // nominal moment capacity
+double PVN(int g, int p, double x);     // nominal shear capacity
+double PMNZ(int g, int p, double x);    // nominal moment capacity about z
+double PPROP10(int g, int p, double x); // shear capacity, first direction
+double PMNY(int g, int p, double x);    // nominal moment capacity about y
+double PPROP12(int g, int p, double x); // shear capacity, second direction
+double PPHZ(int g, int p, double x);    // curvature at the nominal moment about z
+double PPHY(int g, int p, double x);    // curvature at the nominal moment about y
+double PEIZ(int g, int p, double x);    // bending stiffness about z
+double PEIY(int g, int p, double x);    // bending stiffness about y
+// One value per section, the section found by its bottom (upper section at a boundary).
+double PCFIBZ(int g, int p, double x);
+double PCFIBY(int g, int p, double x);
+int PSHAPE(int g, int p, double x);
+int PNONL(int g, int p, double x);
+// One value per section, the section found by its top (lower section at a boundary).
+double PEMOD(int g, int p, double x);
+int PIMPHZ(int g, int p, double x);
+int PIMPHY(int g, int p, double x);
+int PIMNDAT(int g, int p, double x);
+
+// ---------------------------------------------------------------------------
+// Soil values at a vertical coordinate z. The lookups with a status argument
+// report a depth below their table: the four-line warning (results report and,
+// but for the average cohesion, runtime log), status 22 to 27, result 0; the
+// caller tests the status and returns at once. The status is never cleared.
+int SOILTYP(double z);                   // soil-model code of the layer at z, 0 outside
+double GAMAVG(double z, int& status);    // average effective unit weight, surface to z (22)
+double SKPY(double z);                   // p-y modulus k
+double SKPYDEF(double z);                // k with a default from the cohesion
+double SCOHES(double z, int& status);    // cohesion (23)
+double SCOL8(double z);                  // rock column (weak rock: Er)
+double SE50(double z);                   // strain at 50 % (weak rock: krm)
+double SKRM(double z);                   // J column (weak rock: RQD)
+double SJFACT(double z);                 // J factor (same column as SKRM)
+double SCAVG(double z, int& status);     // average cohesion, surface to z (23)
+double SPHI(double z, int& status);      // friction angle, radians (24)
+double SFSMAX(double z, int& status);    // maximum unit skin friction (25)
+double SQTMAX(double z, int& status);    // maximum unit tip resistance (26)
+double SBPHI(double z, int& status);     // friction angle for the axial curves (27)
+double HYPOT2(double a, double b);       // length of (a, b); components below 1.0E-24 count 0
+double XNODEA(int g, int i);             // vertical coordinate of node i (i < 1 extrapolated)
+double XNODEB(int g, int i);             // coordinate of node i along the pile axis
+
+// ---------------------------------------------------------------------------
+// Clay parameter defaults (pure functions). cu in psi (iu = 1) or kPa (iu = 2).
+// k of stiff clay; written only for iu 1 or 2 and kload 0 or 1.
+void KSTCLAY(double cu, double& k, int iu, int kload);
+// e50 of stiff clay; written only for iu 1 or 2.
+void E50STCL(double cu, double& e50, int iu);
+// e50 of clay in general; always written (0.001 outside English and SI).
+void E50CLAY(double cu, double& e50, int isoil, int iu);
+
+// ---------------------------------------------------------------------------
+// Soil movement at the nodes of group ig from the projected profile SMGDEP,
+// SMGMVY / SMGMVZ (NSMPT points): v(i), i = 1..NINC+1, is written for every node.
+void SMPRFY(int ig, const node_view& v);
+void SMPRFZ(int ig, const node_view& v);
+
+// ---------------------------------------------------------------------------
+// p-y evaluation of one pile (see pyframe.h for the generators). ITYP the
+// pile's property set, ISTAT the run status, IG the group whose nodes and
+// per-group values are used, IGM the group whose multipliers apply in curve
+// mode. Node arrays 1..NINC(ITYP)+1. The caller clears ESNODE before its first
+// call and tests ISTAT afterwards.
+void PYSOIL(int ITYP, int& ISTAT, int IG, int IGM, const node_view& YNODE, const node_view& ESNODE,
+            const node_view& YSNOD1, const node_view& YSNOD2, const node_view& PMNODE,
+            const node_view& PNODE);
+
+// Depth factors of group IG at the vertical coordinate x: set receives
+// IRFLSET(IG); pf and yf the p- and y-factors (1 outside the set's depths).
+void RFDEPTH(int IG, int& set, double x, double& pf, double& yf);
+
+// ---------------------------------------------------------------------------
+// Worker statuses and messages of a parallel loop over pile groups.
+//
+// A pile solution on a worker thread may set a status and may write warning
+// lines. So that the result does not depend on the thread schedule, the loop
+// keeps both per pile group and merges them after the loop in group order:
+//   worker_begin(ngroups);                        // main thread, before the loop
+//   #pragma omp parallel for ...
+//   for g: { worker_scope s(g); ... solve ...; worker_status(g) = st; }
+//   int st = worker_merge_status();               // lowest failing group wins
+//   worker_flush();                               // write the kept lines, group order
+// Outside a worker_scope, worker_block writes its lines at once.
+void worker_begin(int ngroups);
+int& worker_status(int g);
+int worker_merge_status();
+void worker_flush();
+// Marks the calling thread as solving group g (restores the previous mark on exit).
+class worker_scope {
+ public:
+  explicit worker_scope(int g);
+  ~worker_scope();
+  worker_scope(const worker_scope&) = delete;
+  worker_scope& operator=(const worker_scope&) = delete;
+
+ private:
+  int prev_;
+};
+// Writes the lines as one block on channel lu, or keeps them for the group
+// of the calling worker_scope.
+void worker_block(int lu, const std::vector<std::string>& lines);
+
+}  // namespace karvo

@@ -1,0 +1,33 @@
+// Shared set-up of the soil tests: the run constants, the working tables the
+// soil services read, and the report files captured in a scratch directory.
+#pragma once
+
+#include <string>
+
+namespace karvo::test {
+
+// Resets the model areas, allocates the working tables of the soil services,
+// sets the run constants (YMIN, TOLDEP, PI, English units) and opens the
+// runtime, results, echo and plot files in a fresh scratch directory.
+void soil_setup();
+// Closes the files opened by soil_setup.
+void soil_teardown();
+// Whole content of the file behind channel lu (closes and reopens nothing:
+// flushes the channel and reads the file).
+std::string file_text(int lu);
+
+// A soil profile of layers given by top, bottom, code and top / bottom values
+// of (cohesion, unit weight, phi (radians), e50, k, J).
+struct layer_spec {
+  double top, bot;
+  int code;
+  double c1, c2, g1, g2, phi1, phi2, e501, e502, k1, k2, j1, j2;
+};
+void set_profile(const layer_spec* layers, int n);
+
+// One pile group g (property p) with head at xhead, ground distance ground,
+// nnod nodes spaced h vertically, one section of diameter d and length
+// (nnod-1) h; node-layer ranges from the layer table.
+void set_pile(int g, int p, double xhead, double ground, int nnod, double h, double d);
+
+}  // namespace karvo::test
