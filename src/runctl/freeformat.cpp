@@ -7,6 +7,7 @@
 
 #include "model/status.h"
 #include "runctl/channels.h"
+#include "runctl/format_items.h"
 
 namespace karvo {
 
@@ -81,10 +82,16 @@ bool parse_real(std::string_view t, double& v) {
 
 }  // namespace
 
+std::string int_text(long long v) {
+  const std::string s = list_int(v);
+  const std::size_t b = s.find_first_not_of(' ');
+  return b == std::string::npos ? s : s.substr(b);
+}
+
 std::string free_reader::where() const {
   std::string w;
-  if (ctx1_) w += std::string(ctx1_) + " " + std::to_string(ctx1_i_) + ", ";
-  if (ctx2_) w += std::string(ctx2_) + " " + std::to_string(ctx2_i_) + ", ";
+  if (ctx1_) w += std::string(ctx1_) + " " + int_text(ctx1_i_) + ", ";
+  if (ctx2_) w += std::string(ctx2_) + " " + int_text(ctx2_i_) + ", ";
   return w + item_;
 }
 
@@ -240,14 +247,14 @@ void free_reader::get(skip_real_t) {
 
 int free_reader::count(int n, int max, const char* item) {
   if (n > max)
-    fail(ST_INPUT_COUNT, "COUNT ABOVE ITS LIMIT OF " + std::to_string(max), std::to_string(n) + " (" + item + ")");
+    fail(ST_INPUT_COUNT, "COUNT ABOVE ITS LIMIT OF " + int_text(max), int_text(n) + " (" + item + ")");
   return n > 0 ? n : 0;
 }
 
 void free_reader::in_range(int v, int lo, int hi, int code, const char* item) {
   if (v < lo || v > hi)
-    fail(code, "VALUE OUTSIDE " + std::to_string(lo) + " TO " + std::to_string(hi),
-         std::to_string(v) + " (" + item + ")");
+    fail(code, "VALUE OUTSIDE " + int_text(lo) + " TO " + int_text(hi),
+         int_text(v) + " (" + item + ")");
 }
 
 }  // namespace karvo

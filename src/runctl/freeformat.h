@@ -38,6 +38,9 @@ struct input_error {
   std::string detail;    // what is wrong
 };
 
+// An integer as message text (the free-format item without its leading blanks).
+std::string int_text(long long v);
+
 // Place holders of fields that are read and not stored.
 struct skip_int_t {};
 struct skip_real_t {};

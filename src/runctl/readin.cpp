@@ -26,7 +26,7 @@ constexpr int NEXPTZ_VALUE = 19;  // points of a t-z or torsion export record
 
 // Switches of the option line whose only meaning is "= 1".
 void check_switch(free_reader& in, int v, const char* name) {
-  if (v != 0 && v != 1) in.fail(ST_INPUT_OPTION, std::string(name) + " MUST BE 0 OR 1", std::to_string(v));
+  if (v != 0 && v != 1) in.fail(ST_INPUT_OPTION, std::string(name) + " MUST BE 0 OR 1", int_text(v));
 }
 
 void read_options(readin_state& st) {
@@ -38,7 +38,7 @@ void read_options(readin_state& st) {
             o.KEQDEP, o.KEQSAM, o.IGENLD, o.KLSEND, o.IKIPS, o.KRFDEP, o.ISMPROF, o.IEXPRT,
             o.IEXBIN);
   if (o.NDIM != 2 && o.NDIM != 3)
-    in.fail(ST_INPUT_OPTION, "MODEL DIMENSION NDIM MUST BE 2 OR 3", std::to_string(o.NDIM));
+    in.fail(ST_INPUT_OPTION, "MODEL DIMENSION NDIM MUST BE 2 OR 3", int_text(o.NDIM));
   check_switch(in, o.KPYUSR, "KPYUSR");
   check_switch(in, o.IOPTLS, "IOPTLS");
   check_switch(in, o.IOPTTR, "IOPTTR");
@@ -152,7 +152,7 @@ void READIN(int& istat) {
     read_mphi_and_profiles(st);
     check_references(st);
   } catch (const input_error& e) {
-    const std::string line = "INPUT LINE " + std::to_string(e.line);
+    const std::string line = "INPUT LINE " + int_text(e.line);
     FATAL(istat, e.code,
           {"IN THE INPUT DATA FILE, SECTION " + e.section, "WHILE READING " + e.item,
            line + ": " + e.detail, "OFFENDING TEXT: " + e.text});

@@ -13,9 +13,9 @@ namespace {
 // 0 cyclic, and a cyclic loading needs at least one cycle.
 void check_loading(free_reader& in, int loading, int cycles) {
   if (loading != 0 && loading != 1)
-    in.fail(ST_INPUT_OPTION, "LOADING CODE MUST BE 0 (CYCLIC) OR 1 (STATIC)", std::to_string(loading));
+    in.fail(ST_INPUT_OPTION, "LOADING CODE MUST BE 0 (CYCLIC) OR 1 (STATIC)", int_text(loading));
   if (loading == 0 && cycles < 1)
-    in.fail(ST_INPUT_OPTION, "A CYCLIC LOADING NEEDS AT LEAST 1 CYCLE", std::to_string(cycles));
+    in.fail(ST_INPUT_OPTION, "A CYCLIC LOADING NEEDS AT LEAST 1 CYCLE", int_text(cycles));
 }
 
 // Distributed-load or soil-movement entries of case i.
@@ -111,8 +111,8 @@ void read_one_combination(readin_state& st, int b) {
     in.at2("MEMBER", m);
     in.record("MEMBER", t.CBCASE(b, m), t.CBFACT(b, m));
     if (t.CBCASE(b, m) < 1 || t.CBCASE(b, m) > t.NLCASE)
-      in.fail(ST_INPUT_REFERENCE, "NO SUCH LOAD CASE (THERE ARE " + std::to_string(t.NLCASE > 0 ? t.NLCASE : 0) + ")",
-              std::to_string(t.CBCASE(b, m)));
+      in.fail(ST_INPUT_REFERENCE, "NO SUCH LOAD CASE (THERE ARE " + int_text(t.NLCASE > 0 ? t.NLCASE : 0) + ")",
+              int_text(t.CBCASE(b, m)));
   }
 }
 

@@ -55,8 +55,8 @@ void check_references(readin_state& st) {
     e.section = r.section;
     e.item = r.item;
     e.line = r.line;
-    e.text = std::to_string(r.value);
-    e.detail = std::string("NO SUCH ") + q.what + " (THERE ARE " + std::to_string(q.hi > 0 ? q.hi : 0) + ")";
+    e.text = int_text(r.value);
+    e.detail = std::string("NO SUCH ") + q.what + " (THERE ARE " + int_text(q.hi > 0 ? q.hi : 0) + ")";
     throw e;
   }
 }
