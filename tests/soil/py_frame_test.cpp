@@ -170,6 +170,46 @@ TEST_F(Frame, EquivalentDepthOffUsesTheTrueDepthOfTheLayerTop) {
   EXPECT_NEAR(a.ES(8), p_static(420.0, 1.0), 1e-9);
 }
 
+TEST_F(Frame, EquivalentDepthIsComputedOnceInTheAnalysis) {
+  const test::layer_spec L[] = {{-200, 300, 1, C, C, GAM, GAM, 0, 0, E50, E50, 0, 0, 0.5, 0.5},
+                                {300, 700, 13, C, C, GAM, GAM, 0, 0, E50, E50, 0, 0, 0.5, 0.5}};
+  test::set_profile(L, 2);
+  test::set_pile(1, 1, 0.0, 0.0, 11, 60.0, B);
+  OPT.KEQDEP = 1;
+  run_all(1.0);
+  const double xeq = WORK.XEQ(1, 2);
+  EXPECT_GT(xeq, 0.0);
+  WORK.XEQ(1, 2) = 123.0;  // a later case keeps the stored value, whatever its loading
+  PYST.KLOAD = 0;
+  test::pile_arrays a = run_all(1.0);
+  EXPECT_EQ(WORK.XEQ(1, 2), 123.0);
+  // node 8 (x = 420) is measured from the stored depth of the layer top
+  const double zeq = 123.0 - 300.0 + 420.0;
+  const double pu = std::min(3.0 + GAM * zeq / C + 0.5 * zeq / B, 9.0) * C * B;
+  EXPECT_NEAR(-a.PN(8), 0.5 * pu * std::cbrt(1.0 / Y50), 1e-9);
+}
+
+TEST_F(Frame, CapMemberUsesTheCapWidth) {
+  INPUT.CAPWID = 96.0;
+  PYST.KCAPDIA = 1;
+  test::pile_arrays a = run_all(1.0);
+  EXPECT_NEAR(-a.PN(4), p_static(180.0, 1.0, 96.0), 1e-9);
+}
+
+TEST_F(Frame, ModifiedSoftClayKeepsTheCapValueBelowYmin) {
+  PREP.ISOIL(1) = 14;
+  PREP.SKMOD(1) = PREP.SKMOD(2) = 10.0;
+  OPT.KCAPEMB = 1;
+  INPUT.CAPWID = 120.0;
+  WORK.GROUND(1) = -12.0;
+  WORK.PCAP(1) = -3.0;
+  run_all(0.0);
+  EXPECT_EQ(WORK.PCAP(1), -3.0);  // below YMIN the stored cap value stays
+  PREP.ISOIL(1) = 1;
+  run_all(0.0);
+  EXPECT_EQ(WORK.PCAP(1), 0.0);  // the soft clay stores v ESMIN = 0
+}
+
 // Curve mode: the p-y report moves node 1 to the requested depth and marks its layer.
 class CurveMode : public Frame {
  protected:
@@ -210,6 +250,26 @@ TEST_F(CurveMode, ExportDeflectionsWithMultipliers) {
   run_all(0.0);
   EXPECT_DOUBLE_EQ(PYST.PYKY[2], 0.6 * 1.5);
   EXPECT_NEAR(PYST.PYKP[2], 0.8 * 0.5 * pu_at(120.0), 1e-9);
+}
+
+TEST_F(CurveMode, CapZoneBelongsToTheCapPass) {
+  OPT.KCAPEMB = 1;
+  INPUT.CAPTHK = 200.0;
+  INPUT.CAPWID = 120.0;
+  WORK.XHEAD(1) = 150.0;  // node 1 (x = 120) lies in the cap, head at 150
+  WORK.GROUND(1) = -150.0;
+  PYST.KPYKEEP = 1;
+  PYST.NPYUSR = 1;
+  INPUT.EXPDEF(1) = 1.0;
+  WORK.PFACY(1) = 0.5;
+  run_all(0.0);
+  // only the cap pass reports the node: cap width, no multipliers
+  EXPECT_NEAR(PYST.PYKP[1], p_static(120.0, 1.0, 120.0), 1e-9);
+  WORK.XHEAD(1) = 100.0;  // node 1 below the cap: the node pass reports it
+  WORK.GROUND(1) = -100.0;
+  PYST.PYKP[1] = -1.0;
+  run_all(0.0);
+  EXPECT_NEAR(PYST.PYKP[1], 0.5 * p_static(120.0, 1.0), 1e-9);
 }
 
 TEST_F(CurveMode, PrintModeHeadingPointsAndWarning) {
