@@ -272,6 +272,18 @@ TEST_F(CurveMode, CapZoneBelongsToTheCapPass) {
   EXPECT_NEAR(PYST.PYKP[1], 0.5 * p_static(120.0, 1.0), 1e-9);
 }
 
+TEST_F(CurveMode, SoftClayWithJPrintsTheJColumn) {
+  PREP.ISOIL(1) = 13;
+  PYST.NPYUSR = 1;
+  PYST.IPYREQ = 1;
+  INPUT.PYPRT(1, 1) = 1.0;
+  run_all(0.0);
+  const std::string echo = test::file_text(LUECHO);
+  EXPECT_NE(echo.find("         DEPTH BELOW GS      DIAM         C         GAMMA         E50           J\n"),
+            std::string::npos);
+  EXPECT_NE(echo.find(fmt_e(12, 4, 0.01) + fmt_e(12, 4, 0.5) + "\n"), std::string::npos);
+}
+
 TEST_F(CurveMode, PrintModeHeadingPointsAndWarning) {
   PYST.NPYUSR = 2;
   PYST.IPYREQ = 1;
