@@ -12,6 +12,7 @@
 // of the call and the per-group entries PUINT(IG, LAY), XEQ(IG, LAY) and
 // PCAP(IG) of its own pile. The curve-mode buffers and print lines are used
 // on the main thread only.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -198,9 +199,12 @@ void py_plot_x(double x) {
 void py_frame(py_model& m) {
   const py_call& c = m.call;
   const int nnod = PREP.NINC(c.ITYP) + 1;
+  // Nodes the caller's arrays hold (never indexed past them).
+  const int held = std::min({c.YNODE.n, c.ESNODE.n, c.YSNOD1.n, c.YSNOD2.n, c.PMNODE.n, c.PNODE.n});
   const int first = WORK.NDLAY1(c.IG, c.LAY);
   int last = WORK.NDLAY2(c.IG, c.LAY);
   if (last > nnod) last = nnod;
+  if (last > held) last = held;
   if (first < 1 || last < first) return;  // a layer without a first node is inactive
   const py_traits& t = m.traits;
   const bool print_mode = PYST.KPYOUT == 1 && PYST.KPYKEEP == 0 && t.curve_output;

@@ -1,5 +1,7 @@
 // p-y evaluation of one pile: the walk over the soil layers, the dispatch by
 // soil code, and the depth factors along the pile.
+#include <algorithm>
+
 #include "model/input.h"
 #include "model/options.h"
 #include "model/prepared.h"
@@ -76,7 +78,7 @@ void PYSOIL(int ITYP, int& ISTAT, int IG, int IGM, const node_view& YNODE, const
     generator(PREP.ISOIL(L))(c);
   }
   if (ISTAT != 0) return;
-  const int nnod = PREP.NINC(ITYP) + 1;
+  const int nnod = std::min(PREP.NINC(ITYP) + 1, ESNODE.n);
   for (int n = 1; n <= nnod; ++n)
     if (WORK.XNODV(IG, n) < WORK.XGSURF(IG)) ESNODE(n) = 0.0;
   WORK.XGSURF(IG) -= WORK.XNODV(IG, 1);

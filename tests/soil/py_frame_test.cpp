@@ -210,6 +210,13 @@ TEST_F(Frame, ModifiedSoftClayKeepsTheCapValueBelowYmin) {
   EXPECT_EQ(WORK.PCAP(1), 0.0);  // the soft clay stores v ESMIN = 0
 }
 
+TEST_F(Frame, ShortNodeArraysAreNeverIndexedPastTheirEnd) {
+  test::pile_arrays a(6);  // the caller's arrays hold 6 of the pile's 11 nodes
+  for (int i = 1; i <= 6; ++i) a.Y(i) = 1.0;
+  EXPECT_EQ(a.run(1, 1), 0);
+  EXPECT_NEAR(a.ES(6), p_static(300.0, 1.0), 1e-9);
+}
+
 // Curve mode: the p-y report moves node 1 to the requested depth and marks its layer.
 class CurveMode : public Frame {
  protected:
