@@ -196,6 +196,16 @@ void py_plot_x(double x) {
   chan_line(LUPLOT, rec);
 }
 
+// py_frame: evaluates model m over the nodes NDLAY1..NDLAY2 of layer
+// m.call.LAY of group m.call.IG (with the cap pass on node 1 first when the
+// cap is embedded and the model has one). Analysis mode (KPYOUT = 0): one
+// evaluation per node at its current deflection into ESNODE, PNODE and, with
+// soil movement, PMNODE. Curve mode: the points of the default set or of the
+// requested deflections, kept in PYKY/PYKP (KPYKEEP = 1) or printed. Writes
+// PUINT(IG, LAY), XEQ(IG, LAY) (once per run) and PCAP(IG) of its own group.
+// Returns at once, with call.ISTAT set, when the model's lookups fail. A
+// layer whose first node is 0 is inactive; nodes past the pile's NINC+1 or
+// past the caller's arrays are never read. Worker threads: yes.
 void py_frame(py_model& m) {
   const py_call& c = m.call;
   const int nnod = PREP.NINC(c.ITYP) + 1;
