@@ -91,7 +91,8 @@ void E50CLAY(double cu, double& e50, int isoil, int iu);
 
 // ---------------------------------------------------------------------------
 // Soil movement at the nodes of group ig from the projected profile SMGDEP,
-// SMGMVY / SMGMVZ (NSMPT points): v(i), i = 1..NINC+1, is written for every node.
+// SMGMVY / SMGMVZ (NSMPT points): v(i), i = 1..NINC+1, is written for every node
+// (never past the length of v).
 void SMPRFY(int ig, const node_view& v);
 void SMPRFZ(int ig, const node_view& v);
 
