@@ -191,6 +191,21 @@ TEST_F(entry, RunFileFaultsEndTheRunWithTheirStatus) {
   }
 }
 
+TEST_F(entry, SetUpFaultCopiesNoEarlierRunsSummary) {
+  // The trace file cannot be opened: the set-up ends before it empties the
+  // summary scratch file, which still holds an earlier run's lines.
+  auto lines = list_lines();
+  lines[21] = "no_such_dir/t.trc";
+  write_list(lines);
+  write_file("t.inp", "TITLE\n");
+  write_file("t.sms", "EARLIER RUN CASE 1\n");
+  EXPECT_EQ(run(), 0);
+  const auto sum = read_lines("t.sum");
+  ASSERT_FALSE(sum.empty());
+  EXPECT_EQ(sum.back(), std::string(17, ' ') + "*****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****");
+  EXPECT_FALSE(contains(sum, "EARLIER RUN"));
+}
+
 TEST_F(entry, RuntimeFileThatCannotBeOpenedReturnsTheStatus) {
   auto lines = list_lines();
   lines[9] = "no_such_dir/t.run";
