@@ -134,9 +134,13 @@ void open_input(setup_fault& f, int lu, int k) {
 
 // Ends the set-up with its fault: the runtime file is opened for the message
 // when its name is known, then the message block goes to the open logs.
+// A runtime name that is an input file is never opened for the message.
 void report_fault(const setup_fault& f, int& istat) {
-  if (!chan_is_open(LURUN) && !FILES.by_line(RUNTIME_LINE).empty())
-    chan_open(LURUN, FILES.by_line(RUNTIME_LINE), open_kind::keep);
+  const std::string& runtime = FILES.by_line(RUNTIME_LINE);
+  const bool runtime_is_input =
+      same_file(runtime, FILES.by_line(FIRST_NAME)) || same_file(runtime, FILES.by_line(LINE_MPHI));
+  if (!chan_is_open(LURUN) && !runtime.empty() && !runtime_is_input)
+    chan_open(LURUN, runtime, open_kind::keep);
   if (f.line2.empty()) FATAL(istat, f.code, {f.line1});
   else FATAL(istat, f.code, {f.line1, f.line2});
 }

@@ -206,6 +206,21 @@ TEST_F(entry, SetUpFaultCopiesNoEarlierRunsSummary) {
   EXPECT_FALSE(contains(sum, "EARLIER RUN"));
 }
 
+TEST_F(entry, RuntimeFileNamedAsAnInputIsNeverWritten) {
+  // The fault message has no runtime file of its own to go to: the input
+  // stays as it was and the status reaches the host as the result.
+  for (const char* input : {"t.inp", "t.mph"}) {
+    auto lines = list_lines();
+    lines[9] = input;
+    write_list(lines);
+    write_file("t.inp", "TITLE\n");
+    write_file("t.mph", "M-PHI\n");
+    EXPECT_EQ(run(), ST_NAME_CLASH) << input;
+    EXPECT_EQ(read_file("t.inp"), "TITLE\n") << input;
+    EXPECT_EQ(read_file("t.mph"), "M-PHI\n") << input;
+  }
+}
+
 TEST_F(entry, RuntimeFileThatCannotBeOpenedReturnsTheStatus) {
   auto lines = list_lines();
   lines[9] = "no_such_dir/t.run";
