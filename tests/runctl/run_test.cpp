@@ -219,6 +219,13 @@ TEST_F(entry, RuntimeFileNamedAsAnInputIsNeverWritten) {
     EXPECT_EQ(read_file("t.inp"), "TITLE\n") << input;
     EXPECT_EQ(read_file("t.mph"), "M-PHI\n") << input;
   }
+  // A missing input named in another spelling is not created either.
+  fs::remove("t.inp");
+  auto lines = list_lines();
+  lines[9] = "./t.inp";
+  write_list(lines);
+  EXPECT_EQ(run(), ST_NAME_CLASH);
+  EXPECT_FALSE(fs::exists("t.inp"));
 }
 
 TEST_F(entry, RuntimeFileThatCannotBeOpenedReturnsTheStatus) {
