@@ -94,6 +94,7 @@ TEST(FormatItems, GeneralEditing) {
       {12, 4, 10000.0, false, "  0.1000E+05"},
       {12, 4, 0.0, true, "   0.000    "},
       {11, 3, 1.0E-120, false, "  0.100-119"},
+      {8, 4, -0.12345, false, "********"},  // too wide for F4.4: the whole field
   };
   for (const g_case& c : cases) EXPECT_EQ(fmt_g(c.w, c.d, c.x, c.one_p), c.text) << c.x;
 }
