@@ -10,6 +10,7 @@
 // first node; writes XEQ(IG, LAY) of its own pile only.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/prepared.h"
 #include "model/pystate.h"
@@ -45,10 +46,18 @@ constexpr double SILT_NC_B = double(3.0f), SILT_NC_Z = double(0.5f), SILT_NC_MAX
 constexpr double API_A_SURFACE = double(3.0f), API_A_SLOPE = double(0.8f),
                  API_A_MIN = double(0.9f);
 
+// A value that the inversion may divide by: not zero and finite. Where one
+// is missing the inversion has no value (NaN) and the caller takes the true
+// depth of the layer top.
+bool divisor(double d) { return d != 0.0 && std::isfinite(d); }
+constexpr double NO_VALUE = std::numeric_limits<double>::quiet_NaN();
+
 // Closed-form inversion of F(x) = f (A x^2 + B x) up to xr, then the slope S.
 double invert_quadratic(double ft, double f, double a, double bq, double xr, double s) {
+  if (!std::isfinite(xr)) return NO_VALUE;
   const double fxr = f * (a * xr + bq) * xr;
-  if (ft > fxr) return xr + (ft - fxr) / s;
+  if (ft > fxr) return divisor(s) ? xr + (ft - fxr) / s : NO_VALUE;
+  if (!divisor(a)) return NO_VALUE;
   return (std::sqrt(bq * bq + 4.0 * a * ft / f) - bq) / (2.0 * a);
 }
 
@@ -57,6 +66,7 @@ double invert_quadratic(double ft, double f, double a, double bq, double xr, dou
 double stiff_water_depth(int ig, int ityp, const eqdepth_args& e, double ft) {
   const double b = e.b, ca = e.ca;
   const double den = e.gam * b + WATER_CA_Z * ca;
+  if (!divisor(den)) return NO_VALUE;
   const double xr = (WATER_NC * e.c - WATER_CA_B * ca) * b / den;
   const double s = xr / WATER_STEPS;
   double f_prev = 0.0, r = 0.0;
@@ -70,7 +80,8 @@ double stiff_water_depth(int ig, int ityp, const eqdepth_args& e, double ft) {
     if (fj > ft) return z - s * (fj - ft) / (fj - f_prev);
     f_prev = fj;
   }
-  return xr + (ft - f_prev) / (WATER_NC * e.c * b * r);
+  const double slope = WATER_NC * e.c * b * r;
+  return divisor(slope) ? xr + (ft - f_prev) / slope : NO_VALUE;
 }
 
 // Sands and silt: the wedge resistance integrated in 50 steps down to the
@@ -82,6 +93,7 @@ double sand_depth(int ig, int ityp, int code, const eqdepth_args& e, double ft) 
   const double c = tb * (t * ta + e.k0 * (tp * sb * (1.0 + 1.0 / std::cos(e.alpha)) - ta));
   const double d = t - e.ka;
   const double p = t * t * (t + e.k0 * tp) - e.ka;
+  if (!divisor(c) || !divisor(b)) return NO_VALUE;
   const double xt = (p - d) * b / c;
   double slope = A_DEEP * e.zn * p * g * b;
   if (code == 7) slope += SILT_NC_MAX * e.c * b;
@@ -110,7 +122,7 @@ double sand_depth(int ig, int ityp, int code, const eqdepth_args& e, double ft) 
     if (fj > ft) return z - s * (fj - ft) / (fj - f_prev);
     f_prev = fj;
   }
-  return xt + (ft - f_prev) / slope;
+  return divisor(slope) ? xt + (ft - f_prev) / slope : NO_VALUE;
 }
 
 }  // namespace
@@ -136,7 +148,8 @@ void EQDEPTH(int IG, int LAY, int ITYP, const eqdepth_args& a) {
       break;
     case 3:
     case 10: {
-      const double xr = (NP_MAX * c - STIFF_CA * a.ca) * b / (HALF * c + g * b);
+      const double den = HALF * c + g * b;
+      const double xr = divisor(den) ? (NP_MAX * c - STIFF_CA * a.ca) * b / den : NO_VALUE;
       xeq = invert_quadratic(ft, 1.0, QUARTER * c + HALF * g * b, NP_SURFACE * c * b, xr,
                              NP_MAX * c * b);
       break;
@@ -148,7 +161,8 @@ void EQDEPTH(int IG, int LAY, int ITYP, const eqdepth_args& a) {
       break;
     default: {  // soft clays, with the layer's J for codes 13 and 14
       const double j = code == 13 || code == 14 ? a.j : J_MATLOCK;
-      const double xr = XR_FACTOR * c * b / (j * c + g * b);
+      const double den = j * c + g * b;
+      const double xr = divisor(den) ? XR_FACTOR * c * b / den : NO_VALUE;
       xeq = invert_quadratic(ft, f, HALF * g * b + HALF * j * c, NP_SURFACE * c * b, xr,
                              NP_MAX * c * b * f);
       break;

@@ -28,8 +28,8 @@ namespace {
 
 constexpr double PI_DOUBLE = 3.141592653589793;  // stored into the run constant PI
 constexpr double K0 = double(0.4f);              // earth pressure at rest
-constexpr double PHI_ZERO = 1.0e-10;             // a smaller friction angle counts as zero
-constexpr double DEPTH_ZERO = 1.0e-10;           // below this z' the curve is zero
+constexpr double PHI_ZERO = double(1.0e-10f);     // a smaller friction angle counts as zero
+constexpr double DEPTH_ZERO = double(1.0e-10f);   // below this z' the curve is zero
 // Factor A: 3 - 0.8 z'/b under static loading, not below 0.9; 0.9 cyclic.
 constexpr double A_SURFACE = double(3.0f);
 constexpr double A_SLOPE = double(0.8f);

@@ -48,7 +48,7 @@ namespace {
 constexpr int NTAB = 10;                 // points of a coefficient table
 constexpr double K0 = double(0.4f);      // earth pressure at rest
 constexpr double YM_DIVISOR = 60.0;      // ym = b / 60
-constexpr double UM_FACTOR = 3.0 / 80.0; // um = 3 b / 80
+constexpr double UM_NUM = 3.0, UM_DEN = 80.0;  // um = 3 b / 80
 constexpr double DEFAULT_LAST = double(1.2f);  // last default point 1.2 um
 
 // Default initial modulus of sand (pci): light and heavy unit weight.
@@ -138,7 +138,7 @@ class sand final : public py_model {
     pu_ = a_ * ps;
     pm_ = bcoef_ * ps;
     ym_ = b_ / YM_DIVISOR;
-    um_ = UM_FACTOR * b_;
+    um_ = UM_NUM * b_ / UM_DEN;
     nd.q = pu_;
     // curve parameters; a zero depth, resistance or modulus gives no curve
     yk_ = 2.0 * b_;

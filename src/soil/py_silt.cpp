@@ -32,12 +32,12 @@ namespace {
 
 constexpr double PI_DOUBLE = 3.141592653589793;
 constexpr double K0 = double(0.4f);        // earth pressure at rest
-constexpr double ANGLE_ZERO = 1.0e-10;     // friction-angle and ground-slope tests
+constexpr double ANGLE_ZERO = double(1.0e-10f);  // friction-angle and ground-slope tests
 // Cohesive part: Np = 3 + gamma z'/c + 0.5 z'/b, at most 9.
 constexpr double NP_SURFACE = double(3.0f);
 constexpr double NP_DEPTH = double(0.5f);
 constexpr double NP_MAX = double(9.0f);
-constexpr double YU_FACTOR = 3.0 / 80.0;   // yu = 3 b / 80
+constexpr double YU_NUM = 3.0, YU_DEN = 80.0;  // yu = 3 b / 80
 constexpr double YM_DIVISOR = 60.0;        // ym = b / 60
 constexpr double PM_FACTOR = double(1.5f); // pm = 1.5 ps + pc
 // Default points: fractions of yi (shape 2, points 2 to 8), beyond yu
@@ -152,7 +152,7 @@ class silt final : public py_model {
       a_ = ABTAB(call.IG, call.ITYP, xg, ta, SANDXB);
       bcoef_ = ABTAB(call.IG, call.ITYP, xg, tb, SANDXB);
     }
-    yu_ = YU_FACTOR * b_;
+    yu_ = YU_NUM * b_ / YU_DEN;
     ym_ = b_ / YM_DIVISOR;
     pu_ = a_ * ps_;
     pm_ = PM_FACTOR * ps_ + pc_;
