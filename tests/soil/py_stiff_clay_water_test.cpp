@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/input.h"
 #include "model/options.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
@@ -131,6 +132,27 @@ TEST_F(StiffClayWater, ResistanceIntegral) {
     }
     EXPECT_NEAR(WORK.PUINT(1, 1), sum, 1e-6 * sum) << kload;
   }
+}
+
+// In the cap pass of an embedded cap the ratio z/b of As and Ac takes the
+// cap width, and PCAP is the reaction without the group multiplier.
+TEST_F(StiffClayWater, CapPassUsesTheCapWidth) {
+  const test::layer_spec L[] = {{-12, 600, 2, C, C, GAM, GAM, 0, 0, E50, E50, 1e5, 1e5, 0, 0}};
+  test::set_profile(L, 1);
+  test::set_pile(1, 1, 0.0, -12.0, 11, 60.0, B);  // ground 12 in above the head
+  OPT.KCAPEMB = 1;
+  INPUT.CAPWID = 120.0;
+  WORK.PFACY(1) = 0.5;
+  PYST.KLOAD = 1;
+  const double v = 0.05;
+  test::eval_node(11, 2, v);
+  const double bc = 120.0, z = 12.0;
+  const double as = as_of(z / bc);
+  const double pc = std::min(2 * C * bc + GAM * bc * z + double(2.83f) * C * z, 11 * C * bc);
+  const double ya = as * E50 * bc;
+  ASSERT_LT(v, ya);
+  EXPECT_NEAR(WORK.PCAP(1), std::min(0.5 * pc * std::sqrt(v / (E50 * bc)), 1e5 * z * v),
+              1e-9 * pc);
 }
 
 // Default points: static multiples of As y50, cyclic fractions of yp.
