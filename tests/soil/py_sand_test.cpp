@@ -199,6 +199,28 @@ TEST_F(Sand, ZeroUnitWeightGivesNoResistance) {
   }
 }
 
+// Under the equivalent-depth option a sand layer below a clay layer takes
+// the wedge resistance and A at z', the flow resistance at the true depth z.
+TEST_F(Sand, EquivalentDepthBelowClay) {
+  const test::layer_spec L[] = {{0, 250, 1, 5, 5, GAM, GAM, 0, 0, 0.01, 0.01, 0, 0, 0.5, 0.5},
+                                {250, 1200, 4, 0, 0, GAM, GAM, PHI, PHI, 0, 0, K, K, 0, 0}};
+  test::set_profile(L, 2);
+  test::set_pile(1, 1, 0.0, 0.0, 21, 60.0, B);
+  OPT.KEQDEP = 1;
+  PYST.KLOAD = 1;
+  test::eval_node(21, 2, 0.1);
+  const double xeq = WORK.XEQ(1, 2);
+  ASSERT_GT(std::fabs(xeq - 250.0), 1.0);  // differs from the true depth
+  for (int node : {6, 12, 20}) {
+    const double z = 60.0 * (node - 1), zeq = xeq - 250.0 + z;
+    const sand_hand h(z, zeq, true);
+    for (double v : {0.5 * h.ym, 2 * h.um}) {
+      const test::node_result r = test::eval_node(21, node, v);
+      EXPECT_NEAR(r.p, h.p(v), 1e-9 * h.pu) << node << " " << v;
+    }
+  }
+}
+
 // Default point set: 0, ya/2, ya, ten steps to ym, then between ym and um, um, 1.2 um.
 TEST_F(Sand, DefaultPointsKept) {
   PYST.KLOAD = 0;
