@@ -98,6 +98,7 @@ double sand_depth(int ig, int ityp, int code, const eqdepth_args& e, double ft) 
   double slope = A_DEEP * e.zn * p * g * b;
   if (code == 7) slope += SILT_NC_MAX * e.c * b;
   const double* atab = PYST.KLOAD == 1 ? SANDAS : SANDAC;
+  const double* xb = e.xb != nullptr ? e.xb : SANDXB;
   const double s = xt / SAND_STEPS;
   double f_prev = 0.0;
   for (int j = 1; j <= SAND_STEPS; ++j) {
@@ -108,7 +109,7 @@ double sand_depth(int ig, int ityp, int code, const eqdepth_args& e, double ft) 
                                        : API_A_MIN;
       q = a * g * b * b * (c * (z / b) * (z / b) + d * z / b);
     } else {
-      const double a = ABTAB(ig, ityp, WORK.XGSURF(ig) + z, atab, e.xb);
+      const double a = ABTAB(ig, ityp, WORK.XGSURF(ig) + z, atab, xb);
       if (code == 7) {
         q = e.c * (SILT_NC_B * b + SILT_NC_Z * z) + g * b * z +
             a * g * b * b * (c * (z / b) * (z / b) + d * z / b);
@@ -127,13 +128,15 @@ double sand_depth(int ig, int ityp, int code, const eqdepth_args& e, double ft) 
 
 }  // namespace
 
-// Equivalent depth of the top of layer LAY for group IG, from the resistance
-// integrals PUINT of the layers above and the values a of the layer's first
-// node (a: width, cohesions, unit weight, angles and earth-pressure
-// coefficients, node depth and the x/b abscissae, as the model sets them).
-// Where the inversion has no value (a zero slope, integral or coefficient to
-// divide by, or a result that is not finite) the true depth of the layer top
-// is used.
+// Equivalent depth of the top of layer LAY (> 1) for group IG (property set
+// ITYP) into XEQ(IG, LAY), from the resistance integrals PUINT(IG, 1..LAY-1)
+// of the layers above and the values a of the layer's first node (width,
+// cohesions, unit weight, angles and earth-pressure coefficients, node depth,
+// x/b abscissae, as the layer's model sets them), for the model ISOIL(LAY)
+// and the loading KLOAD. Where the inversion has no value (a zero slope,
+// integral or coefficient to divide by, or a result that is not finite) the
+// true depth of the layer top below the ground is stored. XGSURF(IG) must hold
+// the absolute ground level (inside PYSOIL). Writes XEQ(IG, LAY) only.
 void EQDEPTH(int IG, int LAY, int ITYP, const eqdepth_args& a) {
   const double top = PREP.XLTOP(LAY) - WORK.GROUND(IG) - WORK.XHEAD(IG);
   double ft = 0.0;

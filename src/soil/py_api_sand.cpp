@@ -165,6 +165,13 @@ class api_sand final : public py_model {
 
 }  // namespace
 
+// Generator of soil code 8 (API sand): the p-y curve of every node of layer
+// c.LAY of group c.IG, in the analysis or as point lists. Reads the prepared
+// soil tables (GAMAVG, SCOHES, SPHI, SKPY), KLOAD and IUNITS; stores its own
+// pi into the run constant PI; writes what the frame writes. Sets c.ISTAT
+// through a failed lookup (22 to 24) or to 30 for a zero friction angle below
+// the layer's first node (warning on the runtime log and the echo file).
+// Runs on the pile's worker.
 void PYAPISD(const py_call& c) {
   api_sand m(c);
   py_frame(m);

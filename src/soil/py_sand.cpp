@@ -208,7 +208,10 @@ class sand final : public py_model {
 
 }  // namespace
 
-// Table value at the ratio of depth below the ground to the pile diameter at xg.
+// Value of the table V (ten points over the x/b abscissae XB) at the ratio
+// of the depth below the ground at the vertical coordinate xg to the pile
+// diameter there, PDIAM(IG, ITYP, xg). XGSURF(IG) must hold the absolute
+// ground level (inside PYSOIL). Read only; any thread.
 double ABTAB(int IG, int ITYP, double xg, const double* V, const double* XB) {
   return ABTAB2(IG, ITYP, xg, PDIAM(IG, ITYP, xg), V, XB);
 }
@@ -220,7 +223,9 @@ double ABTAB2(int IG, int /*ITYP*/, double xg, double bw, const double* V, const
 }
 
 // Default initial modulus of sand: a fit over the friction angle in degrees,
-// for light and heavy (submerged or dry) unit weight.
+// for light and heavy unit weight (bound 0.045 pci or 12.225 kN/m3). phi in
+// radians; k (out) in pci (iu = 1) or kN/m3 (iu = 2), left unchanged for any
+// other unit system. Pure; any thread.
 void KAPISD(double phi, double gam, double& k, int iu) {
   if (iu != 1 && iu != 2) return;
   const double deg = phi * 180.0 / PI_DOUBLE;
@@ -242,6 +247,11 @@ void KAPISD(double phi, double gam, double& k, int iu) {
   k = iu == 2 ? kp * PCI_TO_KNM3 : kp;
 }
 
+// Generator of soil code 4 (sand): the p-y curve of every node of layer
+// c.LAY of group c.IG, in the analysis (ESNODE, PNODE, PMNODE) or as point
+// lists (curve mode). Reads the prepared soil tables (GAMAVG, SPHI, SKPY),
+// KLOAD, IUNITS and the run constant PI; writes what the frame writes. Sets
+// c.ISTAT only through a failed lookup (22, 24). Runs on the pile's worker.
 void PYSAND(const py_call& c) {
   sand m(c);
   py_frame(m);

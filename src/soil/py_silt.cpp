@@ -297,8 +297,10 @@ class silt final : public py_model {
 }  // namespace
 
 // Default p-y modulus of silt: the stiff-clay k of the cohesion class and
-// loading (replacing k), plus a frictional part by unit weight and friction
-// angle (added).
+// loading (replacing k; iu 1 or 2 and kload 0 or 1 only), plus a frictional
+// part by unit weight (bound 0.045 pci or 12.225 kN/m3) and friction angle
+// (classes to 30, to 36 and above 36 degrees; iu 1 or 2 only). gam unit
+// weight, cu cohesion, phi radians; k (in/out) in pci or kN/m3. Pure; any thread.
 void KSILT(double gam, double cu, double phi, double& k, int iu, int kload) {
   const double deg = phi * 180.0 / PI_DOUBLE;
   KSTCLAY(cu, k, iu, kload);
@@ -309,6 +311,13 @@ void KSILT(double gam, double cu, double phi, double& k, int iu, int kload) {
   else k += heavy ? K_HEAVY_SI[c] : K_LIGHT_SI[c];
 }
 
+// Generator of soil code 7 (silt): the p-y curve of every node of layer
+// c.LAY of group c.IG, in the analysis or as point lists. Reads the prepared
+// soil tables (GAMAVG, SCOHES, SPHI, SKPY), KLOAD and IUNITS; writes what the
+// frame writes. Sets c.ISTAT through a failed lookup (22 to 24), to 28 for a
+// zero friction angle below the layer's first node, or to 29 where the
+// friction angle is zero (or a multiple of pi) by the ground-slope test, each
+// with its warning. Runs on the pile's worker.
 void PYSILT(const py_call& c) {
   silt m(c);
   py_frame(m);

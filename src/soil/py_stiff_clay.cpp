@@ -147,6 +147,12 @@ class stiff_clay final : public py_model {
 
 }  // namespace
 
+// Generators of soil codes 3 (PYSTCL) and 10 (PYSTCLK, with the initial line
+// k z'): the p-y curve of every node of layer c.LAY of group c.IG, in the
+// analysis or as point lists. Read the prepared soil tables (SCOHES, SCAVG,
+// GAMAVG, SE50, SKPY), KLOAD, CYCLES and IUNITS; under static loading store
+// one cycle into CYCLES; write what the frame writes. Set c.ISTAT only through
+// a failed lookup (22, 23). Run on the pile's worker.
 void PYSTCL(const py_call& c) {
   stiff_clay m(c, false);
   py_frame(m);

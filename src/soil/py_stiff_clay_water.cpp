@@ -204,6 +204,11 @@ class stiff_clay_water final : public py_model {
 
 }  // namespace
 
+// As (static) and Ac (cyclic) at the vertical coordinate xq of group ig: the
+// ratio r = (xq - XGSURF(ig)) / d with d the section diameter PDIAM(ig, ityp,
+// xq), or the d given to the ...2 forms. Linear in the table, the first
+// segment extended below 0, flat beyond the last point. XGSURF(ig) must hold
+// the absolute ground level (inside PYSOIL). Read only; any thread.
 double ASTIFF(int ig, int ityp, double xq) {
   return coef_at(ratio(ig, xq, PDIAM(ig, ityp, xq)), AS_R, AS_V);
 }
@@ -217,6 +222,11 @@ double ACSTIFF2(int ig, int /*ityp*/, double xq, double d) {
   return coef_at(ratio(ig, xq, d), AC_R, AC_V);
 }
 
+// Generator of soil code 2 (stiff clay below free water): the p-y curve of
+// every node of layer c.LAY of group c.IG, in the analysis or as point lists.
+// Reads the prepared soil tables (SCOHES, SCAVG, GAMAVG, SE50, SKPY), KLOAD
+// and IUNITS; writes what the frame writes. Sets c.ISTAT only through a
+// failed lookup (22, 23). Runs on the pile's worker.
 void PYSTCLW(const py_call& c) {
   stiff_clay_water m(c);
   py_frame(m);
