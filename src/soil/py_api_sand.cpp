@@ -113,7 +113,7 @@ class api_sand final : public py_model {
             std::isfinite(yr_);
     if (!(pu_ > 0.0 && std::isfinite(pu_))) nd.q = 0.0;
     if (!std::isfinite(yr_)) yr_ = 0.0;
-    nd.esmin = pu_ > 0.0 && std::isfinite(pu_) && std::isfinite(kz) ? kz : 0.0;
+    nd.esmin = pu_ > 0.0 && std::isfinite(pu_) && kz > 0.0 && std::isfinite(kz) ? kz : 0.0;
   }
 
   double p_of_v(double v) const override {

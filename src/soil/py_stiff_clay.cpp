@@ -77,6 +77,7 @@ class stiff_clay final : public py_model {
     if (with_k_) {
       k_ = SKPY(nd.x);
       if (k_ <= 0.0) KSTCLAY(cu_, k_, OPT.IUNITS, PYST.KLOAD);
+      if (k_ < 0.0) k_ = 0.0;  // no default (generic units): no initial line, no resistance
     }
     eq.b = nd.b;
     eq.c = cu_;

@@ -110,6 +110,7 @@ class stiff_clay_water final : public py_model {
     if (e50_ <= 0.0) E50STCL(cu_, e50_, OPT.IUNITS);
     k_ = SKPY(nd.x);
     if (k_ <= 0.0) KSTCLAY(cu_, k_, OPT.IUNITS, PYST.KLOAD);
+    if (k_ < 0.0) k_ = 0.0;  // no default (generic units): no initial line, no resistance
     eq.b = nd.b;
     eq.c = cu_;
     eq.ca = ca_;

@@ -125,6 +125,27 @@ TEST_F(StiffClay, Defaults) {
   EXPECT_NEAR(r0.es, 500.0 * 60.0, 1e-9);
 }
 
+// In the generic unit system no default replaces a missing e50 or k: the
+// stiff clays then have no resistance (never NaN).
+TEST_F(StiffClay, GenericUnitsWithoutStrainOrModulus) {
+  OPT.IUNITS = 3;
+  PREP.SE50A(1) = PREP.SE50A(2) = 0.0;
+  PREP.SKMOD(1) = PREP.SKMOD(2) = 0.0;
+  for (int code : {2, 3, 10}) {
+    PREP.ISOIL(1) = code;
+    for (int kload : {1, 0}) {
+      PYST.KLOAD = kload;
+      PYST.CYCLES = 5.0;
+      for (double v : {0.0, 0.1, 10.0}) {
+        const test::node_result r = test::eval_node(11, 3, v);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.p, 0.0) << code << " " << kload << " " << v;
+        EXPECT_EQ(r.es, 0.0) << code << " " << kload << " " << v;
+      }
+    }
+  }
+}
+
 // Below the first layer the average cohesion is the trapezoidal average of
 // the layer down to the node (analysis) or the mean of the node and the
 // layer top (curve mode).
