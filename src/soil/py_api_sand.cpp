@@ -108,12 +108,12 @@ class api_sand final : public py_model {
     nd.q = a_ * pu_;
     // a zero friction angle (first node) or unit weight leaves no resistance
     const double kz = k * zeq_;
-    yr_ = zeq_ >= DEPTH_ZERO ? a_ * pu_ / kz : 0.0;
-    live_ = zeq_ >= DEPTH_ZERO && pu_ > 0.0 && std::isfinite(pu_) && yr_ > 0.0 &&
-            std::isfinite(yr_);
-    if (!(pu_ > 0.0 && std::isfinite(pu_))) nd.q = 0.0;
+    const bool resists = phi_ >= PHI_ZERO && pu_ > 0.0 && std::isfinite(pu_);
+    yr_ = zeq_ >= DEPTH_ZERO && resists ? a_ * pu_ / kz : 0.0;
+    live_ = zeq_ >= DEPTH_ZERO && resists && yr_ > 0.0 && std::isfinite(yr_);
+    if (!resists) nd.q = 0.0;
     if (!std::isfinite(yr_)) yr_ = 0.0;
-    nd.esmin = pu_ > 0.0 && std::isfinite(pu_) && kz > 0.0 && std::isfinite(kz) ? kz : 0.0;
+    nd.esmin = resists && kz > 0.0 && std::isfinite(kz) ? kz : 0.0;
   }
 
   double p_of_v(double v) const override {

@@ -47,6 +47,9 @@ namespace {
 
 constexpr int NTAB = 10;                 // points of a coefficient table
 constexpr double K0 = double(0.4f);      // earth pressure at rest
+// Below this friction angle (radians) the frictional resistance vanishes
+// (its terms cancel to rounding noise): no resistance.
+constexpr double PHI_ZERO = double(1.0e-10f);
 constexpr double YM_DIVISOR = 60.0;      // ym = b / 60
 constexpr double UM_NUM = 3.0, UM_DEN = 80.0;  // um = 3 b / 80
 constexpr double DEFAULT_LAST = double(1.2f);  // last default point 1.2 um
@@ -148,7 +151,8 @@ class sand final : public py_model {
       n_ = pm_ / (m_ * ym_);
       c_ = pm_ / std::pow(ym_, 1.0 / n_);
       yk_ = std::pow(c_ / kz_, n_ / (n_ - 1.0));
-      live_ = pu_ > 0.0 && pm_ > 0.0 && kz_ > 0.0 && std::isfinite(m_) && std::isfinite(n_) &&
+      live_ = phi_ >= PHI_ZERO && pu_ > 0.0 && pm_ > 0.0 && kz_ > 0.0 && std::isfinite(m_) &&
+              std::isfinite(n_) &&
               std::isfinite(c_) && !std::isnan(yk_);
       if (std::isnan(yk_)) yk_ = 2.0 * b_;
     }

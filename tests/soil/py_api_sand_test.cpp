@@ -122,6 +122,7 @@ TEST_F(ApiSand, ZeroFrictionAngleAtFirstNodeGivesNoResistance) {
   test::set_pile(1, 1, 0.0, 0.0, 12, 60.0, B);  // node 12 alone in layer 2
   for (int kload : {1, 0}) {
     PYST.KLOAD = kload;
+    PREP.SKMOD(3) = PREP.SKMOD(4) = kload == 1 ? 0.0 : 100.0;  // default k is 0 at phi 0
     for (double v : {0.0, 0.5}) {
       const test::node_result r = test::eval_node(12, 12, v);
       EXPECT_EQ(r.status, 0);

@@ -187,15 +187,19 @@ TEST_F(Sand, DefaultModulusInCurveAndGenericUnits) {
   EXPECT_EQ(r.es, 0.0);
 }
 
-// Degenerate sand: zero unit weight gives no reaction and no modulus, never NaN.
-TEST_F(Sand, ZeroUnitWeightGivesNoResistance) {
+// Degenerate sand: zero unit weight, or a zero friction angle with a given k,
+// gives no reaction and no modulus, never NaN.
+TEST_F(Sand, ZeroUnitWeightOrFrictionGivesNoResistance) {
   PYST.KLOAD = 1;
-  PREP.GAMEFF(1) = PREP.GAMEFF(2) = 0.0;
-  for (double v : {0.0, 1e-16, 0.1, 1.0}) {
-    const test::node_result r = test::eval_node(21, 5, v);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.p, 0.0) << v;
-    EXPECT_EQ(r.es, 0.0) << v;
+  for (int which : {0, 1}) {
+    PREP.GAMEFF(1) = PREP.GAMEFF(2) = which == 0 ? 0.0 : GAM;
+    PREP.SPHIA(1) = PREP.SPHIA(2) = which == 0 ? PHI : 0.0;
+    for (double v : {0.0, 1e-16, 0.1, 1.0}) {
+      const test::node_result r = test::eval_node(21, 5, v);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.p, 0.0) << which << " " << v;
+      EXPECT_EQ(r.es, 0.0) << which << " " << v;
+    }
   }
 }
 
