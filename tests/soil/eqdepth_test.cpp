@@ -57,41 +57,60 @@ class EqDepth : public ::testing::Test {
   }
 };
 
-// Sand below soft clay: the wedge integral in 50 steps up to the transition
-// depth, interpolated in the step where it passes the layer-1 integral.
-TEST_F(EqDepth, SandBelowSoftClay) {
-  const double phi = 35.0 * 3.141592653589793 / 180.0;
-  profile(4, 0.0, phi);
-  test::eval_node(21, 2, 0.1);
-  const double ft = layer1_integral();
-  EXPECT_NEAR(WORK.PUINT(1, 1), ft, 1e-9 * ft);
-  // hand integration with the sand values of the node at 300
-  const double pi = RUN.PI;
+// Hand integration of the sand family (code 4 sand, 7 silt, 8 API sand) with
+// the values of the layer's first node (z = 300): 50 steps to the transition
+// depth, interpolated in the step where the sum passes ft, else the slope.
+double sand_family_depth(int code, double phi, double c2, double ft) {
+  const double pi = code == 4 ? double(RUN.PI) : 3.141592653589793;
   const double al = phi / 2, be = pi / 4 + phi / 2, k0 = double(0.4f);
   const double ka = std::pow(std::tan(pi / 4 - phi / 2), 2), t = std::pow(std::tan(be), 2);
   const double tp = std::tan(phi), tb = std::tan(be), ta = std::tan(al), sb = std::sin(be);
   const double c = tb * (t * ta + k0 * (tp * sb * (1 + 1 / std::cos(al)) - ta));
   const double d = t - ka, p = t * t * (t + k0 * tp) - ka;
   const double xt = (p - d) * B / c, s = xt / 50;
-  double f = 0.0, expect = -1.0;
-  for (int j = 1; j <= 50 && expect < 0; ++j) {
+  double f = 0.0;
+  for (int j = 1; j <= 50; ++j) {
     const double z = j * s;
-    const double q = a_static(z / B) * GAM * z *
-                     (k0 * z * tp * sb / (std::tan(be - phi) * std::cos(al)) +
-                      tb * (B + z * tb * ta) / std::tan(be - phi) + k0 * z * tb * (tp * sb - ta) -
-                      ka * B);
+    double q;
+    if (code == 4) {
+      q = a_static(z / B) * GAM * z *
+          (k0 * z * tp * sb / (std::tan(be - phi) * std::cos(al)) +
+           tb * (B + z * tb * ta) / std::tan(be - phi) + k0 * z * tb * (tp * sb - ta) - ka * B);
+    } else if (code == 7) {
+      q = c2 * (3 * B + 0.5 * z) + GAM * B * z +
+          a_static(z / B) * GAM * B * B * (c * (z / B) * (z / B) + d * z / B);
+    } else {
+      const double a = std::max(3 - double(0.8f) * z / B, double(0.9f));
+      q = a * GAM * B * B * (c * (z / B) * (z / B) + d * z / B);
+    }
     const double fj = f + s * q;
-    if (fj > ft) expect = z - s * (fj - ft) / (fj - f);
+    if (fj > ft) return z - s * (fj - ft) / (fj - f);
     f = fj;
   }
-  if (expect < 0) expect = xt + (ft - f) / (double(0.88f) * 300.0 * p * GAM * B);
-  EXPECT_NEAR(WORK.XEQ(1, 2), expect, 1e-9 * expect);
-  EXPECT_NE(WORK.XEQ(1, 2), TOP2);
-  // a later case with other loading keeps the value
-  const double first = WORK.XEQ(1, 2);
-  PYST.KLOAD = 0;
-  test::eval_node(21, 2, 0.1);
-  EXPECT_EQ(WORK.XEQ(1, 2), first);
+  double slope = double(0.88f) * 300.0 * p * GAM * B;
+  if (code == 7) slope += 9 * c2 * B;
+  return xt + (ft - f) / slope;
+}
+
+// Sand, silt and API sand below soft clay.
+TEST_F(EqDepth, SandFamilyBelowSoftClay) {
+  const double phi = 35.0 * 3.141592653589793 / 180.0;
+  for (int code : {4, 7, 8}) {
+    profile(code, 2.0, phi);
+    WORK.XEQ.zero();
+    PYST.KLOAD = 1;
+    test::eval_node(21, 2, 0.1);
+    const double ft = layer1_integral();
+    EXPECT_NEAR(WORK.PUINT(1, 1), ft, 1e-9 * ft);
+    const double expect = sand_family_depth(code, phi, 2.0, ft);
+    EXPECT_NEAR(WORK.XEQ(1, 2), expect, 1e-9 * expect) << code;
+    EXPECT_GT(std::fabs(WORK.XEQ(1, 2) - TOP2), 1.0) << code;
+    // a later case with other loading keeps the value
+    const double first = WORK.XEQ(1, 2);
+    PYST.KLOAD = 0;
+    test::eval_node(21, 2, 0.1);
+    EXPECT_EQ(WORK.XEQ(1, 2), first) << code;
+  }
 }
 
 // Soft clay below soft clay: the closed-form root, beyond xr the slope 9 c b.
