@@ -135,26 +135,31 @@ TEST_F(EqDepth, SoftClayBelowSoftClay) {
 
 // Stiff clay below free water: 40 steps of R ((g b + 2.83 ca) z + 2 ca b).
 TEST_F(EqDepth, StiffClayWithFreeWater) {
-  const double c2 = 15.0;
-  profile(2, c2, 0.0);
-  test::eval_node(21, 2, 0.1);
-  const double ft = layer1_integral();
-  const double xr = (11 * c2 - 2 * c2) * B / (GAM * B + 2.83 * c2), s = xr / 40;
-  double f = 0.0, expect = -1.0, r = 0.0;
-  for (int j = 1; j <= 40 && expect < 0; ++j) {
-    const double z = j * s, rr = std::min(z / B, 5.0);
-    const double as = rr < 1 ? 0.223 + rr * 0.237
-                      : rr < 2 ? 0.46 + (rr - 1) * 0.09
-                      : rr < 3 ? 0.55 + (rr - 2) * 0.04
-                      : rr < 4 ? 0.59 + (rr - 3) * 0.01
-                               : 0.6;
-    r = 1.225 * std::sqrt(as) - 0.75 * as - 0.411;
-    const double fj = f + s * r * ((GAM * B + 2.83 * c2) * z + 2 * c2 * B);
-    if (fj > ft) expect = z - s * (fj - ft) / (fj - f);
-    f = fj;
+  for (double c2 : {15.0, 400.0}) {  // beyond xr, and inside the 40 steps
+    WORK.XEQ.zero();
+    profile(2, c2, 0.0);
+    test::eval_node(21, 2, 0.1);
+    const double ft = layer1_integral();
+    const double xr = (11 * c2 - 2 * c2) * B / (GAM * B + 2.83 * c2), s = xr / 40;
+    double f = 0.0, expect = -1.0, r = 0.0;
+    for (int j = 1; j <= 40 && expect < 0; ++j) {
+      const double z = j * s, rr = std::min(z / B, 5.0);
+      const double as = rr < 1 ? 0.223 + rr * 0.237
+                        : rr < 2 ? 0.46 + (rr - 1) * 0.09
+                        : rr < 3 ? 0.55 + (rr - 2) * 0.04
+                        : rr < 4 ? 0.59 + (rr - 3) * 0.01
+                                 : 0.6;
+      r = 1.225 * std::sqrt(as) - 0.75 * as - 0.411;
+      const double fj = f + s * r * ((GAM * B + 2.83 * c2) * z + 2 * c2 * B);
+      if (fj > ft) expect = z - s * (fj - ft) / (fj - f);
+      f = fj;
+    }
+    if (expect < 0) expect = xr + (ft - f) / (11 * c2 * B * r);
+    EXPECT_NEAR(WORK.XEQ(1, 2), expect, 1e-5 * expect) << c2;
+    if (c2 > 100.0) {
+      EXPECT_LT(expect, xr);
+    }
   }
-  if (expect < 0) expect = xr + (ft - f) / (11 * c2 * B * r);
-  EXPECT_NEAR(WORK.XEQ(1, 2), expect, 1e-5 * expect);
 }
 
 // Options off, the same model excused, or a degenerate layer: the true depth.
