@@ -125,5 +125,23 @@ TEST_F(Headings, ApiSandAndSilt) {
       << silt;
 }
 
+// The plot records of the points: one blank before each value for sand (the
+// frame's layout), two for API sand and silt. Point 2 lies below 0.1, so its
+// deflection takes the 14-character E form in a 15-column field.
+TEST_F(Headings, PlotRecordsOfThePoints) {
+  for (int code : {4, 8, 7}) {
+    print(code);
+    const std::string plot = test::file_text(LUPLOT);
+    // line 1 holds x, line 2 point 1, line 3 point 2
+    std::size_t at = 0;
+    for (int i = 0; i < 2; ++i) at = plot.find('\n', at) + 1;
+    const std::string lead = code == 4 ? "  " : "   ";
+    EXPECT_EQ(plot.compare(at, lead.size(), lead), 0) << code << "\n" << plot;
+    EXPECT_NE(plot[at + lead.size()], ' ') << code << "\n" << plot;
+    test::soil_teardown();
+    test::soil_setup();
+  }
+}
+
 }  // namespace
 }  // namespace karvo
