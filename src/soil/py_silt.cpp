@@ -1,5 +1,5 @@
-// p-y curves of silt, a soil with cohesion and internal friction (c-phi soil,
-// after Reese and Van Impe 2001): a frictional ultimate resistance as in the
+// p-y curves of silt, a soil with cohesion and internal friction (the c-phi
+// soil criterion): a frictional ultimate resistance as in the
 // sand criterion, a cohesive part that enters the characteristic resistance,
 // and a curve built like the sand curve (initial line k z', parabola,
 // straight line, plateau) in one of three shapes.
