@@ -146,6 +146,27 @@ TEST_F(StiffClay, GenericUnitsWithoutStrainOrModulus) {
   }
 }
 
+// Default points of cyclic loading with N = 10: fractions of yu = 25.6 y50,
+// the largest 1.2 yu = 30.72 y50; the export code of PYSTCLK is 10.
+TEST_F(StiffClay, CyclicDefaultPoints) {
+  PREP.ISOIL(1) = 10;
+  PYST.KLOAD = 0;
+  PYST.CYCLES = 10.0;
+  PYST.KPYOUT = 1;
+  PYST.KPYKEEP = 1;
+  OPT.KPYOP = 1;
+  WORK.NDLAY1(1, 1) = WORK.NDLAY2(1, 1) = 2;
+  test::pile_arrays a(11);
+  ASSERT_EQ(a.run(1, 1), 0);
+  const double yu = (16 + double(9.6f)) * Y50;
+  const double f[17] = {0,    0.00025, 0.0025, 0.0075, 0.02, 0.04, 0.06, 0.1, 0.15,
+                        0.225, 0.3,    0.4,    0.5,    0.65, 0.8,  1.0,  1.2};
+  for (int k = 1; k <= 17; ++k) EXPECT_NEAR(PYST.PYKY[k], f[k - 1] * yu, 1e-7 * yu) << k;
+  EXPECT_NEAR(PYST.PYKY[17], 30.72 * Y50, 1e-5);
+  EXPECT_NEAR(PYST.PYKP[16], std::min(pu_at(60.0), 50.0 * 60.0 * yu), 1e-9 * pu_at(60.0));
+  EXPECT_EQ(PYST.KPYCODE, 10);
+}
+
 // Below the first layer the average cohesion is the trapezoidal average of
 // the layer down to the node (analysis) or the mean of the node and the
 // layer top (curve mode).
