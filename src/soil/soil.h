@@ -102,6 +102,14 @@ double ACSTIFF2(int ig, int ityp, double xq, double d);
 // Coefficient tables of the sand criterion (Reese, Cox and Koop 1974) over
 // x/b (SANDXB): A and B, static and cyclic. Ten values each.
 extern const double SANDXB[10], SANDAS[10], SANDBS[10], SANDAC[10], SANDBC[10];
+
+struct eqdepth_args;
+// Fills the equivalent-depth values of the friction soils (sand, API sand,
+// silt) at a node: cohesion c, average unit weight gam, friction angle phi,
+// alpha = phi/2, beta, Ka, depth zn below the ground; K0 = 0.4,
+// t = tan^2(beta) and the x/b abscissae SANDXB.
+void friction_eq_args(eqdepth_args& eq, double c, double gam, double phi, double alpha,
+                      double beta, double ka, double zn);
 // Value of the 10-point table V over the abscissae XB at the ratio
 // r = (xg - XGSURF(IG)) / b, b = PDIAM(IG, ITYP, xg) (ABTAB) or bw (ABTAB2);
 // the first and last segments are extended beyond the table.
