@@ -200,6 +200,9 @@ void py_frame(py_model& m);
 // The frame's point lines: LUECHO 21 blanks and two 20-column reals of 5
 // digits (deflection, p in display force), LUPLOT (1P,2(1X,G15.8)).
 void py_print_point_frame(double y, double p);
+// The echo line of a printed point alone: 21 blanks and two 20-column reals
+// of 5 digits (deflection, p in display force).
+void py_echo_point(double y, double p);
 // The plot record of a node (one list-directed record holding x).
 void py_plot_x(double x);
 
