@@ -2,7 +2,14 @@
 #include "model/input.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace karvo {
 
@@ -10,28 +17,35 @@ namespace {
 
 using P = std::pair<int, int>;
 
-// Tables above this size are renewed (fresh zero pages from the allocator)
-// instead of written over, so that a reset does not touch the pages of the
-// large moment-curvature tables that most models leave unused.
-constexpr std::size_t RENEW_BYTES = std::size_t(1) << 20;
+// Tables above this size are cleared by handing their whole pages back to
+// the system (they read as zero again and cost nothing until written), so
+// that a reset does not touch the pages of the large moment-curvature tables
+// that most models leave unused.
+constexpr std::size_t RELEASE_BYTES = std::size_t(1) << 20;
 
-template <class T, int R, std::size_t... I>
-void declare_like(farray<T, R>& to, const farray<T, R>& from, std::index_sequence<I...>) {
-  to.declare(from.name(), P{from.lower(int(I)), from.extent(int(I))}...);
+// Zeroes n bytes at p: whole pages by release where the system allows it,
+// the partial pages at both ends by writing.
+void zero_bytes(void* p, std::size_t n) {
+#if defined(__linux__)
+  const long page = sysconf(_SC_PAGESIZE);
+  if (n >= RELEASE_BYTES && page > 0) {
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t lo = (a + page - 1) / page * page;
+    const std::uintptr_t hi = (a + n) / page * page;
+    if (hi > lo && madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED) == 0) {
+      std::memset(p, 0, lo - a);
+      std::memset(reinterpret_cast<void*>(hi), 0, a + n - hi);
+      return;
+    }
+  }
+#endif
+  std::memset(p, 0, n);
 }
 
 // Sets every entry of a numeric table to zero.
 template <class T, int R>
 void clear(farray<T, R>& a) {
-  if (a.size() * sizeof(T) >= RENEW_BYTES) {
-    farray<T, R> fresh;
-    declare_like(fresh, a, std::make_index_sequence<R>());
-    if (fresh.allocate()) {
-      a = std::move(fresh);
-      return;
-    }
-  }
-  a.zero();
+  if (a.allocated()) zero_bytes(a.data(), a.size() * sizeof(T));
 }
 
 // Sets every entry of a text table to blanks.

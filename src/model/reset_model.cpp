@@ -2,6 +2,7 @@
 #include "model/reset_model.h"
 
 #include "model/files.h"
+#include "model/input.h"
 #include "model/options.h"
 #include "model/runstate.h"
 #include "model/units.h"
@@ -13,6 +14,7 @@ void reset_model() {
   OPT.reset();
   UNITS.reset();
   FILES.reset();
+  INPUT.reset();
 }
 
 }  // namespace karvo

@@ -17,6 +17,13 @@
 
 namespace karvo {
 
+// ANLDRV (istat): runs one analysis.
+//   istat  out  run status: the release result (0 when every table was
+//               returned), the allocator's code (41, 151) when the storage
+//               could not be had, or the run's status when the runtime file
+//               could not be opened (900 band).
+// Writes TRUN, TPREV, TPARA, TSERI, TPRNT, NTHMAX, NTHCAS, NTHRUN, IPHASE and
+// (around RUNCASES) KPYOP. Never inside the parallel loops.
 void ANLDRV(int& istat) {
   // Steps 1 and 2: status and timers.
   istat = 0;

@@ -49,8 +49,18 @@ void WRBLNK(int lu, int n) {
   if (n > 0) chan_put(lu, std::string(n, ' '));
 }
 
-void WRA10(int lu, std::string_view s) { chan_put(lu, " " + fmt_a(s, 10) + " "); }
-void WRA6(int lu, std::string_view s) { chan_put(lu, " " + fmt_a(s, 6) + " "); }
+namespace {
+// One blank, the first w characters of s (blank-padded), one blank.
+std::string framed(std::string_view s, int w) {
+  std::string f(1, ' ');
+  f += fmt_a(s, w);
+  f.push_back(' ');
+  return f;
+}
+}  // namespace
+
+void WRA10(int lu, std::string_view s) { chan_put(lu, framed(s, 10)); }
+void WRA6(int lu, std::string_view s) { chan_put(lu, framed(s, 6)); }
 void WRA1(int lu, std::string_view s) { chan_put(lu, fmt_a(s, 1)); }
 void WRA2(int lu, std::string_view s) { chan_put(lu, fmt_a(s, 2)); }
 void WRA3(int lu, std::string_view s) { chan_put(lu, fmt_a(s, 3)); }

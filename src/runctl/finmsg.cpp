@@ -75,6 +75,12 @@ void LENLINE(std::string_view line, int& n) {
   n = last == std::string_view::npos ? 1 : static_cast<int>(last + 1);
 }
 
+// WRTIME (kall): execution time and thread lines on the runtime file.
+//   kall  in  1 the whole run (TRUN seconds, NTHRUN), 0 the case just
+//             analysed (TCASE seconds, NTHCAS, then TSERI = TCASE - TPARA -
+//             TPRNT and the serial, parallel and printing lines).
+// Times are split into whole units by truncation, never rounded. Reads
+// NTHMAX; writes TSERI when kall is 0. Main thread only.
 void WRTIME(int kall) {
   // Step 1 and 2: the time and its whole seconds and milliseconds, truncated.
   const double t = kall == 1 ? RUN.TRUN : RUN.TCASE;
@@ -113,6 +119,12 @@ void WRTIME(int kall) {
 
 void WRTIME1() { WRTIME(1); }
 
+// FINMSG (istat): closing stage of a run.
+//   istat  in  final run status; not changed.
+// Writes the closing message and the run timing to the runtime file, the stop
+// message to the results and summary reports when istat is 4, the summary
+// banner and the copy of the summary scratch file; closes every channel.
+// Reads TRUN, NTHRUN, NTHMAX and FNSUMS. Main thread only.
 void FINMSG(int& istat) {
   const int status = istat;
 

@@ -143,6 +143,11 @@ void report_fault(const setup_fault& f, int& istat) {
 
 }  // namespace
 
+// OPENFL (istat): file set-up of a run.
+//   istat  in/out  run status, 0 on entry; left 0, 4 (the cancel file asks
+//                  for a stop) or a run-file code 901-907.
+// Writes METHOD, ITRANS, VERTXT and the file names of FILES; opens the
+// channels of the start-up files. Main thread only.
 void OPENFL(int& istat) {
   // Step 1: run constants of the group analyses.
   RUN.METHOD = 2;

@@ -1,9 +1,164 @@
-// Input data file reader: stand-in that reads nothing and leaves the status
-// at 0 until the reader of the input sections is built.
+// READIN: the input reader. Reads the input data file into the model in one
+// pass, section by section, echoing each section heading to the runtime file.
+#include <string>
+
+#include "model/files.h"
+#include "model/input.h"
+#include "model/options.h"
+#include "model/runstate.h"
+#include "model/status.h"
+#include "model/storage.h"
+#include "runctl/fatal.h"
+#include "runctl/headers.h"
+#include "runctl/readin_parts.h"
 #include "runctl/runctl.h"
 
 namespace karvo {
 
-void READIN(int& istat) { (void)istat; }
+namespace {
+
+// Run constants set before the title.
+const double PI_SINGLE = double(3.14159f);
+constexpr double YMIN_VALUE = 1.0E-14;
+constexpr double TOLDEP_VALUE = 1.0E-6;
+constexpr double TOLPRF_VALUE = 1.0E-5;
+constexpr int NEXPTZ_VALUE = 19;  // points of a t-z or torsion export record
+
+// Switches of the option line whose only meaning is "= 1".
+void check_switch(free_reader& in, int v, const char* name) {
+  if (v != 0 && v != 1) in.fail(ST_INPUT_OPTION, std::string(name) + " MUST BE 0 OR 1", int_text(v));
+}
+
+void read_options(readin_state& st) {
+  free_reader& in = st.in;
+  run_options& o = OPT;
+  read_heading(st, "OPTIONS");
+  in.record("OPTION LINE", o.IUNITS, o.NDIM, o.KCAPEMB, o.NPLATE, o.KPYUSR, o.IOPTLS, o.IOPTTR,
+            o.KREDF, o.KNLEI, o.INSYMEI, o.KFAXLD, o.KPYOP, skip_int, o.KAVDIA, o.KBATTER,
+            o.KEQDEP, o.KEQSAM, o.IGENLD, o.KLSEND, o.IKIPS, o.KRFDEP, o.ISMPROF, o.IEXPRT,
+            o.IEXBIN);
+  if (o.NDIM != 2 && o.NDIM != 3)
+    in.fail(ST_INPUT_OPTION, "MODEL DIMENSION NDIM MUST BE 2 OR 3", int_text(o.NDIM));
+  check_switch(in, o.KPYUSR, "KPYUSR");
+  check_switch(in, o.IOPTLS, "IOPTLS");
+  check_switch(in, o.IOPTTR, "IOPTTR");
+  check_switch(in, o.INSYMEI, "INSYMEI");
+  check_switch(in, o.KBATTER, "KBATTER");
+  check_switch(in, o.IGENLD, "IGENLD");
+  check_switch(in, o.IKIPS, "IKIPS");
+  check_switch(in, o.KRFDEP, "KRFDEP");
+  check_switch(in, o.ISMPROF, "ISMPROF");
+  check_switch(in, o.IEXPRT, "IEXPRT");
+
+  // Predefined movement orienting the reductions for closely spaced piles.
+  o.SMPREY = 1.0;
+  o.SMPREZ = 1.0;
+  if (o.KREDF == 3 || o.KREDF == 4) in.record("PREDEFINED MOVEMENT", o.SMPREY, o.SMPREZ);
+  RUN.NEXPTZ = NEXPTZ_VALUE;
+
+  // The curve export file, opened in every run.
+  const open_kind kind = o.IEXBIN != 0 ? open_kind::unformatted : open_kind::keep;
+  if (!chan_open(LUCURV, FILES.FNCURV, kind))
+    in.fail(ST_FILE_OPEN, "THE CURVE EXPORT FILE CANNOT BE OPENED", FILES.FNCURV);
+
+  const int isys = o.IUNITS == 1 ? 1 : (o.IUNITS == 2 ? -1 : 0);
+  UNITLB(isys, o.IKIPS);
+  UNITHD(o.NDIM);
+  INPUT.KEST = 1;
+}
+
+void read_cap(readin_state& st) {
+  free_reader& in = st.in;
+  input_tables& t = INPUT;
+  read_heading(st, "PILE CAP");
+  int sw = 0;
+  in.record("CAP RECORD", t.CAPLEN, t.CAPWID, t.CAPTHK, t.CAPDEQ, skip_real, sw);
+  if (sw == 1) {  // a block of records that is read and not stored
+    int ngroups = 0;
+    in.record("SKIPPED BLOCK COUNT", ngroups);
+    for (int g = 1; g <= ngroups; ++g) {
+      in.at("SKIPPED GROUP", g);
+      int m = 0;
+      in.record("SKIPPED GROUP COUNT", m);
+      for (int k = 1; k <= m; ++k) in.record("SKIPPED VALUE", skip_real);
+    }
+    in.at(nullptr, 0);
+  }
+  t.IPASM = 0;
+  t.NPASIN = 2;
+  if (OPT.KCAPEMB == 2) {
+    in.record("PASSIVE RESISTANCE", t.IPASM, t.NPASIN);
+  } else if (OPT.KCAPEMB > 2) {
+    in.record("PASSIVE RESISTANCE, EXTENDED", t.IPASM, t.IPASMD, t.NPASIN, t.K50, t.FULT, t.YMAX);
+  }
+  if (OPT.NPLATE > 0) in.record("PLATE RECORD", t.PLX0, t.PLY0, t.PLNX, t.PLNY, t.PLE, t.PLNU);
+}
+
+}  // namespace
+
+void read_heading(readin_state& st, const char* section) {
+  st.in.section(section);
+  text80 h;
+  st.in.line80(h, "HEADING LINE");
+  chan_line(LURUN, "     READING " + std::string(h.c, 80));
+}
+
+void read_title_options_cap(readin_state& st) {
+  free_reader& in = st.in;
+  // Section 1: the two title lines.
+  in.section("TITLE");
+  in.line80(INPUT.TITLE, "TITLE LINE 1");
+  in.line80(INPUT.TITLE2, "TITLE LINE 2");
+  chan_line(LURUN, "");
+  chan_line(LURUN, std::string(12, ' ') + std::string(INPUT.TITLE.c, 80));
+  chan_line(LURUN, "");
+  chan_line(LURUN, "");
+  chan_line(LURUN, "     READING * TITLE AND VERSION");
+  // Sections 2 and 3.
+  read_options(st);
+  read_cap(st);
+}
+
+// READIN: reads the input data file on LUINP into the model.
+//   istat (in/out) run status; 0 on a complete reading, else a status of
+//         the reader's band (920-959) or ST_FILE_OPEN, with the fatal block
+//         written to the runtime and results files.
+// Needs the start-up files open and the working storage allocated. Writes the
+// report headers, the run constants (RUN), OPT, INPUT, UNITS and the input
+// tables of WORK. Main thread only.
+void READIN(int& istat) {
+  // Step 1: report headers.
+  write_report_headers();
+  // Step 2: run constants and the group reduction factors.
+  RUN.ENDWRD.set("END ");
+  RUN.PI = PI_SINGLE;
+  RUN.YMIN = YMIN_VALUE;
+  RUN.TOLDEP = TOLDEP_VALUE;
+  RUN.TOLPRF = TOLPRF_VALUE;
+  for (r1* f : {&WORK.PFACY, &WORK.YFACY, &WORK.PFACZ, &WORK.YFACZ, &WORK.PFACY0, &WORK.YFACY0})
+    if (f->allocated()) f->fill(1.0);
+
+  readin_state st(LUINP);
+  try {
+    // Steps 3 to 7: the sections in their order.
+    read_title_options_cap(st);
+    read_cases(st);
+    read_combinations(st);
+    read_load_sets(st);
+    read_pile_groups(st);
+    read_pile_properties(st);
+    read_cross_sections(st);
+    read_soil_and_curves(st);
+    read_mphi_and_profiles(st);
+    check_references(st);
+  } catch (const input_error& e) {
+    const std::string line = "INPUT LINE " + int_text(e.line);
+    FATAL(istat, e.code,
+          {"IN THE INPUT DATA FILE, SECTION " + e.section, "WHILE READING " + e.item,
+           line + ": " + e.detail, "OFFENDING TEXT: " + e.text});
+    return;
+  }
+  istat = ST_OK;
+}
 
 }  // namespace karvo

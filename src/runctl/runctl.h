@@ -65,4 +65,11 @@ void WRTIME1();
 // line is all blank.
 void LENLINE(std::string_view line, int& n);
 
+// Unit-label block and along-pile column headings (unitlabels.cpp).
+void UNITLB(const int& isys, const int& ikips);
+void UNITHD(const int& ndim);
+
+// Date header of the five report files (headers.cpp).
+void DATTIM();
+
 }  // namespace karvo

@@ -66,6 +66,13 @@ void free_stage(int which, int& istat) {
 
 }  // namespace
 
+// ALLOCRES, ALLOCPIL, ALLOCCRV (istat): allocate the tables of one stage in
+// catalogue order; istat (out) 0, 41 or 151 at the first failure, after the
+// tables this call took are returned. ALLOCALL runs the three in order and
+// returns, on a failure, the stages that had succeeded.
+// FREECRV, FREEPIL, FREERES (istat): return the tables of one stage; istat
+// (out) 0 or 153 when a table was not allocated (the others are returned).
+// FREEALL runs the three and reports the first error code.
 void ALLOCRES(int& istat) { alloc_stage(STAGE_RES, istat); }
 void ALLOCPIL(int& istat) { alloc_stage(STAGE_PIL, istat); }
 void ALLOCCRV(int& istat) { alloc_stage(STAGE_CRV, istat); }

@@ -1,7 +1,10 @@
 // Report field writers and format items against the report rule.
 #include <gtest/gtest.h>
 
+#include "model/files.h"
+#include "runctl/channels.h"
 #include "runctl/fieldwriters.h"
+#include "runctl/rundir.h"
 #include "runctl/format_items.h"
 
 namespace karvo {
@@ -64,6 +67,31 @@ TEST(FormatItems, EditDescriptors) {
   EXPECT_EQ(fmt_g(12, 4, 123456.0), "  0.1235E+06");
   EXPECT_EQ(fmt_a("ABCDEF", 3), "ABC");
   EXPECT_EQ(fmt_a("AB", 4), "AB  ");
+  // Fw.0 keeps its decimal point (the cycle count "NO. OF CYCLES =" F10.0).
+  EXPECT_EQ(fmt_f(10, 0, 12345.6), "    12346.");
+  EXPECT_EQ(fmt_f(10, 0, 0.3), "        0.");
+  EXPECT_EQ(fmt_f(3, 0, 100.0), "***");
+}
+
+class channel_line : public test::run_dir {};
+
+TEST_F(channel_line, FieldsOfOneLineEndWithOneBlank) {
+  ASSERT_TRUE(chan_open(LURES, "t.res", open_kind::keep, true));
+  WRA10(LURES, "AB");
+  WRA6(LURES, "ABCDEFGH");  // cut to its 6 characters
+  WRBLNK(LURES, 0);
+  WRBLNK(LURES, -3);
+  WRTRIM(LURES, "X   ");
+  WRTRIM(LURES, "    ");
+  WRINT(LURES, 5, -42);
+  WRREAL(LURES, 12, 4, 0.5);
+  WRA1(LURES, "*");
+  WRA2(LURES, "k");
+  WRA3(LURES, "FT");
+  WREOL(LURES);
+  WREOL(LURES);  // an empty line of one blank
+  chan_close(LURES);
+  EXPECT_EQ(test::read_file("t.res"), " AB          ABCDEF X  -42      0.5000*k FT  \n \n");
 }
 
 }  // namespace

@@ -1,0 +1,260 @@
+#include "runctl/freeformat.h"
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "model/status.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+
+namespace karvo {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Shortened copy of an offending text for a message line.
+std::string shown(std::string_view s) {
+  constexpr std::size_t MAXSHOWN = 60;
+  std::string out;
+  for (char c : s.substr(0, MAXSHOWN)) out.push_back((c >= 32 && c < 127) ? c : '?');
+  if (s.size() > MAXSHOWN) out += "...";
+  return out;
+}
+
+// Integer: optional sign and digits only, within 32 bits.
+bool parse_int(std::string_view t, int& v) {
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+  if (i == t.size()) return false;
+  long long acc = 0;
+  for (; i < t.size(); ++i) {
+    if (!is_digit(t[i])) return false;
+    acc = acc * 10 + (t[i] - '0');
+    if (acc > 2147483648LL) return false;
+  }
+  if (neg) acc = -acc;
+  if (acc > INT_MAX || acc < INT_MIN) return false;
+  v = static_cast<int>(acc);
+  return true;
+}
+
+// Real: [sign] (digits [. [digits]] | . digits) [(E|D) [sign] digits].
+bool parse_real(std::string_view t, double& v) {
+  std::string b;
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
+    if (t[i] == '-') b.push_back('-');
+    ++i;
+  }
+  std::size_t mant = 0;
+  while (i < t.size() && is_digit(t[i])) b.push_back(t[i++]), ++mant;
+  if (i < t.size() && t[i] == '.') {
+    b.push_back(t[i++]);
+    while (i < t.size() && is_digit(t[i])) b.push_back(t[i++]), ++mant;
+  }
+  if (mant == 0) return false;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+    b.push_back('e');
+    ++i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) b.push_back(t[i++]);
+    std::size_t ex = 0;
+    while (i < t.size() && is_digit(t[i])) b.push_back(t[i++]), ++ex;
+    if (ex == 0) return false;
+  }
+  if (i != t.size()) return false;
+  // "2." is completed to "2.0" so that every library's parser takes it.
+  if (b.find('.') != std::string::npos) {
+    std::size_t d = b.find('.');
+    if (d + 1 == b.size() || !is_digit(b[d + 1])) b.insert(d + 1, "0");
+    if (d == 0 || !is_digit(b[d - 1])) b.insert(d, "0");
+  }
+  double x = 0.0;
+  auto r = std::from_chars(b.data(), b.data() + b.size(), x, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != b.data() + b.size() || !std::isfinite(x)) return false;
+  v = x;
+  return true;
+}
+
+}  // namespace
+
+std::string int_text(long long v) {
+  const std::string s = list_int(v);
+  const std::size_t b = s.find_first_not_of(' ');
+  return b == std::string::npos ? s : s.substr(b);
+}
+
+std::string free_reader::where() const {
+  std::string w;
+  if (ctx1_) w += std::string(ctx1_) + " " + int_text(ctx1_i_) + ", ";
+  if (ctx2_) w += std::string(ctx2_) + " " + int_text(ctx2_i_) + ", ";
+  return w + item_;
+}
+
+void free_reader::fail(int code, std::string detail, std::string text) {
+  input_error e;
+  e.code = code;
+  e.section = section_;
+  e.item = where();
+  e.line = line_;
+  e.text = std::move(text);
+  e.detail = std::move(detail);
+  throw e;
+}
+
+bool free_reader::next_line() {
+  pos_ = 0;
+  if (!chan_getline(lu_, buf_)) {
+    buf_.clear();
+    return false;
+  }
+  ++line_;
+  return true;
+}
+
+std::string_view free_reader::whole_line(const char* item) {
+  item_ = item;
+  if (!next_line()) fail(ST_INPUT_EOF, "END OF FILE BEFORE THIS LINE", "(END OF FILE)");
+  pos_ = buf_.size();  // the line is used up
+  return buf_;
+}
+
+void free_reader::begin(const char* item) {
+  item_ = item;
+  ended_ = false;
+  need_sep_ = false;
+  repeat_left_ = 0;
+  if (!next_line()) fail(ST_INPUT_EOF, "END OF FILE BEFORE THIS RECORD", "(END OF FILE)");
+}
+
+void free_reader::skip_blanks() {
+  for (;;) {
+    while (pos_ < buf_.size() && is_blank(buf_[pos_])) ++pos_;
+    if (pos_ < buf_.size()) return;
+    if (!next_line()) fail(ST_INPUT_EOF, "END OF FILE INSIDE THIS RECORD", "(END OF FILE)");
+  }
+}
+
+std::string free_reader::scan_token(bool text) {
+  std::string tok;
+  const char q = buf_[pos_];
+  if (text && (q == '\'' || q == '"')) {
+    // Quoted text: up to the closing quote (a doubled quote is one quote), or the end of the line.
+    ++pos_;
+    while (pos_ < buf_.size()) {
+      if (buf_[pos_] == q) {
+        if (pos_ + 1 < buf_.size() && buf_[pos_ + 1] == q) {
+          tok.push_back(q);
+          pos_ += 2;
+          continue;
+        }
+        ++pos_;
+        break;
+      }
+      tok.push_back(buf_[pos_++]);
+    }
+    return tok;
+  }
+  while (pos_ < buf_.size()) {
+    const char c = buf_[pos_];
+    if (is_blank(c) || c == ',' || (!text && c == '/')) break;
+    tok.push_back(c);
+    ++pos_;
+  }
+  return tok;
+}
+
+// The next field's text; false for an empty value (the field keeps its value).
+bool free_reader::next_item(std::string& tok, bool text) {
+  if (ended_) return false;
+  if (repeat_left_ > 0) {
+    --repeat_left_;
+    if (repeat_null_) return false;
+    tok = repeat_tok_;
+    return true;
+  }
+  if (need_sep_) {
+    // The separator after the previous value: blanks, and at most one comma.
+    skip_blanks();
+    if (buf_[pos_] == ',') ++pos_;
+    need_sep_ = false;
+  }
+  skip_blanks();
+  const char c = buf_[pos_];
+  if (c == ',') {  // empty value; its comma is its separator
+    ++pos_;
+    return false;
+  }
+  if (c == '/') {
+    ended_ = true;
+    return false;
+  }
+  tok = scan_token(text);
+  need_sep_ = true;
+  // Repeat count r*v or r*.
+  const std::size_t star = tok.find('*');
+  if (star != std::string::npos && star > 0 && !(text && (c == '\'' || c == '"'))) {
+    int r = 0;
+    if (!parse_int(std::string_view(tok).substr(0, star), r) || r < 1 || tok[0] == '+' || tok[0] == '-')
+      fail(ST_INPUT_FORMAT, "REPEAT COUNT IS NOT A POSITIVE INTEGER", shown(tok));
+    std::string v = tok.substr(star + 1);
+    if (text && v.size() >= 2 && (v.front() == '\'' || v.front() == '"') && v.back() == v.front())
+      v = v.substr(1, v.size() - 2);
+    repeat_null_ = v.empty();
+    repeat_tok_ = v;
+    repeat_left_ = r - 1;
+    if (repeat_null_) return false;
+    tok = v;
+  }
+  return true;
+}
+
+void free_reader::get(int& x) {
+  std::string tok;
+  if (!next_item(tok, false)) return;
+  int v = 0;
+  if (!parse_int(tok, v)) fail(ST_INPUT_FORMAT, "INTEGER VALUE EXPECTED", shown(tok));
+  x = v;
+}
+
+void free_reader::get(double& x) {
+  std::string tok;
+  if (!next_item(tok, false)) return;
+  double v = 0.0;
+  if (!parse_real(tok, v)) fail(ST_INPUT_FORMAT, "REAL VALUE EXPECTED", shown(tok));
+  x = v;
+}
+
+void free_reader::get(ftext<80>& x) {
+  std::string tok;
+  if (!next_item(tok, true)) return;
+  x.set(tok.data(), tok.size());
+}
+
+void free_reader::get(skip_int_t) {
+  int v = 0;
+  get(v);
+}
+
+void free_reader::get(skip_real_t) {
+  double v = 0.0;
+  get(v);
+}
+
+int free_reader::count(int n, int max, const char* item) {
+  if (n > max)
+    fail(ST_INPUT_COUNT, "COUNT ABOVE ITS LIMIT OF " + int_text(max), int_text(n) + " (" + item + ")");
+  return n > 0 ? n : 0;
+}
+
+void free_reader::in_range(int v, int lo, int hi, int code, const char* item) {
+  if (v < lo || v > hi)
+    fail(code, "VALUE OUTSIDE " + int_text(lo) + " TO " + int_text(hi),
+         int_text(v) + " (" + item + ")");
+}
+
+}  // namespace karvo

@@ -1,0 +1,127 @@
+// Checked reader of the input data file.
+//
+// The file holds whole lines (headings, titles and case names, of which the
+// first 80 characters count) and free-format records. A record starts on a
+// new line and takes its values in order, separated by blanks, tabs or a
+// comma (with blanks around it); it goes on over as many lines as it needs
+// (blank lines are skipped) and whatever follows its last value on its last
+// line is skipped. "r*v" stands for r copies of v and "r*" for r empty
+// values; two commas with nothing between them give an empty value; a slash
+// ends the record. A field given an empty value, or none because of a slash,
+// keeps what it held. Integers are an optional sign and digits; reals may be
+// written 2, 2., .5, 1E3 or 1D3; text values are quoted (apostrophes or
+// quotation marks, a doubled quote standing for one) or the run of
+// characters up to the next blank, comma or end of line. Numbers are parsed
+// without regard to the process locale.
+//
+// Every fault (a value of the wrong form, the end of the file inside a
+// section, a count outside its table) raises an input_error that carries the
+// status, the section, the item being read, the input line number and the
+// offending text. The reader's caller catches it at its top and writes the
+// fatal block; nothing is stored past a table because every count is checked
+// before the loop it governs. Main thread only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/farray.h"
+
+namespace karvo {
+
+struct input_error {
+  int code = 0;          // status of the reader's band (920-959)
+  std::string section;   // section of the file being read
+  std::string item;      // record or value being read
+  long line = 0;         // line number in the input data file (last line read)
+  std::string text;      // offending text
+  std::string detail;    // what is wrong
+};
+
+// An integer as message text (the free-format item without its leading blanks).
+std::string int_text(long long v);
+
+// Place holders of fields that are read and not stored.
+struct skip_int_t {};
+struct skip_real_t {};
+inline constexpr skip_int_t skip_int{};
+inline constexpr skip_real_t skip_real{};
+
+class free_reader {
+ public:
+  explicit free_reader(int lu) : lu_(lu) {}
+
+  // Names the section that the following reads belong to (for messages).
+  void section(std::string_view name) {
+    section_ = name;
+    at(nullptr, 0);
+  }
+  // Names the entry (case, set, curve...) that the following records belong
+  // to, and within it a sub-entry, for messages.
+  void at(const char* what, int index) {
+    ctx1_ = what;
+    ctx1_i_ = index;
+    ctx2_ = nullptr;
+  }
+  void at2(const char* what, int index) {
+    ctx2_ = what;
+    ctx2_i_ = index;
+  }
+  // The item being read with its entry, e.g. "CASE 3, LOAD COUNT".
+  std::string where() const;
+  const std::string& section() const { return section_; }
+
+  // Reads the next whole line and keeps its first 80 characters.
+  void line80(ftext<80>& out, const char* item) {
+    std::string_view s = whole_line(item);
+    out.set(s.data(), s.size() < 80 ? s.size() : 80);
+  }
+
+  // Starts a free-format record (on the next line).
+  void begin(const char* item);
+  // Takes the next field of the current record.
+  void get(int& x);
+  void get(double& x);
+  void get(ftext<80>& x);
+  void get(skip_int_t);
+  void get(skip_real_t);
+  // A whole record of the given fields.
+  template <class... A>
+  void record(const char* item, A&&... fields) {
+    begin(item);
+    (get(fields), ...);
+  }
+
+  // A count read from the file: more than max is an error; 0 or less means none.
+  int count(int n, int max, const char* item);
+  // A value that must lie in lo..hi.
+  void in_range(int v, int lo, int hi, int code, const char* item);
+
+  [[noreturn]] void fail(int code, std::string detail, std::string text);
+  long line() const { return line_; }
+  const char* item() const { return item_; }
+
+ private:
+  std::string_view whole_line(const char* item);
+  bool next_line();
+  void skip_blanks();  // blanks and line ends; the end of the file is an error
+  bool next_item(std::string& tok, bool text);
+  std::string scan_token(bool text);
+
+  int lu_;
+  std::string buf_;
+  std::size_t pos_ = 0;
+  long line_ = 0;
+  std::string section_;
+  const char* item_ = "";
+  const char* ctx1_ = nullptr;
+  const char* ctx2_ = nullptr;
+  int ctx1_i_ = 0, ctx2_i_ = 0;
+  bool ended_ = false;     // slash seen: the record's remaining fields keep their values
+  bool need_sep_ = false;  // a value was taken and its separator not yet consumed
+  int repeat_left_ = 0;    // copies left of a repeated value
+  bool repeat_null_ = false;
+  std::string repeat_tok_;
+};
+
+}  // namespace karvo

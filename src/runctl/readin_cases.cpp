@@ -1,0 +1,147 @@
+// Load cases and load combinations of the input data file (sections 4, 5).
+#include <string>
+
+#include "model/input.h"
+#include "model/status.h"
+#include "runctl/readin_parts.h"
+
+namespace karvo {
+
+namespace {
+
+// Integer controls of a case or combination: loading code 1 static or
+// 0 cyclic, and a cyclic loading needs at least one cycle.
+void check_loading(free_reader& in, int loading, int cycles) {
+  if (loading != 0 && loading != 1)
+    in.fail(ST_INPUT_OPTION, "LOADING CODE MUST BE 0 (CYCLIC) OR 1 (STATIC)", int_text(loading));
+  if (loading == 0 && cycles < 1)
+    in.fail(ST_INPUT_OPTION, "A CYCLIC LOADING NEEDS AT LEAST 1 CYCLE", int_text(cycles));
+}
+
+// Distributed-load or soil-movement entries of case i.
+// Their sets (columns 6 and 7) are checked once the sets are read.
+void read_entries(readin_state& st, int i, int n, ftable<int, 3>& ient, ftable<double, 3>& rent,
+                  const char* item, ref_kind sets) {
+  free_reader& in = st.in;
+  for (int e = 1; e <= n; ++e) {
+    in.at2("ENTRY", e);
+    in.record(item, ient(i, e, 1), ient(i, e, 2), ient(i, e, 3), ient(i, e, 4), ient(i, e, 5),
+              ient(i, e, 6), rent(i, e, 1), ient(i, e, 7), rent(i, e, 2));
+    st.defer(sets, ient(i, e, 6));
+    st.defer(sets, ient(i, e, 7));
+  }
+}
+
+void read_one_case(readin_state& st, int i) {
+  free_reader& in = st.in;
+  input_tables& t = INPUT;
+  in.at("CASE", i);
+  in.begin("INTEGER CONTROLS");
+  for (int c = 1; c <= 7; ++c) in.get(t.LCICTL(i, c));
+  check_loading(in, t.LCICTL(i, 4), t.LCICTL(i, 5));
+  in.begin("REAL CONTROLS");
+  for (int c = 1; c <= 4; ++c) in.get(t.LCRCTL(i, c));
+  in.line80(t.LCNAME(i), "CASE NAME");
+  in.begin("LOAD TYPE");
+  for (int c = 1; c <= 7; ++c) in.get(t.LCTYPE(i, c));
+  in.get(t.LCSPEC(i));
+  in.record("CASE OPTIONS", t.LCPRTO(i), t.LCPRTN(i), t.LCSCALE(i), t.LCALTT(i), t.LCATOD(i),
+            t.LCATOR(i), t.LCAXVR(i), t.LCSKIP(i), t.LCEIPR(i), t.LCPUSH(i), t.LCNPP(i));
+  in.record("SPARE", skip_int);
+  in.begin("PRINT SWITCHES");
+  for (int c = 1; c <= NPRSW; ++c) in.get(t.LCPRSW(i, c));
+
+  in.record("LOAD COUNT", t.NCLOAD(i));
+  const int nl = in.count(t.NCLOAD(i), MXCLD, "LOADS");
+  for (int n = 1; n <= nl; ++n) {
+    in.at2("LOAD", n);
+    in.begin("CONCENTRATED LOAD");
+    for (int c = 1; c <= 9; ++c) in.get(t.CLOAD(i, n, c));
+  }
+  in.at("CASE", i);
+  in.record("DISTRIBUTED COUNT", t.NDLOAD(i));
+  read_entries(st, i, in.count(t.NDLOAD(i), MXCLD, "DISTRIBUTED-LOAD ENTRIES"), t.IDLOAD, t.RDLOAD,
+               "DISTRIBUTED-LOAD ENTRY", ref_kind::dl_set_or_0);
+  in.at("CASE", i);
+  in.record("LEVEL COUNT", t.NFACT(i));
+  const int nf = in.count(t.NFACT(i), MXFACT, "LOAD LEVELS");
+  for (int k = 1; k <= nf; ++k) in.record("LOAD LEVEL", t.FACT(i, k));
+  if (t.LCSPEC(i) == 1) {
+    in.begin("SPECIFIED POINT CHOICES");
+    for (int c = 1; c <= 6; ++c) in.get(t.ISPEC(i, c));
+    in.begin("SPECIFIED POINT FIRST VALUES");
+    for (int c = 1; c <= 6; ++c) in.get(t.SPECV(i, c));
+    in.begin("SPECIFIED POINT SECOND VALUES");
+    for (int c = 7; c <= 12; ++c) in.get(t.SPECV(i, c));
+    in.begin("SPECIFIED POINT COORDINATES");
+    for (int c = 13; c <= 15; ++c) in.get(t.SPECV(i, c));
+  }
+  in.record("PUSHOVER COUNT", t.LCNPP(i));
+  const int np = in.count(t.LCNPP(i), MXFACT, "PUSHOVER FACTORS");
+  if (np > 0) {
+    for (int k = 1; k <= np; ++k) in.record("PUSHOVER FACTOR", t.PFACT(i, k));
+    in.begin("PUSHOVER HOLDS");
+    for (int c = 1; c <= 8; ++c) in.get(t.IPHOLD(i, c));
+  }
+  in.record("MOVEMENT COUNT", t.NSMOVE(i));
+  read_entries(st, i, in.count(t.NSMOVE(i), MXCLD, "SOIL-MOVEMENT ENTRIES"), t.ISMOVE, t.RSMOVE,
+               "SOIL-MOVEMENT ENTRY", ref_kind::sm_set_or_0);
+}
+
+void read_one_combination(readin_state& st, int b) {
+  free_reader& in = st.in;
+  input_tables& t = INPUT;
+  in.at("COMBINATION", b);
+  in.begin("INTEGER CONTROLS");
+  for (int c = 1; c <= 7; ++c) in.get(t.CBICTL(b, c));
+  check_loading(in, t.CBICTL(b, 4), t.CBICTL(b, 5));
+  in.begin("REAL CONTROLS");
+  for (int c = 1; c <= 4; ++c) in.get(t.CBRCTL(b, c));
+  in.line80(t.CBNAME(b), "COMBINATION NAME");
+  in.record("FACTORS", t.CBRF(b, 1), t.CBRF(b, 2), t.NCBMEM(b));
+  // The options record: the eight fields listed.
+  in.record("COMBINATION OPTIONS", t.CBIPRT(b, 1), t.CBIPRT(b, 2), t.CBIPRT(b, 3), t.CBATOD(b),
+            t.CBATOR(b), t.CBAXVR(b), t.CBSKIP(b), t.CBEIPR(b));
+  in.record("SPARE", skip_int);
+  in.begin("PRINT SWITCHES");
+  for (int c = 1; c <= NPRSW; ++c) in.get(t.CBPRSW(b, c));
+  in.record("MEMBER COUNT", t.NCBMEM(b));
+  const int nm = in.count(t.NCBMEM(b), MXCBM, "MEMBERS");
+  for (int m = 1; m <= nm; ++m) {
+    in.at2("MEMBER", m);
+    in.record("MEMBER", t.CBCASE(b, m), t.CBFACT(b, m));
+    if (t.CBCASE(b, m) < 1 || t.CBCASE(b, m) > t.NLCASE)
+      in.fail(ST_INPUT_REFERENCE, "NO SUCH LOAD CASE (THERE ARE " + int_text(t.NLCASE > 0 ? t.NLCASE : 0) + ")",
+              int_text(t.CBCASE(b, m)));
+  }
+}
+
+}  // namespace
+
+void read_cases(readin_state& st) {
+  free_reader& in = st.in;
+  input_tables& t = INPUT;
+  read_heading(st, "LOAD CASES");
+  in.record("CASE HEADER", t.NLCASE, t.KENVC, t.KPRENC, t.NPRENC, skip_int);
+  const int n = in.count(t.NLCASE, MXCASE, "LOAD CASES");
+  if (t.KENVC > 0) {
+    in.begin("CASE ENVELOPE SWITCHES");
+    for (int c = 1; c <= NPRSW; ++c) in.get(t.PSWENC(c));
+  }
+  for (int i = 1; i <= n; ++i) read_one_case(st, i);
+}
+
+void read_combinations(readin_state& st) {
+  free_reader& in = st.in;
+  input_tables& t = INPUT;
+  read_heading(st, "LOAD COMBINATIONS");
+  in.record("COMBINATION HEADER", t.NLCOMB, t.KENVB, t.KPRENB, t.NPRENB, skip_int);
+  const int n = in.count(t.NLCOMB, MXCOMB, "LOAD COMBINATIONS");
+  if (t.KENVB > 0) {
+    in.begin("COMBINATION ENVELOPE SWITCHES");
+    for (int c = 1; c <= NPRSW; ++c) in.get(t.PSWENB(c));
+  }
+  for (int b = 1; b <= n; ++b) read_one_combination(st, b);
+}
+
+}  // namespace karvo

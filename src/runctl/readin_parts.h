@@ -1,0 +1,59 @@
+// Section readers of the input data file, shared by the readin*.cpp files.
+// Each reads its section's heading line and records with the checked free
+// reader and throws input_error on a fault. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runctl/freeformat.h"
+
+namespace karvo {
+
+// Kinds of reference that can only be checked once the whole file is read
+// (the item named is given in a later section).
+enum class ref_kind {
+  property_set,    // pile property set of a pile group
+  cross_section,   // cross section of a property-set segment
+  user_py_set,     // user p-y set of a pile group (KPYUSR = 1)
+  user_ls_curve,   // user load-settlement curve of a pile group (positive numbers)
+  user_tr_curve,   // user torque-rotation curve of a pile group (positive numbers)
+  rf_set,          // set of reduction factors along depth of a pile group (KRFDEP = 1)
+  dl_set_or_0,     // distributed-load set of a case entry, or 0 for none
+  sm_set_or_0,     // soil-movement set of a case entry, or 0 for none
+  pile_group,      // pile group named by a list or a print request
+  pile_group_or_0, // pile group, or 0 for none
+};
+
+struct pending_ref {
+  ref_kind kind;
+  int value;
+  std::string section;
+  std::string item;
+  long line;
+};
+
+// State of one reading: the reader and the references left to check.
+struct readin_state {
+  explicit readin_state(int lu) : in(lu) {}
+  free_reader in;
+  std::vector<pending_ref> refs;
+  // Keeps a reference for the final check.
+  void defer(ref_kind k, int value) { refs.push_back({k, value, in.section(), in.where(), in.line()}); }
+};
+
+// Reads a section heading line and echoes it to the runtime file.
+void read_heading(readin_state& st, const char* section);
+
+void read_title_options_cap(readin_state& st);  // sections 1 to 3 (readin.cpp)
+void read_cases(readin_state& st);               // section 4 (readin_cases.cpp)
+void read_combinations(readin_state& st);        // section 5
+void read_load_sets(readin_state& st);           // sections 6 and 7 (readin_piles.cpp)
+void read_pile_groups(readin_state& st);         // section 8
+void read_pile_properties(readin_state& st);     // section 9
+void read_cross_sections(readin_state& st);      // section 10 (readin_sections.cpp)
+void read_soil_and_curves(readin_state& st);     // sections 11 to 17 (readin_soil.cpp)
+void read_mphi_and_profiles(readin_state& st);   // sections 18 to 23 (readin_curves.cpp)
+void check_references(readin_state& st);         // the deferred references (readin_checks.cpp)
+
+}  // namespace karvo

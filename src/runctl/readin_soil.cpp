@@ -1,0 +1,119 @@
+// Soil layers and the curve sections of the input data file (sections 11 to
+// 17): layers, p-y print requests, user p-y curves, the lists of groups with
+// generated axial and torque curves, user axial and torque curves.
+#include <string>
+
+#include "model/input.h"
+#include "model/options.h"
+#include "model/storage.h"
+#include "runctl/readin_parts.h"
+
+namespace karvo {
+
+namespace {
+
+void read_layers(readin_state& st) {
+  free_reader& in = st.in;
+  input_tables& t = INPUT;
+  read_heading(st, "SOIL LAYERS");
+  in.record("LAYER COUNT", t.NLAYIN);
+  const int n = in.count(t.NLAYIN, MXLAYIN, "SOIL LAYERS");
+  for (int i = 1; i <= n; ++i) {
+    in.at("LAYER", i);
+    in.record("SOIL MODEL", skip_int, t.LYSOIL(i));
+    in.record("DEPTHS", t.LYTOP(i), t.LYBOT(i));
+    in.record("SHAPE", t.NLYREC(i), t.NLYVAL(i));
+    const int nrec = in.count(t.NLYREC(i), MXLYREC, "PROPERTY RECORDS");
+    const int nval = in.count(t.NLYVAL(i), MXLYVAL, "VALUES PER PROPERTY RECORD");
+    for (int k = 1; k <= nrec; ++k) {
+      in.begin(k == 1 ? "TOP PROPERTIES" : "BOTTOM PROPERTIES");
+      for (int v = 1; v <= nval; ++v) in.get(t.LYPROP(i, k, v));
+    }
+    // A layer given with one record is uniform: the bottom takes the top values.
+    if (nrec == 1)
+      for (int v = 1; v <= MXLYVAL; ++v) t.LYPROP(i, 2, v) = t.LYPROP(i, 1, v);
+  }
+}
+
+void read_py_print(readin_state& st) {
+  free_reader& in = st.in;
+  input_tables& t = INPUT;
+  read_heading(st, "P-Y CURVES TO PRINT");
+  in.record("REQUEST COUNT", t.NPYPRT);
+  const int n = in.count(t.NPYPRT, MXPYPR, "PRINT REQUESTS");
+  for (int r = 1; r <= n; ++r) {
+    in.at("REQUEST", r);
+    in.record("POSITION", t.IPYPIL(r), t.PYPRT(r, 0));
+    st.defer(ref_kind::pile_group, t.IPYPIL(r));
+    in.record("DEFLECTION COUNT", t.NPYDEF(r));
+    const int nd = in.count(t.NPYDEF(r), MXPYDEF, "DEFLECTIONS");
+    if (nd > 0) {
+      in.begin("DEFLECTIONS");
+      for (int k = 1; k <= nd; ++k) in.get(t.PYPRT(r, k));
+    }
+  }
+}
+
+void read_user_py(readin_state& st) {
+  free_reader& in = st.in;
+  input_tables& t = INPUT;
+  read_heading(st, "USER P-Y CURVES");
+  in.record("SET COUNT", t.NPYSET);
+  const int n = in.count(t.NPYSET, MXPYSET, "USER P-Y SETS");
+  for (int i = 1; i <= n; ++i) {
+    in.at("SET", i);
+    in.record("SET", t.PYSID(i), t.NPYRAW(i, 0));
+    const int nc = in.count(t.NPYRAW(i, 0), MXPYCRV, "CURVES OF THE SET");
+    for (int j = 1; j <= nc; ++j) {
+      in.at2("CURVE", j);
+      in.record("CURVE DEPTH", t.PYRAW1(i, j, 0));
+      in.record("POINT COUNT", t.NPYRAW(i, j));
+      const int np = in.count(t.NPYRAW(i, j), MXPYPT, "POINTS OF THE CURVE");
+      for (int k = 1; k <= np; ++k) in.record("POINT", t.PYRAW1(i, j, k), t.PYRAW2(i, j, k));
+    }
+  }
+}
+
+void read_group_list(readin_state& st, const char* section, int& count, i1& list) {
+  free_reader& in = st.in;
+  read_heading(st, section);
+  in.record("LIST LENGTH", count);
+  const int n = in.count(count, list.extent(0), "LIST ENTRIES");
+  for (int j = 1; j <= n; ++j) {
+    in.at("ENTRY", j);
+    in.record("PILE GROUP", list(j));
+    st.defer(ref_kind::pile_group, list(j));
+  }
+}
+
+void read_user_curves(readin_state& st, const char* section, int& count, ftable<int, 1>& npts,
+                      ftable<double, 2>& v1, ftable<double, 2>& v2) {
+  free_reader& in = st.in;
+  read_heading(st, section);
+  in.record("CURVE COUNT", count);
+  const int n = in.count(count, MXUCRV, "USER CURVES");
+  for (int u = 1; u <= n; ++u) {
+    in.at("CURVE", u);
+    in.record("CURVE", skip_int, npts(u));
+    const int np = in.count(npts(u), MXUPT, "POINTS OF THE CURVE");
+    for (int k = 1; k <= np; ++k) in.record("POINT", v1(u, k), v2(u, k));
+  }
+}
+
+}  // namespace
+
+void read_soil_and_curves(readin_state& st) {
+  input_tables& t = INPUT;
+  read_layers(st);                                   // 11
+  if (OPT.KPYOP == 1) read_py_print(st);             // 12
+  if (OPT.KPYUSR == 1) read_user_py(st);             // 13
+  read_group_list(st, "GROUPS WITH GENERATED AXIAL CURVES", t.NGENAX, WORK.LSLIST);  // 14
+  if (OPT.NDIM == 3)                                                                 // 15
+    read_group_list(st, "GROUPS WITH GENERATED TORQUE-ROTATION CURVES", t.NGENTR, WORK.TRLIST);
+  if (OPT.IOPTLS == 1)                               // 16
+    read_user_curves(st, "USER AXIAL LOAD-SETTLEMENT CURVES", t.NLSUSR, t.LSUNP, t.LSUL, t.LSUD);
+  if (OPT.IOPTTR == 1)                               // 17
+    read_user_curves(st, "USER TORQUE-ROTATION CURVES", t.NTRUSR, t.TRUNP, t.TRUT, t.TRUA);
+}
+
+}  // namespace karvo

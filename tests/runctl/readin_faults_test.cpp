@@ -1,0 +1,109 @@
+// Malformed inputs: every one ends the reading with the fatal block in the
+// runtime and results files and a status of the reader's band, never with a
+// crash or a write past a table (the test build checks every index).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/input.h"
+#include "model/status.h"
+#include "runctl/channels.h"
+#include "model/files.h"
+#include "runctl/reader_support.h"
+
+namespace karvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+int count_lines(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
+
+// The fatal block: its banner and the four lines that say where.
+void expect_fatal_block(const std::string& text, const char* file) {
+  const std::size_t at = text.find("     **** FATAL ERROR ****\n");
+  ASSERT_NE(at, std::string::npos) << file << "\n" << text;
+  const std::string rest = text.substr(at);
+  EXPECT_NE(rest.find("\n     IN THE INPUT DATA FILE, SECTION "), std::string::npos) << file;
+  EXPECT_NE(rest.find("\n     WHILE READING "), std::string::npos) << file;
+  EXPECT_NE(rest.find("\n     INPUT LINE "), std::string::npos) << file;
+  EXPECT_NE(rest.find("\n     OFFENDING TEXT: "), std::string::npos) << file;
+}
+
+TEST(ReadinFaults, CorpusOfMalformedInputs) {
+  const fs::path dir = fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad";
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".inp") files.push_back(e.path());
+  ASSERT_GE(files.size(), 40u);
+  for (const fs::path& p : files) {
+    const std::string name = p.filename().string();
+    SCOPED_TRACE(name);
+    const int expected = std::stoi(name.substr(0, 3));  // the file name starts with its status
+    const test::reader_run r = test::run_reader(test::slurp(p.string()));
+    EXPECT_EQ(r.istat, expected) << r.runtime;
+    expect_fatal_block(r.runtime, name.c_str());
+    expect_fatal_block(r.results, name.c_str());
+    EXPECT_FALSE(chan_is_open(LUINP));
+    EXPECT_FALSE(chan_is_open(LUCURV));
+  }
+}
+
+TEST(ReadinFaults, MessageNamesSectionItemLineAndText) {
+  const test::reader_run r = test::run_reader(
+      test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/920_group_integer_exponent.inp"));
+  EXPECT_EQ(r.istat, ST_INPUT_FORMAT);
+  EXPECT_NE(r.runtime.find("     IN THE INPUT DATA FILE, SECTION PILE GROUPS\n"
+                           "     WHILE READING PILE 1, PILE INTEGERS\n"
+                           "     INPUT LINE 30: INTEGER VALUE EXPECTED\n"
+                           "     OFFENDING TEXT: 1E0\n"),
+            std::string::npos)
+      << r.runtime;
+}
+
+TEST(ReadinFaults, DanglingReferenceNamesTheLineWhereItWasRead) {
+  const test::reader_run r = test::run_reader(
+      test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/924_dangling_cross_section.inp"));
+  EXPECT_EQ(r.istat, ST_INPUT_REFERENCE);
+  EXPECT_NE(r.runtime.find("     INPUT LINE 46: NO SUCH CROSS SECTION (THERE ARE 1)\n"), std::string::npos)
+      << r.runtime;
+}
+
+TEST(ReadinFaults, EveryCutOfTheExamplesEndsInEndOfFile) {
+  for (const char* ex : {"group3d_soft_clay_sand.inp", "group2d_si.inp"}) {
+    const std::string deck = test::slurp(std::string(KARVO_SOURCE_DIR) + "/examples/" + ex);
+    const int n = count_lines(deck);
+    std::size_t pos = 0;
+    for (int k = 0; k < n; ++k) {  // the first k lines
+      SCOPED_TRACE(std::string(ex) + " cut after line " + std::to_string(k));
+      const test::reader_run r = test::run_reader(deck.substr(0, pos));
+      EXPECT_EQ(r.istat, ST_INPUT_EOF);
+      EXPECT_NE(r.runtime.find("INPUT LINE " + std::to_string(k) + ": END OF FILE"), std::string::npos)
+          << r.runtime;
+      pos = deck.find('\n', pos) + 1;
+    }
+    EXPECT_EQ(test::run_reader(deck).istat, 0);
+  }
+}
+
+TEST(ReadinFaults, SecondRunReadsLikeTheFirst) {
+  // A first run fills tables that the second file leaves out; the second run
+  // must see a clean model.
+  const std::string ex = test::slurp(std::string(KARVO_SOURCE_DIR) + "/examples/group3d_soft_clay_sand.inp");
+  ASSERT_EQ(test::run_reader(ex).istat, 0);
+  EXPECT_EQ(INPUT.NPYPRT, 3);
+  test::deck_spec d;
+  ASSERT_EQ(test::run_reader(test::make_deck(d)).istat, 0);
+  EXPECT_EQ(INPUT.NPYPRT, 0);
+  EXPECT_EQ(INPUT.PYPRT(2, 0), 0.0);
+  EXPECT_EQ(INPUT.LYPROP(2, 1, 3), 0.0);
+  EXPECT_EQ(INPUT.SECA(1, 1), 24.0);
+}
+
+}  // namespace
+}  // namespace karvo

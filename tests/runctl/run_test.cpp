@@ -1,0 +1,278 @@
+// Whole runs through the entry: guards, run files, cancel, storage failures.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "karvo.h"
+#include "model/files.h"
+#include "model/options.h"
+#include "model/runstate.h"
+#include "model/status.h"
+#include "model/storage.h"
+#include "runctl/runctl.h"
+#include "runctl/rundir.h"
+
+namespace karvo {
+namespace {
+
+namespace fs = std::filesystem;
+using test::listing;
+using test::read_file;
+using test::read_lines;
+using test::write_file;
+
+int run() { return IKARVO(KARVO_GUARD1, KARVO_GUARD2); }
+
+bool contains(const std::vector<std::string>& lines, const std::string& s) {
+  for (const std::string& l : lines)
+    if (l.find(s) != std::string::npos) return true;
+  return false;
+}
+
+// The closing message of a runtime log: the lines after its last line of
+// five blanks.
+std::vector<std::string> closing(const std::string& runtime) {
+  const auto lines = read_lines(runtime);
+  for (std::size_t i = lines.size(); i-- > 0;)
+    if (lines[i] == "     ") return std::vector<std::string>(lines.begin() + long(i) + 1, lines.end());
+  return {};
+}
+
+class entry : public test::run_dir {};
+
+TEST_F(entry, GuardsRefuseWithoutSideEffects) {
+  write_run();
+  const auto before = listing(dir_);
+  EXPECT_EQ(IKARVO(KARVO_GUARD1 + 1, KARVO_GUARD2 + 1), 2);
+  EXPECT_EQ(IKARVO(KARVO_GUARD1 + 1, KARVO_GUARD2), 2);
+  EXPECT_EQ(IKARVO(KARVO_GUARD1, KARVO_GUARD2 - 1), 1);
+  EXPECT_EQ(listing(dir_), before);
+  EXPECT_FALSE(WORK.PRES.allocated());
+}
+
+TEST_F(entry, StopAtStartUp) {
+  write_run();
+  write_file("t.stp", "1\n");
+  write_file("t.dia", "DIAGNOSTIC OF AN EARLIER RUN\n");
+  write_file("t.sms", "SUMMARY LINE OF AN EARLIER RUN\n");
+  write_file("t.prg", "OLD\nPROGRESS\nLINES\n");
+  RUN.NTHCAS = 5;
+  EXPECT_EQ(run(), 0);  // the release result, whatever the outcome
+  // The closing message names the stop and gives the run's timing.
+  const auto msg = closing("t.run");
+  ASSERT_EQ(msg.size(), 3u);
+  EXPECT_EQ(msg[0], "      *** ANALYSIS STOPPED BY USER ***");
+  EXPECT_EQ(msg[1].rfind("     Execution Time    :", 0), 0u);
+  EXPECT_EQ(msg[2].rfind("     Number Processors :  1/", 0), 0u);
+  EXPECT_EQ(RUN.NTHCAS, 1);
+  EXPECT_EQ(RUN.NTHRUN, 1);
+  EXPECT_GE(RUN.NTHMAX, 1);
+  // The stop in both main reports; the progress file holds the start message
+  // alone; the diagnostic file keeps its content, the scratch was emptied.
+  const std::vector<std::string> stop = {"      ", "      *** ANALYSIS STOPPED BY USER ***"};
+  EXPECT_EQ(read_lines("t.res"), stop);
+  const auto sum = read_lines("t.sum");
+  ASSERT_GE(sum.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(sum.begin(), sum.begin() + 2), stop);
+  EXPECT_EQ(read_file("t.prg"), " - ANALYSIS STARTED\n\n");
+  EXPECT_EQ(read_file("t.dia"), "DIAGNOSTIC OF AN EARLIER RUN\n");
+  EXPECT_EQ(read_file("t.sms"), "");
+  EXPECT_EQ(read_file("t.stp"), "1\n");  // never written by the run
+  EXPECT_EQ(read_file("t.inp"), "TITLE\n");
+  EXPECT_FALSE(WORK.PRES.allocated());
+  EXPECT_EQ(FILES.VERTXT.trimmed_length(), 12u);
+  EXPECT_EQ(std::string(FILES.VERTXT.c, 12), "KARVO TEST V");
+  EXPECT_EQ(RUN.METHOD, 2);
+  EXPECT_EQ(RUN.ITRANS, 1);
+}
+
+TEST_F(entry, TwoRunsInOneProcess) {
+  write_run();
+  for (int i = 0; i < 2; ++i) {
+    write_file("t.run", "");
+    EXPECT_EQ(run(), 0) << i;
+    EXPECT_FALSE(closing("t.run").empty()) << i;
+    EXPECT_FALSE(WORK.PRES.allocated());
+    EXPECT_EQ(RUN.NTHRUN, 1);
+    // Created when missing: every file opened at start-up.
+    for (const char* f : {"t.ech", "t.res", "t.sum", "t.plt", "t.sta", "t.dat", "t.ltr", "t.trc",
+                          "t.axl", "t.dia", "t.sms", "t.prg", "t.stp"})
+      EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_FALSE(fs::exists("t.mph"));  // an input file is never created
+    RUN.NTHRUN = 9;
+  }
+}
+
+TEST_F(entry, CarriageReturnsEndNoName) {
+  write_list(list_lines(), "\r\n");
+  write_file("t.inp", "TITLE\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(fs::exists("t.run"));
+  EXPECT_FALSE(fs::exists("t.run\r"));
+  EXPECT_EQ(FILES.FNRUN, "t.run");
+}
+
+TEST_F(entry, AllocationFailureTouchesNoFile) {
+  write_run();
+  const auto before = listing(dir_);
+  alloc_fault::countdown = 1;
+  EXPECT_EQ(run(), ST_NOMEM);
+  EXPECT_EQ(listing(dir_), before);
+  alloc_fault::countdown = 60;  // a table of the second stage
+  EXPECT_EQ(run(), ST_NOMEM);
+  EXPECT_EQ(listing(dir_), before);
+  alloc_fault::countdown = 0;
+  EXPECT_EQ(run(), 0);  // no table was left allocated by the failures
+  EXPECT_FALSE(closing("t.run").empty());
+}
+
+TEST_F(entry, MissingListFileReturnsItsStatus) {
+  EXPECT_EQ(run(), ST_NAMES_MISSING);
+  EXPECT_TRUE(listing(dir_).empty());
+  EXPECT_FALSE(WORK.PRES.allocated());
+}
+
+TEST_F(entry, ListTooShortForTheRuntimeFile) {
+  auto lines = list_lines();
+  lines.resize(7);
+  write_list(lines);
+  write_file("t.inp", "TITLE\n");
+  EXPECT_EQ(run(), ST_NAMES_SHORT);
+  EXPECT_EQ(listing(dir_), (std::vector<std::string>{"Names.dat", "t.inp"}));
+}
+
+// A fault of the list or of a run file, reported in the runtime file.
+struct fault_case {
+  const char* what;
+  int line;              // list line to change (1-based), 0 none
+  std::string text;      // its new text
+  std::size_t keep;      // lines kept (28 = all)
+  bool remove_input;
+  int status;
+  const char* message;   // in the fatal-error block
+};
+
+TEST_F(entry, RunFileFaultsEndTheRunWithTheirStatus) {
+  // 258 characters; its first 256 would name a file that could be created.
+  const std::string long_name = "sub/" + std::string(250, 'x') + ".res";
+  const fault_case cases[] = {
+      {"short list", 0, "", 12, false, ST_NAMES_SHORT, "ENDS AFTER LINE 12 OF 28"},
+      {"blank name", 8, "   ", 28, false, ST_NAME_EMPTY, "LINE  8 OF Names.dat (OUTPUT SUMMARY FILE) HOLDS NO FILE NAME"},
+      {"long name", 20, long_name, 28, false, ST_NAME_TOO_LONG, "LONGER THAN 256 CHARACTERS"},
+      {"missing input", 0, "", 28, true, ST_INPUT_MISSING, "THE INPUT DATA FILE DOES NOT EXIST:"},
+      {"output is input", 11, "t.inp", 28, false, ST_NAME_CLASH, "THE STATUS FILE IS THE INPUT DATA FILE:"},
+      {"unopenable", 6, "no_such_dir/t.ech", 28, false, ST_FILE_OPEN, "THE OUTPUT ECHO FILE CANNOT BE OPENED:"},
+  };
+  for (const fault_case& c : cases) {
+    for (const std::string& f : listing(dir_)) fs::remove_all(dir_ / f);
+    auto lines = list_lines();
+    if (c.line > 0) lines[c.line - 1] = c.text;
+    lines.resize(c.keep);
+    write_list(lines);
+    if (!c.remove_input) write_file("t.inp", "TITLE\n");
+    fs::create_directory("sub");
+    EXPECT_EQ(run(), 0) << c.what;  // the runtime file was open: the release result
+    const auto log = read_lines("t.run");
+    EXPECT_TRUE(contains(log, "     **** FATAL ERROR ****")) << c.what;
+    EXPECT_TRUE(contains(log, c.message)) << c.what;
+    const auto msg = closing("t.run");
+    ASSERT_GE(msg.size(), 2u) << c.what;
+    EXPECT_EQ(msg[0], "     * ERROR IN ANALYSIS *") << c.what;
+    EXPECT_EQ(msg[1], std::string(" ") + find_status_row(c.status)->lines[0]) << c.what;
+    if (c.remove_input) EXPECT_FALSE(fs::exists("t.inp"));
+    else EXPECT_EQ(read_file("t.inp"), "TITLE\n") << c.what;
+    // Nothing outside the list: no file named by a cut name.
+    EXPECT_FALSE(fs::exists(long_name.substr(0, 256)));
+  }
+}
+
+TEST_F(entry, RuntimeFileThatCannotBeOpenedReturnsTheStatus) {
+  auto lines = list_lines();
+  lines[9] = "no_such_dir/t.run";
+  write_list(lines);
+  write_file("t.inp", "TITLE\n");
+  EXPECT_EQ(run(), ST_FILE_OPEN);
+}
+
+TEST_F(entry, CallDuringARunIsRefused) {
+  // The first run blocks while it opens the moment-curvature file, a pipe
+  // that nobody writes yet; the runtime file exists by then.
+  write_run();
+  ASSERT_EQ(::mkfifo("t.mph", 0600), 0);
+  std::atomic<int> first{-1};
+  std::thread t([&] { first = run(); });
+  for (int i = 0; i < 2000 && !fs::exists(dir_ / "t.run"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(fs::exists(dir_ / "t.run"));
+  EXPECT_EQ(run(), KARVO_BUSY);
+  const int fd = ::open("t.mph", O_WRONLY);  // lets the first run go on
+  if (fd >= 0) ::close(fd);
+  t.join();
+  EXPECT_EQ(first.load(), 0);
+  EXPECT_FALSE(closing("t.run").empty());
+  fs::remove("t.mph");
+  EXPECT_EQ(run(), 0);  // the process is free again
+}
+
+// Cancel values: only the integer 1 stops the run.
+class cancel : public test::run_dir {};
+
+TEST_F(cancel, ValuesTable) {
+  FILES.FNSTOP = "t.stp";
+  const struct {
+    const char* text;
+    bool stop;
+  } cases[] = {
+      {"1", true},  {"1\n", true},  {"01", true},     {" 1", true},   {"\n\n  1  \n", true},
+      {"+1", true}, {"1 0", true},  {"1,2", true},    {"0", false},   {"2", false},
+      {"STOP", false}, {"", false}, {"1.0", false},   {",1", false},  {"/1", false},
+      {"-1", false}, {"11", false}, {"99999999999", false}, {"1x", false},
+  };
+  for (const auto& c : cases) {
+    write_file("t.stp", c.text);
+    EXPECT_EQ(cancel_requested(), c.stop) << '"' << c.text << '"';
+    EXPECT_EQ(read_file("t.stp"), c.text);
+    EXPECT_FALSE(chan_is_open(LUCANC));
+  }
+}
+
+TEST_F(cancel, MissingFileIsCreatedEmpty) {
+  FILES.FNSTOP = "t.stp";
+  EXPECT_FALSE(cancel_requested());
+  EXPECT_TRUE(fs::exists("t.stp"));
+  EXPECT_EQ(read_file("t.stp"), "");
+  FILES.FNSTOP = "no_such_dir/t.stp";  // cannot be opened: go on
+  EXPECT_FALSE(cancel_requested());
+}
+
+TEST_F(cancel, ProgressMessageReplacesTheFile) {
+  FILES.FNPROG = "t.prg";
+  write_file("t.prg", "A MUCH LONGER EARLIER MESSAGE\nOF THREE\nLINES\n");
+  post_progress({" - ANALYSIS FOR LOAD CASE    1", ""});
+  EXPECT_EQ(read_file("t.prg"), " - ANALYSIS FOR LOAD CASE    1\n\n");
+  EXPECT_FALSE(chan_is_open(LUPROG));
+  FILES.FNPROG = "no_such_dir/t.prg";
+  post_progress({" - SKIPPED"});  // an open that fails skips the message
+}
+
+// Channel semantics: an existing file keeps its content until the first write.
+TEST_F(cancel, ExistingFileKeptUntilFirstWrite) {
+  write_file("t.ech", "OLD 1\nOLD 2\n");
+  ASSERT_TRUE(chan_open(LUECHO, "t.ech", open_kind::keep));
+  EXPECT_EQ(read_file("t.ech"), "OLD 1\nOLD 2\n");
+  chan_line(LUECHO, "NEW");
+  EXPECT_EQ(read_file("t.ech"), "NEW\n");
+  chan_close(LUECHO);
+  ASSERT_TRUE(chan_open(LUSUMS, "t.ech", open_kind::emptied));
+  EXPECT_EQ(read_file("t.ech"), "");
+  chan_close(LUSUMS);
+  EXPECT_FALSE(chan_open(LUINP, "t.none", open_kind::read_only));
+  EXPECT_FALSE(fs::exists("t.none"));
+}
+
+}  // namespace
+}  // namespace karvo
