@@ -3,10 +3,9 @@
 // the Y direction (CSFACY) or the Z direction (CSFACZ).
 //
 // Criterion: the spacing-dependent p-multipliers of piles side by side, in
-// line (leading and trailing) and skewed, as fitted to full-scale and model
-// group tests (Reese, Wang, Isenhower and Arrellaga; the skewed pair combines
-// the side-by-side and in-line factors by the angle between the line of the
-// two piles and the direction of loading). The factor of a pile is the
+// line (leading and trailing) and skewed, as fitted to group load tests (the
+// skewed pair combines the side-by-side and in-line factors by the angle
+// between the line of the two piles and the direction of loading). The factor of a pile is the
 // product of the factors of every other pile of the model; the p-multiplier
 // of a group is the mean over its piles; the y-multiplier is 1.
 //
