@@ -27,16 +27,6 @@ void PYSAND(const py_call& c) { no_resistance(c); }
 // ---- end ----
 
 
-// ---- user-defined curves of a layer (code 5) ----
-void PYUSRL(const py_call& c) { no_resistance(c); }
-// ---- end ----
-
-
-// ---- vuggy limestone (code 6) ----
-void PYVUGGY(const py_call& c) { no_resistance(c); }
-// ---- end ----
-
-
 // ---- silt (code 7) ----
 void PYSILT(const py_call& c) { no_resistance(c); }
 // ---- end ----
@@ -47,18 +37,9 @@ void PYAPISD(const py_call& c) { no_resistance(c); }
 // ---- end ----
 
 
-// ---- weak rock (code 9) ----
-void PYWROCK(const py_call& c) { no_resistance(c); }
-// ---- end ----
-
-
 // ---- stiff clay without free water, initial k (code 10) ----
 void PYSTCLK(const py_call& c) { no_resistance(c); }
 // ---- end ----
 
-
-// ---- liquefied sand (code 11) ----
-void PYLIQSD(const py_call& c) { no_resistance(c); }
-// ---- end ----
 
 }  // namespace karvo
