@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "model/files.h"
 #include "model/options.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/storage.h"
+#include "runctl/fieldwriters.h"
 #include "soil/py_test_pile.h"
 #include "soil/soil_fixture.h"
 
@@ -86,6 +89,30 @@ TEST_F(Vuggy, KeepModeDefaultPoints) {
     EXPECT_NEAR(PYST.PYKP[k], p, 1e-6 * 24000.0) << k;
   }
   EXPECT_EQ(PYST.KPYCODE, 6);
+}
+
+// Print mode: heading with the unit labels, su in the "C" column, points.
+TEST_F(Vuggy, PrintLines) {
+  test::set_english_labels();
+  OPT.KPYOP = 1;
+  PYST.KPYOUT = 1;
+  PYST.KPYKEEP = 0;
+  WORK.NDLAY1(1, 1) = WORK.NDLAY2(1, 1) = 5;  // 4 ft
+  test::gen_arrays a(51);
+  a.call(PYVUGGY, 1, 1, st, 1, 1);
+  const std::string echo = test::file_text(LUECHO);
+  const std::string head = "\n" + std::string(10, ' ') + "DEPTH BELOW GS     DIAM        C       \n" +
+                           std::string(16, ' ') + "FT" + std::string(12, ' ') + "IN     LBS/IN**2 \n" +
+                           std::string(16, ' ') + "4.00         24.000   0.1E+04\n";
+  EXPECT_NE(echo.find(head), std::string::npos) << echo;
+  // Point 2 at y2/15 = 0.00384 on the first segment: 7680.
+  EXPECT_NE(echo.find("\n" + std::string(21, ' ') + real_field(20, 5, 0.0576 / 15.0) +
+                      real_field(20, 5, 2.0e6 * 0.0576 / 15.0)),
+            std::string::npos);
+  const std::string plot = test::file_text(LUPLOT);
+  // (1P,1X,2(G15.8,2X)): zero in fixed form, then E or fixed by magnitude.
+  EXPECT_NE(plot.find("\n   0.0000000        0.0000000      \n"), std::string::npos) << plot;
+  EXPECT_NE(plot.find("\n  3.84000031E-03    7680.0006      \n"), std::string::npos) << plot;
 }
 
 }  // namespace

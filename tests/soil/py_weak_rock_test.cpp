@@ -183,5 +183,29 @@ TEST_F(WeakRock, PrintLines) {
       << echo;
 }
 
+// Curve mode below the first layer: the strength is the mean of the node's
+// and the layer top's (each node stands alone). At x = 300: qu = 1375, the
+// top of layer 2 has qu = 1000: s = (687.5 + 500) / 2 = 593.75.
+TEST_F(WeakRock, CurveModeStrengthInLowerLayer) {
+  OPT.KPYOP = 1;
+  PYST.KPYOUT = 1;
+  PYST.KPYKEEP = 1;
+  WORK.NDLAY1(1, 2) = WORK.NDLAY2(1, 2) = 26;  // x = 300
+  test::gen_arrays a(51);
+  a.call(PYWROCK, 1, 2, st, 1, 1);
+  ASSERT_EQ(st, 0);
+  const rock_curve c(593.75, 300.0);
+  EXPECT_NEAR(PYST.PYKP[14], c.pur / 2.0, 1e-6 * c.pur);  // point 14 at yrm
+  EXPECT_NEAR(PYST.PYKP[14], 10.4 * 0.8 * 593.75 * 24.0 / 2.0, 1e-6 * c.pur);
+}
+
+// Through PYSOIL: code 9 reaches this generator.
+TEST_F(WeakRock, DispatchedByPysoil) {
+  test::pile_arrays a(51);
+  for (int n = 1; n <= 51; ++n) a.Y(n) = 0.3;
+  ASSERT_EQ(a.run(1, 1), 0);
+  EXPECT_NEAR(-a.PN(5), rock_curve(500.0, 48.0).pur, 1e-6 * rock_curve(500.0, 48.0).pur);
+}
+
 }  // namespace
 }  // namespace karvo
