@@ -210,7 +210,14 @@ class liquefied_sand final : public py_model {
 
 }  // namespace
 
-// Generator of soil code 11.
+// PYLIQSD: p-y springs of the nodes of layer c.LAY (liquefied sand) for the
+// pile of group c.IG, or its points in the curve modes. Arguments as every
+// generator (pyframe.h); lengths and forces in the internal units of
+// IUNITS. Reads the unit weight (and the cohesion lookups for their status),
+// the group's multipliers and depth factors; writes the node arrays,
+// PUINT(IG, LAY), PCAP(IG) on the cap pass, CYCLES (1 when not positive), the
+// curve-export buffers in keep mode, and ISTAT only for a failed lookup.
+// Worker threads, one pile each; the curve modes run on the main thread.
 void PYLIQSD(const py_call& c) {
   liquefied_sand m(c);
   py_frame(m);

@@ -265,6 +265,11 @@ class user_layer final : public py_model {
 
 }  // namespace
 
+// PYUSRL: springs of the nodes of layer c.LAY (code 5) for the pile of group
+// c.IG from its user set |IPYCRV(IG)|. Arguments as every generator
+// (pyframe.h; ISTAT is not used). Writes the node arrays, XGSURF(IG) on entry,
+// PUINT(IG, LAY), PCAP(IG) on the cap pass and IERRG (5 when the curves do not
+// reach a node). Worker threads, one pile each.
 void PYUSRL(const py_call& c) {
   user_layer m(c);
   py_frame(m);

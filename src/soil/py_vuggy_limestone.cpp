@@ -113,7 +113,12 @@ class vuggy_limestone final : public py_model {
 
 }  // namespace
 
-// Generator of soil code 6.
+// PYVUGGY: p-y springs of the nodes of layer c.LAY (vuggy limestone) for the
+// pile of group c.IG, or its points in the curve modes. Arguments as every
+// generator (pyframe.h). Reads the strength (cohesion column) and the group's
+// multipliers and depth factors; writes the node arrays, PUINT(IG, LAY) = 0,
+// the curve-export buffers in keep mode, and ISTAT only for a failed lookup.
+// Worker threads, one pile each.
 void PYVUGGY(const py_call& c) {
   vuggy_limestone m(c);
   py_frame(m);

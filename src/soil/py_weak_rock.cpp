@@ -202,7 +202,13 @@ class weak_rock final : public py_model {
 
 }  // namespace
 
-// Generator of soil code 9.
+// PYWROCK: p-y springs of the nodes of layer c.LAY (weak rock) for the pile
+// of group c.IG, or its points in the curve modes. Arguments as every
+// generator (pyframe.h). Reads the soil-property table (strength, RQD, krm,
+// Er, unit weight) and the group's multipliers and depth factors; writes the
+// node arrays, PUINT(IG, LAY), CYCLES (1 when 0), the curve-export buffers in
+// keep mode, and ISTAT (21 for zero strength below the layer's first node, or
+// a lookup's status). Worker threads, one pile each.
 void PYWROCK(const py_call& c) {
   weak_rock m(c);
   py_frame(m);
