@@ -174,6 +174,35 @@ TEST_F(UserCurves, MessageKeptPerPile) {
   EXPECT_NE(test::file_text(LURUN).find("DO NOT EXTEND"), std::string::npos);
 }
 
+// Piles solved in parallel: each keeps its own message, and the messages
+// reach the files in group order whatever the schedule.
+TEST_F(UserCurves, ParallelPilesMergeInGroupOrder) {
+  for (int g = 2; g <= 4; ++g) {
+    test::set_pile(g, 1, 0.0, 0.0, 11, 12.0, 24.0);
+    WORK.IPYCRV(g) = g % 2 == 0 ? 1 : 2;  // groups 2 and 4 reach below set 1
+  }
+  WORK.IPYCRV(1) = 2;
+  std::vector<slots207> a(4);
+  worker_begin(4);
+#pragma omp parallel for schedule(dynamic) num_threads(4)
+  for (int g = 4; g >= 1; --g) {
+    worker_scope s(g);
+    for (int i = 1; i <= 207; ++i) a[std::size_t(g - 1)].Y(i) = 1.0;
+    a[std::size_t(g - 1)].run(g);
+  }
+  worker_flush();
+  EXPECT_EQ(int(PYST.IERRG), 5);
+  EXPECT_DOUBLE_EQ(a[0].ES(10), 25.0);  // one-curve set: every node
+  EXPECT_DOUBLE_EQ(a[1].ES(9), 325.0);  // set 1 down to its deepest curve
+  const std::string res = test::file_text(LURES);
+  const std::size_t p2 = res.find("PILE GROUP =     2"), p4 = res.find("PILE GROUP =     4");
+  ASSERT_NE(p2, std::string::npos) << res;
+  ASSERT_NE(p4, std::string::npos) << res;
+  EXPECT_LT(p2, p4);
+  EXPECT_EQ(res.find("PILE GROUP =     1"), std::string::npos);
+  EXPECT_EQ(res.find("PILE GROUP =     3"), std::string::npos);
+}
+
 // Layers of code 5 in the p-y frame: the same interpolation node by node
 // (node 1 at the head, no ground skip), the resistance integral with the
 // weight HINC, and the stop below the deepest curve with the layer's sum.
