@@ -227,5 +227,21 @@ TEST_F(LiquefiedSand, CurveModesAndStandardOutput) {
             std::string::npos);
 }
 
+// Under soil movement the curve is evaluated at |y - ys|, not divided by the
+// y-multiplier, and the movement force is the modulus times ys.
+TEST_F(LiquefiedSand, SoilMovement) {
+  WORK.NSMNOD(1) = 1;
+  WORK.YFACY(1) = 2.0;
+  test::gen_arrays a(41);
+  for (int n = 1; n <= 41; ++n) {
+    a.Y(n) = 0.016;
+    a.YS1(n) = 0.006;  // ys = 0.006: v = 0.01
+  }
+  a.call(PYLIQSD, 1, 1, st, 1, 1);
+  EXPECT_NEAR(-a.P(3), 0.10870247, 1e-7);
+  EXPECT_NEAR(a.ES(3), 0.10870247 / 0.01 / 2.0, 1e-5);
+  EXPECT_NEAR(a.PM(3), a.ES(3) * 0.006, 1e-12);
+}
+
 }  // namespace
 }  // namespace karvo

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/files.h"
+#include "model/input.h"
 #include "model/options.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
@@ -201,6 +202,40 @@ TEST_F(UserCurves, ParallelPilesMergeInGroupOrder) {
   EXPECT_LT(p2, p4);
   EXPECT_EQ(res.find("PILE GROUP =     1"), std::string::npos);
   EXPECT_EQ(res.find("PILE GROUP =     3"), std::string::npos);
+}
+
+// Soil movement: the curve at the deflection relative to the movement, the
+// movement force, and the sign of the reaction; depth factors looked up at
+// the distance from the head (not at the vertical coordinate).
+TEST_F(UserCurves, SoilMovementAndDepthFactors) {
+  WORK.IPYCRV(1) = 2;  // one curve: p = 25 v
+  WORK.NSMNOD(1) = 1;
+  slots207 a;
+  for (int i = 1; i <= 207; ++i) {
+    a.ys1[std::size_t(i - 1)] = 0.3;
+    a.ys2[std::size_t(i - 1)] = 0.4;  // ys = 0.5
+    a.Y(i) = i == 5 ? 0.2 : 1.5;      // v = 1.0, or 0.3 behind the soil
+  }
+  a.run(1);
+  EXPECT_DOUBLE_EQ(a.ES(4), 25.0);
+  EXPECT_DOUBLE_EQ(a.pm[3], 25.0 * 0.5);
+  EXPECT_DOUBLE_EQ(a.P(4), -25.0);        // ahead of the soil: negative
+  EXPECT_NEAR(a.P(5), 25.0 * 0.3, 1e-12);  // behind it: positive
+  // Factors 0.5 at the head rising to 1 at 24 below it; the head lies at 100.
+  test::set_pile(1, 1, 100.0, 0.0, 11, 12.0, 24.0);
+  WORK.NSMNOD(1) = 0;
+  OPT.KRFDEP = 1;
+  WORK.IRFLSET(1) = 1;
+  INPUT.NRFPT(1) = 2;
+  INPUT.RFDEP(1, 1) = 0.0, INPUT.RFP(1, 1) = 0.5, INPUT.RFY(1, 1) = 1.0;
+  INPUT.RFDEP(1, 2) = 24.0, INPUT.RFP(1, 2) = 1.0, INPUT.RFY(1, 2) = 2.0;
+  slots207 b;
+  for (int i = 1; i <= 207; ++i) b.Y(i) = 1.0;
+  b.run(1);
+  EXPECT_DOUBLE_EQ(b.ES(4), 25.0 * 0.5 / 1.0);     // d = 0
+  EXPECT_DOUBLE_EQ(b.ES(5), 25.0 * 0.75 / 1.5);    // d = 12
+  EXPECT_DOUBLE_EQ(b.P(5), -25.0 * 0.75);
+  EXPECT_DOUBLE_EQ(b.ES(7), 25.0);                 // d = 36: outside the set
 }
 
 // Layers of code 5 in the p-y frame: the same interpolation node by node
