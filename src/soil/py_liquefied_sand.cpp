@@ -33,12 +33,14 @@
 #include "model/units.h"
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
+#include "soil/py_labels.h"
 #include "soil/pyframe.h"
-#include "soil/unit_text.h"
 
 namespace karvo {
 
 namespace {
+
+using py_labels::lab;
 
 // Constants of the power law (single precision).
 const double A_COEF = double(3.0e-7f);   // A = 3e-7 (zd + 1)^6.05
@@ -163,19 +165,19 @@ class liquefied_sand final : public py_model {
 
   void print_heading(const py_node&) override {
     const unit_labels& u = UNITS;
-    const std::string cub = utext(u.UNCUB).substr(0, 1);
+    const std::string cub = lab(u.UNCUB).substr(0, 1);
     const std::vector<std::string> lines = {
         "",
         fmt_x(9) + "Depth below ground surface       = " + fmt_f(12, 3, CVIN2FT(z_)) + " " +
-            utext(u.UNLNL2),
+            lab(u.UNLNL2),
         fmt_x(9) + "Diameter                         = " + fmt_f(12, 3, CVM2MM(b_)) + " " +
-            utext(u.UNLNS2),
+            lab(u.UNLNS2),
         fmt_x(9) + "Gamma Avg                        = " + fmt_f(12, 5, CVLB2K(CVPCI2PCF(gam_))) +
-            " " + utext(u.UNFRK3) + utext(u.UNSLSH) + utext(u.UNLNL2) + utext(u.UNPOW) + cub,
+            " " + lab(u.UNFRK3) + lab(u.UNSLSH) + lab(u.UNLNL2) + lab(u.UNPOW) + cub,
         fmt_x(9) + "Pu                               = " + fmt_f(12, 3, CVLB2K(pu_)) + " " +
-            utext(u.UNFRK3) + utext(u.UNSLSH) + utext(u.UNLEN2),
-        fmt_x(26) + "         y, " + utext(u.UNLEN2) + "            p, " + utext(u.UNFRK3) +
-            utext(u.UNSLSH) + utext(u.UNLEN2),
+            lab(u.UNFRK3) + lab(u.UNSLSH) + lab(u.UNLEN2),
+        fmt_x(26) + "         y, " + lab(u.UNLEN2) + "            p, " + lab(u.UNFRK3) +
+            lab(u.UNSLSH) + lab(u.UNLEN2),
         fmt_x(30) + "------------       -------------"};
     chan_block(LUECHO, lines.data(), lines.size());
   }

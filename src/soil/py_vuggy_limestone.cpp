@@ -19,12 +19,14 @@
 #include "model/units.h"
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
+#include "soil/py_labels.h"
 #include "soil/pyframe.h"
-#include "soil/unit_text.h"
 
 namespace karvo {
 
 namespace {
+
+using py_labels::lab;
 
 // Constants of the criterion (single precision).
 const double KI_FACTOR = double(2000.0f);   // Ki = 2000 su
@@ -89,12 +91,12 @@ class vuggy_limestone final : public py_model {
     const std::vector<std::string> lines = {
         "",
         fmt_x(10) + "DEPTH BELOW GS" + fmt_x(5) + "DIAM" + fmt_x(8) + "C" + fmt_x(7),
-        fmt_x(16) + utext(u.UNLNL2) + fmt_x(12) + utext(u.UNLNS2) + fmt_x(5) + utext(u.UNFRK3) +
-            utext(u.UNSLSH) + utext(u.UNLEN2) + utext(u.UNPOW) + utext(u.UNSQ) + fmt_x(1),
+        fmt_x(16) + lab(u.UNLNL2) + fmt_x(12) + lab(u.UNLNS2) + fmt_x(5) + lab(u.UNFRK3) +
+            lab(u.UNSLSH) + lab(u.UNLEN2) + lab(u.UNPOW) + lab(u.UNSQ) + fmt_x(1),
         fmt_x(10) + fmt_f(10, 2, CVIN2FT(z_)) + fmt_x(5) + fmt_f(10, 3, CVM2MM(b_)) +
             fmt_e(10, 1, CVLB2K(su_)),
         fmt_x(38) + "Y" + fmt_x(19) + "P",
-        fmt_x(38) + utext(u.UNLEN2) + fmt_x(15) + utext(u.UNFRK3) + utext(u.UNSLSH) + utext(u.UNLEN2)};
+        fmt_x(38) + lab(u.UNLEN2) + fmt_x(15) + lab(u.UNFRK3) + lab(u.UNSLSH) + lab(u.UNLEN2)};
     chan_block(LUECHO, lines.data(), lines.size());
   }
 

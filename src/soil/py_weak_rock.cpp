@@ -29,12 +29,14 @@
 #include "model/units.h"
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
+#include "soil/py_labels.h"
 #include "soil/pyframe.h"
-#include "soil/unit_text.h"
 
 namespace karvo {
 
 namespace {
+
+using py_labels::lab;
 
 // Constants of the criterion (single precision).
 const double RQD_DIVISOR = double(150.0f);      // alpha_r = 1 - RQD/150
@@ -156,21 +158,21 @@ class weak_rock final : public py_model {
 
   void print_heading(const py_node&) override {
     const unit_labels& u = UNITS;
-    const std::string stress = utext(u.UNFRK3) + utext(u.UNSLSH) + utext(u.UNLEN2) +
-                               utext(u.UNPOW) + utext(u.UNSQ) + " ";
-    const std::string force = utext(u.UNFRK3) + utext(u.UNSLSH) + utext(u.UNLEN2) + "   " + " ";
-    const std::string weight = utext(u.UNFRK3) + utext(u.UNSLSH) + utext(u.UNLNL2) +
-                               utext(u.UNPOW) + utext(u.UNCUB) + " ";
+    const std::string stress = lab(u.UNFRK3) + lab(u.UNSLSH) + lab(u.UNLEN2) +
+                               lab(u.UNPOW) + lab(u.UNSQ) + " ";
+    const std::string force = lab(u.UNFRK3) + lab(u.UNSLSH) + lab(u.UNLEN2) + "   " + " ";
+    const std::string weight = lab(u.UNFRK3) + lab(u.UNSLSH) + lab(u.UNLNL2) +
+                               lab(u.UNPOW) + lab(u.UNCUB) + " ";
     const std::vector<std::string> lines = {
         "",
         "",
         fmt_x(14) + "DEPTH" + fmt_x(5) + "DIAM" + fmt_x(7) + "C" + fmt_x(8) + " PU " + fmt_x(3) +
             "GAMMA AVG" + fmt_x(6) + "KRM",
-        fmt_x(16) + utext(u.UNLNL2) + fmt_x(7) + utext(u.UNLNS2) + fmt_x(4) + stress + force + weight,
+        fmt_x(16) + lab(u.UNLNL2) + fmt_x(7) + lab(u.UNLNS2) + fmt_x(4) + stress + force + weight,
         fmt_x(10) + fmt_f(10, 2, CVIN2FT(z_)) + fmt_f(10, 3, CVM2MM(b_)) + fmt_e(10, 2, CVLB2K(su_)) +
             fmt_e(10, 2, CVLB2K(pur_)) + fmt_e(10, 2, CVLB2K(CVPCI2PCF(gam_))) + fmt_e(12, 3, krm_),
         fmt_x(37) + "Y" + fmt_x(19) + "P",
-        fmt_x(37) + utext(u.UNLEN2) + fmt_x(16) + utext(u.UNFRK3) + utext(u.UNSLSH) + utext(u.UNLEN2)};
+        fmt_x(37) + lab(u.UNLEN2) + fmt_x(16) + lab(u.UNFRK3) + lab(u.UNSLSH) + lab(u.UNLEN2)};
     chan_block(LUECHO, lines.data(), lines.size());
   }
 
