@@ -50,8 +50,7 @@
 //     start of the call or of a pass (CYCLES, PI, XGSURF): call_start / pass_start;
 //   - user-curve layers: traits.ground_skip = false, traits.curve_output =
 //     false, traits.kpycode = false.
-// A new model's file defines its generator (PYSTCLW, ...) and deletes the
-// generator's stand-in block in py_standins.cpp.
+// Each model's file defines its generator (PYSTCLW, ...).
 //
 // Threads: a generator runs on the worker thread that solves the pile. The
 // model object is local to the call; it may keep per-call running values

@@ -160,6 +160,31 @@ void PYSOIL(int ITYP, int& ISTAT, int IG, int IGM, const node_view& YNODE, const
 void RFDEPTH(int IG, int& set, double x, double& pf, double& yf);
 
 // ---------------------------------------------------------------------------
+// Reductions for closely spaced piles (main thread only, outside the parallel
+// sums). s: +1.0 for movement in the positive direction, -1.0 in the negative
+// one (any other value counts by its sign). CSFACY writes PFACY(g) (mean over
+// the group's piles of the product of the pair factors) and YFACY(g) = 1 for
+// g = 1..NPILE, and YHEAD(g) = YCOOR(g) of every group with piles; CSFACZ
+// writes PFACZ and YFACZ likewise for movement along Z (3-D models). A group
+// without piles keeps 1. kwarn: write the warning of piles standing at one
+// place (the preparation; the group analysis, which repeats the estimate at
+// every cap state, passes false). Returns 0, or ST_CSFAC_TOO_MANY_PILES (all
+// multipliers 1, warning written) when the model has more than 2500
+// individual piles.
+int CSFACY(const double& s, bool kwarn = true);
+int CSFACZ(const double& s, bool kwarn = true);
+
+// ---------------------------------------------------------------------------
+// User-defined p-y curves of a whole pile: the springs of group IG from its
+// user set |IPYCRV(IG)|, by interpolation in the curves' deflections and
+// depths. Arrays in the 207-slot layout of the pile solutions (pile head in
+// slot 4; the views start at slot 1); slots 4..NINC+4 are evaluated. Sets
+// IERRG = 5 (and keeps the "DO NOT EXTEND" message for the group) when a node
+// lies deeper than the deepest curve. Worker threads, one pile each.
+void PYUSER(int IG, const node_view& YNODE, const node_view& ESNODE, const node_view& YSNOD1,
+            const node_view& YSNOD2, const node_view& PMNODE, const node_view& PNODE);
+
+// ---------------------------------------------------------------------------
 // Worker statuses and messages of a parallel loop over pile groups.
 //
 // A pile solution on a worker thread may set a status and may write warning
