@@ -53,7 +53,7 @@ class prep_test : public ::testing::Test {
     RUN.PI = double(3.14159f);
     OPT.IUNITS = iu;
     OPT.NDIM = ndim;
-    UNITLB(iu, 0);
+    UNITLB(iu == 1 ? 1 : (iu == 2 ? -1 : 0), 0);
     static int seq = 0;
     dir_ = std::filesystem::temp_directory_path() /
            ("karvo_prep_" + std::to_string(::getpid()) + "_" + std::to_string(++seq));
