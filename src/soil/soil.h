@@ -90,17 +90,6 @@ void E50STCL(double cu, double& e50, int iu);
 void E50CLAY(double cu, double& e50, int isoil, int iu);
 
 // ---------------------------------------------------------------------------
-// Estimated soil parameters (pure functions; cu in psi or kPa by iu).
-// k for the echo: k1 = k2 = kin; kin > 0 gives kest = 0; otherwise kest = 1
-// and, by code, the static k1 and (ktwo = 1) the cyclic k2 estimates.
-void KECHO(double cu, double phi, double gam, double kin, double& k1, double& k2, int iu,
-           int code, int& kest, int& ktwo);
-// e50 for the echo: e50in > 0 is kept (eest = 0); else eest = 1 and the class value.
-void E50EST(double cu, double e50in, double& e50, int iu, int code, int& eest);
-// e50 at a pile tip by the clay classes of the code; unchanged for other codes.
-void E50AXL(double cu, double& e50, int code, int iu);
-
-// ---------------------------------------------------------------------------
 // Soil movement at the nodes of group ig from the projected profile SMGDEP,
 // SMGMVY / SMGMVZ (NSMPT points): v(i), i = 1..NINC+1, is written for every node.
 void SMPRFY(int ig, const node_view& v);

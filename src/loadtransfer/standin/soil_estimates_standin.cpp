@@ -1,7 +1,7 @@
 // Stand-in for the estimated soil parameters of the soil services, linked
 // only while the soil subsystem does not provide them (see CMakeLists.txt):
 // every value is returned as entered and nothing is marked as estimated.
-#include "soil/soil.h"
+#include "loadtransfer/soil_estimates.h"
 
 namespace karvo {
 
