@@ -162,7 +162,8 @@ void echo_pile_properties() {
 // shear capacities, inertias (0.0491 D^4 for a value below 1.0E-10), bending
 // stiffnesses and the curvatures at the nominal moment of every section of
 // the input properties; then the cap member's four inertias, all equal to the
-// effective cap width. Main thread.
+// effective cap width; then the sentinel section top 1.2 PLEN after the last
+// section and the increment lengths HINC of every property. Main thread.
 void build_section_rows() {
   const input_tables& t = INPUT;
   prepared_model& pp = PREP;
@@ -203,6 +204,10 @@ void build_section_rows() {
     }
   const int q = t.NPPROP + 1;
   pp.PIZTOP(q, 1) = pp.PIYTOP(q, 1) = pp.PIZBOT(q, 1) = pp.PIYBOT(q, 1) = t.CAPWID;
+  // The tables are complete: the sentinel section after the last one of every
+  // property and the increment lengths, once, before any parallel loop reads them.
+  pp.set_section_sentinels();
+  pp.set_increment_lengths();
 }
 
 }  // namespace karvo

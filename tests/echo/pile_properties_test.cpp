@@ -94,6 +94,12 @@ TEST_F(PileProperties, SectionRowsDefaultsAndCapacities3D) {
   EXPECT_EQ(pp.PIYBOT(2, 1), 120.0);
   EXPECT_EQ(pp.EIZTOP(2, 1), 0.0);
   EXPECT_EQ(pp.ARTOP(2, 1), 0.0);
+  // The extra slot after the last section holds the sentinel top; increment lengths set.
+  EXPECT_EQ(pp.SECTOP(1, 2), double(1.2f) * 600.0);
+  EXPECT_EQ(pp.EIZTOP(1, 2), pp.EIZTOP(1, 1));
+  EXPECT_EQ(pp.SECTOP(2, 2), double(1.2f) * 48.0);
+  EXPECT_EQ(pp.HINC(1), 12.0);
+  EXPECT_EQ(pp.HINC(2), 8.0);
 }
 
 TEST_F(PileProperties, TwoDimensionalCapacitiesAndNoCurvatureWithoutCapacity) {

@@ -199,3 +199,36 @@ TEST_F(SoilProfile, NoMarksWithoutGeneratedCurves) {
 
 }  // namespace
 }  // namespace karvo
+
+namespace karvo {
+namespace {
+
+// The estimated p-y modulus and strain come from the soil services; until they
+// are part of the build (a stand-in estimates nothing) these tests are skipped.
+#if __has_include("soil/soil_estimates.cpp")
+constexpr bool ESTIMATES_BUILT = true;
+#else
+constexpr bool ESTIMATES_BUILT = false;
+#endif
+
+TEST_F(SoilProfile, StiffClayModulusAndStrainEstimates) {
+  if (!ESTIMATES_BUILT) GTEST_SKIP() << "estimated soil parameters not built yet";
+  piles({1}, false);
+  // cu = 10 psi lies in the second stiff-clay class (1 to 2 ksf): static k 500,
+  // cyclic k 200 pci, e50 0.007. k given at the bottom only.
+  layer(1, 2, 0.0, 120.0, {0.05, 10.0, 0, 0.0}, {0.05, 10.0, 0, 300.0});
+  const auto v = table_f();
+  const int i = find(v, "         P-Y SUBGRADE MODULUS");
+  ASSERT_GT(i, 0);
+  EXPECT_EQ(v[i].substr(51), "        500.000 (K)       300.000 ");
+  EXPECT_EQ(v[i + 1], std::string(51, ' ') + "        200.000 (C) ");
+  EXPECT_EQ(v[i + 2].substr(51), "      0.0070000 (E)     0.0070000 (E) ");
+  const int n = find(v, "       Notes");
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(v[n + 2], "                (E) STRAIN AT 50% STRESS");
+  EXPECT_EQ(v[n + 3], "                (K) P-Y SUBGRADE MODULUS for Static Loading");
+  EXPECT_EQ(v[n + 4], "                (C) P-Y SUBGRADE MODULUS for Cyclic Loading");
+}
+
+}  // namespace
+}  // namespace karvo

@@ -202,3 +202,30 @@ TEST_F(Capacities, GenericUnitsTakeTheEnglishRulesInTheEstimates) {
 
 }  // namespace
 }  // namespace karvo
+
+namespace karvo {
+namespace {
+
+#if __has_include("soil/soil_estimates.cpp")
+constexpr bool ESTIMATES_BUILT = true;
+#else
+constexpr bool ESTIMATES_BUILT = false;
+#endif
+
+TEST_F(Capacities, TipStrainOfModifiedSoftClayIsTheSoftClayClass) {
+  if (!ESTIMATES_BUILT) GTEST_SKIP() << "estimated soil parameters not built yet";
+  // Code 14 takes the soft-clay classes: cu = 2 psi (below 0.5 ksf) gives
+  // 0.02, not the stiff-clay 0.011.
+  profile(14, 2.0, 0.0);
+  int code = 14;
+  double qt = 0, e50 = 0;
+  QWCAP(300.0, code, 2.0, 300.0, 1, qt, e50, st);
+  EXPECT_NEAR(e50, 0.02, 1e-8);
+  profile(3, 2.0, 0.0);
+  code = 3;
+  QWCAP(300.0, code, 2.0, 300.0, 1, qt, e50, st);
+  EXPECT_NEAR(e50, 0.011, 1e-8);
+}
+
+}  // namespace
+}  // namespace karvo
