@@ -97,7 +97,7 @@ TEST_F(SoilProfile, CapMemberGroundAndNoLayers) {
 
 TEST_F(SoilProfile, LinesOfEachModel) {
   piles({1}, false);
-  layer(1, 1, 0.0, 120.0, {0.05, 3.0, 25, 100}, {0.05, 4.0, 25, 100});   // phi and k not kept
+  layer(1, 1, 0.0, 120.0, {0.05, 3.0, 25, 100, 0, .01}, {0.05, 4.0, 25, 100, 0, .01});  // phi, k dropped
   layer(2, 4, 120.0, 240.0, {0.06, 0, 30, 60}, {0.06, 0, 30, 60});
   layer(3, 15, 240.0, 360.0, {0.07, 1, 2, 3}, {0.07, 1, 2, 3});           // no model text
   const auto v = table_f();
@@ -134,7 +134,7 @@ TEST_F(SoilProfile, TwelveLayersOverflowTheCountField) {
 
 TEST_F(SoilProfile, EstimatedSideFrictionAndTipForBothPileKinds) {
   piles({1, 2});
-  layer(1, 4, 0.0, 400.0, {0.05, 0, 30}, {0.05, 0, 30});
+  layer(1, 4, 0.0, 400.0, {0.05, 0, 30, 60}, {0.05, 0, 30, 60});
   const auto v = table_f();
   const int i = find(v, "         ULTIMATE UNIT SIDE FRICTION");
   ASSERT_GT(i, 0);
@@ -190,7 +190,7 @@ TEST_F(SoilProfile, BottomOnlyEstimateAndLayerWithoutTip) {
 
 TEST_F(SoilProfile, NoMarksWithoutGeneratedCurves) {
   piles({1}, false);
-  layer(1, 4, 0.0, 400.0, {0.05, 0, 30}, {0.05, 0, 30});
+  layer(1, 4, 0.0, 400.0, {0.05, 0, 30, 60}, {0.05, 0, 30, 60});
   const auto v = table_f();
   const int i = find(v, "         ULTIMATE UNIT SIDE FRICTION");
   EXPECT_EQ(v[i].substr(51), "       0.00000           0.00000 ");
@@ -220,9 +220,9 @@ TEST_F(SoilProfile, StiffClayModulusAndStrainEstimates) {
   const auto v = table_f();
   const int i = find(v, "         P-Y SUBGRADE MODULUS");
   ASSERT_GT(i, 0);
-  EXPECT_EQ(v[i].substr(51), "        500.000 (K)       300.000 ");
-  EXPECT_EQ(v[i + 1], std::string(51, ' ') + "        200.000 (C) ");
-  EXPECT_EQ(v[i + 2].substr(51), "      0.0070000 (E)     0.0070000 (E) ");
+  EXPECT_EQ(v[i].substr(51), "       500.000 (K)       300.000 ");
+  EXPECT_EQ(v[i + 1], std::string(51, ' ') + "       200.000 (C) ");
+  EXPECT_EQ(v[i + 2].substr(51), "   7.00000E-03 (E)   7.00000E-03 (E) ");
   const int n = find(v, "       Notes");
   ASSERT_GT(n, 0);
   EXPECT_EQ(v[n + 2], "                (E) STRAIN AT 50% STRESS");
