@@ -4,6 +4,8 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/prepared.h"
+#include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/units.h"
 
@@ -15,6 +17,8 @@ void reset_model() {
   UNITS.reset();
   FILES.reset();
   INPUT.reset();
+  PREP.reset();
+  PYST.reset();
 }
 
 }  // namespace karvo
