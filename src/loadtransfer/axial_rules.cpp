@@ -37,6 +37,11 @@ constexpr double QT_MID_PSI = double(222.2f), QT_MID_KPA = double(1530.0f);
 constexpr double QT_HIGH_PSI = double(555.56f), QT_HIGH_KPA = double(3830.0f);
 // Very large cu / sv where the effective stress is zero (no adhesion reduction limit).
 constexpr double PSI_NO_STRESS = 1.0e30;
+constexpr double K_SAND = double(0.8f);           // K of driven piles in sand
+constexpr double DELTA_OFF = double(0.087f);      // delta = phi - 5 degrees (radians)
+constexpr double F_ROCK = double(0.1f);           // fraction of the rock strength
+constexpr double F_DRILLED_CLAY = double(0.55f);  // alpha of drilled shafts in clay
+constexpr double NC_TIP = double(9.0f);           // bearing factor of clay and rock tips
 
 }  // namespace
 
@@ -85,5 +90,33 @@ cap_class side_class(int isoil) {
     default: return isoil < 4 ? cap_class::clay : cap_class::other;
   }
 }
+
+double driven_side(cap_class c, double cu, double sv, double phi, bool batter, double pangle,
+                   double fs) {
+  const double tand = std::tan(phi - DELTA_OFF);
+  switch (c) {
+    case cap_class::clay: return adhesion_alpha(cu, sv) * cu;
+    case cap_class::rock: return F_ROCK * cu;
+    case cap_class::sand:
+      if (batter) return sv * tand * (K_SAND * std::cos(pangle) + std::sin(pangle));
+      return K_SAND * sv * tand;
+    case cap_class::silt: return adhesion_alpha(cu, sv) * cu + K_SAND * sv * tand;
+    case cap_class::other: break;
+  }
+  return fs;
+}
+
+double drilled_side(cap_class c, double cu, double sv, double zb, double fs) {
+  switch (c) {
+    case cap_class::clay: return F_DRILLED_CLAY * cu;
+    case cap_class::rock: return F_ROCK * cu;
+    case cap_class::sand: return drilled_beta(zb) * sv;
+    case cap_class::silt: return F_DRILLED_CLAY * cu + drilled_beta(zb) * sv;
+    case cap_class::other: break;
+  }
+  return fs;
+}
+
+double clay_tip(double cu) { return NC_TIP * cu; }
 
 }  // namespace karvo::axial

@@ -35,4 +35,17 @@ double drilled_tip_unit(double phi);
 enum class cap_class { clay, rock, sand, silt, other };
 cap_class side_class(int isoil);
 
+// Default unit side friction of a driven pile (API RP 2A): alpha cu in clay,
+// 0.1 cu in rock, 0.8 sv tan(phi - 5 deg) in sand (with batter: sv tan(delta)
+// (0.8 cos(theta) + sin(theta)), theta = pangle), both parts in silt; other
+// classes return fs (the given value). cu, sv stresses; phi radians.
+double driven_side(cap_class c, double cu, double sv, double phi, bool batter, double pangle,
+                   double fs);
+// Default unit side friction of a drilled shaft (O'Neill and Reese, 1999):
+// 0.55 cu in clay, 0.1 cu in rock, beta sv in sand, both parts in silt; other
+// classes return fs. zb: depth below ground for beta.
+double drilled_side(cap_class c, double cu, double sv, double zb, double fs);
+// Unit tip resistance of clay and rock: 9 cu.
+double clay_tip(double cu);
+
 }  // namespace karvo::axial

@@ -13,11 +13,6 @@ namespace {
 constexpr double GIVEN = 1.0e-10;             // a given value from this on
 constexpr double Z_MIN = 1.0e-10;             // depth taken as one length unit below this
 constexpr double Z_SURFACE = 1.0;
-constexpr double K_SAND = double(0.8f);       // K of driven piles in sand
-constexpr double DELTA_OFF = double(0.087f);  // delta = phi - 5 degrees (radians)
-constexpr double F_ROCK = double(0.1f);
-constexpr double F_DRILLED_CLAY = double(0.55f);
-constexpr double NC_TIP = double(9.0f);
 constexpr double CU_CLAY = double(0.1f);
 constexpr double PHI_CLAY = 1.0e-4;
 
@@ -53,19 +48,9 @@ void ESTFRIC(int KSOIL, double XD, int& KFEST, double& FSDRV, double& FSDRL, int
     if (ISTAT != 0) return;
     if (z < Z_MIN) z = Z_SURFACE;
     const double sv = gam * z;
-    const double alpha = axial::adhesion_alpha(cu, sv);
-    const double ksand = K_SAND * sv * std::tan(phi - DELTA_OFF);
-    const double bsand = axial::drilled_beta(z) * sv;
-    switch (axial::side_class(KSOIL)) {
-      case axial::cap_class::clay: FSDRV = alpha * cu; FSDRL = F_DRILLED_CLAY * cu; break;
-      case axial::cap_class::rock: FSDRV = FSDRL = F_ROCK * cu; break;
-      case axial::cap_class::sand: FSDRV = ksand; FSDRL = bsand; break;
-      case axial::cap_class::silt:
-        FSDRV = ksand + alpha * cu;
-        FSDRL = F_DRILLED_CLAY * cu + bsand;
-        break;
-      case axial::cap_class::other: FSDRV = FSDRL = fs; break;
-    }
+    const axial::cap_class c = axial::side_class(KSOIL);
+    FSDRV = axial::driven_side(c, cu, sv, phi, false, 0.0, fs);
+    FSDRL = axial::drilled_side(c, cu, sv, z, fs);
   }
 
   // Tip resistance.
@@ -79,15 +64,15 @@ void ESTFRIC(int KSOIL, double XD, int& KFEST, double& FSDRV, double& FSDRL, int
   if (cu > CU_CLAY && phi < PHI_CLAY) code = 3;
   if (code < 4 || code == 10 || code == 13 || code == 14 || code == 5 || code == 6 ||
       code == 9 || code == 11) {
-    QTDRV = QTDRL = NC_TIP * cu;
+    QTDRV = QTDRL = axial::clay_tip(cu);
   } else if (code == 4 || code == 7 || code == 8) {
     const double gam = GAMAVG(XD, ISTAT);
     if (ISTAT != 0) return;
     QTDRV = axial::bearing_nq(phi) * gam * z;
     QTDRL = axial::drilled_tip_unit(phi);
     if (code == 7) {
-      QTDRV += NC_TIP * cu;
-      QTDRL += NC_TIP * cu;
+      QTDRV += axial::clay_tip(cu);
+      QTDRL += axial::clay_tip(cu);
     }
   }
   KQEST = 1;

@@ -15,7 +15,6 @@ namespace {
 constexpr double QT_GIVEN = 1.0e-10;      // a given tip capacity from this value on
 constexpr double CU_CLAY = double(0.1f);  // a tip with more cohesion than this ...
 constexpr double PHI_CLAY = 1.0e-4;       // ... and a smaller friction angle is clay
-constexpr double NC_TIP = double(9.0f);   // bearing factor of clay and rock tips
 constexpr double CHECK_MIN = 1.0e-14;     // eps50 and Q_t of a driven clay tip must exceed this
 
 // Drilled-shaft tips (O'Neill and Reese, 1999): movement as a fraction of D1.
@@ -91,7 +90,7 @@ void QWCAP(double zt, int& isoil, double area, double elen, int iptype, double& 
   if (qt >= QT_GIVEN || isoil == 12) return;
   const bool sand = isoil == 4 || isoil == 8 || isoil == 7;
   if (!sand) {
-    qt = NC_TIP * cu * area;
+    qt = axial::clay_tip(cu) * area;
     return;
   }
   if (iptype == 1) {
@@ -101,7 +100,7 @@ void QWCAP(double zt, int& isoil, double area, double elen, int iptype, double& 
   } else {
     qt = axial::drilled_tip_unit(phi) * area;
   }
-  if (isoil == 7) qt += NC_TIP * cu * area;
+  if (isoil == 7) qt += axial::clay_tip(cu) * area;
 }
 
 // Tip curve (see loadtransfer.h): drilled shafts after O'Neill and Reese
