@@ -78,7 +78,6 @@ TEST_F(Capacities, DrivenAndDrilledSand) {
   // Batter term: sv tan(delta) (0.8 cos(theta) + sin(theta)).
   EXPECT_NEAR(TZFMAX(100.0, 0.0, 4, 1, 0.2, 1, st),
               GAM * 100.0 * tand * (0.8 * std::cos(0.2) + std::sin(0.2)), 1e-6);
-  // Silt: both parts.
   // Drilled: beta = 1.5 - 0.135 sqrt(10 ft) at 120 in; capped at 1.2 near the top.
   const double beta10 = 1.5 - 0.135 * std::sqrt(10.0);
   EXPECT_NEAR(TZFMAX(120.0, 0.0, 4, 2, 0.0, 0, st), beta10 * GAM * 120.0, 1e-5);
@@ -87,6 +86,19 @@ TEST_F(Capacities, DrivenAndDrilledSand) {
   EXPECT_NEAR(TZFMAX(120.0, 0.0, 4, 2, 0.0, 0, st), beta10 * GAM * 120.0, 1e-5);
   OPT.IUNITS = 2;  // SI: 10 ft = 3.048 m
   EXPECT_NEAR(TZFMAX(3.048, 0.0, 4, 2, 0.0, 0, st), beta10 * GAM * 3.048, 1e-6);
+  EXPECT_EQ(st, 0);
+}
+
+TEST_F(Capacities, SiltTakesBothParts) {
+  profile(7, 30.0, 30.0);
+  // z = 40: sv = 2, psi = 15, alpha = 0.5 / 15^0.25 (cu above the step).
+  const double sv = GAM * 40.0, a = 0.5 / std::pow(15.0, 0.25);
+  const double tand = std::tan(30.0 * DEG - 0.087);
+  EXPECT_NEAR(TZFMAX(40.0, 0.0, 7, 1, 0.0, 0, st), a * 30.0 + 0.8 * sv * tand, 1e-5);
+  const double beta = std::min(1.2, 1.5 - 0.135 * std::sqrt(40.0 / 12.0));
+  EXPECT_NEAR(TZFMAX(40.0, 0.0, 7, 2, 0.0, 0, st), 0.55 * 30.0 + beta * sv, 1e-5);
+  // The batter term belongs to sand alone.
+  EXPECT_EQ(TZFMAX(40.0, 0.0, 7, 1, 0.3, 1, st), TZFMAX(40.0, 0.0, 7, 1, 0.0, 0, st));
   EXPECT_EQ(st, 0);
 }
 
