@@ -15,7 +15,6 @@
 #include "runctl/fieldwriters.h"
 #include "runctl/format_items.h"
 #include "runctl/unitconv.h"
-#include "loadtransfer/soil_estimates.h"
 #include "soil/soil.h"
 
 namespace karvo {

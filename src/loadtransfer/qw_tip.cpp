@@ -5,7 +5,6 @@
 #include "loadtransfer/loadtransfer.h"
 #include "model/options.h"
 #include "model/prepared.h"
-#include "loadtransfer/soil_estimates.h"
 #include "soil/soil.h"
 
 namespace karvo {

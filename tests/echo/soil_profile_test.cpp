@@ -203,16 +203,8 @@ TEST_F(SoilProfile, NoMarksWithoutGeneratedCurves) {
 namespace karvo {
 namespace {
 
-// The estimated p-y modulus and strain come from the soil services; until they
-// are part of the build (a stand-in estimates nothing) these tests are skipped.
-#if __has_include("soil/soil_estimates.cpp")
-constexpr bool ESTIMATES_BUILT = true;
-#else
-constexpr bool ESTIMATES_BUILT = false;
-#endif
-
+// The estimated p-y modulus and strain of the soil services, marked in Table F.
 TEST_F(SoilProfile, StiffClayModulusAndStrainEstimates) {
-  if (!ESTIMATES_BUILT) GTEST_SKIP() << "estimated soil parameters not built yet";
   piles({1}, false);
   // cu = 10 psi lies in the second stiff-clay class (1 to 2 ksf): static k 500,
   // cyclic k 200 pci, e50 0.007. k given at the bottom only.

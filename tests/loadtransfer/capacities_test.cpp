@@ -218,14 +218,7 @@ TEST_F(Capacities, GenericUnitsTakeTheEnglishRulesInTheEstimates) {
 namespace karvo {
 namespace {
 
-#if __has_include("soil/soil_estimates.cpp")
-constexpr bool ESTIMATES_BUILT = true;
-#else
-constexpr bool ESTIMATES_BUILT = false;
-#endif
-
 TEST_F(Capacities, TipStrainOfModifiedSoftClayIsTheSoftClayClass) {
-  if (!ESTIMATES_BUILT) GTEST_SKIP() << "estimated soil parameters not built yet";
   // Code 14 takes the soft-clay classes: cu = 2 psi (below 0.5 ksf) gives
   // 0.02, not the stiff-clay 0.011.
   profile(14, 2.0, 0.0);
