@@ -35,26 +35,34 @@ constexpr double CAP_GIVEN = 1.0e-10;  // cap dimensions summing to more are pri
 // CAPWID, ENDWRD and PI. Caller's thread, before any parallel loop.
 void ECHOINP(int& istat) {
   if (istat != 0) return;
+  // Every prepared table starts from zero in every run.
   PREP.reset();
   RUN.ENDWRD.set("END ");
+  // Counts and references the stages index their tables with.
   check_model_limits(istat);
   if (istat != 0) return;
+  // Header, Table B, effective cap width; Table C.
   echo_header();
   echo_cap_options();
   effective_cap_width();
   echo_load_cases();
+  // Table D: groups and the cap member; Table E: properties and sections.
   echo_pile_groups();
   echo_pile_properties();
   echo_cross_section_details();
   echo_cross_section_tables();
   build_section_rows();
+  // Pile types and stiffnesses, before anything is computed from them.
   check_pile_sections(istat);
   if (istat != 0) return;
+  // Working soil profile and Table F with its estimates.
   build_soil_profile();
   echo_soil_data(istat);
   if (istat != 0) return;
+  // Soil layers and curve numbers, before any curve is generated.
   check_soil_and_curves(istat);
   if (istat != 0) return;
+  // Curve tables G, H, I; moment-curvature sets J, J1, J2; Table K.
   echo_curve_tables(istat);
   if (istat != 0) return;
   echo_moment_curvature();
