@@ -57,6 +57,7 @@ inline constexpr int ST_INPUT_COUNT = 922;       // a count outside its table
 inline constexpr int ST_INPUT_OPTION = 923;      // an option outside its documented values
 inline constexpr int ST_INPUT_REFERENCE = 924;   // a reference to something that does not exist
 // 960-969 soil services
+inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation
 inline constexpr int ST_PREP_LIMITS = 970;       // a count or number outside its table
 inline constexpr int ST_PREP_PILE_TYPE = 971;    // a pile type other than 1 or 2
