@@ -35,8 +35,8 @@ constexpr double CAP_GIVEN = 1.0e-10;  // cap dimensions summing to more are pri
 // CAPWID, ENDWRD and PI. Caller's thread, before any parallel loop.
 void ECHOINP(int& istat) {
   if (istat != 0) return;
-  // Every prepared table starts from zero in every run.
-  PREP.reset();
+  // The prepared tables start from zero: reset_model() clears them at the
+  // start of every run.
   RUN.ENDWRD.set("END ");
   // Counts and references the stages index their tables with.
   check_model_limits(istat);
