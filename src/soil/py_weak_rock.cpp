@@ -141,15 +141,16 @@ class weak_rock final : public py_model {
   }
 
   // Below ya the initial modulus, without multipliers; above it the frame's
-  // secant. Where ya is below YMIN (no strength at the layer's first node) the
-  // secant is taken at YMIN, so the modulus stays finite at zero deflection.
+  // secant p / v (no minimum-deflection rule). Only a deflection of exactly 0
+  // at or above ya (ya = 0: no strength at the layer's first node) takes the
+  // secant at YMIN, so the modulus stays finite there.
   void secant(const py_node& nd, double v, double& p, double& es, double& pcap) const override {
     if (v < ya_) {
       p = kir_ * v;
       es = kir_;
     } else {
       p = p_of_v(v);
-      es = v < RUN.YMIN ? secant_of(nd, p_of_v(RUN.YMIN), RUN.YMIN) : secant_of(nd, p, v);
+      es = v > 0.0 ? secant_of(nd, p, v) : secant_of(nd, p_of_v(RUN.YMIN), RUN.YMIN);
     }
     pcap = p;
   }

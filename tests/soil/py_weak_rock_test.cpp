@@ -138,6 +138,23 @@ TEST_F(WeakRock, ZeroStrength) {
   EXPECT_EQ(PYST.CYCLES, 1.0);  // no cycles given: one
 }
 
+// The criterion has no minimum-deflection rule: a deflection below 1.0E-14
+// but above ya (a vanishing strength at the layer's first node, which is not
+// tested) takes the secant p / v of the curve at that deflection itself.
+TEST_F(WeakRock, NoMinimumDeflectionRuleAboveYa) {
+  PREP.SCOH(3) = PREP.SCOH(4) = 2.0e-30;  // su = 1e-30; the second node stops the layer
+  const double v = 5.0e-15;
+  test::gen_arrays a(51);
+  a.fill_y(v);
+  a.call(PYWROCK, 1, 2, st, 1, 1);
+  EXPECT_EQ(st, ST_WEAK_ROCK_NO_STRENGTH);
+  const rock_curve c(1.0e-30, 132.0);  // node 12, the layer's first, 132 in deep
+  ASSERT_LT(c.ya, v);
+  const double p = 0.5 * c.pur * std::pow(v / c.yrm, 0.25);
+  EXPECT_NEAR(-a.P(12), p, 1e-6 * p);
+  EXPECT_NEAR(a.ES(12), p / v, 1e-6 * p / v);
+}
+
 // Keep mode: the default points are multiples of yrm, with the multipliers.
 TEST_F(WeakRock, KeepModeDefaultPoints) {
   OPT.KPYOP = 1;
