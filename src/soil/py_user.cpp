@@ -121,7 +121,7 @@ double curve_secant(int s, int j, double v, int g, bool factors, double pf, doub
 // PYUSER: springs of the whole pile of group IG from its user set.
 //   IG      in   pile group (its IPROP, HINC, XHEAD, IPYCRV, multipliers)
 //   YNODE   in   deflection of each slot (resultant of both directions)
-//   ESNODE  out  secant modulus p/y, slots 4..NINC+4
+//   ESNODE  out  secant modulus p/y, slots 4..NINC+4 (those the arrays hold)
 //   YSNOD1/2 in  soil movement of each slot in the two lateral directions
 //   PMNODE  out  modulus times the movement (analysis with soil movement)
 //   PNODE   out  signed soil reaction (the lower curve's, with multipliers)
@@ -133,7 +133,9 @@ void PYUSER(int IG, const node_view& YNODE, const node_view& ESNODE, const node_
   if (OPT.KPYOP == 0 || OPT.KPYOP == 1) WORK.XGSURF(IG) = WORK.GROUND(IG) + WORK.XHEAD(IG);
   const int p = WORK.IPROP(IG);
   if (p < 1 || p > MXPRP) return;
-  const int last = std::min(PREP.NINC(p) + HEAD_SLOT, MXNOD);
+  // Slots the caller's arrays hold (never indexed past them).
+  const int held = std::min({YNODE.n, ESNODE.n, YSNOD1.n, YSNOD2.n, PMNODE.n, PNODE.n});
+  const int last = std::min({PREP.NINC(p) + HEAD_SLOT, MXNOD, held});
   const double hinc = PREP.HINC(p);
   const bool movement = INPUT.NSMPT >= 1 || WORK.NSMNOD(IG) >= 1;
   const bool cap_embedded = OPT.KCAPEMB == 1;
@@ -144,7 +146,7 @@ void PYUSER(int IG, const node_view& YNODE, const node_view& ESNODE, const node_
 
   // Pass 1 (embedded cap): the head slots at the cap; pass 2: the whole pile.
   for (int pass = OPT.KCAPEMB >= 1 ? 1 : 2; pass <= 2; ++pass) {
-    const int iend = pass == 1 ? HEAD_SLOT + 1 : last;
+    const int iend = pass == 1 ? std::min(HEAD_SLOT + 1, held) : last;
     const bool cap = pass == 1 && cap_embedded;
     for (int i = HEAD_SLOT; i <= iend; ++i) {
       // Position and depth factors (looked up at the distance from the head).

@@ -238,6 +238,18 @@ TEST_F(UserCurves, SoilMovementAndDepthFactors) {
   EXPECT_DOUBLE_EQ(b.ES(7), 25.0);                 // d = 36: outside the set
 }
 
+// Arrays shorter than the pile's slots are never indexed past their end: the
+// slots they hold are evaluated, the rest of the pile is left alone.
+TEST_F(UserCurves, ShortArraysNotOverrun) {
+  WORK.IPYCRV(1) = 2;  // one curve: p = 25 v
+  std::vector<double> y(10, 1.0), es(10, -7.0), ys1(10, 0.0), ys2(10, 0.0), pm(10, 0.0),
+      p(10, 0.0);
+  auto v = [](std::vector<double>& a) { return node_view{a.data(), 10}; };
+  PYUSER(1, v(y), v(es), v(ys1), v(ys2), v(pm), v(p));  // slots 4..14 wanted, 10 held
+  for (int i = 4; i <= 10; ++i) EXPECT_DOUBLE_EQ(es[std::size_t(i - 1)], 25.0) << i;
+  EXPECT_EQ(es[2], -7.0);
+}
+
 // Layers of code 5 in the p-y frame: the same interpolation node by node
 // (node 1 at the head, no ground skip), the resistance integral with the
 // weight HINC, and the stop below the deepest curve with the layer's sum.
