@@ -1,6 +1,7 @@
 // Reset of the model areas at the start of a run.
 #include "model/reset_model.h"
 
+#include "model/casestate.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
@@ -15,6 +16,7 @@ void reset_model() {
   UNITS.reset();
   FILES.reset();
   INPUT.reset();
+  CASEST.reset();
 }
 
 }  // namespace karvo
