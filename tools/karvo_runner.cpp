@@ -162,8 +162,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // A stop left in the cancel file by an earlier run must not stop this one.
+  // A stop left in the cancel file by an earlier run must not stop this one,
+  // and the closing message of an earlier run must not pass for this one's.
   { std::ofstream cancel(files[CANCEL], std::ios::trunc); }
+  fs::remove(files[RUNTIME], ec);
 
   void* lib = dlopen(KARVO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
   if (lib == nullptr) {

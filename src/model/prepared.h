@@ -14,7 +14,7 @@
 
 namespace karvo {
 
-inline constexpr int MXPRP = 102;     // pile property sets: 50 input sets, the cap, one spare
+inline constexpr int MXPRP = 102;     // pile property sets: the input sets, then the cap as one more
 inline constexpr int MXSEC = 20;      // sections of a property set
 inline constexpr int MXSECS = 21;     // section slots: one more for the sentinel top
 inline constexpr int MXSOILP = 80;    // points of the soil-property and unit-weight tables

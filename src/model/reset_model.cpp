@@ -5,6 +5,8 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/prepared.h"
+#include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/units.h"
 
@@ -16,6 +18,8 @@ void reset_model() {
   UNITS.reset();
   FILES.reset();
   INPUT.reset();
+  PREP.reset();
+  PYST.reset();
   CASEST.reset();
 }
 

@@ -118,6 +118,10 @@ void read_one_combination(readin_state& st, int b) {
 
 }  // namespace
 
+// Section 4: the case header, the envelope switches and every case with its
+// controls, loads, load levels, specified point, pushover factors and
+// movement entries. Writes the case tables of INPUT; every count is checked
+// against its table before the records it governs. Main thread.
 void read_cases(readin_state& st) {
   free_reader& in = st.in;
   input_tables& t = INPUT;
@@ -131,6 +135,9 @@ void read_cases(readin_state& st) {
   for (int i = 1; i <= n; ++i) read_one_case(st, i);
 }
 
+// Section 5: the combination header, envelope switches and every
+// combination with its members; a member must name a case of section 4.
+// Writes the combination tables of INPUT. Main thread.
 void read_combinations(readin_state& st) {
   free_reader& in = st.in;
   input_tables& t = INPUT;

@@ -44,6 +44,9 @@ ref_range range_of(ref_kind k) {
 
 }  // namespace
 
+// Checks every reference kept while reading against the final counts and
+// throws input_error for the first that names nothing (with the section,
+// item and line where it was read). Main thread.
 void check_references(readin_state& st) {
   for (const pending_ref& r : st.refs) {
     const ref_range q = range_of(r.kind);

@@ -135,6 +135,11 @@ void read_export_settings(readin_state& st) {
 
 }  // namespace
 
+// Sections 18 to 23, each as its option asks: user moment-curvature sets,
+// the curves of the cross sections (plain and with branch points, a second
+// bending axis in 3-D), reduction factors along depth, the soil-movement
+// profile (NSMPT is 0 when it is absent) and the curve export settings.
+// Writes INPUT. Main thread.
 void read_mphi_and_profiles(readin_state& st) {
   input_tables& t = INPUT;
   read_user_mphi(st);  // 18

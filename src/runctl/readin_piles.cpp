@@ -32,11 +32,16 @@ void read_sets(readin_state& st, const char* section, int& nsets, i1& npts, r3& 
 
 }  // namespace
 
+// Sections 6 and 7: distributed-load and soil-movement sets (depth, value)
+// into the set tables of WORK. Main thread.
 void read_load_sets(readin_state& st) {
   read_sets(st, "DISTRIBUTED-LOAD SETS", INPUT.NDLSET, WORK.NPDLSET, WORK.DLSET);
   read_sets(st, "SOIL-MOVEMENT SETS", INPUT.NSMSET, WORK.NPSMSET, WORK.SMSET);
 }
 
+// Section 8: the pile-group rows of the model's dimension into TBDI2/TBDR2
+// or TBDI3/TBDR3 of WORK; the property sets and curves they name are checked
+// once the file is read. Main thread.
 void read_pile_groups(readin_state& st) {
   free_reader& in = st.in;
   input_tables& t = INPUT;
@@ -78,6 +83,8 @@ void read_pile_groups(readin_state& st) {
   }
 }
 
+// Section 9: pile property sets and their segments; 1 to 200 increments per
+// pile. Writes the property tables of INPUT. Main thread.
 void read_pile_properties(readin_state& st) {
   free_reader& in = st.in;
   input_tables& t = INPUT;

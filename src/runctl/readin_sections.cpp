@@ -110,6 +110,10 @@ void read_nonlinear(free_reader& in, int s) {
 
 }  // namespace
 
+// Section 10: clears the tables of the sections given, then reads each
+// elastic (constant or tapered) or nonlinear section; constant and nonlinear
+// sections get their bottom columns from the top ones. Writes the section
+// tables of INPUT. Main thread.
 void read_cross_sections(readin_state& st) {
   free_reader& in = st.in;
   input_tables& t = INPUT;

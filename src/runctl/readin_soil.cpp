@@ -102,6 +102,9 @@ void read_user_curves(readin_state& st, const char* section, int& count, ftable<
 
 }  // namespace
 
+// Sections 11 to 17, each as its option asks: soil layers, p-y print
+// requests, user p-y curves, the lists of groups with generated axial and
+// torque curves (into WORK), user axial and torque curves. Main thread.
 void read_soil_and_curves(readin_state& st) {
   input_tables& t = INPUT;
   read_layers(st);                                   // 11

@@ -26,7 +26,32 @@
 //
 // A model supplies only its own steps (the virtual functions below) and says
 // where it departs from the frame through py_traits and the overridable
-// hooks. It never writes the frame's loop again.
+// hooks. It never writes the frame's loop again. How the known departures
+// map onto the interface:
+//   - reaction below YMIN other than v ESMIN (stiff clays, PYMSCLK): p_small;
+//   - no warning below YMIN in print mode: traits.warn_below_ymin = false;
+//   - lookups and checks before the ground skip (sand, API sand, silt):
+//     traits.values_before_ground (nd.b is then set after node_values; the
+//     model reads the width in node_curve, and the frame puts it in eq.b);
+//   - checks that skip the layer's first node (zero friction angle, zero
+//     strength): test nd.first in node_values, set call.ISTAT, return false;
+//   - running values over the nodes of a call (average cohesion, previous
+//     node's resistance): members of the model, restarted when nd.first;
+//   - an integral other than w q (trapezoids, HINC weights, none): set nd.q
+//     or override integral_increment (nd.weight and nd.h are available);
+//   - one pass with the pile diameter (weak rock, vuggy limestone, elastic
+//     subgrade): traits.cap = false; no equivalent depth: traits.eq_depth = false;
+//   - a secant rule of its own (elastic subgrade, weak rock, liquefied sand,
+//     user curves): override secant (use secant_of for the multiplied p/y);
+//   - deflection of the analysis other than |y| or |y - ys| (liquefied sand):
+//     analysis_deflection; multipliers on cap-pass points: traits.cap_point_multipliers;
+//   - plot-file point layouts other than (1P,2(1X,G15.8)): print_point;
+//   - lines after the points (liquefied sand): curve_end; words set at the
+//     start of the call or of a pass (CYCLES, PI, XGSURF): call_start / pass_start;
+//   - user-curve layers: traits.ground_skip = false, traits.curve_output =
+//     false, traits.kpycode = false.
+// A new model's file defines its generator (PYSTCLW, ...) and deletes the
+// generator's stand-in block in py_standins.cpp.
 //
 // Threads: a generator runs on the worker thread that solves the pile. The
 // model object is local to the call; it may keep per-call running values
@@ -76,7 +101,7 @@ struct py_node {
 // Values a model hands to the layered-soil equivalent depth at the layer's
 // first node (each model sets those its branch reads).
 struct eqdepth_args {
-  double b = 0.0;       // width
+  double b = 0.0;       // width (the frame sets it)
   double c = 0.0;       // cohesion at the node
   double ca = 0.0;      // average cohesion of the layer down to the node
   double gam = 0.0;     // average effective unit weight down to the node

@@ -31,6 +31,8 @@ worker_area WORKER_AREA;
 
 // Group solved by the calling thread (0 outside a worker_scope).
 thread_local int current_group = 0;
+// Status slot of a calling thread that names no group of the loop.
+thread_local int status_sink = 0;
 
 }  // namespace
 
@@ -40,7 +42,12 @@ void worker_begin(int ngroups) {
   WORKER_AREA.kept.assign(n, {});
 }
 
-int& worker_status(int g) { return WORKER_AREA.status.at(std::size_t(g)); }
+int& worker_status(int g) {
+  // A group outside the loop's range is a caller fault: its status goes to a
+  // per-thread sink instead of another group's slot.
+  if (g < 1 || std::size_t(g) >= WORKER_AREA.status.size()) return status_sink;
+  return WORKER_AREA.status[std::size_t(g)];
+}
 
 int worker_merge_status() {
   for (std::size_t g = 1; g < WORKER_AREA.status.size(); ++g)

@@ -1,5 +1,7 @@
 #include "runctl/reader_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,25 +17,41 @@ namespace karvo::test {
 
 namespace {
 
+// The working tables that the reader writes, allocated zeroed for one run and
+// released after it (a whole run allocates the full catalogue itself).
+template <class F>
+void reader_tables(F f) {
+  work_storage& w = WORK;
+  f(w.DLSET); f(w.SMSET);
+  f(w.NPDLSET); f(w.NPSMSET); f(w.LSLIST); f(w.TRLIST);
+  f(w.PFACY); f(w.YFACY); f(w.PFACZ); f(w.YFACZ); f(w.PFACY0); f(w.YFACY0);
+  f(w.TBDR2); f(w.TBDR3); f(w.TBDI2); f(w.TBDI3);
+}
+
 void allocate_work() {
-  for (int stage = 0; stage < 3; ++stage) {
-    int n = 0;
-    const work_storage::any_table* t = WORK.stage(stage, n);
-    for (int i = 0; i < n; ++i) {
-      if (!t[i].allocated(t[i].table)) {
-        t[i].allocate(t[i].table);
-      }
-    }
-  }
+  reader_tables([](auto& t) { t.allocate(); });
 }
 
 void release_work() {
-  for (int stage = 0; stage < 3; ++stage) {
-    int n = 0;
-    const work_storage::any_table* t = WORK.stage(stage, n);
-    for (int i = 0; i < n; ++i) t[i].release(t[i].table);
-  }
+  reader_tables([](auto& t) { t.release(); });
 }
+
+}  // namespace
+
+void release_reader_tables() { release_work(); }
+
+namespace {
+
+// Releases the reader's tables after every test, so that a later test of the
+// same program that allocates the whole catalogue finds nothing allocated.
+struct release_after_test : ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { release_work(); }
+};
+
+const bool listener_added = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new release_after_test);
+  return true;
+}();
 
 }  // namespace
 

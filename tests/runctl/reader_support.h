@@ -16,8 +16,13 @@ struct reader_run {
 };
 
 // Reads the deck with READIN; with convert, also runs CONVIN when READIN
-// succeeded. Every channel is closed on return.
+// succeeded. Every channel is closed on return; the working tables that the
+// reader writes stay allocated until the next call.
 reader_run run_reader(const std::string& deck, bool convert = false);
+
+// Releases the working tables that run_reader leaves allocated (for their
+// values to be inspected), before a whole run allocates the full catalogue.
+void release_reader_tables();
 
 // The content of a file ("" when missing).
 std::string slurp(const std::string& path);

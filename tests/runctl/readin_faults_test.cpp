@@ -74,6 +74,18 @@ TEST(ReadinFaults, DanglingReferenceNamesTheLineWhereItWasRead) {
       << r.runtime;
 }
 
+TEST(ReadinFaults, DepthFactorSetOfATwoDimensionalGroup) {
+  const std::string bad =
+      test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/924_dangling_depth_factor_set_2d.inp");
+  const test::reader_run r = test::run_reader(bad);
+  EXPECT_EQ(r.istat, ST_INPUT_REFERENCE);
+  EXPECT_NE(r.runtime.find("NO SUCH SET OF REDUCTION FACTORS (THERE ARE 1)"), std::string::npos) << r.runtime;
+  std::string good = bad;
+  good.replace(good.find("2 4 1 0 0 3 2"), 13, "2 4 1 0 0 1 2");  // the one set there is
+  EXPECT_EQ(test::run_reader(good, true).istat, 0);
+  EXPECT_EQ(INPUT.RFDEP(1, 2), 10.0);  // metres stay
+}
+
 TEST(ReadinFaults, EveryCutOfTheExamplesEndsInEndOfFile) {
   for (const char* ex : {"group3d_soft_clay_sand.inp", "group2d_si.inp"}) {
     const std::string deck = test::slurp(std::string(KARVO_SOURCE_DIR) + "/examples/" + ex);

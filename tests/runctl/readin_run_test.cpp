@@ -9,6 +9,7 @@
 #include "model/input.h"
 #include "model/options.h"
 #include "runctl/channels.h"
+#include "runctl/reader_support.h"
 #include "runctl/rundir.h"
 
 namespace karvo {
@@ -17,6 +18,7 @@ namespace {
 class reader_run_dir : public test::run_dir {
  protected:
   int run_deck(const std::string& deck) {
+    test::release_reader_tables();
     write_run(deck);
     return IKARVO(KARVO_GUARD1, KARVO_GUARD2);
   }

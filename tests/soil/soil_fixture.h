@@ -30,4 +30,22 @@ void set_profile(const layer_spec* layers, int n);
 // (nnod-1) h; node-layer ranges from the layer table.
 void set_pile(int g, int p, double xhead, double ground, int nnod, double h, double d);
 
+// Node arrays of one pile for PYSOIL, 1-based views on fixed storage.
+struct pile_arrays {
+  double y[207] = {}, es[207] = {}, ys1[207] = {}, ys2[207] = {}, pm[207] = {}, pn[207] = {};
+  int n = 0;
+  explicit pile_arrays(int nodes) : n(nodes) {}
+  // Runs PYSOIL for group g (property p) and returns the status.
+  int run(int p, int g, int gm = 0);
+  double& Y(int i) { return y[i - 1]; }
+  double& ES(int i) { return es[i - 1]; }
+  double& PN(int i) { return pn[i - 1]; }
+  double& PM(int i) { return pm[i - 1]; }
+  double& YS1(int i) { return ys1[i - 1]; }
+  double& YS2(int i) { return ys2[i - 1]; }
+};
+
+// English unit labels as the unit system fills them (FT, IN, LBS, ...).
+void set_english_labels();
+
 }  // namespace karvo::test

@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include "model/files.h"
+#include "model/input.h"
 #include "model/options.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/storage.h"
 #include "runctl/channels.h"
+#include "model/units.h"
+#include "soil/soil.h"
 
 namespace karvo::test {
 
@@ -26,6 +29,7 @@ void soil_setup() {
   PREP.reset();
   PYST.reset();
   OPT.reset();
+  INPUT.reset();
   for (int s = 0; s < 3; ++s) {
     int n = 0;
     const auto* t = WORK.stage(s, n);
@@ -123,6 +127,17 @@ void set_pile(int g, int p, double xhead, double ground, int nnod, double h, dou
     WORK.NDLAY1(g, L) = first;
     WORK.NDLAY2(g, L) = last;
   }
+}
+
+void set_english_labels() {
+  UNITS.UNLNL2.set("FT");
+  UNITS.UNLNS2.set("IN");
+  UNITS.UNLEN2.set("IN");
+  UNITS.UNFRK3.set("LBS");
+  UNITS.UNSLSH.set("/");
+  UNITS.UNPOW.set("**");
+  UNITS.UNSQ.set("2");
+  UNITS.UNCUB.set("3");
 }
 
 }  // namespace karvo::test

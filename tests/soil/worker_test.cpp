@@ -1,0 +1,78 @@
+// Pile solutions on worker threads: results independent of the schedule,
+// statuses and warning blocks merged in pile-group order.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <string>
+#include <vector>
+
+#include "model/files.h"
+#include "model/prepared.h"
+#include "model/pystate.h"
+#include "model/storage.h"
+#include "soil/soil.h"
+#include "soil/soil_fixture.h"
+
+namespace karvo {
+namespace {
+
+constexpr int NG = 8;
+
+class Workers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::soil_setup();
+    PYST.KLOAD = 1;
+    const test::layer_spec L[] = {{0, 600, 1, 5, 7, 0.03, 0.04, 0, 0, 0.01, 0.01, 0, 0, 0.5, 0.5}};
+    test::set_profile(L, 1);
+    for (int g = 1; g <= NG; ++g) test::set_pile(g, 1, 0.0, 0.0, 11, 60.0, 24.0);
+    // Groups 3 and 6 reach below the soil table.
+    for (int g : {3, 6})
+      for (int i = 1; i <= 11; ++i) WORK.XNODV(g, i) = 10.0 * g + 70.0 * (i - 1);
+  }
+  void TearDown() override { test::soil_teardown(); }
+};
+
+TEST_F(Workers, ParallelEvaluationMatchesSerialAndMergesInGroupOrder) {
+  std::vector<test::pile_arrays> serial(NG + 1, test::pile_arrays(11));
+  std::vector<test::pile_arrays> par(NG + 1, test::pile_arrays(11));
+  int sstat[NG + 1] = {};
+  for (int g = 1; g <= NG; ++g) {
+    for (int i = 1; i <= 11; ++i) serial[g].Y(i) = par[g].Y(i) = 0.1 * g + 0.01 * i;
+    sstat[g] = serial[g].run(1, g);
+  }
+  const std::string serial_log = test::file_text(LURES);
+  EXPECT_EQ(sstat[3], 23);
+  EXPECT_EQ(sstat[6], 23);
+
+  test::soil_teardown();  // fresh report files, same model
+  test::soil_setup();
+  SetUp();
+  worker_begin(NG);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(4)
+  for (int g = NG; g >= 1; --g) {
+    worker_scope scope(g);
+    worker_status(g) = par[g].run(1, g);
+  }
+  EXPECT_EQ(worker_merge_status(), 23);
+  EXPECT_EQ(test::file_text(LURES), "");  // kept until the flush
+  worker_flush();
+  EXPECT_EQ(test::file_text(LURES), serial_log);  // group 3's block before group 6's
+  for (int g = 1; g <= NG; ++g)
+    for (int i = 1; i <= 11; ++i) {
+      EXPECT_EQ(par[g].ES(i), serial[g].ES(i)) << g << " " << i;
+      EXPECT_EQ(par[g].PN(i), serial[g].PN(i)) << g << " " << i;
+    }
+}
+
+TEST_F(Workers, LowestFailingGroupWins) {
+  worker_begin(5);
+  worker_status(4) = 22;
+  worker_status(2) = 26;
+  EXPECT_EQ(worker_merge_status(), 26);
+  worker_begin(5);
+  EXPECT_EQ(worker_merge_status(), 0);
+}
+
+}  // namespace
+}  // namespace karvo
