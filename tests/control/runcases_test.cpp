@@ -199,6 +199,7 @@ TEST_F(case_loop, CancelBeforeTheFirstCaseStopsWithoutCurves) {
   EXPECT_TRUE(file_lines(LURUN, "t.run").empty());
   EXPECT_TRUE(file_lines(LUECHO, "t.ech").empty());
   EXPECT_TRUE(file_lines(LUCURV, "t.crv").empty());
+  EXPECT_EQ(OPT.KPYOP, 0);
   EXPECT_EQ(read_lines("t.prg"), (std::vector<std::string>{"- ANALYSIS FOR LOAD CASE   1/  3 STARTED", "", ""}));
   // No control of the case was copied.
   EXPECT_EQ(PYST.CYCLES, 0.0);
@@ -224,6 +225,68 @@ TEST_F(case_loop, CancelBetweenTwoCases) {
   analyse_load_comb(2, st);
   EXPECT_EQ(st, 4);
   EXPECT_EQ(read_lines("t.prg"), (std::vector<std::string>{"- ANALYSIS FOR LOAD COMB.   2/  2 STARTED", "", ""}));
+}
+
+// End of the run, no case: the p-y option restored or reset by the rule,
+// Table N with its heading when kpy is non-zero, the export header in text.
+TEST_F(case_loop, EndOfRunRestoresTheOptionAndWritesTableN) {
+  struct tcase {
+    int kpy, iexprt;
+    bool table_n;
+    int kpyop_after;
+  } cases[] = {{1, 1, true, 0}, {1, 0, true, 0}, {-1, 0, true, -1}, {2, 1, true, 0}, {0, 1, false, 0}, {0, 0, false, 0}};
+  for (const tcase& c : cases) {
+    SCOPED_TRACE("kpy " + std::to_string(c.kpy) + " export " + std::to_string(c.iexprt));
+    chan_close_all();
+    ASSERT_TRUE(chan_open(LUECHO, "t.ech", open_kind::emptied));
+    ASSERT_TRUE(chan_open(LUPLOT, "t.plt", open_kind::emptied));
+    ASSERT_TRUE(chan_open(LUCURV, "t.crv", open_kind::emptied));
+    OPT.IEXPRT = c.iexprt;
+    OPT.NPILE = 0;
+    OPT.NDIM = 3;
+    OPT.IUNITS = 2;
+    int kpy = c.kpy, st = 0;
+    RUNCASES(kpy, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(OPT.KPYOP, c.kpyop_after);
+    const auto echo = file_lines(LUECHO, "t.ech");
+    if (c.table_n) {
+      const std::vector<std::string> want = {"", "", "", "", "", "     * TABLE N *   PRINTED P-Y CURVES",
+                                             "", "", "     * GENERATED P-Y CURVES *", "",
+                                             "     NUMBER OF CURVES  :    0"};
+      EXPECT_EQ(echo, want);
+    } else {
+      EXPECT_TRUE(echo.empty());
+    }
+    const auto crv = file_lines(LUCURV, "t.crv");
+    if (c.iexprt == 1) {
+      EXPECT_EQ(crv, (std::vector<std::string>{"         0         3         2"}));
+      EXPECT_EQ(PYST.KPYKEEP, 1);
+    } else {
+      EXPECT_TRUE(crv.empty());
+    }
+  }
+}
+
+TEST_F(case_loop, UnformattedExportHeaderIsOneFramedRecord) {
+  ASSERT_TRUE(chan_open(LUCURV, "t.crv", open_kind::unformatted));
+  OPT.IEXPRT = 1;
+  OPT.NPILE = 0;
+  OPT.NDIM = 2;
+  OPT.IUNITS = 1;
+  int kpy = 0, st = 0;
+  RUNCASES(kpy, st);
+  chan_close(LUCURV);
+  const std::string b = read_file("t.crv");
+  ASSERT_EQ(b.size(), 20u);
+  const unsigned char len[4] = {12, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(b.data(), len, 4), 0);
+  EXPECT_EQ(std::memcmp(b.data() + 16, len, 4), 0);
+  std::int32_t v[3];
+  std::memcpy(v, b.data() + 4, 12);
+  EXPECT_EQ(v[0], 0);
+  EXPECT_EQ(v[1], 2);
+  EXPECT_EQ(v[2], 1);
 }
 
 }  // namespace
