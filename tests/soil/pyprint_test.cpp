@@ -319,5 +319,30 @@ TEST_F(pyprint, EquivalentDepthIsTheSameWithOrWithoutAnAnalysis) {
   EXPECT_EQ(fresh.second, analysed.second);
 }
 
+// A depth on a layer boundary belongs to the layer that generates the curve,
+// the lower one: its model line names that layer's model, and a lower layer
+// of user-defined curves refuses the request. A print option other than 1
+// prints the same curve (the layers above keep their node marks but are not
+// evaluated).
+TEST_F(pyprint, BoundaryDepthBelongsToTheGeneratingLayer) {
+  set_layer(1, 0.0, 120.0, 1);
+  set_layer(2, 120.0, 360.0, 12, 0.0, test::CLAY_GAMMA, 0.0, 0.0, 50.0);
+  set_layer(3, 360.0, 720.0, 5);
+  set_pile(1, 1, 0.0, 0.0);
+  add_request(1, 120.0, {0.5});
+  add_request(1, 360.0);
+  OPT.KPYOP = 2;
+  int st = 0;
+  PYPRINT(st);
+  const auto echo = lines(LUECHO);
+  const std::string I = "         ";
+  EXPECT_TRUE(has_block(echo, {I + "NUMBER OF POINTS ON CURVE =    1", "",
+                               I + "P-Y CURVE COMPUTED USING ELASTIC SUBGRADE CRITERIA"}));
+  EXPECT_EQ(find_line(echo, I + "P-Y CURVE COMPUTED USING SOFT CLAY CRITERIA"), -1);
+  EXPECT_EQ(curve_points(echo, 1).size(), 1u);
+  EXPECT_TRUE(has_block(echo, {I + "CURVE NOT GENERATED SINCE REQUIRED DEPTH,          30.00 FT,",
+                               I + "IS WITHIN LAYER   3, WHICH IS SET AS USER DEFINED P-Y CURVES"}));
+}
+
 }  // namespace
 }  // namespace karvo
