@@ -15,5 +15,15 @@ find "$root/examples" "$root/tests/decks" -type f -name '*.inp' -exec cp {} "$co
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$build/fuzz/reader_fuzz" -max_total_time="$secs" -max_len=16384 -timeout=10 -rss_limit_mb=4096 \
-  -print_final_stats=1 "$corpus"
+# The fuzzer's progress goes to a log; its final statistics, or on a finding
+# the end of the log with the report, are printed.
+log="$build/reader_fuzz.log"
+if "$build/fuzz/reader_fuzz" -max_total_time="$secs" -max_len=16384 -timeout=10 -rss_limit_mb=4096 \
+  -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+  grep -E '^(Done|stat::)' "$log"
+  echo "reader fuzzing: no crash, hang or out-of-bounds access"
+else
+  tail -n 80 "$log"
+  echo "reader fuzzing: FAILED (log: $log)"
+  exit 1
+fi

@@ -51,12 +51,17 @@ void write_stop(int lu) {
 }
 
 // Steps 6 and 7: the summary banner and the copy of the summary scratch file.
+// Only a scratch file that this run opened (and so emptied) is copied: after a
+// set-up that ended before it, the file still holds an earlier run's lines.
 void copy_summary() {
+  const bool this_runs_scratch = chan_is_open(LUSUMS);
   chan_close(LUSUMS);
   for (int i = 0; i < 4; ++i) chan_line(LUSUM, "");
   chan_line(LUSUM, fmt_x(17) + "*****" + fmt_x(5) + "SUMMARY FOR LOAD CASES AND COMBINATIONS " +
                        fmt_x(5) + "*****");
-  if (!chan_is_open(LUSUM) || !chan_open(LUSUMS, FILES.FNSUMS, open_kind::read_only)) return;
+  if (!this_runs_scratch || !chan_is_open(LUSUM) ||
+      !chan_open(LUSUMS, FILES.FNSUMS, open_kind::read_only))
+    return;
   std::string line;
   while (chan_getline(LUSUMS, line)) {
     line.resize(SUMMARY_WIDTH, ' ');

@@ -107,9 +107,20 @@ std::string fmt_e(int w, int d, double x, bool one_p) {
   return fit_field(out, w);
 }
 
+namespace {
+// The fixed form of Gw.d: F(w-4).dd and 4 blanks; a value too wide for the
+// w - 4 columns fills the whole field with asterisks.
+std::string g_fixed(int w, int dd, double x) {
+  const std::string f = fmt_f(w - 4, dd, x);
+  if (w <= 4 || f.find('*') != std::string::npos) return std::string(w > 0 ? w : 0, '*');
+  return f + "    ";
+}
+}  // namespace
+
 std::string fmt_g(int w, int d, double x, bool one_p) {
   if (!std::isfinite(x)) return std::string(w > 0 ? w : 0, '*');
-  if (x == 0.0) return fit_field(fixed_text(0.0, d > 0 ? d - 1 : 0), w - 4) + "    ";
+  // The fixed form is F(w-4).(d-k): it keeps its decimal point with no decimals.
+  if (x == 0.0) return g_fixed(w, d > 0 ? d - 1 : 0, 0.0);
   double ax = std::fabs(x);
   // The fixed form applies when the value, rounded to d significant digits,
   // lies in [0.1, 10**d).
@@ -118,7 +129,7 @@ std::string fmt_g(int w, int d, double x, bool one_p) {
   sci_digits(ax, d > 0 ? d - 1 : 0, digits, e);
   int k = e + 1;  // the rounded value lies in [10**(k-1), 10**k)
   if (k >= 0 && k <= d) {
-    return fit_field(fixed_text(x, d - k), w - 4) + "    ";
+    return g_fixed(w, d - k, x);
   }
   return fmt_e(w, d, x, one_p);
 }

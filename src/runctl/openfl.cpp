@@ -17,6 +17,7 @@
 // Caller's thread, once per run, after the working storage is allocated.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "model/files.h"
@@ -89,10 +90,14 @@ void read_list(setup_fault& f) {
   chan_close(LUNAME);
 }
 
-// True when the two names are one file (same name, or the same existing file).
+// True when the two names are one file (same name once made absolute and
+// normal, or the same existing file).
 bool same_file(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   if (a == b) return true;
+  std::error_code ea, eb;
+  const std::filesystem::path pa = std::filesystem::absolute(a, ea), pb = std::filesystem::absolute(b, eb);
+  if (!ea && !eb && pa.lexically_normal() == pb.lexically_normal()) return true;
   struct stat sa, sb;
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
@@ -134,9 +139,13 @@ void open_input(setup_fault& f, int lu, int k) {
 
 // Ends the set-up with its fault: the runtime file is opened for the message
 // when its name is known, then the message block goes to the open logs.
+// A runtime name that is an input file is never opened for the message.
 void report_fault(const setup_fault& f, int& istat) {
-  if (!chan_is_open(LURUN) && !FILES.by_line(RUNTIME_LINE).empty())
-    chan_open(LURUN, FILES.by_line(RUNTIME_LINE), open_kind::keep);
+  const std::string& runtime = FILES.by_line(RUNTIME_LINE);
+  const bool runtime_is_input =
+      same_file(runtime, FILES.by_line(FIRST_NAME)) || same_file(runtime, FILES.by_line(LINE_MPHI));
+  if (!chan_is_open(LURUN) && !runtime.empty() && !runtime_is_input)
+    chan_open(LURUN, runtime, open_kind::keep);
   if (f.line2.empty()) FATAL(istat, f.code, {f.line1});
   else FATAL(istat, f.code, {f.line1, f.line2});
 }

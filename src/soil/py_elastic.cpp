@@ -58,7 +58,10 @@ class elastic_subgrade final : public py_model {
 
   void node_curve(py_node& nd) override {
     b_ = nd.b;
-    limited_ = st_ > 0.0 && k_ > 0.0;
+    // A limit ST > 0 is reached at vy = ST / k (below zero for a negative
+    // k, so that every deflection is beyond it). With k = 0 it is never
+    // reached and the points keep the spacing of the unlimited curve.
+    limited_ = st_ > 0.0 && k_ != 0.0;
     vy_ = limited_ ? st_ / k_ : 0.0;
     dv_ = limited_ ? vy_ / POINTS_TO_LIMIT : POINT_STEP_WIDTHS * b_;
     nd.q = 0.0;
@@ -76,7 +79,7 @@ class elastic_subgrade final : public py_model {
   // b k, divided by the y-multiplier only.
   void secant(const py_node& nd, double v, double& p, double& es, double& pcap) const override {
     if (v == 0.0) {
-      p = 0.0;
+      p = p_of_v(v);
       es = b_ * k_ / WORK.YFACY(nd.gm);
       if (nd.factors) es *= nd.pf / nd.yf;
     } else {

@@ -10,6 +10,7 @@
 // Runs in the generator frame (pyframe.h) on the worker thread of its pile.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "model/files.h"
@@ -91,8 +92,13 @@ class soft_clay final : public py_model {
     pu_ = std::min(np, NP_MAX) * c_ * b_;
     y50_ = Y50_FACTOR * e50_ * b_;
     pc_ = CYCLIC_PLATEAU * pu_;
+    // Without unit weight and J (gamma b + J c = 0) Np never grows with
+    // depth: a positive strength has no finite xr (no node lies below it and
+    // the residual pc z'/xr is 0).
     const double den = gam_ * b_ + j_ * c_;
-    xr_ = den > 0.0 ? XR_FACTOR * c_ * b_ / den : 0.0;
+    const double num = XR_FACTOR * c_ * b_;
+    if (den != 0.0) xr_ = num / den;
+    else xr_ = num > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
     if (xr_ < RUN.TOLDEP) xr_ = b_;
     pr_ = pc_ * zeq_ / xr_;
     kz_ = k_ * zeq_;

@@ -12,19 +12,10 @@ namespace {
 void no_resistance(const py_call& /*c*/) {}
 }  // namespace
 
-// ---- stiff clay with free water (code 2) ----
-void PYSTCLW(const py_call& c) { no_resistance(c); }
-// ---- end ----
 
 
-// ---- stiff clay without free water (code 3) ----
-void PYSTCL(const py_call& c) { no_resistance(c); }
-// ---- end ----
 
 
-// ---- sand (code 4) ----
-void PYSAND(const py_call& c) { no_resistance(c); }
-// ---- end ----
 
 
 // ---- user-defined curves of a layer (code 5) ----
@@ -37,14 +28,8 @@ void PYVUGGY(const py_call& c) { no_resistance(c); }
 // ---- end ----
 
 
-// ---- silt (code 7) ----
-void PYSILT(const py_call& c) { no_resistance(c); }
-// ---- end ----
 
 
-// ---- API sand (code 8) ----
-void PYAPISD(const py_call& c) { no_resistance(c); }
-// ---- end ----
 
 
 // ---- weak rock (code 9) ----
@@ -52,9 +37,6 @@ void PYWROCK(const py_call& c) { no_resistance(c); }
 // ---- end ----
 
 
-// ---- stiff clay without free water, initial k (code 10) ----
-void PYSTCLK(const py_call& c) { no_resistance(c); }
-// ---- end ----
 
 
 // ---- liquefied sand (code 11) ----

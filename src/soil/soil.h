@@ -90,8 +90,50 @@ void E50STCL(double cu, double& e50, int iu);
 void E50CLAY(double cu, double& e50, int isoil, int iu);
 
 // ---------------------------------------------------------------------------
+// Coefficients of the stiff-clay-below-free-water criterion (Reese, Cox and
+// Koop 1975) at the ratio r = (xq - XGSURF(ig)) / d of depth to diameter: As
+// (static) and Ac (cyclic). d = PDIAM(ig, ityp, xq); the ...2 forms take d from
+// the caller. XGSURF(ig) must hold the absolute ground level (inside PYSOIL).
+double ASTIFF(int ig, int ityp, double xq);
+double ACSTIFF(int ig, int ityp, double xq);
+double ASTIFF2(int ig, int ityp, double xq, double d);
+double ACSTIFF2(int ig, int ityp, double xq, double d);
+
+// Coefficient tables of the sand criterion (Reese, Cox and Koop 1974) over
+// x/b (SANDXB): A and B, static and cyclic. Ten values each.
+extern const double SANDXB[10], SANDAS[10], SANDBS[10], SANDAC[10], SANDBC[10];
+// Value of the 10-point table V over the abscissae XB at the ratio
+// r = (xg - XGSURF(IG)) / b, b = PDIAM(IG, ITYP, xg) (ABTAB) or bw (ABTAB2);
+// the first and last segments are extended beyond the table.
+double ABTAB(int IG, int ITYP, double xg, const double* V, const double* XB);
+double ABTAB2(int IG, int ITYP, double xg, double bw, const double* V, const double* XB);
+// Default initial modulus k of sand from the friction angle phi (radians) and
+// the unit weight gam; written for iu 1 (pci) or 2 (kN/m3) only.
+void KAPISD(double phi, double gam, double& k, int iu);
+// Default p-y modulus k of silt (c-phi soil): a cohesive part by the clay
+// classes (iu 1 or 2, kload 0 or 1) replacing k, plus a frictional part by
+// the friction angle and unit weight (iu 1 or 2).
+void KSILT(double gam, double cu, double phi, double& k, int iu, int kload);
+
+// ---------------------------------------------------------------------------
+// Estimated soil parameters for the input echo and the axial curves (pure
+// functions). code is the soil-model code of the layer.
+// k: k1 = k2 = kin when kin > 0 (kest = 0); otherwise kest = 1 and k1 (and,
+// with ktwo = 1, the cyclic k2) are estimated where the code has a rule.
+void KECHO(double cu, double phi, double gam, double kin, double& k1, double& k2, int iu,
+           int code, int& kest, int& ktwo);
+// e50: e50in when positive (eest = 0); otherwise eest = 1 and the clay table
+// of the code (soft clays and silt, stiff clays), else e50in.
+void E50EST(double cu, double e50in, double& e50, int iu, int code, int& eest);
+// e50 at the pile tip by the table of the code (e50 unchanged for other codes).
+void E50AXL(double cu, double& e50, int code, int iu);
+// The friction-angle fit of the API sand: the same as KAPISD.
+void KAPIEST(double phi, double gam, double& k, int iu);
+
+// ---------------------------------------------------------------------------
 // Soil movement at the nodes of group ig from the projected profile SMGDEP,
-// SMGMVY / SMGMVZ (NSMPT points): v(i), i = 1..NINC+1, is written for every node.
+// SMGMVY / SMGMVZ (NSMPT points): v(i), i = 1..NINC+1, is written for every node
+// (never past the length of v).
 void SMPRFY(int ig, const node_view& v);
 void SMPRFZ(int ig, const node_view& v);
 

@@ -19,7 +19,9 @@ namespace {
 constexpr double SAME_DEPTH = double(1.0e-5f);
 
 void movement_at_nodes(int ig, const farray<double, 2>& mv, const node_view& v) {
-  const int nnod = PREP.NINC(WORK.IPROP(ig)) + 1;
+  // Nodes of the pile, never more than the caller's array holds.
+  int nnod = PREP.NINC(WORK.IPROP(ig)) + 1;
+  if (nnod > v.n) nnod = v.n;
   int np = INPUT.NSMPT;
   if (np > MXSMP) np = MXSMP;
   const double ground = WORK.XHEAD(ig) + WORK.GROUND(ig);

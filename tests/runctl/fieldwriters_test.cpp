@@ -73,6 +73,32 @@ TEST(FormatItems, EditDescriptors) {
   EXPECT_EQ(fmt_f(3, 0, 100.0), "***");
 }
 
+// Gw.d: a value that rounds into [0.1, 10**d) as F(w-4).(d-k) and 4 blanks,
+// k its decade; zero with d - 1 decimals; anything else as Ew.d (1PEw.d after
+// 1P). The F form keeps its decimal point when it has no decimals.
+TEST(FormatItems, GeneralEditing) {
+  struct g_case {
+    int w, d;
+    double x;
+    bool one_p;
+    const char* text;
+  };
+  const g_case cases[] = {
+      {12, 4, 9999.4, false, "   9999.    "},
+      {15, 8, 12345678.4, true, "  12345678.    "},
+      {12, 4, 0.5, false, "  0.5000    "},
+      {12, 4, -0.25, false, " -0.2500    "},
+      {12, 4, 0.99996, false, "   1.000    "},  // carry into the next decade
+      {12, 4, 0.05, false, "  0.5000E-01"},
+      {12, 4, 0.05, true, "  5.0000E-02"},
+      {12, 4, 10000.0, false, "  0.1000E+05"},
+      {12, 4, 0.0, true, "   0.000    "},
+      {11, 3, 1.0E-120, false, "  0.100-119"},
+      {8, 4, -0.12345, false, "********"},  // too wide for F4.4: the whole field
+  };
+  for (const g_case& c : cases) EXPECT_EQ(fmt_g(c.w, c.d, c.x, c.one_p), c.text) << c.x;
+}
+
 class channel_line : public test::run_dir {};
 
 TEST_F(channel_line, FieldsOfOneLineEndWithOneBlank) {

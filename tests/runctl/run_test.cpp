@@ -191,6 +191,43 @@ TEST_F(entry, RunFileFaultsEndTheRunWithTheirStatus) {
   }
 }
 
+TEST_F(entry, SetUpFaultCopiesNoEarlierRunsSummary) {
+  // The trace file cannot be opened: the set-up ends before it empties the
+  // summary scratch file, which still holds an earlier run's lines.
+  auto lines = list_lines();
+  lines[21] = "no_such_dir/t.trc";
+  write_list(lines);
+  write_file("t.inp", "TITLE\n");
+  write_file("t.sms", "EARLIER RUN CASE 1\n");
+  EXPECT_EQ(run(), 0);
+  const auto sum = read_lines("t.sum");
+  ASSERT_FALSE(sum.empty());
+  EXPECT_EQ(sum.back(), std::string(17, ' ') + "*****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****");
+  EXPECT_FALSE(contains(sum, "EARLIER RUN"));
+}
+
+TEST_F(entry, RuntimeFileNamedAsAnInputIsNeverWritten) {
+  // The fault message has no runtime file of its own to go to: the input
+  // stays as it was and the status reaches the host as the result.
+  for (const char* input : {"t.inp", "t.mph"}) {
+    auto lines = list_lines();
+    lines[9] = input;
+    write_list(lines);
+    write_file("t.inp", "TITLE\n");
+    write_file("t.mph", "M-PHI\n");
+    EXPECT_EQ(run(), ST_NAME_CLASH) << input;
+    EXPECT_EQ(read_file("t.inp"), "TITLE\n") << input;
+    EXPECT_EQ(read_file("t.mph"), "M-PHI\n") << input;
+  }
+  // A missing input named in another spelling is not created either.
+  fs::remove("t.inp");
+  auto lines = list_lines();
+  lines[9] = "./t.inp";
+  write_list(lines);
+  EXPECT_EQ(run(), ST_NAME_CLASH);
+  EXPECT_FALSE(fs::exists("t.inp"));
+}
+
 TEST_F(entry, RuntimeFileThatCannotBeOpenedReturnsTheStatus) {
   auto lines = list_lines();
   lines[9] = "no_such_dir/t.run";

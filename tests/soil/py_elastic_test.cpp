@@ -61,6 +61,25 @@ TEST_F(Elastic, LimitingPressureAndZeroDeflection) {
   EXPECT_EQ(z.PN(4), 0.0);
 }
 
+// The limit deflection is vy = ST / k whatever the sign of k: a negative k
+// puts it below zero, so every deflection is at or beyond it and p = b ST.
+// With k = 0 it is never reached (p = b k v = 0).
+TEST_F(Elastic, LimitDeflectionOfANonPositiveModulus) {
+  PREP.SCOH(1) = PREP.SCOH(2) = 30.0;
+  PREP.SKMOD(1) = PREP.SKMOD(2) = -150.0;
+  for (double y : {0.1, 2.0}) {
+    test::pile_arrays a = run_all(y);
+    EXPECT_NEAR(-a.PN(4), 30.0 * B, 1e-9) << y;
+    EXPECT_NEAR(a.ES(4), 30.0 * B / y, 1e-9) << y;
+  }
+  test::pile_arrays z = run_all(0.0);  // zero deflection: the modulus b k, p = b ST
+  EXPECT_NEAR(z.ES(4), -150.0 * B, 1e-9);
+  EXPECT_NEAR(z.PN(4), 30.0 * B, 1e-9);
+  PREP.SKMOD(1) = PREP.SKMOD(2) = 0.0;
+  test::pile_arrays a = run_all(0.1);
+  EXPECT_EQ(a.PN(4), 0.0);
+}
+
 TEST_F(Elastic, DefaultPointsAndNoPrintingInKeepMode) {
   PYST.KPYOUT = 1;
   PYST.KPYKEEP = 1;

@@ -153,6 +153,24 @@ TEST_F(SoftClay, ResistanceIntegralStaticAndCyclic) {
   EXPECT_EQ(WORK.PUINT(1, 1), 0.0);
 }
 
+// With no unit weight and J = 0 the resistance never grows with depth
+// (Np = 3): xr = 6 c b / (gamma b + J c) has no finite value, so no node lies
+// below it, and the cyclic residual pc z'/xr is 0. At 9 y50 the curve is
+// halfway down from pc to 0; from 15 y50 on it is 0.
+TEST_F(SoftClay, CyclicCurveWithoutTransitionDepth) {
+  PYST.KLOAD = 0;
+  PREP.GAMEFF(1) = PREP.GAMEFF(2) = 0.0;
+  PREP.SJKRM(1) = PREP.SJKRM(2) = 0.0;
+  const double pc = double(0.72f) * 3.0 * C * B;  // 0.72 is single precision
+  double p, es;
+  eval(6, 9.0 * Y50, p, es, 13);  // z = 300, deeper than any finite xr of b
+  EXPECT_NEAR(p, 0.5 * pc, 1e-9 * pc);
+  eval(6, 20.0 * Y50, p, es, 13);
+  EXPECT_EQ(p, 0.0);
+  eval(6, 2.0 * Y50, p, es, 13);  // the cube root is unchanged
+  EXPECT_NEAR(p, 0.5 * 3.0 * C * B * std::cbrt(2.0), 1e-9);
+}
+
 TEST_F(SoftClay, DepthBelowTheSoilTableStopsThePile) {
   PREP.XSOIL(2) = PREP.XGAM(2) = 500.0;  // the table ends above the last nodes
   test::pile_arrays a(11);

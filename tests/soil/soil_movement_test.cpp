@@ -53,5 +53,17 @@ TEST_F(SoilMovement, OnePointProfile) {
   for (int i = 0; i < 11; ++i) EXPECT_DOUBLE_EQ(v[i], i == 3 ? 5.0 : 0.0) << i + 1;
 }
 
+// A node array shorter than the pile's nodes is filled to its end and never
+// past it.
+TEST_F(SoilMovement, ShortNodeArrayIsNeverWrittenPastItsEnd) {
+  profile({60, 300}, {4, 0});
+  double v[11];
+  for (double& x : v) x = -1;
+  SMPRFY(1, node_view{v, 6});
+  const double expect[6] = {0, 4, 3, 2, 1, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(v[i], expect[i]) << i + 1;
+  for (int i = 6; i < 11; ++i) EXPECT_EQ(v[i], -1.0) << i + 1;
+}
+
 }  // namespace
 }  // namespace karvo
