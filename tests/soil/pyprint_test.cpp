@@ -344,5 +344,81 @@ TEST_F(pyprint, BoundaryDepthBelongsToTheGeneratingLayer) {
                                I + "IS WITHIN LAYER   3, WHICH IS SET AS USER DEFINED P-Y CURVES"}));
 }
 
+// Sand (Reese, Cox and Koop 1974) at 20 ft, x/b = 10: A = 0.88, B = 0.50
+// (static); ym = b/60, um = 3b/80; the initial line k z, the parabola, the
+// straight line and the plateau, at the 17 default deflections.
+TEST_F(pyprint, SandDefaultPointsMatchTheCriterion) {
+  const double phi = 34.0 * 3.141592653589793 / 180.0, gam = 0.0333, k = 60.0;
+  set_layer(1, 0.0, 720.0, 4, 0.0, gam, 0.0, phi, k);
+  set_pile(1, 1, 0.0, 0.0);
+  add_request(1, 240.0);
+  int st = 0;
+  PYPRINT(st);
+  EXPECT_EQ(st, 0);
+  const auto echo = lines(LUECHO);
+  EXPECT_GE(find_line(echo, "         P-Y CURVE COMPUTED USING SAND CRITERIA"), 0);
+  const auto pts = curve_points(echo, 1);
+  ASSERT_EQ(pts.size(), 17u);
+
+  const double pi = double(3.14159f), b = 24.0, z = 240.0;
+  const double a = phi / 2, be = pi / 4 + phi / 2, k0 = 0.4, ka = std::pow(std::tan(pi / 4 - phi / 2), 2);
+  const double tp = std::tan(phi), tb = std::tan(be), ta = std::tan(a), tbp = std::tan(be - phi);
+  const double pst = gam * z *
+                     (k0 * z * tp * std::sin(be) / (tbp * std::cos(a)) + tb / tbp * (b + z * tb * ta) +
+                      k0 * z * tb * (tp * std::sin(be) - ta) - ka * b);
+  const double psd = ka * b * gam * z * (std::pow(tb, 8) - 1) + k0 * b * gam * z * tp * std::pow(tb, 4);
+  const double ps = std::fmin(pst, psd), pu = 0.88 * ps, pm = 0.50 * ps;
+  const double ym = b / 60, um = 3 * b / 80, kz = k * z;
+  const double m = (pu - pm) / (um - ym), n = pm / (m * ym), c = pm / std::pow(ym, 1 / n);
+  const double yk = std::pow(c / kz, n / (n - 1));
+  const double ya = yk <= ym ? yk : ym / 10;
+  std::vector<double> v = {0.0, ya / 2, ya};
+  for (int j = 1; j <= 9; ++j) v.push_back(ya + (ym - ya) * j / 10);
+  for (double y : {ym, (um + 2 * ym) / 3, (2 * um + ym) / 3, um, 1.2 * um}) v.push_back(y);
+  auto p_of = [&](double y) {
+    double p;
+    if (y <= yk && y < ym) p = kz * y;
+    else if (y < ym) p = c * std::pow(y, 1 / n);
+    else if (y < um) p = pm + m * (y - ym);
+    else p = pu;
+    return std::fmin(p, kz * y);
+  };
+  for (int i = 0; i < 17; ++i) {
+    expect_close(pts[i].first, v[i], "deflection");
+    expect_close(pts[i].second, p_of(v[i]), "p");
+  }
+  expect_close(pts[12].second, pm, "pm at ym");
+  expect_close(pts[15].second, pu, "pu at um");
+}
+
+// The equivalent depth of the lower layer, when no case has run, against the
+// soft-clay inversion computed by hand: Ft = sum of 12 pu1(x) over the
+// layer-1 nodes x = 12 .. 108 (the node on the boundary starts layer 2), then
+// the root of f (A x^2 + B x) = Ft with c = 3 psi and the mean gamma' down to
+// 120 in, 0.05 pci. Both layers have c = 3 psi; gamma' is 0.05 pci above
+// 120 in and 0.025 pci below.
+TEST_F(pyprint, EquivalentDepthOfALowerLayerByHand) {
+  set_layer(1, 0.0, 120.0, 1, 3.0, 0.05);
+  set_layer(2, 120.0, 720.0, 1, 3.0, 0.025);
+  set_pile(1, 1, 0.0, 0.0);
+  add_request(1, 150.0, {0.06});
+  OPT.KEQDEP = 1;
+  double ft = 0.0;
+  for (int i = 1; i <= 9; ++i) ft += 12.0 * clay_pu(12.0 * i, 3.0, 0.05);
+  const double c = 3.0, gb = 0.05 * 24.0, b = 24.0;
+  const double xr = 6 * c * b / (0.5 * c + gb), A = 0.25 * c + 0.5 * gb, B = 3 * c * b;
+  const double fxr = (A * xr + B) * xr;
+  const double xeq = ft > fxr ? xr + (ft - fxr) / (9 * c * b) : (std::sqrt(B * B + 4 * A * ft) - B) / (2 * A);
+  int st = 0;
+  PYPRINT(st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NEAR(WORK.XEQ(1, 2), xeq, 1.0e-9 * xeq);
+  const auto pts = curve_points(lines(LUECHO), 1);
+  ASSERT_EQ(pts.size(), 1u);
+  // At x = 150 the mean gamma' is (0.05 120 + 0.025 30) / 150 = 0.045.
+  const double zeq = xeq - 120.0 + 150.0;
+  expect_close(pts[0].second, 0.5 * clay_pu(zeq, 3.0, 0.045) * std::cbrt(0.06 / 0.6), "p at the equivalent depth");
+}
+
 }  // namespace
 }  // namespace karvo
