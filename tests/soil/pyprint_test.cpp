@@ -420,5 +420,44 @@ TEST_F(pyprint, EquivalentDepthOfALowerLayerByHand) {
   expect_close(pts[0].second, 0.5 * clay_pu(zeq, 3.0, 0.045) * std::cbrt(0.06 / 0.6), "p at the equivalent depth");
 }
 
+// Every soil model built so far prints through the same report: its model
+// line and the 17 points of its default set, from zero deflection to a
+// positive resistance, with no status.
+TEST_F(pyprint, EveryModelPrintsItsLineAndPoints) {
+  const struct {
+    int code;
+    const char* name;
+  } models[] = {{1, "SOFT CLAY CRITERIA"},
+                {2, "STIFF CLAY WITH FREE WATER CRITERIA"},
+                {3, "STIFF CLAY WITHOUT FREE WATER CRITERIA"},
+                {4, "SAND CRITERIA"},
+                {7, "SILT CRITERIA"},
+                {8, "API SAND CRITERIA"},
+                {10, "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE"},
+                {12, "ELASTIC SUBGRADE CRITERIA"},
+                {13, "SOFT CLAY WITH USER DEFINED J CRITERIA"},
+                {14, "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA"}};
+  for (const auto& m : models) {
+    SCOPED_TRACE(m.name);
+    TearDown();
+    SetUp();
+    set_layer(1, 0.0, 720.0, m.code, 10.0, 0.03, 0.005, 30.0 * 3.141592653589793 / 180.0, 100.0);
+    for (int j : {1, 2}) PREP.SJKRM(j) = 0.5;
+    set_pile(1, 1, 0.0, 0.0);
+    add_request(1, 120.0);
+    int st = 0;
+    PYPRINT(st);
+    EXPECT_EQ(st, 0);
+    const auto echo = lines(LUECHO);
+    EXPECT_GE(find_line(echo, std::string("         P-Y CURVE COMPUTED USING ") + m.name), 0);
+    const auto pts = curve_points(echo, 1);
+    ASSERT_EQ(pts.size(), 17u);
+    EXPECT_EQ(pts[0].first, 0.0);
+    EXPECT_EQ(pts[0].second, 0.0);
+    EXPECT_GT(pts[16].first, 0.0);
+    EXPECT_GT(pts[16].second, 0.0);
+  }
+}
+
 }  // namespace
 }  // namespace karvo
