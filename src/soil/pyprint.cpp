@@ -61,8 +61,8 @@ void refusal_lines(const std::string& first, const std::string& second) {
   chan_line(LUECHO, INDENT + second);
 }
 
-const std::string DEPTH_TEXT = "CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ";
-const std::string DEPTH_TEXT_WIDE = "CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ";
+constexpr const char* DEPTH_TEXT = "CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ";
+constexpr const char* DEPTH_TEXT_WIDE = "CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ";
 
 // A group index of the model whose pile has a property set.
 bool known_group(int g) {
