@@ -41,11 +41,13 @@ const status_row rows[] = {
     {906, {"    A FILE NAME IN Names.dat IS BLANK", nullptr, nullptr}},
     {907, {"    AN OUTPUT FILE IN Names.dat IS AN INPUT FILE", nullptr, nullptr}},
     {908, {"    INTERNAL FAULT, THE RUN WAS ABANDONED", nullptr, nullptr}},
+    {909, {"    NOT ENOUGH MEMORY TO GO ON WITH THE ANALYSIS", nullptr, nullptr}},
     {920, {"    INPUT DATA FILE: VALUE OF THE WRONG FORM", nullptr, nullptr}},
     {921, {"    INPUT DATA FILE: END OF FILE INSIDE A SECTION", nullptr, nullptr}},
     {922, {"    INPUT DATA FILE: COUNT OUTSIDE ITS TABLE", nullptr, nullptr}},
     {923, {"    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES", nullptr, nullptr}},
     {924, {"    INPUT DATA FILE: REFERENCE TO A MISSING ITEM", nullptr, nullptr}},
+    {969, {"    CLOSELY SPACED PILES: MORE THAN 2500 PILES IN THE MODEL", nullptr, nullptr}},
     {990, {"    ANOTHER RUN IS IN PROGRESS IN THIS PROCESS", nullptr, nullptr}},
 };
 

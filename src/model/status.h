@@ -48,6 +48,7 @@ inline constexpr int ST_INPUT_MISSING = 905;     // the input data file does not
 inline constexpr int ST_NAME_EMPTY = 906;        // a file name line is blank
 inline constexpr int ST_NAME_CLASH = 907;        // an output file of the list is an input file
 inline constexpr int ST_INTERNAL = 908;          // an internal fault ended the run
+inline constexpr int ST_RUN_NOMEM = 909;         // memory ran out during the run (after allocation)
 inline constexpr int ST_RUN_IN_PROGRESS = 990;   // IKARVO called while a run is going on
 // 920-959 input data file (the reader)
 inline constexpr int ST_INPUT_FORMAT = 920;      // a value of the wrong form
@@ -56,6 +57,7 @@ inline constexpr int ST_INPUT_COUNT = 922;       // a count outside its table
 inline constexpr int ST_INPUT_OPTION = 923;      // an option outside its documented values
 inline constexpr int ST_INPUT_REFERENCE = 924;   // a reference to something that does not exist
 // 960-969 soil services
+inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation
 
 // One row of the closing-message table: the status and its stored lines (each

@@ -59,7 +59,7 @@ extern "C" KARVO_EXPORT int32_t KARVO_CALL IKARVO(int32_t guard1, int32_t guard2
     karvo::ANLDRV(istat);
     return istat;
   } catch (const std::bad_alloc&) {
-    return karvo::abandon_run(karvo::ST_NOMEM);
+    return karvo::abandon_run(karvo::ST_RUN_NOMEM);
   } catch (...) {
     return karvo::abandon_run(karvo::ST_INTERNAL);
   }

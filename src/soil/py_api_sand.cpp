@@ -75,16 +75,7 @@ class api_sand final : public py_model {
     beta_ = PI_DOUBLE / 4.0 + phi_ / 2.0;
     const double t = std::tan(PI_DOUBLE / 4.0 - phi_ / 2.0);
     ka_ = t * t;
-    eq.c = c;
-    eq.gam = gam_;
-    eq.phi = phi_;
-    eq.alpha = alpha_;
-    eq.beta = beta_;
-    eq.k0 = K0;
-    eq.ka = ka_;
-    eq.t = std::pow(std::tan(beta_), 2);
-    eq.zn = nd.z;
-    eq.xb = SANDXB;
+    friction_eq_args(eq, c, gam_, phi_, alpha_, beta_, ka_, nd.z);
     return true;
   }
 

@@ -109,10 +109,7 @@ class elastic_subgrade final : public py_model {
   // Point lines: the frame's line on the echo file; on the plot file
   // (1P,1X,2(G15.8,2X)).
   void print_point(double y, double p) const override {
-    WRBLNK(LUECHO, 21);
-    WRREAL(LUECHO, 20, 5, y);
-    WRREAL(LUECHO, 20, 5, CVLB2K(p));
-    WREOL(LUECHO);
+    py_echo_point(y, p);
     std::string rec(1, ' ');
     rec += fmt_g(15, 8, y, true);
     rec += "  ";

@@ -97,15 +97,7 @@ class sand final : public py_model {
     beta_ = pi / 4.0 + phi_ / 2.0;
     const double t = std::tan(pi / 4.0 - phi_ / 2.0);
     ka_ = t * t;
-    eq.gam = gam_;
-    eq.phi = phi_;
-    eq.alpha = alpha_;
-    eq.beta = beta_;
-    eq.k0 = K0;
-    eq.ka = ka_;
-    eq.t = std::pow(std::tan(beta_), 2);
-    eq.zn = nd.z;
-    eq.xb = SANDXB;
+    friction_eq_args(eq, 0.0, gam_, phi_, alpha_, beta_, ka_, nd.z);
     return true;
   }
 
@@ -259,6 +251,20 @@ void KAPISD(double phi, double gam, double& k, int iu) {
 void PYSAND(const py_call& c) {
   sand m(c);
   py_frame(m);
+}
+
+void friction_eq_args(eqdepth_args& eq, double c, double gam, double phi, double alpha,
+                      double beta, double ka, double zn) {
+  eq.c = c;
+  eq.gam = gam;
+  eq.phi = phi;
+  eq.alpha = alpha;
+  eq.beta = beta;
+  eq.k0 = K0;
+  eq.ka = ka;
+  eq.t = std::pow(std::tan(beta), 2);
+  eq.zn = zn;
+  eq.xb = SANDXB;
 }
 
 }  // namespace karvo

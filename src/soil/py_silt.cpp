@@ -112,16 +112,7 @@ class silt final : public py_model {
     }
     const double t = std::tan(PI_DOUBLE / 4.0 - alpha_);
     ka_ = t * t;
-    eq.c = cu_;
-    eq.gam = gam_;
-    eq.phi = phi_;
-    eq.alpha = alpha_;
-    eq.beta = beta_;
-    eq.k0 = K0;
-    eq.ka = ka_;
-    eq.t = std::pow(std::tan(beta_), 2);
-    eq.zn = nd.z;
-    eq.xb = SANDXB;
+    friction_eq_args(eq, cu_, gam_, phi_, alpha_, beta_, ka_, nd.z);
     return true;
   }
 

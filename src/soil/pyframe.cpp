@@ -176,11 +176,15 @@ void py_model::secant(const py_node& nd, double v, double& p, double& es, double
   pcap = p;
 }
 
-void py_print_point_frame(double y, double p) {
+void py_echo_point(double y, double p) {
   WRBLNK(LUECHO, 21);
   WRREAL(LUECHO, 20, 5, y);
   WRREAL(LUECHO, 20, 5, CVLB2K(p));
   WREOL(LUECHO);
+}
+
+void py_print_point_frame(double y, double p) {
+  py_echo_point(y, p);
   std::string rec(1, ' ');
   rec += fmt_g(15, 8, y, true);
   rec += ' ';

@@ -50,8 +50,7 @@
 //     start of the call or of a pass (CYCLES, PI, XGSURF): call_start / pass_start;
 //   - user-curve layers: traits.ground_skip = false, traits.curve_output =
 //     false, traits.kpycode = false.
-// A new model's file defines its generator (PYSTCLW, ...) and deletes the
-// generator's stand-in block in py_standins.cpp.
+// Each model's file defines its generator (PYSTCLW, ...).
 //
 // Threads: a generator runs on the worker thread that solves the pile. The
 // model object is local to the call; it may keep per-call running values
@@ -200,6 +199,9 @@ void py_frame(py_model& m);
 // The frame's point lines: LUECHO 21 blanks and two 20-column reals of 5
 // digits (deflection, p in display force), LUPLOT (1P,2(1X,G15.8)).
 void py_print_point_frame(double y, double p);
+// The echo line of a printed point alone: 21 blanks and two 20-column reals
+// of 5 digits (deflection, p in display force).
+void py_echo_point(double y, double p);
 // The plot record of a node (one list-directed record holding x).
 void py_plot_x(double x);
 

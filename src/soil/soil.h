@@ -102,6 +102,14 @@ double ACSTIFF2(int ig, int ityp, double xq, double d);
 // Coefficient tables of the sand criterion (Reese, Cox and Koop 1974) over
 // x/b (SANDXB): A and B, static and cyclic. Ten values each.
 extern const double SANDXB[10], SANDAS[10], SANDBS[10], SANDAC[10], SANDBC[10];
+
+struct eqdepth_args;
+// Fills the equivalent-depth values of the friction soils (sand, API sand,
+// silt) at a node: cohesion c, average unit weight gam, friction angle phi,
+// alpha = phi/2, beta, Ka, depth zn below the ground; K0 = 0.4,
+// t = tan^2(beta) and the x/b abscissae SANDXB.
+void friction_eq_args(eqdepth_args& eq, double c, double gam, double phi, double alpha,
+                      double beta, double ka, double zn);
 // Value of the 10-point table V over the abscissae XB at the ratio
 // r = (xg - XGSURF(IG)) / b, b = PDIAM(IG, ITYP, xg) (ABTAB) or bw (ABTAB2);
 // the first and last segments are extended beyond the table.
@@ -150,6 +158,31 @@ void PYSOIL(int ITYP, int& ISTAT, int IG, int IGM, const node_view& YNODE, const
 // Depth factors of group IG at the vertical coordinate x: set receives
 // IRFLSET(IG); pf and yf the p- and y-factors (1 outside the set's depths).
 void RFDEPTH(int IG, int& set, double x, double& pf, double& yf);
+
+// ---------------------------------------------------------------------------
+// Reductions for closely spaced piles (main thread only, outside the parallel
+// sums). s: +1.0 for movement in the positive direction, -1.0 in the negative
+// one (any other value counts by its sign). CSFACY writes PFACY(g) (mean over
+// the group's piles of the product of the pair factors) and YFACY(g) = 1 for
+// g = 1..NPILE, and YHEAD(g) = YCOOR(g) of every group with piles; CSFACZ
+// writes PFACZ and YFACZ likewise for movement along Z (3-D models). A group
+// without piles keeps 1. kwarn: write the warning of piles standing at one
+// place (the preparation; the group analysis, which repeats the estimate at
+// every cap state, passes false). Returns 0, or ST_CSFAC_TOO_MANY_PILES (all
+// multipliers 1, warning written) when the model has more than 2500
+// individual piles.
+int CSFACY(const double& s, bool kwarn = true);
+int CSFACZ(const double& s, bool kwarn = true);
+
+// ---------------------------------------------------------------------------
+// User-defined p-y curves of a whole pile: the springs of group IG from its
+// user set |IPYCRV(IG)|, by interpolation in the curves' deflections and
+// depths. Arrays in the 207-slot layout of the pile solutions (pile head in
+// slot 4; the views start at slot 1); slots 4..NINC+4 are evaluated. Sets
+// IERRG = 5 (and keeps the "DO NOT EXTEND" message for the group) when a node
+// lies deeper than the deepest curve. Worker threads, one pile each.
+void PYUSER(int IG, const node_view& YNODE, const node_view& ESNODE, const node_view& YSNOD1,
+            const node_view& YSNOD2, const node_view& PMNODE, const node_view& PNODE);
 
 // ---------------------------------------------------------------------------
 // Worker statuses and messages of a parallel loop over pile groups.
