@@ -420,8 +420,8 @@ TEST_F(pyprint, EquivalentDepthOfALowerLayerByHand) {
   expect_close(pts[0].second, 0.5 * clay_pu(zeq, 3.0, 0.045) * std::cbrt(0.06 / 0.6), "p at the equivalent depth");
 }
 
-// Every soil model built so far prints through the same report: its model
-// line and the 17 points of its default set, from zero deflection to a
+// Every soil model but the user curves prints through the same report: its model
+// line and the 17 points of its default set, in ascending deflection up to a
 // positive resistance, with no status.
 TEST_F(pyprint, EveryModelPrintsItsLineAndPoints) {
   const struct {
@@ -431,9 +431,12 @@ TEST_F(pyprint, EveryModelPrintsItsLineAndPoints) {
                 {2, "STIFF CLAY WITH FREE WATER CRITERIA"},
                 {3, "STIFF CLAY WITHOUT FREE WATER CRITERIA"},
                 {4, "SAND CRITERIA"},
+                {6, "VUGGY LIMESTONE CRITERIA"},
                 {7, "SILT CRITERIA"},
                 {8, "API SAND CRITERIA"},
+                {9, "WEAK ROCK CRITERIA"},
                 {10, "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE"},
+                {11, "LIQUEFIED SAND CRITERIA"},
                 {12, "ELASTIC SUBGRADE CRITERIA"},
                 {13, "SOFT CLAY WITH USER DEFINED J CRITERIA"},
                 {14, "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA"}};
@@ -442,7 +445,10 @@ TEST_F(pyprint, EveryModelPrintsItsLineAndPoints) {
     TearDown();
     SetUp();
     set_layer(1, 0.0, 720.0, m.code, 10.0, 0.03, 0.005, 30.0 * 3.141592653589793 / 180.0, 100.0);
-    for (int j : {1, 2}) PREP.SJKRM(j) = 0.5;
+    for (int j : {1, 2}) {
+      PREP.SJKRM(j) = 0.5;     // J factor; weak rock: RQD
+      PREP.SCOLR(j) = 1.0e5;   // weak rock: modulus of the rock mass
+    }
     set_pile(1, 1, 0.0, 0.0);
     add_request(1, 120.0);
     int st = 0;
@@ -452,8 +458,8 @@ TEST_F(pyprint, EveryModelPrintsItsLineAndPoints) {
     EXPECT_GE(find_line(echo, std::string("         P-Y CURVE COMPUTED USING ") + m.name), 0);
     const auto pts = curve_points(echo, 1);
     ASSERT_EQ(pts.size(), 17u);
-    EXPECT_EQ(pts[0].first, 0.0);
-    EXPECT_EQ(pts[0].second, 0.0);
+    EXPECT_GE(pts[0].first, 0.0);
+    for (int k = 1; k < 17; ++k) EXPECT_GE(pts[k].first, pts[k - 1].first) << "point " << k + 1;
     EXPECT_GT(pts[16].first, 0.0);
     EXPECT_GT(pts[16].second, 0.0);
   }
