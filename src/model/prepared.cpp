@@ -15,10 +15,12 @@ prepared_model::prepared_model()
       XSOIL("XSOIL", pts), SCOH("SCOH", pts), SPHIA("SPHIA", pts), SE50A("SE50A", pts),
       SQTIP("SQTIP", pts), SJKRM("SJKRM", pts), SFSKIN("SFSKIN", pts), SKMOD("SKMOD", pts),
       SCOLR("SCOLR", pts), XGAM("XGAM", pts), GAMEFF("GAMEFF", pts),
-      PLEN("PLEN", prp), NINC("NINC", prp), NSECP("NSECP", prp), HINC("HINC", prp),
+      PLEN("PLEN", prp), NINC("NINC", prp), NSECP("NSECP", prp),
+      IPTYPE("IPTYPE", prp), HINC("HINC", prp),
       SECTOP("SECTOP", prp, sec), SECBOT("SECBOT", prp, sec),
       DIATOP("DIATOP", prp, sec), DIABOT("DIABOT", prp, sec),
       ARTOP("ARTOP", prp, sec), ARBOT("ARBOT", prp, sec),
+      PERTOP("PERTOP", prp, sec), PERBOT("PERBOT", prp, sec),
       GJTOP("GJTOP", prp, sec), GJBOT("GJBOT", prp, sec),
       PIZTOP("PIZTOP", prp, sec), PIZBOT("PIZBOT", prp, sec),
       PIYTOP("PIYTOP", prp, sec), PIYBOT("PIYBOT", prp, sec),
@@ -32,7 +34,8 @@ prepared_model::prepared_model()
       PHYTOP("PHYTOP", prp, sec), PHYBOT("PHYBOT", prp, sec),
       PP10TOP("PP10TOP", prp, sec), PP10BOT("PP10BOT", prp, sec),
       PP12TOP("PP12TOP", prp, sec), PP12BOT("PP12BOT", prp, sec),
-      ESTOP("ESTOP", prp, sec), FIBZ("FIBZ", prp, sec), FIBY("FIBY", prp, sec),
+      ESTOP("ESTOP", prp, sec), ESBOT("ESBOT", prp, sec),
+      ISECNO("ISECNO", prp, sec), FIBZ("FIBZ", prp, sec), FIBY("FIBY", prp, sec),
       ISHAPE("ISHAPE", prp, sec), ISNONL("ISNONL", prp, sec),
       IMPHZ("IMPHZ", prp, sec), IMPHY("IMPHY", prp, sec), IMNDAT("IMNDAT", prp, sec),
       NPYUCV("NPYUCV", P{1, MXPYS}), NPYUPT("NPYUPT", P{1, MXPYS}, P{1, MXPYC}),
@@ -58,16 +61,17 @@ void prepared_model::reset() {
   NLAYER = 0;
   NSOILP = 0;
   NGAMP = 0;
+  PCTOP = PCHGT = PCWID = 0.0;
   for (auto* t : {&XLTOP, &XLBOT, &XSOIL, &SCOH, &SPHIA, &SE50A, &SQTIP, &SJKRM, &SFSKIN, &SKMOD,
                   &SCOLR, &XGAM, &GAMEFF, &PLEN, &HINC})
     t->zero();
-  for (auto* t : {&ISOIL, &NINC, &NSECP, &NPYUCV}) t->zero();
-  for (auto* t : {&SECTOP, &SECBOT, &DIATOP, &DIABOT, &ARTOP, &ARBOT, &GJTOP, &GJBOT, &PIZTOP,
+  for (auto* t : {&ISOIL, &NINC, &NSECP, &IPTYPE, &NPYUCV}) t->zero();
+  for (auto* t : {&SECTOP, &SECBOT, &DIATOP, &DIABOT, &ARTOP, &ARBOT, &PERTOP, &PERBOT, &GJTOP, &GJBOT, &PIZTOP,
                   &PIZBOT, &PIYTOP, &PIYBOT, &EIZTOP, &EIZBOT, &EIYTOP, &EIYBOT, &MNZTOP, &MNZBOT,
                   &MNYTOP, &MNYBOT, &MNTOP, &MNBOT, &VNTOP, &VNBOT, &PHZTOP, &PHZBOT, &PHYTOP,
-                  &PHYBOT, &PP10TOP, &PP10BOT, &PP12TOP, &PP12BOT, &ESTOP, &FIBZ, &FIBY})
+                  &PHYBOT, &PP10TOP, &PP10BOT, &PP12TOP, &PP12BOT, &ESTOP, &ESBOT, &FIBZ, &FIBY})
     t->zero();
-  for (auto* t : {&ISHAPE, &ISNONL, &IMPHZ, &IMPHY, &IMNDAT, &NPYUPT}) t->zero();
+  for (auto* t : {&ISHAPE, &ISNONL, &IMPHZ, &IMPHY, &IMNDAT, &ISECNO, &NPYUPT}) t->zero();
   PYUY.zero();
   PYUP.zero();
 }

@@ -57,6 +57,7 @@ struct prepared_model {
   ftable<double, 1> PLEN;             // (p) pile length along its axis
   ftable<int, 1> NINC;                // (p) increments; nodes 1..NINC+1 (at most 200)
   ftable<int, 1> NSECP;               // (p) sections, 1..20
+  ftable<int, 1> IPTYPE;              // (p) pile type: 1 driven pile, 2 drilled shaft, 0 the cap
   // (p) increment length PLEN/NINC. Written once before any parallel loop
   // (set_increment_lengths, or the pile discretisation on the main thread).
   ftable<double, 1> HINC;
@@ -66,6 +67,7 @@ struct prepared_model {
   ftable<double, 2> SECTOP, SECBOT;   // distance from the pile head to the top / bottom of section j
   ftable<double, 2> DIATOP, DIABOT;   // diameter (width) at top / bottom
   ftable<double, 2> ARTOP, ARBOT;     // cross-section area
+  ftable<double, 2> PERTOP, PERBOT;   // perimeter
   ftable<double, 2> GJTOP, GJBOT;     // torsional stiffness
   ftable<double, 2> PIZTOP, PIZBOT;   // moment of inertia about z
   ftable<double, 2> PIYTOP, PIYBOT;   // moment of inertia about y
@@ -79,12 +81,19 @@ struct prepared_model {
   ftable<double, 2> PHYTOP, PHYBOT;   // curvature at the nominal moment, about y (3-D)
   ftable<double, 2> PP10TOP, PP10BOT; // shear capacity, first direction (no writer: zero)
   ftable<double, 2> PP12TOP, PP12BOT; // shear capacity, second direction (no writer: zero)
-  ftable<double, 2> ESTOP;            // elastic modulus of the section
+  ftable<double, 2> ESTOP;            // elastic modulus of the section (at its top)
+  ftable<double, 2> ESBOT;            // elastic modulus at the bottom of the section
+  ftable<int, 2> ISECNO;              // cross section (1..NSECT) of the section; 0 for the cap
   ftable<double, 2> FIBZ, FIBY;       // section depths for bending about z / y (no writer: zero)
   ftable<int, 2> ISHAPE;              // shape code, 2 or more non-circular
   ftable<int, 2> ISNONL;              // 1 nonlinear, 0 elastic cross section
   ftable<int, 2> IMPHZ, IMPHY;        // moment-curvature set about z / y (0 elastic)
   ftable<int, 2> IMNDAT;              // > 0 when the section carries nominal capacity data
+
+  // --- Embedded pile cap (preparation, pile-group stage) ---
+  double PCTOP = 0.0;                 // vertical coordinate of the top of the cap
+  double PCHGT = 0.0;                 // cap height (thickness)
+  double PCWID = 0.0;                 // effective width of the cap face
 
   // --- User p-y curves, copied unchanged from the input (s = set, j = curve) ---
   ftable<int, 1> NPYUCV;              // (s) curves of set s, at most 20

@@ -48,6 +48,12 @@ const status_row rows[] = {
     {923, {"    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES", nullptr, nullptr}},
     {924, {"    INPUT DATA FILE: REFERENCE TO A MISSING ITEM", nullptr, nullptr}},
     {969, {"    CLOSELY SPACED PILES: MORE THAN 2500 PILES IN THE MODEL", nullptr, nullptr}},
+    // Model preparation.
+    {970, {"    MODEL PREPARATION: A COUNT OR NUMBER OUTSIDE ITS TABLE", nullptr, nullptr}},
+    {971, {"    PILE TYPE IS NEITHER 1 (DRIVEN PILE) NOR 2 (DRILLED SHAFT)", nullptr, nullptr}},
+    {972, {"    PILE SECTION WITH A ZERO OR NEGATIVE STIFFNESS", nullptr, nullptr}},
+    {973, {"    PILE GROUP WITHOUT A USABLE AXIAL OR TORQUE CURVE", nullptr, nullptr}},
+    {974, {"    NO SOIL LAYERS FOR PILES THAT NEED THEM", nullptr, nullptr}},
     {990, {"    ANOTHER RUN IS IN PROGRESS IN THIS PROCESS", nullptr, nullptr}},
 };
 

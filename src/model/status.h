@@ -59,6 +59,11 @@ inline constexpr int ST_INPUT_REFERENCE = 924;   // a reference to something tha
 // 960-969 soil services
 inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation
+inline constexpr int ST_PREP_LIMITS = 970;       // a count or number outside its table
+inline constexpr int ST_PREP_PILE_TYPE = 971;    // a pile type other than 1 or 2
+inline constexpr int ST_PREP_STIFFNESS = 972;    // a section stiffness zero or negative
+inline constexpr int ST_PREP_NO_CURVE = 973;     // a group without a usable axial or torque curve
+inline constexpr int ST_PREP_NO_SOIL = 974;      // piles that need soil layers and none given
 
 // One row of the closing-message table: the status and its stored lines (each
 // written as a free-format line, so with one more blank in front in the file).

@@ -29,7 +29,18 @@ struct channel {
 // thread opens and closes channels; whole-line writes lock the slot.
 channel chans[MAXLU];
 
-channel* slot(int lu) { return (lu >= 0 && lu < MAXLU) ? &chans[lu] : nullptr; }
+constexpr int STDOUT_LU = 6;  // the process's standard output, always open
+
+channel* slot(int lu) {
+  if (lu < 0 || lu >= MAXLU) return nullptr;
+  channel* c = &chans[lu];
+  if (lu == STDOUT_LU && !c->open) {
+    c->fp = stdout;
+    c->name = "(standard output)";
+    c->open = c->writing = true;
+  }
+  return c;
+}
 
 bool ensure_write(channel& c) {
   if (c.writing) return c.fp != nullptr;
@@ -62,7 +73,7 @@ bool file_exists(const std::string& name) {
 
 bool chan_open(int lu, const std::string& name, open_kind kind, bool buffered) {
   channel* c = slot(lu);
-  if (!c || name.empty()) return false;
+  if (!c || name.empty() || lu == STDOUT_LU) return false;
   chan_close(lu);
   c->name = name;
   c->kind = kind;
@@ -103,6 +114,11 @@ bool chan_is_unformatted(int lu) {
 void chan_close(int lu) {
   channel* c = slot(lu);
   if (!c || !c->open) return;
+  if (lu == STDOUT_LU) {  // standard output is never closed, only flushed
+    if (!c->pending.empty()) raw_line(*c, "");
+    std::fflush(c->fp);
+    return;
+  }
   if (!c->pending.empty()) raw_line(*c, "");
   if (c->fp) std::fclose(c->fp);
   c->fp = nullptr;

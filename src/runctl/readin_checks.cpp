@@ -23,6 +23,13 @@ struct ref_range {
   const char* what;
 };
 
+// True when a soil layer of the input is of code 5 (user-defined p-y curves).
+bool has_user_curve_layer() {
+  for (int i = 1; i <= INPUT.NLAYIN; ++i)
+    if (INPUT.LYSOIL(i) == 5) return true;
+  return false;
+}
+
 ref_range range_of(ref_kind k) {
   const input_tables& t = INPUT;
   const run_options& o = OPT;
@@ -30,7 +37,11 @@ ref_range range_of(ref_kind k) {
   switch (k) {
     case ref_kind::property_set: return {1, t.NPPROP, true, "PILE PROPERTY SET"};
     case ref_kind::cross_section: return {1, t.NSECT, true, "CROSS SECTION"};
-    case ref_kind::user_py_set: return {0, t.NPYSET, o.KPYUSR == 1, "USER P-Y CURVE SET"};
+    case ref_kind::user_py_set:
+      // A layer of soil code 5 takes its curves from the set of every pile
+      // that crosses it: then each group must name an existing set.
+      if (has_user_curve_layer()) return {1, o.KPYUSR == 1 ? t.NPYSET : 0, true, "USER P-Y CURVE SET"};
+      return {0, t.NPYSET, o.KPYUSR == 1, "USER P-Y CURVE SET"};
     case ref_kind::user_ls_curve: return {NONE, t.NLSUSR, true, "USER LOAD-SETTLEMENT CURVE"};
     case ref_kind::user_tr_curve: return {NONE, t.NTRUSR, true, "USER TORQUE-ROTATION CURVE"};
     case ref_kind::rf_set: return {NONE, t.NRFSET, o.KRFDEP == 1, "SET OF REDUCTION FACTORS"};

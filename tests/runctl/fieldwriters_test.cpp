@@ -3,6 +3,7 @@
 
 #include "model/files.h"
 #include "runctl/channels.h"
+#include "runctl/channels.h"
 #include "runctl/fieldwriters.h"
 #include "runctl/rundir.h"
 #include "runctl/format_items.h"
@@ -118,6 +119,25 @@ TEST_F(channel_line, FieldsOfOneLineEndWithOneBlank) {
   WREOL(LURES);  // an empty line of one blank
   chan_close(LURES);
   EXPECT_EQ(test::read_file("t.res"), " AB          ABCDEF X  -42      0.5000*k FT  \n \n");
+}
+
+}  // namespace
+}  // namespace karvo
+
+namespace karvo {
+namespace {
+
+// Channel 6 is the process's standard output: always open, never closed.
+TEST(Channels, StandardOutputIsAlwaysOpenAndNeverClosed) {
+  EXPECT_TRUE(chan_is_open(6));
+  testing::internal::CaptureStdout();
+  chan_line(6, "");
+  chan_close_all();
+  EXPECT_TRUE(chan_is_open(6));
+  chan_line(6, "x");
+  chan_flush(6);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nx\n");
+  EXPECT_FALSE(chan_open(6, "/tmp/karvo_never_written", open_kind::keep));
 }
 
 }  // namespace

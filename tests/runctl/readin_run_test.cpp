@@ -3,6 +3,8 @@
 // run in the same process starts from a clean model.
 #include <gtest/gtest.h>
 
+#include "model/files.h"
+
 #include <string>
 
 #include "karvo.h"
@@ -47,7 +49,11 @@ TEST_F(reader_run_dir, MalformedInputsEndTheRunCleanly) {
     EXPECT_NE(runtime.find("     **** FATAL ERROR ****\n"), std::string::npos) << runtime;
     EXPECT_NE(runtime.find(c.closing), std::string::npos) << runtime;
     EXPECT_NE(test::read_file(dir_ / "t.res").find("     **** FATAL ERROR ****\n"), std::string::npos);
-    for (int lu = 0; lu < 100; ++lu) EXPECT_FALSE(chan_is_open(lu)) << lu;
+    for (int lu = 0; lu < 100; ++lu) {  // standard output (6) is never closed
+      if (lu != karvo::LUSTDOUT) {
+        EXPECT_FALSE(chan_is_open(lu)) << lu;
+      }
+    }
   }
 }
 

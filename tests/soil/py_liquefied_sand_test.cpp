@@ -187,10 +187,7 @@ TEST_F(LiquefiedSand, CyclesSetToOneWhenNotPositive) {
 // Keep mode: the default points in metres with the multipliers, and two empty
 // lines on standard output after the curve.
 TEST_F(LiquefiedSand, CurveModesAndStandardOutput) {
-  const std::string out = (std::filesystem::temp_directory_path() /
-                           ("karvo_stdout_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt"))
-                              .string();
-  ASSERT_TRUE(chan_open(LUSTDOUT, out, open_kind::emptied));
+  testing::internal::CaptureStdout();
   OPT.KPYOP = 1;
   PYST.KPYOUT = 1;
   PYST.KPYKEEP = 1;
@@ -212,12 +209,8 @@ TEST_F(LiquefiedSand, CurveModesAndStandardOutput) {
   PYST.KPYKEEP = 0;
   test::gen_arrays b(41);
   b.call(PYLIQSD, 1, 1, st, 1, 1);
-  chan_close(LUSTDOUT);
-  std::ifstream in(out);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  EXPECT_EQ(ss.str(), "\n\n\n\n");  // two curves, two empty lines each
-  std::filesystem::remove(out);
+  chan_flush(LUSTDOUT);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n\n\n");  // two curves, two empty lines each
   const std::string echo = test::file_text(LUECHO);
   EXPECT_NE(echo.find("\n         Depth below ground surface       =        1.000 "), std::string::npos)
       << echo;

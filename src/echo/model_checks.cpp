@@ -1,0 +1,199 @@
+// Checks of the model that the preparation makes before it builds anything
+// that the analysis would divide by or index with: each failure ends the run
+// with a fatal message naming the item, and a status of our own band.
+#include <string>
+
+#include "echo/echo_stages.h"
+#include "model/input.h"
+#include "model/options.h"
+#include "model/prepared.h"
+#include "model/status.h"
+#include "model/storage.h"
+#include "runctl/fatal.h"
+
+namespace karvo {
+
+namespace {
+
+constexpr int MAX_INC = 200;  // increments of a pile (node arrays of 207 slots)
+
+std::string num(int i) { return std::to_string(i); }
+
+// The group's pile-group row integer of column c3 (3-D) or c2 (2-D).
+int row_int(int g, int c3, int c2) {
+  return OPT.NDIM == 2 ? WORK.TBDI2(g, c2) : WORK.TBDI3(g, c3);
+}
+
+bool outside(int v, int lo, int hi) { return v < lo || v > hi; }
+
+// True when group g needs the soil layers: lateral p-y curves from the soil
+// (no user p-y set) or a generated axial or torque curve.
+bool needs_soil(int g) {
+  const work_storage& w = WORK;
+  if (!(OPT.KPYUSR == 1 && w.IPYCRV(g) > 0)) return true;
+  if (w.ILSCRV(g) == 0) return true;
+  return OPT.NDIM != 2 && w.ITRCRV(g) == 0;
+}
+
+// One kind of curve of group g: user curve ucrv (0 = generated curve gen),
+// nuser user curves and ngen generated ones. Returns false after the fatal.
+bool usable_curve(int g, const char* kind, int ucrv, int gen, int nuser, int ngen, int& istat) {
+  if (ucrv == 0 && outside(gen, 1, ngen)) {
+    FATAL(istat, ST_PREP_NO_CURVE,
+          {"PILE GROUP " + num(g) + " USES A GENERATED " + kind + " CURVE,",
+           "BUT ITS GENERATED-CURVE NUMBER " + num(gen) + " IS NOT BETWEEN 1 AND " + num(ngen) +
+               ",",
+           "THE NUMBER OF GENERATED " + std::string(kind) + " CURVES."});
+    return false;
+  }
+  if (ucrv != 0 && outside(ucrv, 1, nuser)) {
+    FATAL(istat, ST_PREP_NO_CURVE,
+          {"PILE GROUP " + num(g) + " NAMES USER " + kind + " CURVE " + num(ucrv) + ",",
+           "BUT " + num(nuser) + " USER " + kind + " CURVES ARE GIVEN."});
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Counts and references that the preparation indexes its tables with: pile
+// groups (at most 2500, leaving room for the cap member), pile properties,
+// their segments and increments, cross-section numbers, the property of every
+// group, the input soil layers and the groups of the generation lists.
+//   istat (in/out): ST_PREP_LIMITS with a fatal message naming the item.
+// Reads INPUT and the pile-group rows. Main thread.
+void check_model_limits(int& istat) {
+  const input_tables& t = INPUT;
+  const int ngroups = OPT.NDIM == 2 ? t.NTBD2 : t.NTBD3;
+  if (outside(ngroups, 0, MXGI)) {
+    FATAL(istat, ST_PREP_LIMITS, {num(ngroups) + " PILE GROUPS, AT MOST " + num(MXGI) + " ALLOWED."});
+    return;
+  }
+  if (outside(t.NPPROP, 0, MXPROP) || outside(t.NSECT, 0, MXSECT) ||
+      outside(t.NLAYIN, 0, MXLAYIN)) {
+    FATAL(istat, ST_PREP_LIMITS,
+          {num(t.NPPROP) + " PILE PROPERTIES, " + num(t.NSECT) + " CROSS SECTIONS, " +
+               num(t.NLAYIN) + " SOIL LAYERS:",
+           "AT MOST " + num(MXPROP) + ", " + num(MXSECT) + " AND " + num(MXLAYIN) + " ALLOWED."});
+    return;
+  }
+  for (int p = 1; p <= t.NPPROP; ++p) {
+    if (outside(t.NPSEG(p), 1, MXPSEG) || outside(t.NPINC(p), 1, MAX_INC)) {
+      FATAL(istat, ST_PREP_LIMITS,
+            {"PILE PROPERTY " + num(p) + " HAS " + num(t.NPSEG(p)) + " SECTIONS AND " +
+                 num(t.NPINC(p)) + " INCREMENTS:",
+             "1 TO " + num(MXPSEG) + " SECTIONS AND 1 TO " + num(MAX_INC) +
+                 " INCREMENTS ALLOWED."});
+      return;
+    }
+    for (int j = 1; j <= t.NPSEG(p); ++j)
+      if (outside(t.IPSECT(p, j), 1, t.NSECT)) {
+        FATAL(istat, ST_PREP_LIMITS,
+              {"PILE PROPERTY " + num(p) + ", SECTION " + num(j) + " NAMES CROSS SECTION " +
+                   num(t.IPSECT(p, j)) + ",",
+               "BUT " + num(t.NSECT) + " CROSS SECTIONS ARE GIVEN."});
+        return;
+      }
+  }
+  for (int g = 1; g <= ngroups; ++g) {
+    const int p = row_int(g, 3, 3);
+    if (outside(p, 1, t.NPPROP)) {
+      FATAL(istat, ST_PREP_LIMITS,
+            {"PILE GROUP " + num(g) + " NAMES PILE PROPERTY " + num(p) + ",",
+             "BUT " + num(t.NPPROP) + " PILE PROPERTIES ARE GIVEN."});
+      return;
+    }
+  }
+  const int nlist[2] = {t.NGENAX, OPT.NDIM == 2 ? 0 : t.NGENTR};
+  const farray<int, 1>* lists[2] = {&WORK.LSLIST, &WORK.TRLIST};
+  const char* names[2] = {"AXIAL", "TORQUE"};
+  for (int k = 0; k < 2; ++k) {
+    if (outside(nlist[k], 0, MXGI)) {
+      FATAL(istat, ST_PREP_LIMITS, {num(nlist[k]) + " GENERATED " + names[k] + " CURVES, AT MOST " +
+                                    num(MXGI) + " ALLOWED."});
+      return;
+    }
+    for (int j = 1; j <= nlist[k]; ++j)
+      if (outside((*lists[k])(j), 1, ngroups)) {
+        FATAL(istat, ST_PREP_LIMITS,
+              {"GENERATED " + std::string(names[k]) + " CURVE " + num(j) + " NAMES PILE GROUP " +
+                   num((*lists[k])(j)) + ",",
+               "BUT THE MODEL HAS " + num(ngroups) + " PILE GROUPS."});
+        return;
+      }
+  }
+}
+
+// Pile types and section stiffnesses: every pile property must be a driven
+// pile (1) or a drilled shaft (2); every section of a property that a group
+// uses must have positive bending stiffness E Iz, axial stiffness E A and, in
+// the three-dimensional model, E Iy and torsional stiffness GJ, at both ends
+// (the pile solutions divide by them).
+//   istat (in/out): ST_PREP_PILE_TYPE or ST_PREP_STIFFNESS with a fatal
+//   message naming the property and section.
+// Reads the property and section tables and IPROP. Main thread.
+void check_pile_sections(int& istat) {
+  const prepared_model& pp = PREP;
+  const int np = INPUT.NPPROP;
+  for (int p = 1; p <= np; ++p)
+    if (pp.IPTYPE(p) != 1 && pp.IPTYPE(p) != 2) {
+      FATAL(istat, ST_PREP_PILE_TYPE,
+            {"PILE PROPERTY " + num(p) + " HAS PILE TYPE " + num(pp.IPTYPE(p)) + ";",
+             "THE PILE TYPE MUST BE 1 (DRIVEN PILE) OR 2 (DRILLED SHAFT)."});
+      return;
+    }
+  const bool three_d = OPT.NDIM != 2;
+  for (int p = 1; p <= np; ++p) {
+    bool used = false;
+    for (int g = 1; g <= OPT.NPILE && !used; ++g) used = WORK.IPROP(g) == p;
+    if (!used) continue;
+    for (int j = 1; j <= pp.NSECP(p); ++j) {
+      const char* what = nullptr;
+      if (pp.EIZTOP(p, j) <= 0.0 || pp.EIZBOT(p, j) <= 0.0) what = "BENDING STIFFNESS E*IZ";
+      else if (three_d && (pp.EIYTOP(p, j) <= 0.0 || pp.EIYBOT(p, j) <= 0.0))
+        what = "BENDING STIFFNESS E*IY";
+      else if (pp.ARTOP(p, j) * pp.ESTOP(p, j) <= 0.0 || pp.ARBOT(p, j) * pp.ESBOT(p, j) <= 0.0)
+        what = "AXIAL STIFFNESS E*A";
+      else if (three_d && (pp.GJTOP(p, j) <= 0.0 || pp.GJBOT(p, j) <= 0.0))
+        what = "TORSIONAL STIFFNESS GJ";
+      if (what == nullptr) continue;
+      FATAL(istat, ST_PREP_STIFFNESS,
+            {"PILE PROPERTY " + num(p) + ", SECTION " + num(j) + " (CROSS SECTION " +
+                 num(pp.ISECNO(p, j)) + "):",
+             std::string("THE ") + what + " IS ZERO OR NEGATIVE."});
+      return;
+    }
+  }
+}
+
+// Soil layers and curves of the groups, before any curve is generated: a
+// model whose groups need soil (p-y curves from the soil, generated axial or
+// torque curves) must have layers; a group with a generated axial curve must
+// name one of the generated curves, a group with a user curve one of the user
+// curves; likewise for torque curves in the three-dimensional model.
+//   istat (in/out): ST_PREP_NO_SOIL or ST_PREP_NO_CURVE with a fatal message.
+// Reads the per-group arrays (curve numbers as read), the counts of user and
+// generated curves and NLAYER. Main thread.
+void check_soil_and_curves(int& istat) {
+  const work_storage& w = WORK;
+  const input_tables& t = INPUT;
+  if (PREP.NLAYER == 0)
+    for (int g = 1; g <= OPT.NPILE; ++g)
+      if (needs_soil(g)) {
+        FATAL(istat, ST_PREP_NO_SOIL,
+              {"NO SOIL LAYERS ARE DEFINED, BUT PILE GROUP " + num(g) + " NEEDS THEM",
+               "(P-Y CURVES FROM THE SOIL OR GENERATED AXIAL OR TORQUE CURVES)."});
+        return;
+      }
+  const int nls = OPT.IOPTLS == 1 ? t.NLSUSR : 0;
+  const int ntr = OPT.IOPTTR == 1 ? t.NTRUSR : 0;
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    if (!usable_curve(g, "AXIAL", w.ILSCRV(g), w.ILSGEN(g), nls, t.NGENAX, istat)) return;
+    if (OPT.NDIM != 2 &&
+        !usable_curve(g, "TORQUE", w.ITRCRV(g), w.ITRGEN(g), ntr, t.NGENTR, istat))
+      return;
+  }
+}
+
+}  // namespace karvo

@@ -1,0 +1,51 @@
+// Shared pieces of the default axial capacities: the unit-system choice, the
+// adhesion factor, the bearing factor, the drilled-shaft beta and tip values.
+// Used by the t-z and tip rules and by the estimated values of the soil table,
+// so that the echo shows exactly what the curves use. Internal to the subsystem.
+#pragma once
+
+namespace karvo::axial {
+
+// True in the SI system (metres, kN, kPa). The generic system holds inches and
+// pounds and takes every English grid, factor and depth conversion.
+bool si_units();
+
+// Adhesion factor of driven piles in clay (API RP 2A, 1987 form):
+// psi = cu / sv, alpha = 0.5 / sqrt(psi) for psi <= 1, 0.5 / psi^0.25 above;
+// alpha = 1.0 in very soft clay (alpha < 0.5 and cu below 0.5 ksf).
+//   cu: cohesion (psi / kPa); sv: effective vertical stress (same unit).
+double adhesion_alpha(double cu, double sv);
+
+// Bearing factor Nq of driven piles in sand from the friction angle (radians),
+// linear between (20, 8), (25, 12), (30, 20), (35, 40), (40, 50) degrees.
+double bearing_nq(double phi);
+
+// Beta factor of drilled shafts in sand (O'Neill and Reese, 1999):
+// 1.5 - 0.135 sqrt(z in feet), held between 0.25 and 1.2. zb: depth below
+// ground in internal length units.
+double drilled_beta(double zb);
+
+// Unit tip resistance of drilled shafts in sand by the friction angle
+// (radians): 0.1 below 30 degrees, 222.2 psi / 1530 kPa below 36, 555.56 psi /
+// 3830 kPa from 36 on.
+double drilled_tip_unit(double phi);
+
+// Classes of soil codes for the capacities: clay-like (codes below 4, and 10,
+// 11, 13, 14), rock (6, 9), sand (4, 8), silt (7), other (5, 12, above 14).
+enum class cap_class { clay, rock, sand, silt, other };
+cap_class side_class(int isoil);
+
+// Default unit side friction of a driven pile (API RP 2A): alpha cu in clay,
+// 0.1 cu in rock, 0.8 sv tan(phi - 5 deg) in sand (with batter: sv tan(delta)
+// (0.8 cos(theta) + sin(theta)), theta = pangle), both parts in silt; other
+// classes return fs (the given value). cu, sv stresses; phi radians.
+double driven_side(cap_class c, double cu, double sv, double phi, bool batter, double pangle,
+                   double fs);
+// Default unit side friction of a drilled shaft (O'Neill and Reese, 1999):
+// 0.55 cu in clay, 0.1 cu in rock, beta sv in sand, both parts in silt; other
+// classes return fs. zb: depth below ground for beta.
+double drilled_side(cap_class c, double cu, double sv, double zb, double fs);
+// Unit tip resistance of clay and rock: 9 cu.
+double clay_tip(double cu);
+
+}  // namespace karvo::axial

@@ -1,0 +1,116 @@
+// Axial load transfer: the soil-spring rules that every axial and torsional
+// curve generator shares (t-z shapes for side friction, q-w curves for the
+// tip, default unit side friction and tip capacities, reading a curve), and
+// the estimated unit side friction and tip resistance of the soil table.
+//
+// Units are internal: inches, pounds and psi (English and generic systems),
+// metres, kilonewtons and kPa (SI). The generic system holds inches and
+// pounds, so every rule that picks a grid, a factor or a depth conversion by
+// the unit system treats it as English.
+//
+// The rules read the prepared model (soil lookups) and write only their
+// outputs; they keep no state and may run on any thread.
+#pragma once
+
+#include <array>
+
+namespace karvo {
+
+inline constexpr int NTZPT = 10;   // points of a t-z or q-w curve, (0, 0) first
+inline constexpr int MXTZROW = 50; // rows of the t-z curve tables (1..10 used)
+
+// ---------------------------------------------------------------------------
+// t-z curve tables of one pile: column I (1..ncol) holds curve I, rows 1..50.
+// A view on the caller's storage of 50 * ncol reals (no allocation), column I
+// contiguous; every index is checked in the test build.
+struct tz_table {
+  double* base = nullptr;
+  int ncol = 0;
+  double& operator()(int k, int i) const;
+};
+// Per-curve values (t_max, phi in degrees) on the caller's storage, 1..n.
+struct tz_values {
+  double* base = nullptr;
+  int n = 0;
+  double& operator()(int i) const;
+};
+
+// A q-w tip curve: point k = 1..10 (tip movement w, tip load q), (0, 0) first.
+struct qw_curve {
+  std::array<double, NTZPT> wv{}, qv{};
+  double& w(int k);
+  double& q(int k);
+  double w(int k) const;
+  double q(int k) const;
+};
+
+// ---------------------------------------------------------------------------
+// The five t-z shapes. Each fills rows 1..10 of column I of the movement
+// table Z and the unit side friction table T from the capacity TMAX(I).
+//   D: pile diameter (length, > 0 for a meaningful grid).
+// O'Neill and Reese (1999) for drilled shafts in clay and sand, the API
+// RP 2A curve for driven piles in user-curve and elastic soils, Coyle and
+// Reese (1966) for driven piles in clay, Coyle and Sulaiman (1967) hyperbola
+// for driven piles in sand.
+void TZDSCL(int I, double D, const tz_table& T, const tz_table& Z, const tz_values& TMAX);
+void TZDSSD(int I, double D, const tz_table& T, const tz_table& Z, const tz_values& TMAX);
+void TZAPI(int I, double D, const tz_table& T, const tz_table& Z, const tz_values& TMAX);
+void TZDRCL(int I, const tz_table& T, const tz_table& Z, const tz_values& TMAX);
+// Writes 0.001 into TMAX(I) when it is not above 1.0E-15. PHI(I) in degrees.
+void TZDRSD(int I, const tz_table& T, const tz_table& Z, const tz_values& TMAX,
+            const tz_values& PHI);
+
+// Shape of the t-z curve I by pile type (1 driven, 2 drilled) and soil code;
+// phi in degrees (PHI(I)), D the diameter.
+void TZSHAPE(int iptype, int isoil, double D, int I, const tz_table& T, const tz_table& Z,
+             const tz_values& TMAX, const tz_values& PHI);
+
+// Unit side friction capacity t_max at the vertical coordinate z.
+//   zground: ground coordinate of the pile (XHEAD + GROUND);
+//   isoil: soil code at z (0 = no soil); iptype: 1 driven, 2 drilled;
+//   pangle: inclination of the pile from the vertical (radians);
+//   kbatter: 1 = batter term of driven piles in sand;
+//   istat: run status (22 to 27 from a failing lookup; then the result is 0).
+double TZFMAX(double z, double zground, int isoil, int iptype, double pangle, int kbatter,
+              int& istat);
+
+// Tip soil code: the code of the first layer whose bottom lies below zt, the
+// last layer's code when none does, 0 without layers.
+int TIPSOIL(double zt);
+
+// Tip capacity at the tip coordinate zt.
+//   isoil (in/out): tip soil code; becomes 3 when the tip is clay-like by its
+//     values (cu > 0.1 and phi < 1.0E-4);
+//   area: tip area; elen: embedded length; iptype: 1 driven, 2 drilled;
+//   qt (out): tip capacity (force); eps50 (out): strain at 50 % at the tip;
+//   istat: run status (22 to 27 from a failing lookup).
+void QWCAP(double zt, int& isoil, double area, double elen, int iptype, double& qt, double& eps50,
+           int& istat);
+
+// Tip curve. isoil the tip code as left by QWCAP; d1 the diameter at the top
+// of the first section, dt at the top of the last; phit the curve angle of the
+// last node (degrees). A driven tip in clay-like soil (not code 5) with
+// |eps50| < 1.0E-14 sets istat = code_e50, with |qt| < 1.0E-14 istat = code_coh,
+// and returns with the curve unfilled (the caller writes the warning).
+void QWCURVE(int isoil, int iptype, double qt, double d1, double dt, double eps50, double phit,
+             qw_curve& c, int code_e50, int code_coh, int& istat);
+
+// Reading the curves.
+// t on curve I at the movement w (flat beyond point 10).
+double tz_at(const tz_table& T, const tz_table& Z, int I, double w);
+// t at the coordinate z and movement w between ncurv curves at the coordinates
+// zc(1..ncurv), ascending: 0 above the first, the deepest at or below it.
+double tz_between(const tz_table& T, const tz_table& Z, const tz_values& zc, int ncurv, double z,
+                  double w);
+// Q at the tip movement w (the last segment extended beyond point 10).
+double qw_at(const qw_curve& c, double w);
+
+// ---------------------------------------------------------------------------
+// Estimated ultimate unit side friction and tip resistance at the vertical
+// coordinate XD of the soil table, for soil code KSOIL: KFEST = 1 when the side
+// values FSDRV (driven) and FSDRL (drilled) are estimates, KQEST = 1 when the
+// tip values QTDRV and QTDRL are. ISTAT: run status from a failing lookup.
+void ESTFRIC(int KSOIL, double XD, int& KFEST, double& FSDRV, double& FSDRL, int& KQEST,
+             double& QTDRV, double& QTDRL, int& ISTAT);
+
+}  // namespace karvo

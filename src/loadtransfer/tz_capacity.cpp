@@ -1,0 +1,62 @@
+// Unit side friction capacity t_max of the t-z curves at a depth.
+#include "loadtransfer/axial_rules.h"
+#include "loadtransfer/loadtransfer.h"
+#include "soil/soil.h"
+
+namespace karvo {
+
+namespace {
+
+constexpr double FS_GIVEN = 1.0e-10;  // a given unit side friction from this value on
+constexpr double ZB_MIN = 1.0e-10;    // depth below ground taken as one length unit below this
+constexpr double ZB_SURFACE = 1.0;    // that depth (one internal length unit)
+
+}  // namespace
+
+// Unit side friction capacity t_max at the vertical coordinate z: the given
+// value of the soil table, else the default of the pile type (driven: API
+// RP 2A; drilled: O'Neill and Reese, 1999). 0 above the pile's ground or
+// without soil. Soil codes 5 and 12 (and codes above 14) have no default.
+//   z, zground: coordinate of the point and of the pile's ground (length);
+//   isoil: soil code at z; iptype: 1 driven, other drilled; pangle: inclination
+//   (radians); kbatter: 1 = batter term in sand; istat: run status (in/out),
+//   22 to 27 from a lookup beyond its table (the result is then 0).
+// Reads the soil table through the lookups. Any thread.
+double TZFMAX(double z, double zground, int isoil, int iptype, double pangle, int kbatter,
+              int& istat) {
+  const double zb = z - zground;
+  if (zb < 0.0 || isoil == 0) return 0.0;
+  const double fs = SFSMAX(z, istat);
+  if (istat != 0) return 0.0;
+  if (fs >= FS_GIVEN) return fs;
+  const axial::cap_class c = axial::side_class(isoil);
+  if (iptype == 1) {
+    // Driven pile: the three lookups for every soil code; zb is at least one
+    // length unit in the effective stress.
+    const double gam = GAMAVG(z, istat);
+    if (istat != 0) return 0.0;
+    const double phi = SPHI(z, istat);
+    if (istat != 0) return 0.0;
+    const double cu = SCOHES(z, istat);
+    if (istat != 0) return 0.0;
+    const double sv = gam * (zb < ZB_MIN ? ZB_SURFACE : zb);
+    return axial::driven_side(c, cu, sv, phi, kbatter == 1, pangle, fs);
+  }
+  // Drilled shaft: unit weight and friction angle for sand and silt (the
+  // angle only for its depth check), cohesion for the others.
+  if (c == axial::cap_class::other) return fs;
+  double sv = 0.0, cu = 0.0;
+  if (c == axial::cap_class::sand || c == axial::cap_class::silt) {
+    sv = GAMAVG(z, istat) * zb;
+    if (istat != 0) return 0.0;
+    (void)SPHI(z, istat);
+    if (istat != 0) return 0.0;
+  }
+  if (c != axial::cap_class::sand) {
+    cu = SCOHES(z, istat);
+    if (istat != 0) return 0.0;
+  }
+  return axial::drilled_side(c, cu, sv, zb, fs);
+}
+
+}  // namespace karvo
