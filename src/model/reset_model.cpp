@@ -1,6 +1,7 @@
 // Reset of the model areas at the start of a run.
 #include "model/reset_model.h"
 
+#include "model/casestate.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
@@ -19,6 +20,7 @@ void reset_model() {
   INPUT.reset();
   PREP.reset();
   PYST.reset();
+  CASEST.reset();
 }
 
 }  // namespace karvo

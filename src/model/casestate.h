@@ -1,0 +1,58 @@
+// Current-case state: the controls of the load case or combination being
+// analysed and the words that name it.
+//
+// One instance, CASEST. Written by the analysis control on the main thread
+// before each case or combination (copy_case / copy_comb) and between group
+// analyses only, so that the worker threads of an analysis see it unchanged;
+// the echo may pass each case's controls through it in the same way. Read by
+// the group analyses, the pile solvers and the report writers. The loading
+// words that the soil curves read, KLOAD and CYCLES, live in the p-y state
+// (PYST) and are written by the same copies.
+#pragma once
+
+namespace karvo {
+
+struct case_state {
+  // --- Which analysis is current ---
+  int ILC = 0;    // number of the case (case loop) or combination (combination loop) being analysed
+  int ICOMB = 0;  // number of the current combination, 0 while the load cases run
+  int NPOINT = 0; // points (load levels) of the current case; 1 for a combination
+
+  // --- Controls copied from the case or combination records ---
+  int KEST = 0;     // estimation option: 0 plain, 1..10 flexibility, 11+ stiffness at the origin (cases only)
+  int NFACTC = 0;   // values in the case's factor list (cases only)
+  int NPUSHC = 0;   // pushover option (cases only)
+  int NPPTSC = 0;   // pushover points (cases only)
+  int NTHREQ = 0;   // requested thread count, 0 automatic
+  int MAXCAP = 0;   // cap iterations per load step
+  int MAXLLP = 0;   // pass limit of a single-pile lateral solution
+  int KPRINT = 0;   // print option of the results
+  int NPRSTP = 0;   // print every n-th node along the piles
+  int KALTOL = 0;   // 1: the absolute tolerances TOLDSP / TOLROT are tested too
+  int KAXDIST = 0;  // 1: axial load-transfer model along the pile
+  int KEIPRV = 0;   // 1: bending stiffness of the previous iteration
+  double TOLCAP = 0.0;   // convergence tolerance of the cap movement
+  double TOLLLP = 0.0;   // closure tolerance of the pile deflections (length)
+  double DTINI = 0.0;    // first load increment of the load stepping (fraction)
+  double DTMINC = 0.0;   // smallest load increment (fraction)
+  double TOLDSP = 0.0;   // absolute tolerance on the cap displacement change (length)
+  double TOLROT = 0.0;   // absolute tolerance on the cap rotation change (radians)
+  double RFBEND = 1.0;   // bending resistance factor, 1.0 for load cases
+  double RFSHEAR = 1.0;  // shear resistance factor, 1.0 for load cases
+
+  // Copies the controls of load case ic (1..NLCASE) from the case tables of
+  // the input, with KEST = LCTYPE(ic, 2), RFBEND = RFSHEAR = 1, and KLOAD /
+  // CYCLES into PYST. Writes neither ILC nor ICOMB nor NPOINT.
+  void copy_case(int ic);
+  // Copies the controls of combination ib (1..NLCOMB) from the combination
+  // tables; KEST, NFACTC, NPUSHC and NPPTSC are not combination controls and
+  // keep their values (the loop sets KEST = 0 first). KLOAD / CYCLES into PYST.
+  void copy_comb(int ib);
+
+  // Restores the load-time state.
+  void reset() { *this = case_state(); }
+};
+
+extern case_state CASEST;
+
+}  // namespace karvo

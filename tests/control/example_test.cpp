@@ -1,0 +1,84 @@
+// The three-dimensional example run through the host runner: its printed
+// p-y curves in the echo report, soft clay above 20 ft and sand below.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "runctl/rundir.h"
+
+namespace karvo {
+namespace {
+
+using test::read_file;
+using test::read_lines;
+
+class example_run : public test::run_dir {};
+
+// The numbers of the point lines (21 blanks, two 20-column fields) after the
+// heading of curve r.
+std::vector<std::pair<double, double>> points_of(const std::vector<std::string>& echo, int r) {
+  const std::string head = "         CURVE NUMBER              =    " + std::to_string(r);
+  std::vector<std::pair<double, double>> v;
+  bool in = false;
+  for (const std::string& s : echo) {
+    if (s.rfind("         CURVE NUMBER", 0) == 0) in = s == head;
+    if (!in || s.size() < 61 || s.substr(0, 21) != std::string(21, ' ')) continue;
+    try {
+      std::size_t a = 0, b = 0;
+      const double y = std::stod(s.substr(21, 20), &a), p = std::stod(s.substr(41, 20), &b);
+      v.emplace_back(y, p);
+    } catch (...) {
+    }
+  }
+  return v;
+}
+
+TEST_F(example_run, ThreeDimensionalExamplePrintsSoftClayAndSand) {
+  test::write_file(dir_ / "ex.inp", read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group3d_soft_clay_sand.inp"));
+  ASSERT_EQ(std::system((std::string(KARVO_RUNNER) + " ex.inp > runner.out 2>&1").c_str()), 0);
+  const auto echo = read_lines(dir_ / "ex.ech");
+  const std::string I = "         ";
+  auto at = [&](const std::string& s) {
+    for (std::size_t i = 0; i < echo.size(); ++i)
+      if (echo[i] == s) return static_cast<int>(i);
+    return -1;
+  };
+  const int table = at("     * TABLE N *   PRINTED P-Y CURVES");
+  ASSERT_GE(table, 0) << read_file(dir_ / "ex.run");
+  EXPECT_GT(at("     NUMBER OF CURVES  :    3"), table);
+  // Curves 1 and 2 at 5 and 15 ft lie in the soft clay, curve 3 at 30 ft in the sand.
+  int clay = 0, sand = 0;
+  for (const std::string& s : echo) {
+    clay += s == I + "P-Y CURVE COMPUTED USING SOFT CLAY CRITERIA";
+    sand += s == I + "P-Y CURVE COMPUTED USING SAND CRITERIA";
+  }
+  EXPECT_EQ(clay, 2);
+  EXPECT_EQ(sand, 1);
+
+  // Soft clay at 5 ft: c = 450 psf, gamma' = 47.6 pcf, e50 = 0.0175, b = 24
+  // in: pu = (3 + gamma' z / c + z / (2 b)) c b = 358.417 lb/in, reached at
+  // 8 y50 = 8.4 in.
+  const auto c1 = points_of(echo, 1);
+  ASSERT_EQ(c1.size(), 17u);
+  const double c = 450.0 / 144.0, gam = 47.6 / 1728.0, z = 60.0, b = 24.0;
+  const double pu = (3.0 + gam * z / c + 0.5 * z / b) * c * b;
+  EXPECT_NEAR(c1[15].first, 8.4, 1e-4);
+  EXPECT_NEAR(c1[15].second, pu, 1e-3);
+  EXPECT_NEAR(c1[16].second, pu, 1e-3);
+  // User deflections of curve 2.
+  const auto c2 = points_of(echo, 2);
+  ASSERT_EQ(c2.size(), 4u);
+  EXPECT_NEAR(c2[3].first, 2.0, 1e-9);
+  // Sand at 30 ft (x/b = 15): pm = B ps at ym = b/60 and pu = A ps at
+  // um = 3 b/80, A / B = 0.88 / 0.50 in static loading.
+  const auto c3 = points_of(echo, 3);
+  ASSERT_EQ(c3.size(), 17u);
+  EXPECT_NEAR(c3[12].first, 0.4, 1e-5);
+  EXPECT_NEAR(c3[15].first, 0.9, 1e-5);
+  EXPECT_NEAR(c3[15].second / c3[12].second, 0.88 / 0.50, 1e-4);
+}
+
+}  // namespace
+}  // namespace karvo
