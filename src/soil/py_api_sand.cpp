@@ -49,8 +49,6 @@ class api_sand final : public py_model {
 
   int kpycode() const override { return 8; }
 
-  void call_start() override { RUN.PI = PI_DOUBLE; }
-
   // Unit weight, cohesion and friction angle at x (before the ground skip);
   // a zero friction angle below the layer's first node stops the run.
   bool node_values(py_node& nd) override {
@@ -164,6 +162,7 @@ class api_sand final : public py_model {
 // the layer's first node (warning on the runtime log and the echo file).
 // Runs on the pile's worker.
 void PYAPISD(const py_call& c) {
+  RUN.PI = PI_DOUBLE;  // on entry, whether or not the layer has nodes to evaluate
   api_sand m(c);
   py_frame(m);
 }

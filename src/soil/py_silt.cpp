@@ -188,11 +188,13 @@ class silt final : public py_model {
     if (shape_ == 2) {
       if (k <= 8) return SHAPE2_FRACTION[k - 2] * yi_;
       if (k == 9) return yi_;
-      if (k <= 15) return yi_ + (yu_ - yi_) * (k - 9) / 6.0;
+      if (k <= 14) return yi_ + (yu_ - yi_) * (k - 9) / 6.0;
+      if (k == 15) return yu_;
       return SHAPE2_BEYOND[k - 16] * yu_;
     }
     if (shape_ == 3) {
-      if (k <= 13) return yp_ * (k - 1) / 12.0;
+      if (k <= 12) return yp_ * (k - 1) / 12.0;
+      if (k == 13) return yp_;
       return SHAPE3_BEYOND[k - 14] * yp_;
     }
     // shape 1 (also the zero curve)
@@ -200,7 +202,8 @@ class silt final : public py_model {
       if (k == 2) return yk_ / 2.0;
       if (k <= 12) return yk_ + (ym_ - yk_) * (k - 3) / 10.0;
     } else {
-      if (k <= 7) return yk_ * (k - 1) / 6.0;
+      if (k <= 6) return yk_ * (k - 1) / 6.0;
+      if (k == 7) return yk_;
       if (k <= 12) return yk_ + (ym_ - yk_) * (k - 7) / 6.0;
     }
     if (k == 13) return ym_;

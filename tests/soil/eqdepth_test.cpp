@@ -31,10 +31,12 @@ double layer1_integral(double f = 1.0) {
   return ft;
 }
 
-// Static sand A over z/b (single-precision table values).
-double a_static(double r) {
+// Static (or cyclic) sand A over z/b (single-precision table values).
+double a_static(double r, bool stat = true) {
   const float xb[] = {0.f, 0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f, 4.f, 5.f, 6.f};
-  const float as[] = {2.83f, 2.48f, 2.11f, 1.76f, 1.48f, 1.23f, 1.06f, 0.90f, 0.88f, 0.88f};
+  const float st[] = {2.83f, 2.48f, 2.11f, 1.76f, 1.48f, 1.23f, 1.06f, 0.90f, 0.88f, 0.88f};
+  const float cy[] = {0.75f, 0.93f, 1.07f, 1.11f, 1.03f, 0.98f, 0.94f, 0.90f, 0.88f, 0.88f};
+  const float* as = stat ? st : cy;
   int i = 1;
   while (i < 9 && xb[i] <= r) ++i;
   return as[i - 1] + (r - xb[i - 1]) * (double(as[i]) - as[i - 1]) / (double(xb[i]) - xb[i - 1]);
@@ -60,7 +62,7 @@ class EqDepth : public ::testing::Test {
 // Hand integration of the sand family (code 4 sand, 7 silt, 8 API sand) with
 // the values of the layer's first node (z = 300): 50 steps to the transition
 // depth, interpolated in the step where the sum passes ft, else the slope.
-double sand_family_depth(int code, double phi, double c2, double ft) {
+double sand_family_depth(int code, double phi, double c2, double ft, bool stat = true) {
   const double pi = code == 4 ? double(RUN.PI) : 3.141592653589793;
   const double al = phi / 2, be = pi / 4 + phi / 2, k0 = double(0.4f);
   const double ka = std::pow(std::tan(pi / 4 - phi / 2), 2), t = std::pow(std::tan(be), 2);
@@ -73,14 +75,14 @@ double sand_family_depth(int code, double phi, double c2, double ft) {
     const double z = j * s;
     double q;
     if (code == 4) {
-      q = a_static(z / B) * GAM * z *
+      q = a_static(z / B, stat) * GAM * z *
           (k0 * z * tp * sb / (std::tan(be - phi) * std::cos(al)) +
            tb * (B + z * tb * ta) / std::tan(be - phi) + k0 * z * tb * (tp * sb - ta) - ka * B);
     } else if (code == 7) {
       q = c2 * (3 * B + 0.5 * z) + GAM * B * z +
-          a_static(z / B) * GAM * B * B * (c * (z / B) * (z / B) + d * z / B);
+          a_static(z / B, stat) * GAM * B * B * (c * (z / B) * (z / B) + d * z / B);
     } else {
-      const double a = std::max(3 - double(0.8f) * z / B, double(0.9f));
+      const double a = stat ? std::max(3 - double(0.8f) * z / B, double(0.9f)) : double(0.9f);
       q = a * GAM * B * B * (c * (z / B) * (z / B) + d * z / B);
     }
     const double fj = f + s * q;
@@ -181,6 +183,48 @@ TEST_F(EqDepth, TrueDepthOfTheLayerTop) {
   OPT.KEQDEP = 0;
   test::eval_node(21, 2, 0.1);
   EXPECT_EQ(WORK.XEQ(1, 2), TOP2);
+}
+
+// Stiff clay above the water table below soft clay: the closed-form root of
+// (0.25 c + 0.5 g b) x^2 + 3 c b x up to xr = (9 c - 3 ca) b / (0.5 c + g b),
+// then the slope 9 c b, with no loading factor (only the soft-clay integral
+// above carries 0.72 under cyclic loading).
+TEST_F(EqDepth, StiffClayWithoutFreeWater) {
+  for (int code : {3, 10}) {
+    for (double c2 : {20.0, 1.0}) {
+      for (int kload : {1, 0}) {
+        WORK.XEQ.zero();
+        profile(code, c2, 0.0);
+        PYST.KLOAD = kload;
+        test::eval_node(21, 2, 0.1);
+        const double ft = layer1_integral(kload == 1 ? 1.0 : double(0.72f));
+        const double a = 0.25 * c2 + 0.5 * GAM * B, bq = 3 * c2 * B;
+        const double xr = (9 * c2 - 3 * c2) * B / (0.5 * c2 + GAM * B);
+        const double fxr = (a * xr + bq) * xr;
+        const double expect = ft > fxr ? xr + (ft - fxr) / (9 * c2 * B)
+                                       : (std::sqrt(bq * bq + 4 * a * ft) - bq) / (2 * a);
+        EXPECT_NEAR(WORK.XEQ(1, 2), expect, 1e-9 * expect) << code << " " << c2 << " " << kload;
+        if (c2 < 10.0) EXPECT_GT(expect, xr);  // the slope branch
+        else EXPECT_LT(expect, xr);            // the root branch
+      }
+    }
+  }
+}
+
+// The same under cyclic loading: the cyclic A table (0.9 for API sand) and
+// the cyclic soft-clay integral (0.72 pu) above.
+TEST_F(EqDepth, SandFamilyBelowSoftClayCyclic) {
+  const double phi = 35.0 * 3.141592653589793 / 180.0;
+  for (int code : {4, 7, 8}) {
+    profile(code, 2.0, phi);
+    WORK.XEQ.zero();
+    PYST.KLOAD = 0;
+    test::eval_node(21, 2, 0.1);
+    const double ft = layer1_integral(double(0.72f));
+    const double expect = sand_family_depth(code, phi, 2.0, ft, false);
+    EXPECT_NEAR(WORK.XEQ(1, 2), expect, 1e-9 * expect) << code;
+    EXPECT_NE(expect, sand_family_depth(code, phi, 2.0, ft, true)) << code;
+  }
 }
 
 }  // namespace

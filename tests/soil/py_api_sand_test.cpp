@@ -132,5 +132,18 @@ TEST_F(ApiSand, ZeroFrictionAngleAtFirstNodeGivesNoResistance) {
   }
 }
 
+// The generator stores its own pi on entry, also for a layer that the
+// analysis calls without a first node (only its last node marked), so that a
+// sand layer evaluated after it takes the same pi.
+TEST_F(ApiSand, StoresPiOnEntry) {
+  RUN.PI = double(3.14159f);
+  WORK.NDLAY1(1, 1) = 0;
+  WORK.NDLAY2(1, 1) = 3;
+  OPT.KPYOP = 0;
+  test::pile_arrays a(21);
+  EXPECT_EQ(a.run(1, 1), 0);
+  EXPECT_EQ(double(RUN.PI), PI);
+}
+
 }  // namespace
 }  // namespace karvo

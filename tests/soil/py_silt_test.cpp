@@ -218,5 +218,42 @@ TEST_F(Silt, DefaultModulus) {
   EXPECT_EQ(k, 42.0);
 }
 
+// The default points that the point sets name as yk (shape 1 with yk above
+// 0.75 ym, point 7), yu (shape 2, point 15) and yp (shape 3, point 13) are
+// those deflections exactly, so that the points after them (yk + (ym - yk)/6,
+// 1.1 yu, 1.05 yp) follow from them to the last digit; yu is 3 b / 80.
+TEST_F(Silt, NamedDefaultPointsAreExact) {
+  int seen[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 60; ++i) {
+    const double k = 3.0 + 2.37 * i;
+    profile(5, k);
+    PYST.KLOAD = 1;
+    PYST.KPYOUT = 1;
+    PYST.KPYKEEP = 1;
+    OPT.KPYOP = 1;
+    WORK.NDLAY1(1, 1) = WORK.NDLAY2(1, 1) = 2;
+    test::pile_arrays a(21);
+    ASSERT_EQ(a.run(1, 1), 0);
+    const silt_hand h(60.0, 5, k, true);
+    const double* y = PYST.PYKY;
+    if (h.shape == 1 && h.yk > 0.75 * h.ym) {
+      ++seen[1];
+      EXPECT_EQ(y[8], y[7] + (B / 60.0 - y[7]) / 6.0) << k;
+      EXPECT_NEAR(y[7], h.yk, 1e-9 * h.yk) << k;
+    } else if (h.shape == 2) {
+      ++seen[2];
+      EXPECT_EQ(y[15], 3.0 * B / 80.0) << k;
+      EXPECT_EQ(y[16], double(1.1f) * y[15]) << k;
+    } else if (h.shape == 3) {
+      ++seen[3];
+      EXPECT_EQ(y[14], double(1.05f) * y[13]) << k;
+      EXPECT_NEAR(y[13], h.yp, 1e-9 * h.yp) << k;
+    }
+  }
+  EXPECT_GT(seen[1], 0);
+  EXPECT_GT(seen[2], 0);
+  EXPECT_GT(seen[3], 0);
+}
+
 }  // namespace
 }  // namespace karvo
