@@ -59,7 +59,8 @@ bool usable_curve(int g, const char* kind, int ucrv, int gen, int nuser, int nge
 
 // Counts and references that the preparation indexes its tables with: pile
 // groups (at most 2500, leaving room for the cap member), pile properties,
-// their segments and increments, cross-section numbers, the property of every
+// their segments and increments (at least one of each where a group uses the
+// property), cross-section numbers, the property of every
 // group, the input soil layers and the groups of the generation lists.
 //   istat (in/out): ST_PREP_LIMITS with a fatal message naming the item.
 // Reads INPUT and the pile-group rows. Main thread.
@@ -78,8 +79,16 @@ void check_model_limits(int& istat) {
            "AT MOST " + num(MXPROP) + ", " + num(MXSECT) + " AND " + num(MXLAYIN) + " ALLOWED."});
     return;
   }
+  // Sections and increments fit their tables; a property that a group uses
+  // has at least one of each (an unused one may be empty).
+  bool used[MXPROP + 1] = {};
+  for (int g = 1; g <= ngroups; ++g) {
+    const int p = row_int(g, 3, 3);
+    if (p >= 1 && p <= t.NPPROP) used[p] = true;
+  }
   for (int p = 1; p <= t.NPPROP; ++p) {
-    if (outside(t.NPSEG(p), 1, MXPSEG) || outside(t.NPINC(p), 1, MAX_INC)) {
+    const int lo = used[p] ? 1 : 0;
+    if (outside(t.NPSEG(p), lo, MXPSEG) || outside(t.NPINC(p), lo, MAX_INC)) {
       FATAL(istat, ST_PREP_LIMITS,
             {"PILE PROPERTY " + num(p) + " HAS " + num(t.NPSEG(p)) + " SECTIONS AND " +
                  num(t.NPINC(p)) + " INCREMENTS:",

@@ -19,8 +19,9 @@ namespace {
 
 constexpr int ISEC_USER_EI = 10;           // nonlinear type with user-given bending stiffness
 constexpr double INERTIA_GIVEN = 1.0e-10;  // an inertia below this is taken from the diameter
-// Inertia of a solid circle, I = 0.0491 D^4 (pi / 64 to three figures).
-constexpr double SOLID_CIRCLE = double(0.0491f);
+// Inertia of a solid circle, I = 0.0491 D^4 (pi / 64 to three figures, the
+// decimal coefficient itself).
+constexpr double SOLID_CIRCLE = 0.0491;
 
 // Property copy and the cap member (steps 1 and 2).
 void copy_properties() {

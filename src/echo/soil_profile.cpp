@@ -12,7 +12,7 @@ namespace karvo {
 namespace {
 
 // Strain at 50 % stored for vuggy limestone whatever was entered.
-constexpr double E50_VUGGY = double(0.0005f);
+constexpr double E50_VUGGY = 0.0005;
 constexpr double DEG_HALF_CIRCLE = 180.0;
 
 // Columns of input values 2 to 7 that a soil code keeps (k = kept, 0 = zeroed).

@@ -93,6 +93,24 @@ TEST_F(Echoinp, ZeroStiffnessOfAUsedSectionIsFatal) {
   EXPECT_EQ(run(), 0);
 }
 
+// A property that no group uses may have no sections (Table E lists it with
+// no section line); a property in use must have sections and increments.
+TEST_F(Echoinp, PropertyWithoutSectionsIsFatalOnlyWhenUsed) {
+  INPUT.NPPROP = 2;
+  INPUT.NPSEG(2) = 0;
+  INPUT.NPINC(2) = 0;
+  INPUT.PPLEN(2) = 120.0;
+  INPUT.PPTYPE(2) = 1;
+  EXPECT_EQ(run(), 0);
+  const auto v = lines(LUECHO);
+  EXPECT_GE(find(v, "         2      0       0          1             10.000 "), 0);
+  TearDown();
+  SetUp();
+  INPUT.NPSEG(1) = 0;
+  EXPECT_EQ(run(), ST_PREP_LIMITS);
+  EXPECT_TRUE(fatal_says("PILE PROPERTY 1 HAS 0 SECTIONS AND 40 INCREMENTS:"));
+}
+
 TEST_F(Echoinp, MissingSoilOrCurvesAreFatal) {
   INPUT.NLAYIN = 0;
   EXPECT_EQ(run(), ST_PREP_NO_SOIL);

@@ -102,6 +102,19 @@ TEST_F(PileProperties, SectionRowsDefaultsAndCapacities3D) {
   EXPECT_EQ(pp.HINC(2), 8.0);
 }
 
+// The solid-circle coefficient is the decimal 0.0491 itself (not pi/64 and
+// not its single-precision neighbour 0.04910000041).
+TEST_F(PileProperties, MissingInertiaIsExactlyTheDecimalCoefficientTimesD4) {
+  section(1, 3.0, 0.0, 0.0, 2.0);  // D = 3 at the top, 6 at the bottom; E 100 / 200
+  property(1, 1, 600.0, 50, {1});
+  run();
+  const prepared_model& pp = PREP;
+  EXPECT_DOUBLE_EQ(pp.PIZTOP(1, 1), 0.0491 * 81.0);
+  EXPECT_DOUBLE_EQ(pp.PIYTOP(1, 1), 0.0491 * 81.0);
+  EXPECT_DOUBLE_EQ(pp.PIZBOT(1, 1), 0.0491 * 1296.0);
+  EXPECT_DOUBLE_EQ(pp.EIYBOT(1, 1), 0.0491 * 1296.0 * 200.0);
+}
+
 TEST_F(PileProperties, TwoDimensionalCapacitiesAndNoCurvatureWithoutCapacity) {
   setup(1, 2);
   section(1, 2.0, 5.0, 5.0);

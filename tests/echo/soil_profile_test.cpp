@@ -81,6 +81,14 @@ TEST_F(SoilProfile, DepthTableKeepsWhatEachModelUses) {
   }
 }
 
+// Vuggy limestone stores the strain 0.0005 itself, whatever was entered.
+TEST_F(SoilProfile, VuggyLimestoneStrainIsTheDecimalConstant) {
+  layer(1, 6, 0.0, 100.0, {0.05, 1000, 0, 0, 0, 0.02}, {0.05, 1000, 0, 0, 0, 0.0});
+  build_soil_profile();
+  EXPECT_DOUBLE_EQ(PREP.SE50A(1), 0.0005);
+  EXPECT_DOUBLE_EQ(PREP.SE50A(2), 0.0005);
+}
+
 TEST_F(SoilProfile, CapMemberGroundAndNoLayers) {
   PREP.PCTOP = -30.0;
   OPT.NPILE = 2;
