@@ -238,5 +238,41 @@ TEST_F(curve_export, UserDeflectionsAndTwoDimensionalRows) {
   EXPECT_NEAR(p.reals.at(1), f, 1e-7 * f);
 }
 
+// No segments (NEXINC = 0 or negative): nothing divides by zero and each
+// block holds exactly the stations its header announces, NEXINC segments in
+// kind 0 (none) and NEXINC + 1 stations in kind 1 (one station at the head
+// for NEXINC = 0, none for a negative count), in both forms.
+TEST_F(curve_export, NoSegmentsGiveTheAnnouncedStationsOnly) {
+  for (bool unformatted : {false, true}) {
+    for (int nexinc : {0, -1, -3}) {
+      SCOPED_TRACE("NEXINC " + std::to_string(nexinc) + (unformatted ? " unformatted" : " text"));
+      TearDown();
+      SetUp();
+      setup_pile();
+      INPUT.NEXINC = nexinc;
+      open_export(unformatted);
+      int st = 0;
+      WRPSECT(1, st);
+      WRPYCUR(1, st);
+      EXPECT_EQ(st, 0);
+      std::vector<std::string> raw;
+      if (unformatted) raw = read_records(bytes(LUCURV));
+      else raw = lines(LUCURV);
+      // Kind 0: header, length, head, three rows; kind 1: header, then one
+      // station record and a curve header of a station at the head (flag 0).
+      const std::size_t stations = nexinc >= 0 ? nexinc + 1 : 0;
+      ASSERT_EQ(raw.size(), 6u + 1u + 2u * stations);
+      auto ints = [&](std::size_t i, int ni) { return (unformatted ? decode(raw[i], ni) : parse(raw[i], ni)).ints; };
+      EXPECT_EQ(ints(0, 3), (std::vector<long>{1, nexinc, 0}));
+      EXPECT_EQ(ints(6, 3), (std::vector<long>{1, nexinc + 1, 1}));
+      if (stations == 1) {
+        EXPECT_EQ(ints(7, 1), std::vector<long>{1});
+        EXPECT_EQ(ints(8, 3).at(0), 0);
+        EXPECT_EQ(ints(8, 3).at(1), 0);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace karvo
