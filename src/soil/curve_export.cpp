@@ -179,10 +179,11 @@ void WRPSECT(int g, int& /*istat*/) {
 void WRPYCUR(int g, int& istat) {
   PREP.NLAYER = INPUT.NLAYIN;
   PYST.KPYOUT = 1;
-  PYST.NPYUSR = INPUT.KEXDEF >= 1 ? INPUT.NEXDEF : 0;
-  int n = INPUT.KEXDEF >= 1 && INPUT.NEXDEF != 0 ? INPUT.NEXDEF : DEFAULT_POINTS;
+  // A negative count of deflections, for which the reader took none, gives
+  // the default set like 0.
+  PYST.NPYUSR = INPUT.KEXDEF >= 1 && INPUT.NEXDEF > 0 ? INPUT.NEXDEF : 0;
+  int n = PYST.NPYUSR != 0 ? PYST.NPYUSR : DEFAULT_POINTS;
   if (n > MXPYK) n = MXPYK;
-  if (n < 1) n = 1;
   // NEXINC + 1 stations, as the header announces: one at the head without
   // segments, none for a negative count.
   const int nseg = INPUT.NEXINC > 0 ? INPUT.NEXINC : 0;

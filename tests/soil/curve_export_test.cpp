@@ -317,5 +317,14 @@ TEST_F(curve_export, StationCurveOnTheShorterAbscissae) {
   }
 }
 
+// A negative count of export deflections (the reader takes none) gives the
+// default set of 17 points: 33 points per station below the ground.
+TEST_F(curve_export, NegativeDeflectionCountExportsTheDefaultSet) {
+  setup_pile();
+  INPUT.KEXDEF = 1;
+  INPUT.NEXDEF = -2;
+  check_blocks(write_and_read(false));
+}
+
 }  // namespace
 }  // namespace karvo

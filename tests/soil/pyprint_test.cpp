@@ -244,6 +244,28 @@ TEST_F(pyprint, EmbeddedCapAllowsOneCapLevelCurve) {
   expect_close(pts[16].second, pu, "p at point 17");
 }
 
+// A negative count of user deflections (the reader takes no deflection for
+// it) asks for the default set: the heading, the plot-file record and the
+// printed points all count the 17 default points, so that a reader of the
+// plot file finds as many point records as announced.
+TEST_F(pyprint, NegativeDeflectionCountPrintsTheDefaultSet) {
+  one_clay_layer();
+  add_request(1, 120.0);
+  INPUT.NPYDEF(1) = -2;
+  int st = 0;
+  PYPRINT(st);
+  const auto echo = lines(LUECHO);
+  EXPECT_GE(find_line(echo, "         NUMBER OF POINTS ON CURVE =   17"), 0);
+  const auto pts = curve_points(echo, 1);
+  ASSERT_EQ(pts.size(), 17u);
+  for (int k = 0; k < 17; ++k) expect_close(pts[k].first, CLAY_FRACTIONS[k] * 4.8, "deflection");
+  const auto plot = lines(LUPLOT);
+  ASSERT_GE(plot.size(), 3u);
+  EXPECT_EQ(plot[2], "    1    1   17");
+  // The record of x and the 17 point records follow it.
+  EXPECT_EQ(plot.size(), 3u + 1u + 17u);
+}
+
 TEST_F(pyprint, NoRequestGivesTheHeadingsAlone) {
   one_clay_layer();
   OPT.KPYOP = -1;
