@@ -266,6 +266,29 @@ TEST_F(pyprint, NegativeDeflectionCountPrintsTheDefaultSet) {
   EXPECT_EQ(plot.size(), 3u + 1u + 17u);
 }
 
+// A cap-level request at or above the soil top is refused as at the soil
+// top, with the pile group line of the ordinary refusals.
+TEST_F(pyprint, CapLevelRequestAboveTheSoilTopIsRefused) {
+  set_layer(1, 24.0, 720.0, 1);
+  set_pile(1, 1, 36.0, -36.0);
+  OPT.KCAPEMB = 1;
+  INPUT.CAPTHK = 36.0;
+  INPUT.CAPWID = 120.0;
+  add_request(1, 12.0);
+  int code[MXPYPR + 1] = {};
+  classify_py_requests(code);
+  EXPECT_EQ(code[1], PY_AT_CAP);
+  int st = 0;
+  PYPRINT(st);
+  const std::string I = "         ";
+  EXPECT_TRUE(has_block(lines(LUECHO),
+                        {"", "", "", I + "CURVE NUMBER              =    1", "", I + "PILE GROUP NUMBER         =    1",
+                         "", I + "CURVE NOT GENERATED SINCE REQUIRED DEPTH,        1.00 FT,",
+                         I + "IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP,       2.00 FT"}));
+  EXPECT_TRUE(curve_points(lines(LUECHO), 1).empty());
+  EXPECT_GE(find_line(lines(LUPLOT), "    1    1    0"), 0);
+}
+
 TEST_F(pyprint, NoRequestGivesTheHeadingsAlone) {
   one_clay_layer();
   OPT.KPYOP = -1;
