@@ -179,18 +179,22 @@ void WRPSECT(int g, int& /*istat*/) {
 void WRPYCUR(int g, int& istat) {
   PREP.NLAYER = INPUT.NLAYIN;
   PYST.KPYOUT = 1;
-  PYST.NPYUSR = INPUT.KEXDEF >= 1 ? INPUT.NEXDEF : 0;
-  int n = INPUT.KEXDEF >= 1 && INPUT.NEXDEF != 0 ? INPUT.NEXDEF : DEFAULT_POINTS;
+  // A negative count of deflections, for which the reader took none, gives
+  // the default set like 0.
+  PYST.NPYUSR = INPUT.KEXDEF >= 1 && INPUT.NEXDEF > 0 ? INPUT.NEXDEF : 0;
+  int n = PYST.NPYUSR != 0 ? PYST.NPYUSR : DEFAULT_POINTS;
   if (n > MXPYK) n = MXPYK;
-  if (n < 1) n = 1;
+  // NEXINC + 1 stations, as the header announces: one at the head without
+  // segments, none for a negative count.
   const int nseg = INPUT.NEXINC > 0 ? INPUT.NEXINC : 0;
+  const int nsta = INPUT.NEXINC >= 0 ? INPUT.NEXINC + 1 : 0;
   const double h = segment_length(g);
   const int p = WORK.IPROP(g);
   rec_ints(g, INPUT.NEXINC + 1, KIND_PY);
   prime_equivalent_depths(g, istat);
 
   half_curve saved;  // lower half of the previous segment
-  for (int j = 1; j <= nseg + 1; ++j) {
+  for (int j = 1; j <= nsta; ++j) {
     // Step 1: the previous segment's lower half and its below-ground mark.
     half_curve station = saved;
     saved = half_curve();

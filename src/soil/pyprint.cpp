@@ -182,8 +182,11 @@ void PYPRINT(int& istat) {
       continue;
     }
     const double x = INPUT.PYPRT(r, 0);
-    const int npt = INPUT.NPYDEF(r) == 0 ? DEFAULT_POINTS : INPUT.NPYDEF(r);
-    PYST.NPYUSR = INPUT.NPYDEF(r);
+    // A negative count, for which the reader took no deflection, asks for
+    // the default set like 0, so that the points match the announced count.
+    const int ndef = INPUT.NPYDEF(r) > 0 ? INPUT.NPYDEF(r) : 0;
+    const int npt = ndef == 0 ? DEFAULT_POINTS : ndef;
+    PYST.NPYUSR = ndef;
     PYST.IPYREQ = r;
     // The equivalent depths first: they move the pile's nodes.
     prime_equivalent_depths(g, istat);

@@ -238,5 +238,93 @@ TEST_F(curve_export, UserDeflectionsAndTwoDimensionalRows) {
   EXPECT_NEAR(p.reals.at(1), f, 1e-7 * f);
 }
 
+// No segments (NEXINC = 0 or negative): nothing divides by zero and each
+// block holds exactly the stations its header announces, NEXINC segments in
+// kind 0 (none) and NEXINC + 1 stations in kind 1 (one station at the head
+// for NEXINC = 0, none for a negative count), in both forms.
+TEST_F(curve_export, NoSegmentsGiveTheAnnouncedStationsOnly) {
+  for (bool unformatted : {false, true}) {
+    for (int nexinc : {0, -1, -3}) {
+      SCOPED_TRACE("NEXINC " + std::to_string(nexinc) + (unformatted ? " unformatted" : " text"));
+      TearDown();
+      SetUp();
+      setup_pile();
+      INPUT.NEXINC = nexinc;
+      open_export(unformatted);
+      int st = 0;
+      WRPSECT(1, st);
+      WRPYCUR(1, st);
+      EXPECT_EQ(st, 0);
+      std::vector<std::string> raw;
+      if (unformatted) raw = read_records(bytes(LUCURV));
+      else raw = lines(LUCURV);
+      // Kind 0: header, length, head, three rows; kind 1: header, then one
+      // station record and a curve header of a station at the head (flag 0).
+      const std::size_t stations = nexinc >= 0 ? nexinc + 1 : 0;
+      ASSERT_EQ(raw.size(), 6u + 1u + 2u * stations);
+      auto ints = [&](std::size_t i, int ni) { return (unformatted ? decode(raw[i], ni) : parse(raw[i], ni)).ints; };
+      EXPECT_EQ(ints(0, 3), (std::vector<long>{1, nexinc, 0}));
+      EXPECT_EQ(ints(6, 3), (std::vector<long>{1, nexinc + 1, 1}));
+      if (stations == 1) {
+        EXPECT_EQ(ints(7, 1), std::vector<long>{1});
+        EXPECT_EQ(ints(8, 3).at(0), 0);
+        EXPECT_EQ(ints(8, 3).at(1), 0);
+      }
+    }
+  }
+}
+
+// Station between two segments whose curves end at different deflections:
+// soft clay with e50 = 0.01 above 360 in (8 y50 = 4.8 in) and 0.02 below
+// (8 y50 = 9.6 in). Station 3 (x = 360) takes the abscissae of the lower half
+// of segment 2 (it ends at 5.76 in, before 11.52 in) and adds the upper half
+// of segment 3 interpolated linearly between its own points there.
+TEST_F(curve_export, StationCurveOnTheShorterAbscissae) {
+  set_layer(1, 0.0, 360.0, 1);
+  set_layer(2, 360.0, 720.0, 1, test::CLAY_C, test::CLAY_GAMMA, 0.02);
+  set_pile(1, 1, 0.0, 0.0);
+  INPUT.NEXINC = 4;
+  PYST.KPYKEEP = 1;
+  const auto r = write_and_read(false);
+  // Station 3: kind 0 (14 records), kind 1 header, stations 1 and 2 (35 each).
+  const std::size_t at = 14 + 1 + 2 * 35;
+  ASSERT_GT(r.size(), at + 34);
+  EXPECT_EQ(r[at].ints, std::vector<long>{3});
+  EXPECT_EQ(r[at + 1].ints, (std::vector<long>{1, 33, 1}));
+  auto upper = [](double v) {  // segment 2 at z = 270, y50 = 0.6
+    return 90.0 * test::clay_static(v, 270.0);
+  };
+  auto lower_pt = [](int k, double& y, double& p) {  // segment 3 at z = 450, y50 = 1.2
+    y = test::CLAY_FRACTIONS[k - 1] * 9.6;
+    const double pu = clay_pu(450.0);
+    p = y <= 0.0 ? 0.0 : 90.0 * (y > 9.6 ? pu : 0.5 * pu * std::cbrt(y / 1.2));
+  };
+  for (int k = 1; k <= 17; ++k) {
+    SCOPED_TRACE("point " + std::to_string(k));
+    const double y = test::CLAY_FRACTIONS[k - 1] * 4.8;
+    int j = 2;
+    double yj = 0.0, pj = 0.0, ya = 0.0, pa = 0.0;
+    for (;; ++j) {
+      lower_pt(j, yj, pj);
+      if (yj >= y) break;
+    }
+    lower_pt(j - 1, ya, pa);
+    const double want = upper(y) + pa + (pj - pa) * (y - ya) / (yj - ya);
+    const record& pt = r[at + 2 + 16 + (k - 1)];
+    EXPECT_EQ(pt.ints, std::vector<long>{16 + k});
+    EXPECT_NEAR(pt.reals.at(0), y, 1e-7 * (1.0 + y));
+    EXPECT_NEAR(pt.reals.at(1), want, 1e-7 * (1.0 + want));
+  }
+}
+
+// A negative count of export deflections (the reader takes none) gives the
+// default set of 17 points: 33 points per station below the ground.
+TEST_F(curve_export, NegativeDeflectionCountExportsTheDefaultSet) {
+  setup_pile();
+  INPUT.KEXDEF = 1;
+  INPUT.NEXDEF = -2;
+  check_blocks(write_and_read(false));
+}
+
 }  // namespace
 }  // namespace karvo

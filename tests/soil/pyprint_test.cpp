@@ -244,6 +244,51 @@ TEST_F(pyprint, EmbeddedCapAllowsOneCapLevelCurve) {
   expect_close(pts[16].second, pu, "p at point 17");
 }
 
+// A negative count of user deflections (the reader takes no deflection for
+// it) asks for the default set: the heading, the plot-file record and the
+// printed points all count the 17 default points, so that a reader of the
+// plot file finds as many point records as announced.
+TEST_F(pyprint, NegativeDeflectionCountPrintsTheDefaultSet) {
+  one_clay_layer();
+  add_request(1, 120.0);
+  INPUT.NPYDEF(1) = -2;
+  int st = 0;
+  PYPRINT(st);
+  const auto echo = lines(LUECHO);
+  EXPECT_GE(find_line(echo, "         NUMBER OF POINTS ON CURVE =   17"), 0);
+  const auto pts = curve_points(echo, 1);
+  ASSERT_EQ(pts.size(), 17u);
+  for (int k = 0; k < 17; ++k) expect_close(pts[k].first, CLAY_FRACTIONS[k] * 4.8, "deflection");
+  const auto plot = lines(LUPLOT);
+  ASSERT_GE(plot.size(), 3u);
+  EXPECT_EQ(plot[2], "    1    1   17");
+  // The record of x and the 17 point records follow it.
+  EXPECT_EQ(plot.size(), 3u + 1u + 17u);
+}
+
+// A cap-level request at or above the soil top is refused as at the soil
+// top, with the pile group line of the ordinary refusals.
+TEST_F(pyprint, CapLevelRequestAboveTheSoilTopIsRefused) {
+  set_layer(1, 24.0, 720.0, 1);
+  set_pile(1, 1, 36.0, -36.0);
+  OPT.KCAPEMB = 1;
+  INPUT.CAPTHK = 36.0;
+  INPUT.CAPWID = 120.0;
+  add_request(1, 12.0);
+  int code[MXPYPR + 1] = {};
+  classify_py_requests(code);
+  EXPECT_EQ(code[1], PY_AT_CAP);
+  int st = 0;
+  PYPRINT(st);
+  const std::string I = "         ";
+  EXPECT_TRUE(has_block(lines(LUECHO),
+                        {"", "", "", I + "CURVE NUMBER              =    1", "", I + "PILE GROUP NUMBER         =    1",
+                         "", I + "CURVE NOT GENERATED SINCE REQUIRED DEPTH,        1.00 FT,",
+                         I + "IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP,       2.00 FT"}));
+  EXPECT_TRUE(curve_points(lines(LUECHO), 1).empty());
+  EXPECT_GE(find_line(lines(LUPLOT), "    1    1    0"), 0);
+}
+
 TEST_F(pyprint, NoRequestGivesTheHeadingsAlone) {
   one_clay_layer();
   OPT.KPYOP = -1;
