@@ -202,7 +202,6 @@ void input_tables::reset() {
   K50 = FULT = YMAX = 0.0;
   PLX0 = PLY0 = PLE = PLNU = 0.0;
   PLNX = PLNY = 0;
-  KEST = 0;
   NLCASE = KENVC = KPRENC = NPRENC = 0;
   NLCOMB = KENVB = KPRENB = NPRENB = 0;
   NDLSET = NSMSET = NTBD2 = NTBD3 = 0;

@@ -75,7 +75,6 @@ struct input_tables {
   double PLX0 = 0, PLY0 = 0;           // plate mesh offsets
   int PLNX = 0, PLNY = 0;              // plate elements along x and y
   double PLE = 0, PLNU = 0;            // plate Young's modulus and Poisson's ratio
-  int KEST = 0;  // start value of the estimation option of the current case (reader sets 1)
 
   // --- Section 4, load cases (reader); i = 1..100 ---
   int NLCASE = 0, KENVC = 0, KPRENC = 0, NPRENC = 0;  // count, envelope switch, print option, node interval

@@ -141,6 +141,18 @@ void free_reader::skip_blanks() {
 
 std::string free_reader::scan_token(bool text) {
   std::string tok;
+  if (text) {
+    // A repeat count before a quoted text ("2*'A B'") keeps its quotes in
+    // the token, so that the quoted part may hold blanks and commas.
+    std::size_t d = pos_;
+    while (d < buf_.size() && is_digit(buf_[d])) ++d;
+    if (d > pos_ && d + 1 < buf_.size() && buf_[d] == '*' && (buf_[d + 1] == '\'' || buf_[d + 1] == '"')) {
+      tok = buf_.substr(pos_, d + 1 - pos_);
+      const char q = buf_[d + 1];
+      pos_ = d + 1;
+      return tok + q + scan_token(true) + q;
+    }
+  }
   const char q = buf_[pos_];
   if (text && (q == '\'' || q == '"')) {
     // Quoted text: up to the closing quote (a doubled quote is one quote), or the end of the line.
@@ -195,16 +207,19 @@ bool free_reader::next_item(std::string& tok, bool text) {
   }
   tok = scan_token(text);
   need_sep_ = true;
-  // Repeat count r*v or r*.
+  // Repeat count r*v or r*. In a text value an asterisk that does not
+  // follow an unsigned integer is part of the text.
   const std::size_t star = tok.find('*');
-  if (star != std::string::npos && star > 0 && !(text && (c == '\'' || c == '"'))) {
+  const bool counted = !text || (star != std::string::npos && star > 0 &&
+                                 tok.find_first_not_of("0123456789") == star);
+  if (star != std::string::npos && star > 0 && counted && !(text && (c == '\'' || c == '"'))) {
     int r = 0;
     if (!parse_int(std::string_view(tok).substr(0, star), r) || r < 1 || tok[0] == '+' || tok[0] == '-')
       fail(ST_INPUT_FORMAT, "REPEAT COUNT IS NOT A POSITIVE INTEGER", shown(tok));
     std::string v = tok.substr(star + 1);
+    repeat_null_ = v.empty();  // "r*": empty values; "r*''": r blank texts
     if (text && v.size() >= 2 && (v.front() == '\'' || v.front() == '"') && v.back() == v.front())
       v = v.substr(1, v.size() - 2);
-    repeat_null_ = v.empty();
     repeat_tok_ = v;
     repeat_left_ = r - 1;
     if (repeat_null_) return false;

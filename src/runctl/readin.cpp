@@ -2,6 +2,7 @@
 // pass, section by section, echoing each section heading to the runtime file.
 #include <string>
 
+#include "model/casestate.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
@@ -64,7 +65,7 @@ void read_options(readin_state& st) {
   const int isys = o.IUNITS == 1 ? 1 : (o.IUNITS == 2 ? -1 : 0);
   UNITLB(isys, o.IKIPS);
   UNITHD(o.NDIM);
-  INPUT.KEST = 1;
+  CASEST.KEST = 1;  // start value of the estimation option of the current case
 }
 
 void read_cap(readin_state& st) {
@@ -124,8 +125,8 @@ void read_title_options_cap(readin_state& st) {
 //         the reader's band (920-959) or ST_FILE_OPEN, with the fatal block
 //         written to the runtime and results files.
 // Needs the start-up files open and the working storage allocated. Writes the
-// report headers, the run constants (RUN), OPT, INPUT, UNITS and the input
-// tables of WORK. Main thread only.
+// report headers, the run constants (RUN), OPT, INPUT, UNITS, CASEST.KEST and
+// the input tables of WORK. Main thread only.
 void READIN(int& istat) {
   // Step 1: report headers.
   write_report_headers();

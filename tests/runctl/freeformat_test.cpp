@@ -93,6 +93,27 @@ TEST(FreeFormat, TextValues) {
   EXPECT_EQ(text(t5), std::string(80, 'Q'));
 }
 
+// An asterisk makes a repeat count only after an unsigned integer; a repeated
+// text value may be quoted and then hold blanks.
+TEST(FreeFormat, AsterisksInTextValues) {
+  deck_file f("HP14*73 5\n2*'A B', 7\n2*'' 8\n");
+  free_reader in(LUINP);
+  ftext<80> t1, t2, t3;
+  int n = 0, m = 0;
+  in.record("NAME WITH ASTERISK", t1, n);
+  EXPECT_EQ(text(t1), "HP14*73");
+  EXPECT_EQ(n, 5);
+  in.record("REPEATED QUOTED TEXT", t2, t3, m);
+  EXPECT_EQ(text(t2), "A B");
+  EXPECT_EQ(text(t3), "A B");
+  EXPECT_EQ(m, 7);
+  ftext<80> t4, t5;
+  t4.set("OLD");
+  in.record("REPEATED EMPTY TEXT", t4, t5, m);  // two blank texts, not empty values
+  EXPECT_EQ(text(t4), "");
+  EXPECT_EQ(m, 8);
+}
+
 TEST(FreeFormat, HeadingKeepsEightyCharactersAndBlankLinesCount) {
   deck_file f(std::string(85, 'H') + "\n\nnext\n");
   free_reader in(LUINP);

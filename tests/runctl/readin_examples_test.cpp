@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/casestate.h"
 #include "model/input.h"
 #include "model/options.h"
 #include "model/runstate.h"
@@ -49,7 +50,7 @@ TEST(ReadinExamples, ThreeDimensionalGroupReadsAndConverts) {
   EXPECT_EQ(std::string(RUN.ENDWRD.c, 4), "END ");
   EXPECT_EQ(WORK.PFACY(2501), 1.0);
   EXPECT_EQ(t.NPASIN, 2);
-  EXPECT_EQ(t.KEST, 1);
+  EXPECT_EQ(CASEST.KEST, 1);
   EXPECT_EQ(std::string(UNITS.UNLENL.c, 3), " FT");
   // The runtime file (after the 3 version and 5 date lines): title line, then the READING lines of the 16 sections present.
   EXPECT_EQ(test::line_of(r.runtime, 10), std::string(12, ' ') + std::string(INPUT.TITLE.c, 80));

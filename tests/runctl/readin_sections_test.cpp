@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "model/casestate.h"
 #include "model/input.h"
 #include "model/options.h"
 #include "model/storage.h"
@@ -105,6 +106,13 @@ TEST(ReadinSections, CapOptionsAndPredefinedMovement) {
   EXPECT_EQ(OPT.SMPREY, 1.0);
   EXPECT_EQ(INPUT.IPASM, 0);
   EXPECT_EQ(INPUT.NPASIN, 2);
+}
+
+// The estimation option of the current case starts at 1 once the unit
+// labels are set; the case loop reads it from the current-case controls.
+TEST(ReadinSections, EstimationOptionStartsAtOne) {
+  ASSERT_EQ(test::run_reader(test::make_deck(with({}))).istat, 0);
+  EXPECT_EQ(CASEST.KEST, 1);
 }
 
 TEST(ReadinSections, CurveExportFileOpenedInEveryRun) {
