@@ -24,6 +24,7 @@
 #include "model/storage.h"
 #include "model/units.h"
 #include "runctl/channels.h"
+#include "soil/soil_fixture.h"
 
 namespace karvo::test {
 
@@ -55,13 +56,7 @@ class curve_fixture : public ::testing::Test {
     OPT.reset();
     RUN.reset();
     UNITS.reset();
-    for (int s = 0; s < 3; ++s) {
-      int n = 0;
-      const auto* t = WORK.stage(s, n);
-      for (int i = 0; i < n; ++i) {
-        if (!t[i].allocated(t[i].table)) t[i].allocate(t[i].table);
-      }
-    }
+    ensure_work_allocated();
     for (auto* a : {&WORK.XEQ, &WORK.PUINT, &WORK.XNODV, &WORK.XNODP}) a->zero();
     for (auto* a : {&WORK.NDLAY1, &WORK.NDLAY2}) a->zero();
     for (auto* a : {&WORK.XGSURF, &WORK.PCAP, &WORK.XHEAD, &WORK.GROUND, &WORK.XCOOR, &WORK.YCOOR,

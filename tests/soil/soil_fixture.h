@@ -2,6 +2,8 @@
 // soil services read, and the report files captured in a scratch directory.
 #pragma once
 
+#include "model/storage.h"
+
 #include <string>
 
 namespace karvo::test {
@@ -10,6 +12,16 @@ namespace karvo::test {
 // sets the run constants (YMIN, TOLDEP, PI, English units) and opens the
 // runtime, results, echo and plot files in a fresh scratch directory.
 void soil_setup();
+// Allocates every table of the working storage that is not allocated yet
+// (tests keep the storage between cases and zero what they use).
+inline void ensure_work_allocated() {
+  for (int s = 0; s < 3; ++s) {
+    int n = 0;
+    const auto* t = WORK.stage(s, n);
+    for (int i = 0; i < n; ++i)
+      if (!t[i].allocated(t[i].table)) t[i].allocate(t[i].table);
+  }
+}
 // Closes the files opened by soil_setup.
 void soil_teardown();
 // Whole content of the file behind channel lu (closes and reopens nothing:

@@ -30,12 +30,7 @@ void soil_setup() {
   PYST.reset();
   OPT.reset();
   INPUT.reset();
-  for (int s = 0; s < 3; ++s) {
-    int n = 0;
-    const auto* t = WORK.stage(s, n);
-    for (int i = 0; i < n; ++i)
-      if (!t[i].allocated(t[i].table)) t[i].allocate(t[i].table);
-  }
+  ensure_work_allocated();
   for (auto* a : {&WORK.XEQ, &WORK.PUINT, &WORK.XNODV, &WORK.XNODP}) a->zero();
   for (auto* a : {&WORK.NDLAY1, &WORK.NDLAY2}) a->zero();
   for (auto* a : {&WORK.PFACY, &WORK.YFACY}) a->fill(1.0);
