@@ -24,11 +24,14 @@
 namespace karvo {
 
 // Allocation hook for fault injection in the tests: when set to N > 0 the Nth
-// table allocation from now fails as if memory were exhausted.
+// table allocation from now fails as if memory were exhausted. A pause, when
+// set, is called at every table allocation (a test holds a run there).
 struct alloc_fault {
   static inline long countdown = 0;
+  static inline void (*pause)() = nullptr;
   // true when this allocation must fail
   static bool fire() {
+    if (pause != nullptr) pause();
     if (countdown <= 0) return false;
     return --countdown == 0;
   }

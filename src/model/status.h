@@ -49,6 +49,9 @@ inline constexpr int ST_NAME_EMPTY = 906;        // a file name line is blank
 inline constexpr int ST_NAME_CLASH = 907;        // an output file of the list is an input file
 inline constexpr int ST_INTERNAL = 908;          // an internal fault ended the run
 inline constexpr int ST_RUN_NOMEM = 909;         // memory ran out during the run (after allocation)
+inline constexpr int ST_WRITE_LOST = 910;        // a write to a run file failed (full disk...)
+inline constexpr int ST_NOT_REGULAR = 911;       // a run file is a pipe, a device or a directory
+inline constexpr int ST_INPUT_OVERFLOW = 912;    // a value too large once in internal units
 inline constexpr int ST_RUN_IN_PROGRESS = 990;   // IKARVO called while a run is going on
 // 920-959 input data file (the reader)
 inline constexpr int ST_INPUT_FORMAT = 920;      // a value of the wrong form
