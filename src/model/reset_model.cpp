@@ -9,6 +9,7 @@
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/units.h"
+#include "model/workerstate.h"
 
 namespace karvo {
 
@@ -21,6 +22,7 @@ void reset_model() {
   PREP.reset();
   PYST.reset();
   CASEST.reset();
+  WORKER.reset();
 }
 
 }  // namespace karvo

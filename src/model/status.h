@@ -79,6 +79,11 @@ struct status_row {
 // message is the error line and "<code>, UNKNOWN CODE").
 const status_row* find_status_row(int code);
 
+// Sets the run status istat to a failing code. Every status of the engine is
+// set here (the fatal block, the soil lookups and models), so one place sees
+// each fault.
+inline void set_status(int& istat, int code) { istat = code; }
+
 // The error line that opens every row but 0 and 4.
 inline constexpr const char* ERROR_LINE = "    * ERROR IN ANALYSIS *";
 
