@@ -53,6 +53,7 @@ void each_array(plate_data& p, F f) {
   f(p.RNODE, "RNODE", dof * npoin);
   f(p.STNOD, "STNOD", p.NSTRE * npoin);
   f(p.CTNOD, "CTNOD", npoin);
+  f(p.ELSREC, "ELSREC", STRREC * nelem);
 }
 
 // Largest length a work array may have (entries); beyond it the array is
@@ -108,6 +109,9 @@ void plate_data::reset() {
   SHPDER.zero();
   SHPDXY.zero();
   GPTXY.zero();
+  for (auto* t : {&DMEMB, &DPLAT, &BMEMB, &BPLAT, &DBM, &DBP, &ESTIF, &ESTIFM, &ESTIFP}) t->zero();
+  STRMP.zero();
+  STRMM.zero();
   GAUSPT.zero();
   GAUSWT.zero();
   NERROR.zero();

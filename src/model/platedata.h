@@ -56,6 +56,9 @@ inline constexpr int MXNODE = 9;   // nodes of the largest element
 inline constexpr int MXEVAB = 54;  // variables of the largest element
 inline constexpr int MXGAUS = 3;   // Gauss points per direction
 inline constexpr int NCHECK = 25;  // error counters of the data checks
+// Values of one element stress record: STRMP (5 x 27 x 9), STRMM (3 x 18 x 9),
+// GPTXY (2 x 9).
+inline constexpr int STRREC = 5 * 27 * 9 + 3 * 18 * 9 + 2 * 9;
 
 struct plate_data {
   // Control values, from the control line of the plate data file (driver).
@@ -135,6 +138,7 @@ struct plate_data {
   farray<double, 1> RNODE;   // NDOFN NPOIN: nodal residual, then reactions
   farray<double, 1> STNOD;   // NSTRE NPOIN: stress output work space
   farray<double, 1> CTNOD;   // NPOIN: stress output work space
+  farray<double, 1> ELSREC;  // STRREC NELEM: the element stress records of the latest pass
 
   // Element geometry work tables (QSHAPE, JACOB2; callers fill ELXY).
   ftable<double, 2> ELXY{"ELXY", std::pair{1, 3}, std::pair{1, MXNODE}};
@@ -142,6 +146,22 @@ struct plate_data {
   ftable<double, 2> SHPDER{"SHPDER", std::pair{1, 2}, std::pair{1, MXNODE}};
   ftable<double, 2> SHPDXY{"SHPDXY", std::pair{1, 2}, std::pair{1, MXNODE}};
   ftable<double, 2> GPTXY{"GPTXY", std::pair{1, 2}, std::pair{1, MXGAUS * MXGAUS}};
+  // Element pass (SHELSTF): elasticity matrices of the current material,
+  // strain matrices and stresses per displacement at the current point, the
+  // element matrices, and the stresses per displacement at every Gauss point
+  // kept for the element stress record (indexed point, variable, component,
+  // so that the component runs fastest in storage).
+  ftable<double, 2> DMEMB{"DMEMB", std::pair{1, 3}, std::pair{1, 3}};
+  ftable<double, 2> DPLAT{"DPLAT", std::pair{1, 5}, std::pair{1, 5}};
+  ftable<double, 2> BMEMB{"BMEMB", std::pair{1, 3}, std::pair{1, 2 * MXNODE}};
+  ftable<double, 2> BPLAT{"BPLAT", std::pair{1, 5}, std::pair{1, 3 * MXNODE}};
+  ftable<double, 2> DBM{"DBM", std::pair{1, 3}, std::pair{1, 2 * MXNODE}};
+  ftable<double, 2> DBP{"DBP", std::pair{1, 5}, std::pair{1, 3 * MXNODE}};
+  ftable<double, 3> STRMP{"STRMP", std::pair{1, MXGAUS * MXGAUS}, std::pair{1, 3 * MXNODE}, std::pair{1, 5}};
+  ftable<double, 3> STRMM{"STRMM", std::pair{1, MXGAUS * MXGAUS}, std::pair{1, 2 * MXNODE}, std::pair{1, 3}};
+  ftable<double, 2> ESTIF{"ESTIF", std::pair{1, MXEVAB}, std::pair{1, MXEVAB}};         // Ke
+  ftable<double, 2> ESTIFM{"ESTIFM", std::pair{1, 2 * MXNODE}, std::pair{1, 2 * MXNODE}};  // Km
+  ftable<double, 2> ESTIFP{"ESTIFP", std::pair{1, 3 * MXNODE}, std::pair{1, 3 * MXNODE}};  // Kb
   // Gauss rule (GAUSPW).
   ftable<double, 1> GAUSPT{"GAUSPT", std::pair{1, MXGAUS}};
   ftable<double, 1> GAUSWT{"GAUSWT", std::pair{1, MXGAUS}};

@@ -53,6 +53,7 @@ const status_row rows[] = {
     {948, {"    PLATE MODEL: THE DATA CHECKS REJECTED THE PLATE MODEL", nullptr, nullptr}},
     {949, {"    PLATE MODEL: AN ELEMENT HAS ZERO OR NEGATIVE AREA", nullptr, nullptr}},
     {950, {"    PLATE MODEL: NOT ENOUGH MEMORY FOR THE PLATE ARRAYS", nullptr, nullptr}},
+    {951, {"    PLATE MODEL: ZERO PIVOT, THE PLATE IS NOT SUPPORTED", nullptr, nullptr}},
     {969, {"    CLOSELY SPACED PILES: MORE THAN 2500 PILES IN THE MODEL", nullptr, nullptr}},
     // Model preparation.
     {970, {"    MODEL PREPARATION: A COUNT OR NUMBER OUTSIDE ITS TABLE", nullptr, nullptr}},

@@ -63,6 +63,7 @@ inline constexpr int ST_PLATE_DATA = 947;      // the plate data file is malform
 inline constexpr int ST_PLATE_CHECK = 948;     // the data checks rejected the plate model
 inline constexpr int ST_PLATE_JACOBIAN = 949;  // an element with zero or negative area
 inline constexpr int ST_PLATE_NOMEM = 950;     // a work array of the plate model cannot be had
+inline constexpr int ST_PLATE_PIVOT = 951;     // a zero pivot in the plate equations
 // 960-969 soil services
 inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation

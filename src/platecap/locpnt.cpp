@@ -89,11 +89,7 @@ void LOCPNT(int n, farray<double, 1>& pos, farray<int, 1>& elem) {
   int located = 0;
   for (int e = 1; e <= p.NELEM && located < n; ++e) {
     if (p.NNODE < 1 || p.NNODE > MXNODE || !nodes_valid(p, e)) continue;
-    for (int a = 1; a <= p.NNODE; ++a) {
-      const int node = p.IELNOD((e - 1) * p.NNODE + a);
-      p.ELXY(1, a) = p.XPOIN(2 * node - 1);
-      p.ELXY(2, a) = p.XPOIN(2 * node);
-    }
+    element_xy(e);
     for (int k = 1; k <= n; ++k) {
       if (elem(k) >= 1) continue;
       double s = 0.0, t = 0.0;

@@ -83,6 +83,59 @@ int CHECK1();
 // ST_PLATE_CHECK.
 int CHECK2();
 
+// ---- Flat-shell element pass and support springs (shelstf.cpp) ----
+
+// Elasticity of material lmat: plate rigidities into DPLAT, plane stress
+// (without thickness) into DMEMB.
+void DMATMP(int lmat);
+void DMATM(int lmat);
+// Strain matrices BPLAT, BMEMB of the current point, and DBP, DBM = D B.
+void BMATP();
+void BMATM();
+void DBMATP();
+void DBMATM();
+// The one-dimensional shape functions of side m (1 to 4) of the element in
+// ELXY at local coordinate r along the side: n[0], n[1] of its first and
+// second corner, n[2] of its middle node (0 for 4-node elements). Returns
+// the side's length per unit of r there.
+double side_shape(plate_data& p, int m, double r, int nnode, double (&n)[3]);
+// The element pass: every element matrix into ELSTF, minus the internal and
+// support-spring forces into ELFOR (cleared by the caller), the element
+// stress records into ELSREC and the element stress file. 0, or
+// ST_PLATE_JACOBIAN.
+int SHELSTF();
+
+// ---- Frontal solver (frsolv.cpp) ----
+
+// Solves the assembled element matrices and vectors for the iteration's
+// increment DSDIS, with the restraints: code 1 prescribes the increment that
+// brings the freedom to tfact times its value from the total ASDIS + TSDIS
+// reached (RNODE then holds its reaction), code 2 is solved free with RNODE
+// the value times the solution. 0, or ST_PLATE_PIVOT after the message in the
+// listing when a free variable meets a zero (or not-a-number) pivot.
+int FRSOLV(double tfact);
+// Brings the front equation, element stress and resolution load files back
+// to their start (the next write rewrites them).
+void rewind_plate_scratch();
+
+// ---- Load vector and vector routines (ploadv.cpp) ----
+
+// Copies x and y of the nodes of element e into ELXY.
+void element_xy(int e);
+// Load factor of the pseudo-time tcur: (tcur - TINI) / (TEND - TINI), 1 when
+// TEND equals TINI.
+double plate_load_factor(double tcur);
+// Adds the nodal, distributed, concentrated and edge loads at the pseudo-time
+// tcur into ELFOR. 0, or ST_PLATE_JACOBIAN.
+int PLOADV(double tcur);
+// Norms of the translations (components 1 to 3 of every node) and of the
+// rotations (4 to 6) of a nodal vector of n values.
+void NORMNOD(const farray<double, 1>& v, double& tnorm, double& rnorm, int n);
+void VADD(farray<double, 1>& a, const farray<double, 1>& b, int n);
+void VFILL(farray<double, 1>& a, int n, double x);
+// Adds the element vectors e into the nodal vector v.
+void ASSEMV(const farray<double, 1>& e, farray<double, 1>& v);
+
 // ---- Plate data file input (inputp.cpp) ----
 
 // Reads the rest of the plate data file (after the time line) into the work

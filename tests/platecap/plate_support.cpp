@@ -75,3 +75,69 @@ void set_mesh(int nnode, const std::vector<double>& xy, const std::vector<int>& 
 }
 
 }  // namespace karvo::test
+
+namespace karvo::test {
+
+int rect_plate::node(int i, int j) const {
+  if (i < 0 || j < 0 || i > gx() || j > gy()) return 0;
+  return ids[static_cast<std::size_t>(j * (gx() + 1) + i)];
+}
+
+void rect_plate::build() {
+  plate_data& p = PLATE;
+  ids.assign(static_cast<std::size_t>((gx() + 1) * (gy() + 1)), 0);
+  std::vector<double> xy;
+  int n = 0;
+  for (int j = 0; j <= gy(); ++j)
+    for (int i = 0; i <= gx(); ++i) {
+      if (nnode == 8 && i % 2 == 1 && j % 2 == 1) continue;
+      ids[static_cast<std::size_t>(j * (gx() + 1) + i)] = ++n;
+      xy.push_back(a * i / gx());
+      xy.push_back(b * j / gy());
+    }
+  p.clear_controls();
+  p.NNODE = nnode;
+  p.NPOIN = n;
+  p.NELEM = nx * ny;
+  p.NMATS = 1;
+  p.NGAUS = ngaus;
+  p.NVFIX = nvfix;
+  p.NNLOD = nnlod;
+  p.NNSTI = nnsti;
+  p.NDLOD = ndlod;
+  p.NDSTI = ndsti;
+  p.NCLOD = nclod;
+  p.NCSTI = ncsti;
+  p.NELOD = nelod;
+  p.NESTI = nesti;
+  p.TINI = 0.0;
+  p.TEND = 1.0;
+  fix_plate_sizes();
+  ASSERT_TRUE(obtain_plate_arrays());
+  for (std::size_t k = 0; k < xy.size(); ++k) p.XPOIN(static_cast<int>(k) + 1) = xy[k];
+  int e = 0;
+  for (int ey = 0; ey < ny; ++ey)
+    for (int ex = 0; ex < nx; ++ex) {
+      ++e;
+      std::vector<int> c;
+      if (nnode == 4) {
+        c = {node(ex, ey), node(ex + 1, ey), node(ex + 1, ey + 1), node(ex, ey + 1)};
+      } else {
+        const int i = 2 * ex, j = 2 * ey;
+        c = {node(i, j),         node(i + 2, j),     node(i + 2, j + 2), node(i, j + 2),
+             node(i + 1, j),     node(i + 2, j + 1), node(i + 1, j + 2), node(i, j + 1)};
+      }
+      for (int k = 0; k < nnode; ++k) p.IELNOD((e - 1) * nnode + k + 1) = c[static_cast<std::size_t>(k)];
+      p.IELMAT(e) = 1;
+    }
+  p.VMATS(1) = E;
+  p.VMATS(2) = nu;
+  p.VMATS(3) = t;
+  GAUSPW();
+  // The mesh check fixes the front size (the restraints are filled later).
+  p.NVFIX = 0;
+  ASSERT_EQ(CHECK2(), 0);
+  p.NVFIX = nvfix;
+}
+
+}  // namespace karvo::test

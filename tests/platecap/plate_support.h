@@ -37,3 +37,25 @@ std::string grid_file(int nx, int ny, const std::vector<std::string>& extra_vfix
 void set_mesh(int nnode, const std::vector<double>& xy, const std::vector<int>& conn);
 
 }  // namespace karvo::test
+
+namespace karvo::test {
+
+// A rectangular plate of nx by ny elements over [0, a] x [0, b] with 4 or
+// 8 nodes per element, one material (E, nu, t) and the given counts of data
+// items, set straight into PLATE with its arrays obtained and the front size
+// fixed. Nodes lie on a grid (every half element for 8 nodes, the element
+// centres left out), numbered row by row.
+struct rect_plate {
+  int nx = 1, ny = 1, nnode = 4, ngaus = 2;
+  double a = 1.0, b = 1.0, E = 1.0E6, nu = 0.3, t = 0.1;
+  int nvfix = 0, nnlod = 0, nnsti = 0, ndlod = 0, ndsti = 0, nclod = 0, ncsti = 0, nelod = 0, nesti = 0;
+  // Builds the model; node(i, j) is the node at grid point (i, j) (step
+  // a / nx, or half of it for 8 nodes), 0 when there is none.
+  void build();
+  int node(int i, int j) const;
+  int gx() const { return nnode == 4 ? nx : 2 * nx; }  // grid intervals along x
+  int gy() const { return nnode == 4 ? ny : 2 * ny; }
+  std::vector<int> ids;  // node of grid point (i, j) at j * (gx + 1) + i
+};
+
+}  // namespace karvo::test
