@@ -49,7 +49,7 @@ void list_remaining_data() {
 int CHECK1() {
   plate_data& p = PLATE;
   p.NERROR.zero();
-  auto test = [&p](int err, bool failed) { p.NERROR(err) = failed ? 1 : 0; };
+  auto test = [&](int err, bool failed) { p.NERROR(err) = failed ? 1 : 0; };
   test(1, p.NPOIN < 1);
   test(2, static_cast<long long>(p.NELEM) * p.NNODE < p.NPOIN);
   test(3, p.NVFIX < 0 || p.NVFIX > p.NPOIN);
@@ -99,7 +99,7 @@ int CHECK1() {
 int CHECK2() {
   plate_data& p = PLATE;
   const int npoin = std::max(p.NPOIN, 0), nelem = std::max(p.NELEM, 0), nnode = p.NNODE;
-  auto node_at = [&p, nnode](int e, int a) { return p.IELNOD((e - 1) * nnode + a); };
+  auto node_at = [&](int e, int a) { return p.IELNOD((e - 1) * nnode + a); };
   // Step 1.
   p.MAXFRT = MINFRT;
   for (int err = 13; err <= 24; ++err) p.NERROR(err) = 0;
@@ -109,7 +109,7 @@ int CHECK2() {
   {
     std::vector<int> order(static_cast<std::size_t>(npoin));
     for (int i = 0; i < npoin; ++i) order[static_cast<std::size_t>(i)] = i + 1;
-    auto xy = [&p](int n, int d) { return p.NDIME >= d ? p.XPOIN(p.NDIME * (n - 1) + d) : 0.0; };
+    auto xy = [&](int n, int d) { return p.NDIME >= d ? p.XPOIN(p.NDIME * (n - 1) + d) : 0.0; };
     std::sort(order.begin(), order.end(), [&xy](int a, int b) {
       return xy(a, 1) < xy(b, 1) || (xy(a, 1) == xy(b, 1) && xy(a, 2) < xy(b, 2));
     });

@@ -15,8 +15,8 @@ namespace karvo {
 // plate listing file on LUPLST. Writes PTITLE, the sixteen control values,
 // the time line and the fixed element sizes of PLATE; the title goes to the
 // plate listing file as its first line (72 characters). A record that cannot
-// be read, or a count above MAX_PLATE_COUNT (the arrays would not fit any
-// plate cap), ends with ST_PLATE_DATA and its message in the listing.
+// be read, or a count above MAX_PLATE_COUNT or more than MAX_PLATE_ELEMENTS
+// elements (the arrays would not fit any plate cap), ends with ST_PLATE_DATA and its message in the listing.
 int read_plate_controls() {
   plate_data& p = PLATE;
   p.clear_controls();
@@ -38,6 +38,10 @@ int read_plate_controls() {
         return plate_listing_message(
             ST_PLATE_DATA, {"CONTROL LINE: A COUNT OF " + int_text(*c) + " EXCEEDS THE LIMIT OF " +
                                 int_text(MAX_PLATE_COUNT)});
+    if (p.NELEM > MAX_PLATE_ELEMENTS)
+      return plate_listing_message(
+          ST_PLATE_DATA, {"CONTROL LINE: " + int_text(p.NELEM) + " ELEMENTS EXCEED THE LIMIT OF " +
+                              int_text(MAX_PLATE_ELEMENTS)});
     // Step 3: the time line.
     in.record("TIME LINE", p.DT, p.TINI, p.TEND, p.DTMIN, p.MAXITER, p.TOL);
   } catch (const input_error& e) {

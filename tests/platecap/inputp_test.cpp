@@ -147,6 +147,7 @@ TEST_F(plate_input, MalformedFiles) {
       {"bad real in the time line", "0.25  0.0", "0.25  0..0", false, ST_PLATE_DATA, "REAL VALUE EXPECTED"},
       {"control line cut short", "  13   2   1   8   2   2   1   0   1   0   1   0   0   0   2   0\n", "13 2 1\n", false, ST_PLATE_DATA, "INTEGER VALUE EXPECTED"},
       {"count beyond the limit", "  13   2   1   8", "  2000000   2   1   8", false, ST_PLATE_DATA, "EXCEEDS THE LIMIT"},
+      {"elements beyond the limit", "  13   2   1   8", "  13   25000   1   8", false, ST_PLATE_DATA, "ELEMENTS EXCEED THE LIMIT"},
       {"ten nodes per element", "  13   2   1   8", "  13   2   1  10", false, ST_PLATE_CHECK, " *** DIAGNOSIS BY CHECK1, ERROR  6"},
       {"file ends in the pile points", "   1.0  1.0\n   4.0  2.0\n", "   1.0  1.0\n", false, ST_PLATE_DATA, "END OF FILE"},
   };
