@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,11 @@ const run_file RUN_FILES[23] = {
 constexpr int RUNTIME = 4;  // index of the runtime log in RUN_FILES
 constexpr int CANCEL = 12;  // index of the cancel file
 constexpr int MPHI = 21;    // index of the moment-curvature file, an input
+constexpr int PLATE_DATA = 0;  // index of the plate data file, an input, in PLATE_EXT
+// List lines 29 to 33: the plate data, plate listing, step data, plate
+// progress and plate keyword files of a plate cap, bare names in the run
+// directory (the plate file list holds names of at most 75 characters).
+const char* const PLATE_EXT[5] = {".pdt", ".pls", ".pst", ".ppg", ".pky"};
 
 void usage(std::ostream& os) {
   os << "usage: karvo INPUT [--out DIR]\n"
@@ -103,12 +109,13 @@ bool has_control(const std::string& s) {
 // the list and the input must be distinct files; a name the runner writes
 // must not be a symbolic link (it could point anywhere); every one of them
 // must be a regular file or absent (a pipe would hang the run).
-std::string refusal(const fs::path& input, const fs::path& list, const std::vector<fs::path>& files) {
+std::string refusal(const fs::path& input, const fs::path& list, const std::vector<fs::path>& files,
+                    const std::vector<fs::path>& inputs) {
   std::vector<fs::path> all = {input, list};
   all.insert(all.end(), files.begin(), files.end());
   std::error_code ec;
   for (std::size_t i = 0; i < all.size(); ++i) {
-    const bool written = i == 1 || (i >= 2 && i - 2 != MPHI);
+    const bool written = i > 0 && std::find(inputs.begin(), inputs.end(), all[i]) == inputs.end();
     const fs::file_status link = fs::symlink_status(all[i], ec);
     if (written && fs::is_symlink(link))
       return "the output name " + all[i].string() + " is a symbolic link";
@@ -178,13 +185,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const std::string why = refusal(input, list, files);
+  std::vector<fs::path> all_files = files;  // and the plate files
+  for (const char* ext : PLATE_EXT) all_files.push_back(dir / (stem + ext));
+  const std::string why =
+      refusal(input, list, all_files, {files[MPHI], dir / (stem + PLATE_EXT[PLATE_DATA])});
   if (!why.empty()) {
     std::cerr << "karvo: refusing to run: " << why << "; use --out DIR or rename the input\n";
     return 2;
   }
 
-  // Names.dat: version text, three lines passed over, the 24 file names.
+  // Names.dat: version text, three lines passed over, the 24 file names,
+  // the five plate file names.
   {
     std::ofstream names(list, std::ios::trunc);
     names << VERSION_TEXT << "\n"
@@ -193,6 +204,7 @@ int main(int argc, char** argv) {
           << "input " << input.filename().string() << "\n"
           << input.string() << "\n";
     for (const fs::path& p : files) names << p.string() << "\n";
+    for (const char* ext : PLATE_EXT) names << stem << ext << "\n";
     names.close();
     if (!names) {
       std::cerr << "karvo: cannot write " << list.string() << "\n";

@@ -71,6 +71,9 @@ void chan_reset_lost();
 
 // True when a file of that name exists.
 bool file_exists(const std::string& name);
+// True when the two names are one file: the same name once made absolute and
+// normal, or the same existing file. An empty name is no file.
+bool same_file(const std::string& a, const std::string& b);
 
 // What a name stands for: nothing, a regular file, the null device, another
 // device, or something else (a pipe, a socket, a directory).
