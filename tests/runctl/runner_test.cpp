@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -135,25 +136,29 @@ TEST_F(runner, HostileSetUpsAreRefusedBeforeAnyWrite) {
   }
 }
 
-// A disk that fills during the run: under the shell's file-size limit every
-// write past the limit fails (the signal it would raise is ignored: a full
-// disk raises none).
+// A disk that fills during the run: under a file-size limit every write past
+// the limit fails (the signal it would raise is ignored: a full disk raises
+// none).
 TEST_F(runner, FullDiskEndsTheRunNamingTheFile) {
   fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "examples" / "group2d_si.inp", "deck.inp");
   std::string out;
   ASSERT_EQ(run_runner("deck.inp", out), 0) << out;
   const auto echo = fs::file_size("deck.ech"), log = fs::file_size("deck.run");
-  // Blocks of 512 bytes: the runtime log and its closing lines fit, the echo
-  // report does not.
-  const auto blocks = (log + 1023) / 512 + 1;
-  ASSERT_GT(echo, blocks * 512);
-  const auto limited = [](std::uintmax_t n) { return "trap '' XFSZ; ulimit -f " + std::to_string(n) + "; exec "; };
-  EXPECT_EQ(run_runner("deck.inp", out, limited(blocks)), 1) << out;
+  // The runtime log and its closing lines fit, the echo report does not.
+  const auto limit = log + 1024;
+  ASSERT_GT(echo, limit);
+  const auto limited = [](std::uintmax_t n) {
+    return "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(n) + " -- ";
+  };
+  EXPECT_EQ(run_runner("deck.inp", out, limited(limit)), 1) << out;
   EXPECT_NE(out.find("     CANNOT WRITE FILE\n     " + (dir_ / "deck.ech").string() + "\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("COMPLETED"), std::string::npos) << out;
-  // The runtime log itself lost its lines (the list of 1 KB fits): the
-  // engine's result tells.
-  EXPECT_EQ(run_runner("deck.inp", out, limited(2)), 1) << out;
+  // The runtime log itself lost its lines (the list fits, and so does the
+  // 1 KB that LLVM's OpenMP runtime writes at its start): the engine's result
+  // tells.
+  const auto small = std::max<std::uintmax_t>(fs::file_size("Names.dat") + 64, 1024);
+  ASSERT_GT(log, small + 256);
+  EXPECT_EQ(run_runner("deck.inp", out, limited(small)), 1) << out;
   EXPECT_NE(out.find("engine result 910"), std::string::npos) << out;
   EXPECT_EQ(out.find("COMPLETED"), std::string::npos) << out;
 }
