@@ -57,6 +57,10 @@ template <int N>
 std::string label(const ftext<N>& t) {
   return std::string(t.c, N);
 }
+// An A-field of width w: the first w characters of s, or s right-aligned
+// after leading blanks when it is shorter (a 2-character label in A3 prints
+// one blank and the label).
+std::string a_right(std::string_view s, int w);
 // Connection word of a head connection code ("PIN", "FIX", "RES"; the code
 // itself for any other value).
 std::string connection_word(int code);
