@@ -36,8 +36,8 @@ void echo_soil_data(int& istat);
 void echo_curve_tables(int& istat);
 // Working moment-curvature sets, Tables J, J1, J2.
 void echo_moment_curvature();
-// Table K: group reduction factors.
-void echo_reduction_factors();
+// Table K: group reduction factors (istat from their estimate).
+void echo_reduction_factors(int& istat);
 
 // --- Checks that end the run with a fatal message (our status band) -------
 // Counts and references the tables are indexed with.

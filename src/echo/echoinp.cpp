@@ -66,7 +66,7 @@ void ECHOINP(int& istat) {
   echo_curve_tables(istat);
   if (istat != 0) return;
   echo_moment_curvature();
-  echo_reduction_factors();
+  echo_reduction_factors(istat);
 }
 
 // Report header: title, model type, the options that change the preparation,
