@@ -37,13 +37,15 @@ struct mc_working_sets {
   ftable<double, 2> MPBM1, MPBC1;  // (s, r) moment / curvature at the end of the first branch
   ftable<double, 2> MPBM2, MPBC2;  // (s, r) end of the second branch (non-symmetric sections)
 
-  // (s) 1 when set s cannot give a secant stiffness without dividing by zero:
-  // it has no curve, a curve without a point, a curve whose curvatures repeat
-  // (two working points, the origin included, with equal curvature) or, for a
-  // two-branch set, a branch end at zero curvature or a second branch that
-  // does not end beyond the first. The bending-stiffness update keeps the
-  // incoming stiffness of a section on such a set and reports it once.
-  // 0 for a usable set.
+  // (s) 1 when set s cannot give a secant stiffness without dividing by
+  // zero: it has no curve; or, tabulated (MPKIND 0), a curve without a point
+  // or whose curvatures do not rise strictly from the origin (given point 1
+  // may repeat the origin when a later point follows); or, two-branch, a
+  // curve whose branch end used at zero curvature (MPBC1, or MPBC2 for
+  // non-symmetric sections, INSYMEI not 0) is not at a positive curvature.
+  // Every set number 1..150 is classified, so a set that was never built is
+  // marked too. The bending-stiffness update keeps the incoming stiffness of
+  // a section on such a set and reports it once. 0 for a usable set.
   ftable<int, 1> MPDEGEN;
 
   // Restores the load-time state: every count, kind and flag zero, every
