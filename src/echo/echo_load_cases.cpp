@@ -104,8 +104,8 @@ void concentrated_loads(int lc) {
   WREOL(LUECHO);
 }
 
-// One degree of freedom of a case given at a point: the displacement part
-// (ISPEC = 0) or the load part, then the value.
+// One degree of freedom of a case given at a point: the displacement text
+// (ISPEC = 0) or the load text, then the value.
 struct dof_row {
   int ispec;            // ISPEC column
   const char* disp;     // displacement text
@@ -164,8 +164,9 @@ void specified_point(int lc) {
   }
 }
 
-// Distributed-load or soil-movement entries of a case. global_code: the AXIS
-// value that reads "GLOBAL" (1 for loads); for movements 1 reads "LOCAL ".
+// Distributed-load (loads = true) or soil-movement entries of a case: AXIS 1
+// reads "GLOBAL" for loads and "LOCAL " for movements, as the analysis
+// applies them.
 void entries(int lc, int n, const ftable<int, 3>& ient, const ftable<double, 3>& rent,
              bool loads) {
   const bool plane = OPT.NDIM == 2;

@@ -65,7 +65,7 @@ bool two_branch_pattern(const curve_src& c, int n) {
          c.m(4) == c.m(5);
 }
 
-// User sets: copy, classify, echo (Table J, user part).
+// User sets: copy and classify.
 void user_sets() {
   const input_tables& t = INPUT;
   mc_working_sets& w = MCW;
