@@ -111,6 +111,16 @@ TEST_F(Echoinp, PropertyWithoutSectionsIsFatalOnlyWhenUsed) {
   EXPECT_TRUE(fatal_says("PILE PROPERTY 1 HAS 0 SECTIONS AND 40 INCREMENTS:"));
 }
 
+// The user's moment-curvature sets and those of the nonlinear sections (two
+// per section in a space model) must fit the 150 working sets.
+TEST_F(Echoinp, TooManyMomentCurvatureSetsAreFatal) {
+  INPUT.NMCSET = 149;
+  INPUT.SECI(1, 4) = 1;
+  INPUT.ISEC(1, 1) = 2;
+  EXPECT_EQ(run(), ST_PREP_LIMITS);
+  EXPECT_TRUE(fatal_says("CROSS SECTIONS MAKE 151 SETS, AT MOST 150 ALLOWED."));
+}
+
 TEST_F(Echoinp, MissingSoilOrCurvesAreFatal) {
   INPUT.NLAYIN = 0;
   EXPECT_EQ(run(), ST_PREP_NO_SOIL);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "echo/echo_stages.h"
+#include "model/status.h"
 #include "prep_fixture.h"
 #include "table_support.h"
 
@@ -149,6 +150,40 @@ TEST_F(ReductionFactors, EnteredNotConsideredAndUnknownOptions) {
   ASSERT_GE(t, 0);
   EXPECT_EQ(v[t].size(), 55u);  // no direction in a plane model
   EXPECT_EQ(numbers(v[t + 4]), (std::vector<double>{1, 0.5, 0.6}));
+}
+
+// Plane model, option 3: a positive predefined movement decides the
+// direction even though load case 1 pushes in -Y: group 2, ahead in +Y,
+// leads. Option 1 follows the load instead.
+TEST_F(ReductionFactors, PlaneModelDirectionByOption) {
+  for (int k : {3, 1}) {
+    model(2, k, -3000.0, 0.0);
+    for (int g = 1; g <= 2; ++g) {
+      WORK.ZCOOR(g) = 0.0;
+      WORK.YCOOR(g) = (g - 1) * 3.0 * B;
+    }
+    OPT.SMPREY = 1.0;
+    const auto v = run();
+    const int t = find(v, "       REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS");
+    ASSERT_GE(t, 0) << k;
+    EXPECT_GE(find(v, "       PILE DIAMETER =     24.000  IN"), 0) << k;
+    const auto r1 = numbers(v[t + 4]), r2 = numbers(v[t + 5]);
+    ASSERT_EQ(r2.size(), 3u) << k;
+    EXPECT_NEAR(r1[1], k == 3 ? TRAIL : LEAD, 1e-4) << k;
+    EXPECT_NEAR(r2[1], k == 3 ? LEAD : TRAIL, 1e-4) << k;
+  }
+}
+
+// More individual piles than the estimate allows end the preparation with
+// the estimator's status, before Table K.
+TEST_F(ReductionFactors, TooManyPilesEndsThePreparation) {
+  model(2, 1, 3000.0, 0.0);
+  for (int g = 1; g <= 2; ++g) {
+    WORK.NOPILE(g) = 1300.0;
+    WORK.SPACING(g) = B;
+  }
+  const auto v = run(ST_CSFAC_TOO_MANY_PILES);
+  EXPECT_LT(find(v, "     * TABLE K *"), 0);
 }
 
 }  // namespace
