@@ -298,7 +298,6 @@ void casing_and_steel(int s) {
     case 3:
       text_line(" EMBEDDED STEEL SECT : AISC");
       echo_line(X5 + " AISC SECTION NAME   : " + first32(t.SECEMB(s)));
-      if (t.ISEC(s, 30) == 0) eq_diameter(s);
       aisc_lines(s);
       break;
     default: break;
