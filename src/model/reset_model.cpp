@@ -4,6 +4,7 @@
 #include "model/casestate.h"
 #include "model/files.h"
 #include "model/input.h"
+#include "model/mcsets.h"
 #include "model/options.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
@@ -19,6 +20,7 @@ void reset_model() {
   FILES.reset();
   INPUT.reset();
   PREP.reset();
+  MCW.reset();
   PYST.reset();
   CASEST.reset();
 }
