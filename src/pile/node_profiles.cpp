@@ -3,11 +3,14 @@
 // (distance from the head along the pile, value), interpolated onto the nodes
 // of the pile being solved.
 //
-// Boundary rule: a node before the first abscissa or after the last gets 0; a
-// node exactly on the first abscissa takes the first bracket, one exactly on
-// the last is inside; two abscissae closer than TOLPRF form a step and a node
-// on it gets the mean of the two values. A profile of one point gives its
-// value at its abscissa and 0 elsewhere (no second point is read).
+// Boundary rule: a node before the first abscissa or after the last, by more
+// than TOLPRF, gets 0; a node within TOLPRF of an end counts as on it (node
+// coordinates are built by repeated addition, so the tip of a pile whose
+// profile ends at the pile length may lie a rounding error beyond it). A node
+// on the first abscissa takes the first bracket, one on the last is inside;
+// two abscissae closer than TOLPRF form a step and a node on it gets the mean
+// of the two values. A profile of one point gives its value at its abscissa
+// and 0 elsewhere (no second point is read).
 //
 // Reads the profile tables of the current case (DLDEP, DLNODY, DLNODZ, NDLNOD,
 // SMDEP, SMNODY, SMNODZ, NSMNOD), XNODP, XHEAD, IPROP, NINC and TOLPRF; writes
@@ -28,11 +31,13 @@ void profile_on_nodes(int g, const r2& X, const r2& Y, int K, double* v) {
   const double tol = RUN.TOLPRF;
   int j = 2;
   for (int n = 1; n <= nn; ++n) {
-    const double x = WORK.XNODP(g, n) - WORK.XHEAD(g);
-    if (K < 1 || x < X(g, 1) || x > X(g, K)) {
+    double x = WORK.XNODP(g, n) - WORK.XHEAD(g);
+    if (K < 1 || x < X(g, 1) - tol || x > X(g, K) + tol) {
       v[n - 1] = 0.0;
       continue;
     }
+    if (x < X(g, 1)) x = X(g, 1);
+    if (x > X(g, K)) x = X(g, K);
     if (K == 1) {  // x is the single abscissa
       v[n - 1] = Y(g, 1);
       continue;
