@@ -36,6 +36,8 @@ class pile_test : public prep_test {
     RUN.IPHASE = 0;
   }
 
+  static constexpr double INERTIA = 0.05;  // moment of inertia of the test sections
+
   void profile(const std::vector<soil_layer>& L) {
     const int n = static_cast<int>(L.size());
     PREP.NLAYER = n;
@@ -82,6 +84,7 @@ class pile_test : public prep_test {
     PREP.ARTOP(p, 1) = PREP.ARBOT(p, 1) = A;
     PREP.EIZTOP(p, 1) = PREP.EIZBOT(p, 1) = EI;
     PREP.EIYTOP(p, 1) = PREP.EIYBOT(p, 1) = EI;
+    PREP.PIZTOP(p, 1) = PREP.PIZBOT(p, 1) = PREP.PIYTOP(p, 1) = PREP.PIYBOT(p, 1) = INERTIA;
     PREP.set_section_sentinels();
     PREP.set_increment_lengths();
   }
