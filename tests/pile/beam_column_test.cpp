@@ -164,6 +164,18 @@ TEST_F(beam_column, LongPileClosedForms) {
   EXPECT_NEAR(r.Mz, 2 * EI * b * b * y0, tol * 2 * EI * b * b * y0);
 }
 
+TEST_F(beam_column, HeadBelowTheSoilTopKeepsItsSprings) {
+  // The head 5 m below the soil top and the ground: imaginary nodes above it
+  // take no part in the springs, every real node has its own.
+  subgrade(K, K);
+  const double y0 = 0.01, b = beta(), L = 30.0;
+  pile(1, 1, 5.0, L, 200, B, EI, 1, -5.0);
+  const head r = solve(1, y0, 0.0, 0.0, 0.0);
+  EXPECT_LT(WORK.NDLAY1(1, 1), 0);
+  const double v = 2 * EI * b * b * b * y0;
+  EXPECT_NEAR(r.Vy, v, std::pow(b * L / 200, 2) * v);
+}
+
 TEST_F(beam_column, ModulusGrowingWithDepth) {
   // Es = nh x: the long pinned pile under a head deflection carries
   // V = y0 EI / (2.435 T^3), T = (EI / nh)^(1/5) (Matlock and Reese 1960,
