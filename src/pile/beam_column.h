@@ -52,7 +52,9 @@ inline constexpr int HEAD_FIXED = 2;
 // Head rows of one direction: slots 1, 2 zero, slot 4 the imposed deflection
 // yt, slot 3 tied to slot 5 by the connection code (1 pinned: zero moment;
 // 2 fixed: slope -t; any other code an elastic rotational restraint of
-// stiffness K with the head stiffness R4; K = 0 gives the pinned row).
+// stiffness K with the head stiffness R4; K = 0 gives the pinned row). The
+// plane solver, whose fixed head holds the slope of the cap rotation theta,
+// passes t = -theta.
 void bc_head_rows(bc_rows& c, int code, double yt, double t, double h, double R4, double K);
 
 // Forward recursion m = 5..last (last = T + 1 in the three-dimensional

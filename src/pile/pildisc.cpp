@@ -35,7 +35,7 @@ namespace {
 // A node deeper than the deepest layer's bottom by more than this (length).
 constexpr double BELOW_DEEPEST_TOL = 1.0e-8;
 
-void pile_too_long(int ig, int p, int& status) {
+void pile_too_long(int p, int& status) {
   const std::vector<std::string> lines = {
       "", "", "", "     **** FATAL ERROR ****",
       "     THE PILE LENGTH, " + fmt_e(10, 2, PREP.PLEN(p)) + "(" +
@@ -43,7 +43,6 @@ void pile_too_long(int ig, int p, int& status) {
       "     BOTTOM OF THE DEEPEST LAYER."};
   worker_block(LURES, lines);
   worker_block(LURUN, lines);
-  (void)ig;
   status = ST_BELOW_DEEPEST_LAYER;
 }
 
@@ -62,16 +61,15 @@ void PILDISC(int ig, int& status) {
   const double hv = OPT.KBATTER == 1 ? h * std::cos(WORK.PANGLE(ig)) : h;
   WORK.XNODP(ig, 1) = WORK.XNODV(ig, 1) = WORK.XCOOR(ig);
 
-  // Step 3: a pile on user p-y curves needs no layer ranges.
-  if (OPT.KPYUSR == 1 && WORK.IPYCRV(ig) > 0) {
+  // Step 3: a pile on user p-y curves needs no layer ranges (nor does a
+  // model without layers, which the preparation refuses for soil piles).
+  if ((OPT.KPYUSR == 1 && WORK.IPYCRV(ig) > 0) || nl < 1) {
     for (int i = 2; i <= n + 1; ++i) {
       WORK.XNODP(ig, i) = WORK.XNODP(ig, i - 1) + h;
       WORK.XNODV(ig, i) = WORK.XNODV(ig, i - 1) + hv;
     }
     return;
   }
-  if (nl < 1) return;  // no soil: nothing to lay out against
-
   // Step 4: walk the nodes; nd1 holds the first nodes with the closing entry
   // nl+1, whose top is the bottom of the deepest layer.
   int nd1[MXLAY + 2] = {};
@@ -86,7 +84,7 @@ void PILDISC(int ig, int& status) {
       WORK.XNODV(ig, i) = x;
       if (x > deepest + BELOW_DEEPEST_TOL) {
         for (int k = 1; k <= nl; ++k) WORK.NDLAY1(ig, k) = nd1[k];
-        pile_too_long(ig, p, status);
+        pile_too_long(p, status);
         return;
       }
     }

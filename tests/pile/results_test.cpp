@@ -98,6 +98,20 @@ TEST_F(results, NoClosureLeavesZeroedRowsAndTheWarning) {
   EXPECT_NE(text(LURUN).find(w), text(LURUN).rfind(w));
 }
 
+TEST_F(results, ValuesThatAreNotFiniteCountAsNoClosure) {
+  // A pile without bending stiffness: the tip rows divide by zero.
+  CASEST.NENVS = 1;
+  pile(1, 1, 0.0, L, N, B, 0.0, 2, -1.0e-3);
+  for (int q = 1; q <= 29; ++q) WORK.PRES(1, 4, q) = 5.0;
+  const head r = solve(1, 0.01, 0.0, 0.0, 0.0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.Vy, 0.0);
+  EXPECT_EQ(r.Mz, 0.0);
+  EXPECT_TRUE(ierrg_has(IERRG_NO_CLOSURE));
+  for (int q = 1; q <= 29; ++q) EXPECT_EQ(WORK.PRES(1, 4, q), 0.0);
+  EXPECT_NE(text(LURES).find("NO CLOSURE OF A LLP"), std::string::npos);
+}
+
 TEST_F(results, EquivalentStiffnesses) {
   RUN.IPHASE = 2;
   WORK.ILSCRV(1) = -1;  // generated axial curve through the origin
