@@ -13,15 +13,17 @@ namespace {
 
 using cd = std::complex<double>;
 
-// Continuous solution on 0 <= x <= L with y(0) = y0 and at the head either
-// zero moment (pinned) or the slope -t (fixed); free tip: y''(L) = 0 and
+// Continuous solution on 0 <= x <= L with y(0) = y0 and at the head zero
+// moment (pinned, code 1), the slope -t (fixed, code 2) or a rotational
+// restraint Kr, EI y''(0) - Kr y'(0) = Kr t (code 3); free tip: y''(L) = 0 and
 // EI y'''(L) + Q y'(L) = 0. y = sum c_j exp(r_j (x - x_j)), with x_j = L for
 // the growing roots so that the basis stays bounded.
 struct foundation_beam {
   double EI, Q, Es, L;
   cd r[4], c[4];
   double x0[4];
-  foundation_beam(double ei, double q, double es, double len, double y0, bool fixed, double t)
+  foundation_beam(double ei, double q, double es, double len, double y0, int code, double t,
+                  double Kr = 0.0)
       : EI(ei), Q(q), Es(es), L(len) {
     const cd disc = std::sqrt(cd(Q * Q - 4.0 * EI * Es));
     const cd s1 = std::sqrt((-Q + disc) / (2.0 * EI)), s2 = std::sqrt((-Q - disc) / (2.0 * EI));
@@ -35,12 +37,12 @@ struct foundation_beam {
     for (int j = 0; j < 4; ++j) {
       const cd e0 = std::exp(r[j] * (0.0 - x0[j])), eL = std::exp(r[j] * (L - x0[j]));
       A[0][j] = e0;
-      A[1][j] = fixed ? r[j] * e0 : r[j] * r[j] * e0;
+      A[1][j] = code == 2 ? r[j] * e0 : (code == 3 ? EI * r[j] * r[j] - Kr * r[j] : r[j] * r[j]) * e0;
       A[2][j] = r[j] * r[j] * eL;
       A[3][j] = (EI * r[j] * r[j] * r[j] + Q * r[j]) * eL;
     }
     A[0][4] = y0;
-    A[1][4] = fixed ? -t : 0.0;
+    A[1][4] = code == 2 ? -t : (code == 3 ? Kr * t : 0.0);
     A[2][4] = A[3][4] = 0.0;
     for (int i = 0; i < 4; ++i) {  // Gauss with partial pivoting
       int pv = i;
@@ -105,18 +107,21 @@ TEST_F(beam_column, MatchesTheFoundationBeam) {
   // buckling load of the infinite beam on its foundation, 2 sqrt(EI Es).
   const double qc = 0.5 * std::sqrt(EI * B * K);
   const row rows[] = {{"long pinned", 30.0, 0.0, 1},  {"long fixed", 30.0, 0.0, 2},
+                      {"long restrained", 30.0, 0.0, 3}, {"short restrained", 3.0, 0.0, 3},
                       {"short pinned", 3.0, 0.0, 1},  {"short fixed", 3.0, 0.0, 2},
                       {"compression", 30.0, qc, 2},   {"tension", 30.0, -qc, 2},
                       {"short compressed", 3.0, qc, 1}};
   subgrade(K, K);
   const double y0 = 0.01, t = 0.002;
   for (const row& r : rows) {
-    const bool fixed = r.con == 2;
-    const foundation_beam th(EI, r.Q, B * K, r.L, y0, fixed, t);
+    const bool fixed = r.con != 1;
+    const double Kr = EI * beta();  // a restraint of the order of the pile's own
+    const foundation_beam th(EI, r.Q, B * K, r.L, y0, r.con, t, Kr);
     double err[2] = {};
     for (int pass = 0; pass < 2; ++pass) {
       const int n = pass == 0 ? 100 : 200;
       pile(1, 1, 0.0, r.L, n, B, EI, r.con, -1.0e-3);
+      WORK.SPZ(1) = WORK.SPY(1) = Kr;
       const head h = solve(1, y0, t, -y0, -t, r.Q);
       ASSERT_EQ(h.status, 0);
       const double tol = std::pow(th.rmax() * r.L / n, 2);
