@@ -172,6 +172,7 @@ TEST_F(results, SoftClayClosesInEquilibrium) {
   pile(1, 1, 0.0, L, 200, 0.6, 2.0e5, 1, -1.0e-3);
   CASEST.NENVS = 1;
   CASEST.TOLLLP = 1.0e-9;
+  PYST.KLOAD = 1;  // static loading
   const head r = solve(1, 0.03, 0.0, 0.0, 0.0);
   ASSERT_EQ(r.status, 0);
   ASSERT_FALSE(ierrg_has(IERRG_NO_CLOSURE));
@@ -186,6 +187,15 @@ TEST_F(results, SoftClayClosesInEquilibrium) {
   EXPECT_GT(r.Vy, 0.0);
   EXPECT_NEAR(r.Vy, sum, 1e-12 * std::fabs(sum));
   EXPECT_LT(std::fabs(mom), 1e-3 * mag);
+  // The reactions lie on Matlock's static curve at the final deflections:
+  // p = 0.5 pu (y / y50)^(1/3), pu = (3 + gamma z / c + J z / b) c b with
+  // J = 0.5, y50 = 2.5 e50 b (closure 1.0E-9 on the deflections).
+  for (int s : {6, 34, 44}) {
+    const double z = (s - 4) * h + 1.0e-3, y = WORK.PRES(1, s, 2);
+    const double pu = std::min(3.0 + 8.0 * z / 20.0 + 0.5 * z / 0.6, 9.0) * 20.0 * 0.6;
+    const double p = 0.5 * pu * std::cbrt(std::fabs(y) / (2.5 * 0.02 * 0.6));
+    EXPECT_NEAR(std::fabs(WORK.PRES(1, s, 15)), p, 1e-6 * p) << s;
+  }
 }
 
 TEST_F(results, BendingStiffnessSoftensToTheLastSecant) {
