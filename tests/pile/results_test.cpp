@@ -227,3 +227,28 @@ TEST_F(results, BendingStiffnessSoftensToTheLastSecant) {
 
 }  // namespace
 }  // namespace karvo::test
+
+namespace karvo::test {
+namespace {
+
+TEST_F(results, TwoDirectionsShareTheModulusOfTheResultant) {
+  // Soft clay is isotropic: a head pushed along the diagonal (a, a) gives
+  // the solution of a push sqrt(2) a along y, turned by 45 degrees.
+  profile({{0.0, 60.0, 1, 20, 20, 8, 8, 0.02, 0.02, 0, 0}});
+  pile(1, 1, 0.0, L, 200, 0.6, 2.0e5, 2, -1.0e-3);
+  PYST.KLOAD = 1;
+  CASEST.TOLLLP = 1.0e-10;
+  RUN.IPHASE = 0;
+  const double a = 0.02;
+  const head d = solve(1, a, 0.0, a, 0.0);
+  const head s = solve(1, std::sqrt(2.0) * a, 0.0, 0.0, 0.0);
+  ASSERT_FALSE(ierrg_has(IERRG_NO_CLOSURE));
+  EXPECT_NEAR(d.Vy, s.Vy / std::sqrt(2.0), 1e-7 * s.Vy);
+  EXPECT_NEAR(d.Vz, s.Vy / std::sqrt(2.0), 1e-7 * s.Vy);
+  EXPECT_NEAR(d.Mz, s.Mz / std::sqrt(2.0), 1e-7 * std::fabs(s.Mz));
+  EXPECT_NEAR(d.My, s.Mz / std::sqrt(2.0), 1e-7 * std::fabs(s.Mz));
+  EXPECT_EQ(s.Vz, 0.0);
+}
+
+}  // namespace
+}  // namespace karvo::test
