@@ -5,6 +5,7 @@
 
 #include "pile/pile_fixture.h"
 #include "pile/pile_warnings.h"
+#include "soil/soil.h"
 
 namespace karvo::test {
 namespace {
@@ -248,6 +249,48 @@ TEST_F(results, TwoDirectionsShareTheModulusOfTheResultant) {
   EXPECT_NEAR(d.Mz, s.Mz / std::sqrt(2.0), 1e-7 * std::fabs(s.Mz));
   EXPECT_NEAR(d.My, s.Mz / std::sqrt(2.0), 1e-7 * std::fabs(s.Mz));
   EXPECT_EQ(s.Vz, 0.0);
+}
+
+}  // namespace
+}  // namespace karvo::test
+
+namespace karvo::test {
+namespace {
+
+TEST_F(results, PilesSolvedInParallelWriteOnlyTheirOwnRows) {
+  // Twelve piles of different head displacements in soft clay, solved in a
+  // parallel loop and serially: the rows of every pile are the same to the
+  // bit.
+  profile({{0.0, 60.0, 1, 20, 20, 8, 8, 0.02, 0.02, 0, 0}});
+  const int ng = 12;
+  for (int g = 1; g <= ng; ++g) pile(g, 1, 0.0, L, 200, 0.6, 2.0e5, 1 + g % 2, -1.0e-3);
+  PYST.KLOAD = 1;
+  CASEST.TOLLLP = 1.0e-8;
+  CASEST.NENVS = 1;
+  WORK.SPZ(3) = WORK.SPY(3) = 1.0e4;
+  WORK.ICONZ(3) = WORK.ICONY(3) = 3;
+  auto run = [&](bool parallel, std::vector<double>& out) {
+    worker_begin(ng);
+#pragma omp parallel for schedule(static) num_threads(4) if (parallel)
+    for (int g = 1; g <= ng; ++g) {
+      worker_scope scope(g);
+      solve(g, 0.005 * g, 1e-4 * g, -0.002 * g, 0.0, 100.0 * g);
+    }
+    EXPECT_EQ(worker_merge_status(), 0);
+    worker_flush();
+    out.clear();
+    for (int g = 1; g <= ng; ++g)
+      for (int s = 4; s <= 204; ++s)
+        for (int q = 1; q <= 29; ++q) out.push_back(WORK.PRES(g, s, q));
+  };
+  std::vector<double> ser, par;
+  run(false, ser);
+  for (int g = 1; g <= ng; ++g)
+    for (int s = 4; s <= 204; ++s)
+      for (int q = 1; q <= 29; ++q) WORK.PRES(g, s, q) = -1.0;
+  run(true, par);
+  ASSERT_EQ(ser.size(), par.size());
+  for (std::size_t k = 0; k < ser.size(); ++k) ASSERT_EQ(ser[k], par[k]) << k;
 }
 
 }  // namespace
