@@ -7,6 +7,7 @@
 #include "model/mcsets.h"
 #include "model/options.h"
 #include "model/pilestate.h"
+#include "model/platedata.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
@@ -25,6 +26,7 @@ void reset_model() {
   PYST.reset();
   CASEST.reset();
   PILEST.reset();
+  PLATE.reset();
 }
 
 }  // namespace karvo
