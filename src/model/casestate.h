@@ -40,6 +40,10 @@ struct case_state {
   double RFBEND = 1.0;   // bending resistance factor, 1.0 for load cases
   double RFSHEAR = 1.0;  // shear resistance factor, 1.0 for load cases
 
+  // --- Words of the current analysis (analysis control) ---
+  int IPUSH = 0;  // 1 while a pushover analysis runs
+  int NENVS = 0;  // 1 for the first result of an envelope series, larger afterwards
+
   // Copies the controls of load case ic (1..NLCASE) from the case tables of
   // the input, with KEST = LCTYPE(ic, 2), RFBEND = RFSHEAR = 1, and KLOAD /
   // CYCLES into PYST. Writes neither ILC nor ICOMB nor NPOINT.

@@ -6,6 +6,7 @@
 #include "model/input.h"
 #include "model/mcsets.h"
 #include "model/options.h"
+#include "model/pilestate.h"
 #include "model/platedata.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
@@ -24,6 +25,7 @@ void reset_model() {
   MCW.reset();
   PYST.reset();
   CASEST.reset();
+  PILEST.reset();
   PLATE.reset();
 }
 
