@@ -2,9 +2,11 @@
 #include "model/reset_model.h"
 
 #include "model/casestate.h"
+#include "model/curvetab.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/pilestate.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
@@ -21,6 +23,8 @@ void reset_model() {
   PREP.reset();
   PYST.reset();
   CASEST.reset();
+  CURVT.reset();
+  PILEST.reset();
 }
 
 }  // namespace karvo

@@ -145,7 +145,8 @@ TEST(Dense, RandomTwelveInverse) {
   };
   double a[144], ai[144];
   for (int j = 1; j <= 12; ++j)
-    for (int i = 1; i <= 12; ++i) a[cm_at(i, j, 12)] = rnd() + (i == j ? 13.0 * (1 + (i % 3)) : 0.0);
+    for (int i = 1; i <= 12; ++i)
+      a[cm_at(i, j, 12)] = rnd() + (i == j ? 13.0 * (1 + (i % 3)) : 0.0);
   for (int k = 0; k < 144; ++k) ai[k] = a[k];
   int ierr = -1;
   GAUSSJ(ai, 12, 12, ierr);
