@@ -119,6 +119,16 @@ TEST_F(HeadResponse, TorqueCurveAndItsEnds) {
       "     ** WARNING **  MAXIMUM MOMENT REACHED IN TORSION   PILE GROUP    2\n"
       "                    ROTATION = -0.3000E-01 >  -0.2000E-01     T. MOMENT= -0.4000E+02\n";
   EXPECT_EQ(msg_text(), want);
+  // Two equal rotations at the start of a curve: no division by their zero
+  // difference, the value of the second point.
+  CURVT.NTRTAB(2) = 3;
+  const double r[] = {0.0, 0.0, 1.0}, t[] = {0.0, 5.0, 10.0};
+  for (int k = 1; k <= 3; ++k) {
+    CURVT.TRATAB(2, k) = r[k - 1];
+    CURVT.TRTTAB(2, k) = t[k - 1];
+  }
+  WORK.ITRCRV(2) = 2;
+  EXPECT_EQ(torque(2, 0.0), 5.0);
 }
 
 // A generated curve with the load-transfer model: the model's head force
