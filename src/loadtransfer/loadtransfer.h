@@ -113,4 +113,66 @@ double qw_at(const qw_curve& c, double w);
 void ESTFRIC(int KSOIL, double XD, int& KFEST, double& FSDRV, double& FSDRL, int& KQEST,
              double& QTDRV, double& QTDRL, int& ISTAT);
 
+
+// ---------------------------------------------------------------------------
+// Run-time axial model of one pile: t-z springs at its nodes, a q-w spring at
+// its tip, and the tip movement whose march up the pile (Coyle and Reese,
+// 1966, load-transfer method) reproduces the axial displacement of the head.
+
+inline constexpr int MXTZN = 212;  // node curves of the work area (nodes 1..NINC+1)
+inline constexpr int MXSPX = 250;  // entries of the section lists (2 per section)
+
+// Work area of the model, owned by the caller: one per thread, filled by
+// TZPILE, QWPILE and AXDIST in that order for one pile; nothing survives
+// between piles. About 180 KB: keep it in per-thread storage, not on a
+// small stack.
+struct axial_work {
+  double TZZ[MXTZROW * MXTZN];  // column k: movements of the t-z curve of node k
+  double TZT[MXTZROW * MXTZN];  // column k: unit side resistances of that curve
+  int TZNPT[MXTZN];             // (k-1) points of the curve of node k: 10
+  double TZMAX[MXTZN];          // (k-1) ultimate unit side friction of node k
+  double TZPHI[MXTZN];          // (k-1) friction angle of node k, degrees (0 without soil)
+  double XTZ[MXTZN];            // (k-1) vertical coordinate of node k
+  double SPX[MXSPX];            // (e-1) section list: 2s-1 top, 2s bottom of section s (distance)
+  double SPEA[MXSPX];           // (e-1) axial rigidity E A at those ends
+  double SPPER[MXSPX];          // (e-1) perimeter at those ends
+  double SPDIA[MXSPX];          // (e-1) diameter at those ends
+  qw_curve QW;                  // tip curve: movements QWW, loads QWQ, points 1..10
+  int NTZ = 0;                  // node curves built: NINC + 1
+  int NSP = 0;                  // section list entries: 2 NSECP
+
+  tz_table T() { return {TZT, MXTZN}; }
+  tz_table Z() { return {TZZ, MXTZN}; }
+  tz_values TMAX() { return {TZMAX, MXTZN}; }
+  tz_values PHI() { return {TZPHI, MXTZN}; }
+  tz_values X() { return {XTZ, NTZ}; }
+};
+
+// Node curves of the pile of group IG (property IP = IPROP(IG)): section
+// lists, node coordinates XHEAD + (k - 1) HV (HV the vertical increment, the
+// pile's inclination counted when KBATTER = 1), and per node the capacity by
+// TZFMAX (0 above the ground or without soil), 1.0E-6 at nodes 1 and 2 when
+// they lie in the soil, the angle SBPHI in degrees, and the shape TZSHAPE
+// with the diameter at the top of the first section. ISTAT: run status, a
+// failing soil lookup (22 to 27) ends the call with it.
+void TZPILE(int IG, int IP, int& ISTAT, axial_work& W);
+// Tip curve of that pile: tip area 1.0E-4 in pull-out (UAXH < 0), else the
+// area at the bottom of the last section; capacity from the given unit tip
+// resistance, else 9 cu A in the clay group (codes 0-3, 10, 13, 14), the
+// bearing-factor default elsewhere (codes 5, 6, 9, 11 taking 9 cu A), and
+// the q-w curve of the pile type. A driven tip in clay-like soil without
+// eps50 sets ISTAT = 32, without capacity 33, each with its warning lines to
+// the results and runtime files (kept with the pile's group).
+void QWPILE(int IG, int IP, double UAXH, int& ISTAT, axial_work& W);
+// Axial movement DAX and force PAX (slots 4..NINC+4 written, indexed by slot,
+// MXNOD + 1 entries) for the head displacement UAXH, by a search for the tip
+// movement that starts in the 19-point table of property IP (LSTOPW,
+// LSTIPW); beyond either end of the table the end's tip movement is marched
+// once. Converged when the head movement is within 1.0E-4 |UAXH| (1.0E-3
+// after ten updates); after 25 updates it raises IERRG code 4 and keeps the
+// last march. A segment whose middle movement has not settled after 100
+// repetitions keeps its last values. Either event writes one warning record
+// to the message buffer file while KWBUF = 1.
+void AXDIST(int IG, int IP, double UAXH, double* DAX, double* PAX, axial_work& W);
+
 }  // namespace karvo

@@ -21,6 +21,9 @@ class atomic_word {
   // Sets the given bits of an integer word and keeps the others (flags that
   // several threads raise during one loop); returns the word before.
   T set_bits(T bits) { return v_.fetch_or(bits, std::memory_order_relaxed); }
+  // Adds v (counts that several threads raise during one loop); returns the
+  // word before.
+  T add(T v) { return v_.fetch_add(v, std::memory_order_relaxed); }
 
  private:
   std::atomic<T> v_;

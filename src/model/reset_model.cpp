@@ -2,6 +2,7 @@
 #include "model/reset_model.h"
 
 #include "model/casestate.h"
+#include "model/curvetab.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/mcsets.h"
@@ -25,6 +26,7 @@ void reset_model() {
   MCW.reset();
   PYST.reset();
   CASEST.reset();
+  CURVT.reset();
   PILEST.reset();
   PLATE.reset();
 }

@@ -8,6 +8,8 @@
 // it solves; shared words are atomic.
 #pragma once
 
+#include "pile/dense.h"
+
 namespace karvo {
 
 // Slots of the pile solutions: 207 per pile, head in slot 4, tip in NINC+4.
@@ -26,8 +28,6 @@ void PILDISC(int ig, int& status);
 // of group ig: M1 head forces to the cap origin, M2 = M1' cap displacements
 // to the head, M3 pile axes to global axes, M4 = M3'.
 void PTRAN3(int ig, double* M1, double* M2, double* M3, double* M4);
-// out(1..6, i) = M in(1..6, i), i = 1..n (M by columns).
-void MATV6(double* out, const double* M, const double* in, int n);
 // Pile-axis components (ua along the axis, ya, za lateral) of group g in
 // global components X, Y, Z.
 void ROTANG(int g, double ua, double ya, double za, double& X, double& Y, double& Z);

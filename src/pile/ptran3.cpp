@@ -1,4 +1,4 @@
-// PTRAN3, MATV6 and ROTANG: carrying displacements and forces between the
+// PTRAN3 and ROTANG: carrying displacements and forces between the
 // cap origin, the pile head and the pile's own axes.
 //
 // Global axes: X vertical (downward), Y and Z horizontal. Pile axes: x along
@@ -48,19 +48,6 @@ void PTRAN3(int ig, double* M1, double* M2, double* M3, double* M4) {
       at(M3, r, c) = at(M3, r + 3, c + 3) = T[r - 1][c - 1];
       at(M4, c, r) = at(M4, c + 3, r + 3) = T[r - 1][c - 1];
     }
-}
-
-void MATV6(double* out, const double* M, const double* in, int n) {
-  for (int i = 0; i < n; ++i) {
-    const double* v = in + 6 * i;
-    double w[6];
-    for (int r = 0; r < 6; ++r) {
-      double s = 0.0;
-      for (int c = 0; c < 6; ++c) s += M[r + 6 * c] * v[c];
-      w[r] = s;
-    }
-    for (int r = 0; r < 6; ++r) out[6 * i + r] = w[r];
-  }
 }
 
 void ROTANG(int g, double ua, double ya, double za, double& X, double& Y, double& Z) {
