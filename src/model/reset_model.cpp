@@ -2,6 +2,7 @@
 #include "model/reset_model.h"
 
 #include "model/casestate.h"
+#include "model/curvetab.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
@@ -21,6 +22,7 @@ void reset_model() {
   PREP.reset();
   PYST.reset();
   CASEST.reset();
+  CURVT.reset();
 }
 
 }  // namespace karvo
