@@ -126,6 +126,12 @@ void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
 void TRCURV(int IPROP, int KPASS, int JCURVE, int IG, int& ISTAT, int& NBRPT,
             std::array<double, 9>& TQHEAD, std::array<double, 9>& ROTHEAD, int& NCAP);
 
+// Curve export blocks of pile group IG: t-z springs (kind 2) and torsional
+// springs (kind 3), 19 points per station; ISTAT in/out (lookups 22 to 27,
+// the tip's 32 and 33 in WRTZPLT). Main thread, after the analysis.
+void WRTZPLT(int IG, int& ISTAT);
+void WRTQPLT(int IG, int& ISTAT);
+
 // ---------------------------------------------------------------------------
 // Estimated ultimate unit side friction and tip resistance at the vertical
 // coordinate XD of the soil table, for soil code KSOIL: KFEST = 1 when the side
