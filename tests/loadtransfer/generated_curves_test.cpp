@@ -10,7 +10,10 @@
 #include "echo/echo_stages.h"
 #include "loadtransfer/loadtransfer.h"
 #include "model/curvetab.h"
+#include "export_reader.h"
+#include "model/runstate.h"
 #include "prep_fixture.h"
+#include "runctl/channels.h"
 
 namespace karvo {
 namespace {
@@ -298,6 +301,153 @@ TEST_F(Generated, ElementIterationStopsAtItsBound) {
                 "100 REPETITIONS";
     EXPECT_EQ(n, 1) << lu;
   }
+}
+
+// --- Curve export blocks ------------------------------------------------------
+
+// Drilled shaft of 12 in, 600 in long, in clay with a given unit side friction
+// of 5 psi and a given unit tip resistance of 40 psi, exported in 4 segments
+// of h = 150 in. The t-z shape is the drilled-shaft clay curve: z_k = grid_k D,
+// t_k = factor_k t_max; the own curve of a segment holds F_k = t_k pi D h / 2.
+constexpr double DS_Z[10] = {0, .001, .002, .003, .005, .006, .008, .012, .016, .1};
+constexpr double DS_T[10] = {0, .51, .72, .9, .925, .945, .955, .925, .9, .835};
+
+class ExportBlocks : public Generated {
+ protected:
+  void SetUp() override {
+    Generated::SetUp();
+    pile(600.0, 20, 12.0, 113.0, 3.0e6, 37.7, 5.0e9);
+    PREP.IPTYPE(1) = 2;
+    layer(1, 1, 0.0, 1000.0, {0.05, 2.0, 0, 0, 0, 0.01, 0, 5.0, 40.0},
+          {0.05, 2.0, 0, 0, 0, 0.01, 0, 5.0, 40.0});
+    build_soil_profile();
+    INPUT.NEXINC = 4;
+    RUN.NEXPTZ = 19;
+  }
+  // Writes the block of the kind (2 or 3) and reads its records back.
+  std::vector<test::record> block(int kind, bool unformatted, int& st) {
+    const std::string f = (dir_ / "crv").string();
+    chan_open(LUCURV, f, unformatted ? open_kind::unformatted : open_kind::emptied);
+    if (kind == 2) {
+      WRTZPLT(1, st);
+    } else {
+      WRTQPLT(1, st);
+    }
+    chan_close(LUCURV);
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<std::string> raw;
+    if (unformatted) {
+      raw = test::read_records(ss.str());
+    } else {
+      std::string l;
+      while (std::getline(ss, l)) raw.push_back(l);
+    }
+    std::vector<test::record> r;
+    std::size_t i = 0;
+    bool station = false;
+    auto take = [&](int ni) {
+      if (i >= raw.size()) return false;
+      // Unformatted: 12-byte headers, 8-byte counts, 12-byte stations, 20-byte points.
+      if (unformatted) {
+        EXPECT_EQ(raw[i].size(), ni == 2 ? 8u : ni == 3 || station ? 12u : 20u);
+      }
+      r.push_back(unformatted ? test::decode(raw[i], ni) : test::parse(raw[i], ni));
+      ++i;
+      return true;
+    };
+    take(3);
+    while (i < raw.size()) {
+      station = true;
+      take(1);
+      station = false;
+      if (!take(2)) break;  // count record
+      const long npt = r.back().ints[1];
+      for (long k = 0; k < npt && i < raw.size(); ++k) take(1);
+    }
+    return r;
+  }
+  // Force of half a segment at point k of the own curve.
+  static double half_force(int k) { return DS_T[k - 1] * 5.0 * 12.0 * double(3.1415927f) * 150.0 / 2.0; }
+};
+
+// Stations, counts and the 19 rows: the head station carries the upper half
+// of segment 1, the inner stations both halves (twice the own curve), the tip
+// station the lower half of segment 4 plus the tip load on its compression
+// side. Text and unformatted forms carry the same values.
+TEST_F(ExportBlocks, AxialBlockReadBackWithItsStationsAndTip) {
+  const double qt = 40.0 * 113.0;  // given unit tip resistance times the tip area
+  for (bool unf : {false, true}) {
+    SCOPED_TRACE(unf);
+    int st = 0;
+    const std::vector<test::record> r = block(2, unf, st);
+    EXPECT_EQ(st, 0);
+    ASSERT_EQ(r.size(), 1u + 5u * 21u);
+    EXPECT_EQ(r[0].ints, (std::vector<long>{1, 5, 2}));
+    for (int s = 1; s <= 5; ++s) {
+      const std::size_t at = 1 + (s - 1) * 21;
+      EXPECT_EQ(r[at].ints[0], s);
+      EXPECT_DOUBLE_EQ(r[at].reals[0], 150.0 * (s - 1));
+      EXPECT_EQ(r[at + 1].ints, (std::vector<long>{1, 19}));
+      const double mult = s == 1 || s == 5 ? 1.0 : 2.0;
+      for (int row = 1; row <= 19; ++row) {
+        const test::record& p = r[at + 1 + row];
+        ASSERT_EQ(p.ints[0], row);
+        const int k = row <= 9 ? 11 - row : row - 9;
+        const double sg = row <= 9 ? -1.0 : 1.0;
+        EXPECT_NEAR(p.reals[0], sg * DS_Z[k - 1] * 12.0, 1e-7 * 12.0) << s << " " << row;
+        double f = sg * mult * half_force(k);
+        // Tip load at z = 0.005 D and 0.1 D: points 2 and 10 of the
+        // drilled-shaft clay tip curve (0.395 and 0.99 of Q_t).
+        if (s == 5 && row == 14) f += 0.395 * qt;
+        if (s == 5 && row == 19) f += 0.99 * qt;
+        if (s < 5 || row <= 9 || row == 10 || row == 14 || row == 19) {
+          EXPECT_NEAR(p.reals[1], f, 1e-6 * std::fabs(f) + 1e-9) << s << " " << row;
+        } else {
+          EXPECT_GT(p.reals[1], f) << row;  // the tip adds load
+        }
+      }
+    }
+  }
+  EXPECT_DOUBLE_EQ(double(RUN.PI), double(3.1415927f));
+}
+
+// The torsion block: rotation z / (D / 2) and torque t pi D (h / 2) (D / 2);
+// a head standing 200 in above the ground leaves the head station without a
+// curve (0, 0 and no points) and the next station with its own half alone.
+TEST_F(ExportBlocks, TorsionBlockWithAHeadAboveTheGround) {
+  WORK.GROUND(1) = 200.0;
+  int st = 0;
+  const std::vector<test::record> r = block(3, false, st);
+  EXPECT_EQ(st, 0);
+  ASSERT_EQ(r.size(), 1u + 2u + 4u * 21u);
+  EXPECT_EQ(r[0].ints, (std::vector<long>{1, 5, 3}));
+  EXPECT_EQ(r[2].ints, (std::vector<long>{0, 0}));
+  for (int s = 2; s <= 5; ++s) {
+    const std::size_t at = 3 + (s - 2) * 21;
+    EXPECT_EQ(r[at].ints[0], s);
+    EXPECT_EQ(r[at + 1].ints, (std::vector<long>{1, 19}));
+    const double mult = s == 3 || s == 4 ? 2.0 : 1.0;
+    for (int k : {2, 5, 10}) {
+      const test::record& p = r[at + 1 + 9 + k];
+      EXPECT_NEAR(p.reals[0], DS_Z[k - 1] * 12.0 / 6.0, 1e-9);
+      EXPECT_NEAR(p.reals[1], mult * half_force(k) * 6.0, 1e-6 * half_force(k) * 6.0) << s;
+      const test::record& n = r[at + 1 + 11 - k];  // the mirrored row
+      EXPECT_EQ(n.reals[0], -p.reals[0]);
+      EXPECT_EQ(n.reals[1], -p.reals[1]);
+    }
+  }
+}
+
+// A status that is not 0 ends the block at the first station with a curve,
+// after its count record.
+TEST_F(ExportBlocks, NonZeroStatusEndsTheBlockAfterTheCountRecord) {
+  int st = 23;
+  const std::vector<test::record> r = block(2, true, st);
+  EXPECT_EQ(st, 23);
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[2].ints, (std::vector<long>{1, 19}));
 }
 
 }  // namespace
