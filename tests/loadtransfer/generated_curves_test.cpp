@@ -303,6 +303,40 @@ TEST_F(Generated, ElementIterationStopsAtItsBound) {
   }
 }
 
+// A driven pile whose tip lies in clay without cohesion (no tip capacity):
+// the pass ends with status 33 and the warning in the results and runtime
+// files, and no summary is written.
+TEST_F(Generated, DrivenClayTipWithoutCohesionEndsThePass) {
+  pile(600.0, 10, 12.0, 100.0, 3.0e7, 37.7, 1.0);
+  layer(1, 1, 0.0, 300.0, {0.05, 2.0, 0, 0, 0, 0.01, 0, 5.0, 0}, {0.05, 2.0, 0, 0, 0, 0.01, 0, 5.0, 0});
+  layer(2, 1, 300.0, 1000.0, {0.05, 0, 0, 0, 0, 0.01, 0, 5.0, 0}, {0.05, 0, 0, 0, 0, 0.01, 0, 5.0, 0});
+  build_soil_profile();
+  branch ld{}, mv{};
+  int nc = 0;
+  ls_pass(2, ld, mv, nc);
+  EXPECT_EQ(st, 33);
+  const std::string w = "\n                             **** WARNING ****\n"
+                        "     THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE\n";
+  EXPECT_NE(text(LURES).find(w), std::string::npos) << text(LURES);
+  EXPECT_NE(text(LURUN).find(w), std::string::npos);
+  EXPECT_EQ(text(LUTRAN).find("TOP  LOAD"), std::string::npos);
+}
+
+// A section whose GJ is not above 1.0E-6 gets the GJ message in each pass;
+// the march goes on without dividing by it.
+TEST_F(Generated, SectionWithoutTorsionalStiffnessIsReportedInEachPass) {
+  pile(600.0, 10, 12.0, 100.0, 3.0e7, 37.7, 1.0e-7);
+  clay(1000.0, 5.0, 2.0, 0.01);
+  branch tq{}, rot{};
+  int nb = 0, nc = 0;
+  for (int pass : {1, 2}) TRCURV(1, pass, 1, 1, st, nb, tq, rot, nc);
+  EXPECT_EQ(st, 0);
+  int n = 0;
+  for (const std::string& l : lines(LURES)) n += l == "       ERROR!!!     GJ(TORSIONAL RIGIDITY) IS ZERO";
+  EXPECT_EQ(n, 2);
+  for (int m = 0; m < 9; ++m) EXPECT_TRUE(std::isfinite(tq[m]) && std::isfinite(rot[m]));
+}
+
 // --- Curve export blocks ------------------------------------------------------
 
 // Drilled shaft of 12 in, 600 in long, in clay with a given unit side friction
