@@ -79,7 +79,7 @@ void user_py_curves() {
       WRBLNK(LUECHO, 3);
       WRREAL(LUECHO, 10, 5, CVIN2FT(p.PYUY(i, j, 0)));
       chan_put(LUECHO, label(UNITS.UNLENL));
-      WREOL(LUECHO);
+      chan_endl(LUECHO);  // the label ends the line; WREOL then gives a line of one blank
       WREOL(LUECHO);
       echo_line(fmt_x(12) + "POINT" + fmt_x(13) + "P" + label(UNITS.UNFRC) + fmt_x(17) + "Y" +
                 label(UNITS.UNLEN));
