@@ -284,6 +284,17 @@ TEST_F(Generated, ElementIterationStopsAtItsBound) {
       EXPECT_GT(mv[m], mv[m - 1]) << m;
     }
   }
+  // The torsional march on the same springs: the torque per unit length is
+  // t p R, the twist (dL / 2) / GJ, so GJ = p R^2 dL^2 Ki / (144 x 8 x 0.995)
+  // gives the same contraction per repetition.
+  const double r = 6.0;
+  PREP.GJTOP(1, 1) = PREP.GJBOT(1, 1) = per * r * r * h * h * ki / (8.0 * 0.995);
+  branch tq{}, rot{};
+  int nb = 0, tcap = 0;
+  TRCURV(1, 2, 1, 1, st, nb, tq, rot, tcap);
+  ASSERT_EQ(st, 0);
+  EXPECT_GT(tcap, 0);
+  for (int m = 0; m < 9; ++m) EXPECT_TRUE(std::isfinite(tq[m]) && std::isfinite(rot[m])) << m;
   // Through the curve tables: one line for the property, in the runtime
   // file and the output results file, whatever the number of elements.
   OPT.NDIM = 2;
