@@ -6,6 +6,7 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/platedata.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
@@ -23,6 +24,7 @@ void reset_model() {
   PYST.reset();
   CASEST.reset();
   CURVT.reset();
+  PLATE.reset();
 }
 
 }  // namespace karvo

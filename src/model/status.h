@@ -57,6 +57,14 @@ inline constexpr int ST_INPUT_COUNT = 922;       // a count outside its table
 inline constexpr int ST_INPUT_OPTION = 923;      // an option outside its documented values
 inline constexpr int ST_INPUT_REFERENCE = 924;   // a reference to something that does not exist
 inline constexpr int ST_INPUT_CURVE_ORDER = 925; // user axial / torque curve abscissae not increasing
+// 945-954 plate model of the cap (returned by the plate analysis)
+inline constexpr int ST_PLATE_NAMES = 945;     // the plate file names cannot be had or are unusable
+inline constexpr int ST_PLATE_FILE = 946;      // a plate file cannot be opened, read or written
+inline constexpr int ST_PLATE_DATA = 947;      // the plate data file is malformed
+inline constexpr int ST_PLATE_CHECK = 948;     // the data checks rejected the plate model
+inline constexpr int ST_PLATE_JACOBIAN = 949;  // an element with zero or negative area
+inline constexpr int ST_PLATE_NOMEM = 950;     // a work array of the plate model cannot be had
+inline constexpr int ST_PLATE_PIVOT = 951;     // a zero pivot in the plate equations
 // 960-969 soil services
 inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation
