@@ -106,6 +106,33 @@ double tz_between(const tz_table& T, const tz_table& Z, const tz_values& zc, int
 double qw_at(const qw_curve& c, double w);
 
 // ---------------------------------------------------------------------------
+// Generated curves of a pile property ip placed at pile group IG (its head
+// coordinate XHEAD, ground distance GROUND and inclination PANGLE), one
+// branch per pass: KPASS 1 pull-out (negative rotation), 2 compression
+// (positive rotation); JCURVE the number of the generated curve (headings).
+// Each returns NBRPT = 9 values per branch in increasing order and NCAP, the
+// number of elements whose iteration reached its bound of 100 repetitions
+// (the last values kept; the caller warns). status: run status, 0 on entry;
+// lookups 22 to 27, LSCURV 32/33, TRCURV 34/35; outputs incomplete then.
+//
+// LSCURV: pile-head loads LDHEAD and movements MVHEAD for the assumed tip
+// movements; writes row ip of LSTOPW, LSTOPL, LSTIPW, LSTIPL (points 1..9 in
+// pass 1, negated, 11..19 in pass 2) and its report lines.
+void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
+            std::array<double, 9>& LDHEAD, std::array<double, 9>& MVHEAD, int& NCAP);
+// TRCURV: pile-head torques TQHEAD and rotations ROTHEAD (radians) for the
+// assumed tip rotations; both passes return the same values. Three-
+// dimensional models only.
+void TRCURV(int IPROP, int KPASS, int JCURVE, int IG, int& ISTAT, int& NBRPT,
+            std::array<double, 9>& TQHEAD, std::array<double, 9>& ROTHEAD, int& NCAP);
+
+// Curve export blocks of pile group IG: t-z springs (kind 2) and torsional
+// springs (kind 3), 19 points per station; ISTAT in/out (lookups 22 to 27,
+// the tip's 32 and 33 in WRTZPLT). Main thread, after the analysis.
+void WRTZPLT(int IG, int& ISTAT);
+void WRTQPLT(int IG, int& ISTAT);
+
+// ---------------------------------------------------------------------------
 // Estimated ultimate unit side friction and tip resistance at the vertical
 // coordinate XD of the soil table, for soil code KSOIL: KFEST = 1 when the side
 // values FSDRV (driven) and FSDRL (drilled) are estimates, KQEST = 1 when the

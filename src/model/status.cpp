@@ -47,6 +47,7 @@ const status_row rows[] = {
     {922, {"    INPUT DATA FILE: COUNT OUTSIDE ITS TABLE", nullptr, nullptr}},
     {923, {"    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES", nullptr, nullptr}},
     {924, {"    INPUT DATA FILE: REFERENCE TO A MISSING ITEM", nullptr, nullptr}},
+    {925, {"    INPUT DATA FILE: USER CURVE ABSCISSAE NOT INCREASING", nullptr, nullptr}},
     {945, {"    PLATE MODEL: THE PLATE FILE NAMES CANNOT BE USED", nullptr, nullptr}},
     {946, {"    PLATE MODEL: A PLATE FILE CANNOT BE OPENED, READ OR WRITTEN", nullptr, nullptr}},
     {947, {"    PLATE MODEL: THE PLATE DATA FILE IS MALFORMED", nullptr, nullptr}},
