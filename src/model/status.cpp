@@ -47,6 +47,8 @@ const status_row rows[] = {
     {922, {"    INPUT DATA FILE: COUNT OUTSIDE ITS TABLE", nullptr, nullptr}},
     {923, {"    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES", nullptr, nullptr}},
     {924, {"    INPUT DATA FILE: REFERENCE TO A MISSING ITEM", nullptr, nullptr}},
+    {955, {"    INPUT DATA FILE: DISTANCES OF A LOAD OR MOVEMENT SET DO NOT ASCEND", nullptr, nullptr}},
+    {956, {"    INPUT DATA FILE: THE MODEL HAS NO PILE GROUP", nullptr, nullptr}},
     {969, {"    CLOSELY SPACED PILES: MORE THAN 2500 PILES IN THE MODEL", nullptr, nullptr}},
     // Model preparation.
     {970, {"    MODEL PREPARATION: A COUNT OR NUMBER OUTSIDE ITS TABLE", nullptr, nullptr}},

@@ -56,6 +56,8 @@ inline constexpr int ST_INPUT_EOF = 921;         // end of file inside a section
 inline constexpr int ST_INPUT_COUNT = 922;       // a count outside its table
 inline constexpr int ST_INPUT_OPTION = 923;      // an option outside its documented values
 inline constexpr int ST_INPUT_REFERENCE = 924;   // a reference to something that does not exist
+inline constexpr int ST_INPUT_SET_ORDER = 955;   // distances of a load or movement set not ascending
+inline constexpr int ST_INPUT_NO_PILES = 956;    // a model without pile groups
 // 960-969 soil services
 inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation
