@@ -105,6 +105,18 @@ std::vector<std::string> closing_message(const fs::path& runtime) {
   return tail;
 }
 
+// The engine library: the installed one in the library directory beside the
+// program's, when there is one, else the one of the build tree.
+std::string engine_library() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = (self.parent_path() / KARVO_INSTALLED_LIBRARY).lexically_normal();
+    if (fs::is_regular_file(installed, ec)) return installed.string();
+  }
+  return KARVO_LIBRARY_PATH;
+}
+
 // ---------------------------------------------------------------------------
 // Ctrl-C. The first interrupt writes 1 into the cancel file, so the run stops
 // cleanly at its next check with every report closed; a second one ends the
@@ -284,7 +296,8 @@ int main(int argc, char** argv) {
   fs::remove(files[RUNTIME], ec);
   fs::remove(files[PROGRESS], ec);
 
-  void* lib = dlopen(KARVO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  const std::string engine = engine_library();
+  void* lib = dlopen(engine.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (lib == nullptr) {
     std::cerr << "karvo: cannot load the engine: " << dlerror() << "\n";
     return 2;
