@@ -145,7 +145,7 @@ extern "C" void on_interrupt(int) {
   say("\nkarvo: stop requested, the run stops at its next check (Ctrl-C again ends it at once)\n");
 }
 
-// Installs the handler for SIGINT (and SIGTERM) with the cancel file's name.
+// Installs the handler for SIGINT with the cancel file's name.
 bool stop_on_interrupt(const fs::path& cancel) {
   const std::string name = cancel.string();
   if (name.size() >= sizeof cancel_file) return false;
@@ -154,7 +154,7 @@ bool stop_on_interrupt(const fs::path& cancel) {
   sa.sa_handler = on_interrupt;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  return ::sigaction(SIGINT, &sa, nullptr) == 0 && ::sigaction(SIGTERM, &sa, nullptr) == 0;
+  return ::sigaction(SIGINT, &sa, nullptr) == 0;
 }
 
 // ---------------------------------------------------------------------------
