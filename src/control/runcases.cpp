@@ -26,8 +26,7 @@ void write_stage_headings() {
   for (int lu : {LURES, LUSUM}) {
     for (int i = 0; i < 4; ++i) chan_line(lu, "");
     chan_line(lu, "                 *****     COMPUTATION RESULTS     *****");
-    chan_line(lu, "");
-    chan_line(lu, "");
+    for (int i = 0; i < 3; ++i) chan_line(lu, "");  // the banner's record end, then two
     chan_line(lu, "     " + title);
   }
   chan_line(LUDATA, "** COMPUTATION RESULTS **");

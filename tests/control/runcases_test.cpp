@@ -383,7 +383,8 @@ TEST_F(sequencer, StatusLinesOfCompletedAndSkippedCasesAndEnvelopes) {
   EXPECT_EQ(res[at + 2], "     LOAD TYPE : Dead, DL" + std::string(24, ' '));
   EXPECT_EQ(res[at + 3], "     NOTE: LOAD CASE WILL NOT BE ANALYZED");
   EXPECT_EQ(res[4], "                 *****     COMPUTATION RESULTS     *****");
-  EXPECT_EQ(res[7], "     " + title);
+  EXPECT_EQ(res[7], "");
+  EXPECT_EQ(res[8], "     " + title);
 }
 
 // A series that received no result gets a note and no "CALCULATED AND
