@@ -317,6 +317,7 @@ std::vector<analysis_record> analyses;
 std::vector<std::pair<int, int>> envelope_calls;
 int envelope_resets = 0;
 int fail_with = 0;  // status the next analysis returns
+bool stop_during = false;  // the host asks for a stop while the analysis runs
 
 void recording_analysis(int& kind, int&, int& istat, cap_loads&, cap_loads&, cap_loads& P, cap_loads&,
                         cap_loads&, cap_loads&, cap_flags&) {
@@ -324,6 +325,7 @@ void recording_analysis(int& kind, int&, int& istat, cap_loads&, cap_loads&, cap
   for (int k = 1; k <= 6; ++k) P(k) = -1.0;  // the analysis overwrites its load argument
   istat = fail_with;
   if (istat == 0) ++CASEST.NENVS;
+  if (stop_during) test::write_file("t.stp", "1\n");
 }
 void recording_envelope(int kind, int bound) { envelope_calls.push_back({kind, bound}); }
 void recording_reset() { ++envelope_resets; }
@@ -336,6 +338,7 @@ class sequencer : public case_loop {
     envelope_calls.clear();
     envelope_resets = 0;
     fail_with = 0;
+    stop_during = false;
     GROUP_STAGES = {recording_analysis, recording_analysis, recording_reset,
                     recording_reset,    recording_envelope, recording_envelope};
     INPUT.TITLE.set("GROUP OF FOUR");
@@ -468,9 +471,9 @@ TEST_F(sequencer, LoadsHandedToTheAnalyses) {
   }
 }
 
-// A failed analysis ends the stage with its status: no further case, no
-// envelope, no curves; the stiffness matrix file is closed.
-TEST_F(sequencer, FailedAnalysisEndsTheStage) {
+// A failed analysis, or a stop, ends the stage with its status: no further
+// case, no envelope, no curves; the stiffness matrix file is closed.
+TEST_F(sequencer, FailedOrStoppedAnalysisEndsTheStage) {
   three_cases_two_combs();
   INPUT.KENVC = 1;
   fail_with = 3;
@@ -483,18 +486,26 @@ TEST_F(sequencer, FailedAnalysisEndsTheStage) {
   EXPECT_TRUE(file_lines(LUECHO, "t.ech").empty());
   const auto sta = file_lines(LUSTAT, "t.sta");
   EXPECT_EQ(sta.back(), "      ANALYSIS DUE TO TOTAL LOAD");
-  // A stop between the cases: the status file ends with the completed case.
+  // A stop asked for while the first case runs: the case completes with its
+  // timing, the poll after it stops the run; the status file ends with the
+  // completed case.
   chan_close_all();
   for (auto [lu, name] : {std::pair{LURUN, "t.run"}, {LUSTAT, "t.sta"}, {LURES, "t.res"}})
     ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
   fail_with = 0;
+  stop_during = true;
   analyses.clear();
-  write_file("t.stp", "1\n");
   st = 0;
   RUNCASES(kpy, st);
   EXPECT_EQ(st, 4);
-  EXPECT_TRUE(analyses.empty());
-  EXPECT_EQ(file_lines(LUSTAT, "t.sta"), (std::vector<std::string>{"COMPUTATION RESULTS", "GROUP OF FOUR" + std::string(67, ' ')}));
+  EXPECT_EQ(analyses.size(), 1u);
+  EXPECT_EQ(file_lines(LUSTAT, "t.sta"),
+            (std::vector<std::string>{"COMPUTATION RESULTS", "GROUP OF FOUR" + std::string(67, ' '),
+                                      "LOAD CASES RESULTS ", "LOAD CASE :     1", "      ANALYSIS DUE TO TOTAL LOAD"}));
+  const auto run = file_lines(LURUN, "t.run");
+  EXPECT_EQ(run[run.size() - 7], "     ANALYSIS FOR LOAD CASE   1/  3 FINISHED");
+  EXPECT_FALSE(chan_is_open(LUKMAT));
+  EXPECT_TRUE(envelope_calls.empty());  // the load-case envelopes are not written
 }
 
 }  // namespace
