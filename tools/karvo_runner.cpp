@@ -65,6 +65,10 @@ const run_file RUN_FILES[23] = {
 constexpr int RUNTIME = 4;  // index of the runtime log in RUN_FILES
 constexpr int PROGRESS = 7;  // index of the progress file
 constexpr int CANCEL = 12;  // index of the cancel file
+// List lines 29 to 33: the plate data, plate listing, step data, plate
+// progress and plate keyword files of a plate cap, bare names in the run
+// directory (the plate file list holds names of at most 75 characters).
+const char* const PLATE_EXT[5] = {".pdt", ".pls", ".pst", ".ppg", ".pky"};
 
 void usage(std::ostream& os) {
   os << "usage: karvo INPUT [--out DIR]\n"
@@ -275,7 +279,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Names.dat: version text, three lines passed over, the 24 file names.
+  // Names.dat: version text, three lines passed over, the 24 file names,
+  // the five plate file names.
   {
     std::ofstream names(list, std::ios::trunc);
     names << VERSION_TEXT << "\n"
@@ -284,6 +289,7 @@ int main(int argc, char** argv) {
           << "input " << input.filename().string() << "\n"
           << input.string() << "\n";
     for (const fs::path& p : files) names << p.string() << "\n";
+    for (const char* ext : PLATE_EXT) names << stem << ext << "\n";
     if (!names) {
       std::cerr << "karvo: cannot write " << list.string() << "\n";
       return 2;

@@ -5,6 +5,7 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/platedata.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
@@ -21,6 +22,7 @@ void reset_model() {
   PREP.reset();
   PYST.reset();
   CASEST.reset();
+  PLATE.reset();
 }
 
 }  // namespace karvo

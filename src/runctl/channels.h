@@ -56,5 +56,8 @@ long chan_lineno(int lu);
 
 // True when a file of that name exists.
 bool file_exists(const std::string& name);
+// True when the two names are one file: the same name once made absolute and
+// normal, or the same existing file. An empty name is no file.
+bool same_file(const std::string& a, const std::string& b);
 
 }  // namespace karvo

@@ -117,6 +117,12 @@ void CONVIN(int& istat) {
   t.CAPWID = CVFT2IN(t.CAPWID);
   t.CAPTHK = CVFT2IN(t.CAPTHK);
   t.CAPDEQ = CVFT2IN(t.CAPDEQ);
+  // The plate mesh offsets are positions on the cap like its length and
+  // width; the plate's Young's modulus, like every modulus of the input, is
+  // already in internal units (pounds per square inch, or kilonewtons per
+  // square metre) and stays as read.
+  t.PLX0 = CVFT2IN(t.PLX0);
+  t.PLY0 = CVFT2IN(t.PLY0);
   convert_cases();            // step 2
   convert_sets_and_groups();  // steps 3 to 5
   convert_sections();         // step 6

@@ -90,19 +90,6 @@ void read_list(setup_fault& f) {
   chan_close(LUNAME);
 }
 
-// True when the two names are one file (same name once made absolute and
-// normal, or the same existing file).
-bool same_file(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  if (a == b) return true;
-  std::error_code ea, eb;
-  const std::filesystem::path pa = std::filesystem::absolute(a, ea), pb = std::filesystem::absolute(b, eb);
-  if (!ea && !eb && pa.lexically_normal() == pb.lexically_normal()) return true;
-  struct stat sa, sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 // No output file of the list may be an input file: the run would destroy it.
 void check_inputs_distinct(setup_fault& f) {
   for (int k = FIRST_NAME + 1; k <= LIST_LINES; ++k) {

@@ -25,6 +25,7 @@ void fill_and_convert(int iunits, int ndim, int kpyop) {
   OPT.KPYOP = kpyop;
   OPT.KPYUSR = OPT.KRFDEP = OPT.ISMPROF = 1;
   t.CAPLEN = 10.0; t.CAPWID = 8.0; t.CAPTHK = 3.0; t.CAPDEQ = 2.0;
+  t.PLX0 = 1.5; t.PLY0 = -0.5; t.PLE = 3.0E6; t.PLNU = 0.2;
   t.NLCASE = 2;
   t.NCLOAD(1) = 1;
   for (int c = 1; c <= 9; ++c) t.CLOAD(1, 1, c) = c;
@@ -70,6 +71,9 @@ TEST(Convin, EnglishThreeDimensional) {
   const work_storage& w = WORK;
   EXPECT_EQ(OPT.NPILE, 1);
   EXPECT_EQ(t.CAPLEN, 120.0); EXPECT_EQ(t.CAPWID, 96.0); EXPECT_EQ(t.CAPTHK, 36.0); EXPECT_EQ(t.CAPDEQ, 24.0);
+  // Plate mesh offsets are cap positions (feet to inches); the plate modulus
+  // is in internal units already, like every modulus of the input.
+  EXPECT_EQ(t.PLX0, 18.0); EXPECT_EQ(t.PLY0, -6.0); EXPECT_EQ(t.PLE, 3.0E6); EXPECT_EQ(t.PLNU, 0.2);
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(t.CLOAD(1, 1, c), c);  // forces and moments as read
   for (int c = 7; c <= 9; ++c) EXPECT_EQ(t.CLOAD(1, 1, c), 12.0 * c);
   EXPECT_EQ(t.CLOAD(2, 1, 7), 5.0);
@@ -123,6 +127,7 @@ TEST(Convin, SiSections) {
     fill_and_convert(2, ndim, 1);
     const input_tables& t = INPUT;
     EXPECT_EQ(t.CAPLEN, 10.0);
+    EXPECT_EQ(t.PLX0, 1.5); EXPECT_EQ(t.PLE, 3.0E6);
     EXPECT_EQ(t.CLOAD(1, 1, 7), 7.0);
     EXPECT_EQ(t.PPLEN(1), 50.0);
     EXPECT_EQ(t.LYPROP(1, 1, 1), 1440.0);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,16 @@ TEST_F(runner, TinyRunEndToEnd) {
   const int rc = run_runner("deck.inp --out " + (dir_ / "out").string(), out);
   const fs::path od = dir_ / "out";
   // Names.dat: version text, three lines, the input and 23 run files, all
-  // absolute and distinct.
+  // absolute and distinct; then the five plate files as bare names.
   const auto names = read_lines(od / "Names.dat");
-  ASSERT_EQ(names.size(), 28u);
+  ASSERT_EQ(names.size(), 33u);
   EXPECT_LE(names[0].size(), 12u);
   EXPECT_EQ(names[4], (dir_ / "deck.inp").string());
-  std::set<std::string> distinct(names.begin() + 4, names.end());
+  std::set<std::string> distinct(names.begin() + 4, names.begin() + 28);
   EXPECT_EQ(distinct.size(), 24u);
-  for (std::size_t i = 4; i < names.size(); ++i) EXPECT_EQ(names[i].front(), '/') << names[i];
+  for (std::size_t i = 4; i < 28; ++i) EXPECT_EQ(names[i].front(), '/') << names[i];
+  const std::vector<std::string> plate(names.begin() + 28, names.end());
+  EXPECT_EQ(plate, (std::vector<std::string>{"deck.pdt", "deck.pls", "deck.pst", "deck.ppg", "deck.pky"}));
   EXPECT_EQ(names[9], (od / "deck.run").string());
   EXPECT_EQ(names[17], (od / "deck.stp").string());
   // The outcome printed is the closing message of the runtime log, and the

@@ -1,0 +1,228 @@
+// Frontal solver of the plate equations (Irons' frontal method).
+//
+// The global matrix is never assembled: elements are added in number order
+// into a small set of active equations, the front (symmetric, upper triangle
+// packed by columns); a variable is eliminated as soon as the element of its
+// last appearance has been added, and after the last element the eliminated
+// equations are taken back last to first. The eliminated equations are kept
+// in memory; the scratch files stay on disk for the host.
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "model/platedata.h"
+#include "model/status.h"
+#include "platecap/plate_msgs.h"
+#include "platecap/platecap.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+
+namespace karvo {
+
+namespace {
+
+constexpr double TINY = 1.0E-30;  // pivot-row entries below this skip their column update
+
+// The eliminated equations, in elimination order.
+struct equations {
+  int width = 0;               // MAXFRT
+  std::vector<double> row;     // pivot rows, width values each (pivot included)
+  std::vector<double> rhs;     // right-hand sides
+  std::vector<int> pos, var;   // front position and variable number
+  void push(const std::vector<double>& eq, double b, int r, int v) {
+    row.insert(row.end(), eq.begin() + 1, eq.end());
+    rhs.push_back(b);
+    pos.push_back(r);
+    var.push_back(v);
+  }
+  std::size_t count() const { return rhs.size(); }
+};
+
+// Position of front entry (i, j) in the packed upper triangle, i <= j.
+std::size_t packed(int i, int j) {
+  if (i > j) std::swap(i, j);
+  return static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(j - 1) / 2;
+}
+
+// Marks the last appearance of every node negative in IELNOD.
+void mark_last_appearances(plate_data& p) {
+  std::vector<char> seen(static_cast<std::size_t>(p.NPOIN) + 1, 0);
+  for (int e = p.NELEM; e >= 1; --e)
+    for (int a = p.NNODE; a >= 1; --a) {
+      int& n = p.IELNOD((e - 1) * p.NNODE + a);
+      if (n >= 1 && n <= p.NPOIN && !seen[static_cast<std::size_t>(n)]) {
+        seen[static_cast<std::size_t>(n)] = 1;
+        n = -n;
+      }
+    }
+}
+
+void unmark(plate_data& p) {
+  for (std::size_t i = 1; i <= p.IELNOD.size(); ++i) {
+    int& n = p.IELNOD(static_cast<int>(i));
+    if (n < 0) n = -n;
+  }
+}
+
+}  // namespace
+
+void rewind_plate_scratch() {
+  // Reopening a scratch channel keeps the file until the next write, which
+  // then rewrites it from its start.
+  if (chan_is_open(LUFRNT)) chan_open(LUFRNT, "fort2", open_kind::unformatted);
+  if (chan_is_open(LUSTRS)) chan_open(LUSTRS, "fort3", open_kind::unformatted);
+  if (chan_is_open(LURESL)) chan_open(LURESL, "fort4", open_kind::unformatted);
+}
+
+// FRSOLV: one linear solution of the plate equations.
+//   tfact (in) load factor of the current pseudo-time: a prescribed freedom
+//         (restraint code 1) is brought to tfact times its value
+// Reads ELSTF, ELFOR, IELNOD (marked and restored), IVFIX, KVFIX, VVFIX,
+// ASDIS + TSDIS, MAXFRT; writes DSDIS (the increment) and RNODE (reactions
+// at code 1, value times solution at code 2, the value at other freedoms of
+// restrained nodes, 0 elsewhere). A free variable whose pivot is zero or not
+// a number stops the solution with the message in the listing and
+// ST_PLATE_PIVOT; a restrained variable is never tested (restraining a
+// freedom without stiffness is the cure for its zero pivot), and a negative
+// pivot is eliminated like any other.
+int FRSOLV(double tfact) {
+  plate_data& p = PLATE;
+  const int mf = p.MAXFRT, nev = p.NEVAB, nvar = p.NPOIN * p.NDOFN;
+  equations eq;
+  std::vector<double> gstif, gload, equat, vecrv;
+  std::vector<int> nacva, iffix;
+  try {
+    // Step 1: work storage.
+    gstif.assign(packed(mf, mf) + 1, 0.0);
+    gload.assign(static_cast<std::size_t>(mf) + 1, 0.0);
+    equat.assign(static_cast<std::size_t>(mf) + 1, 0.0);
+    vecrv.assign(static_cast<std::size_t>(mf) + 1, 0.0);
+    nacva.assign(static_cast<std::size_t>(mf) + 1, 0);
+    iffix.assign(static_cast<std::size_t>(nvar) + 1, 0);
+    eq.width = mf;
+  } catch (const std::bad_alloc&) {
+    return plate_listing_message(ST_PLATE_NOMEM, {"NOT ENOUGH MEMORY FOR THE FRONT OF THE SOLVER"});
+  }
+  p.RNODE.zero();
+  p.DSDIS.zero();
+  // Step 2: restraints; a prescribed freedom gets the increment that takes
+  // it from the total reached to its value at this load factor.
+  for (int k = 1; k <= p.NVFIX; ++k)
+    for (int i = 1; i <= p.NDOFN; ++i) {
+      const int v = (p.IVFIX(k) - 1) * p.NDOFN + i;
+      const int code = p.KVFIX((k - 1) * p.NDOFN + i);
+      const double val = p.VVFIX((k - 1) * p.NDOFN + i);
+      iffix[static_cast<std::size_t>(v)] = code;
+      p.RNODE(v) = code == 1 ? tfact * val - (p.ASDIS(v) + p.TSDIS(v)) : val;
+    }
+  // Steps 3 and 4.
+  mark_last_appearances(p);
+  rewind_plate_scratch();
+  // Step 5: elements in number order.
+  int nfron = 0;
+  int locel[MXEVAB + 1], ndest[MXEVAB + 1];
+  for (int e = 1; e <= p.NELEM; ++e) {
+    const long long base = static_cast<long long>(e - 1) * nev * nev;
+    for (int a = 1; a <= p.NNODE; ++a) {
+      const int n = p.IELNOD((e - 1) * p.NNODE + a);
+      for (int i = 1; i <= p.NDOFN; ++i) {
+        const int v = (std::abs(n) - 1) * p.NDOFN + i;
+        locel[(a - 1) * p.NDOFN + i] = n < 0 ? -v : v;
+      }
+    }
+    // Destinations in the front.
+    for (int q = 1; q <= nev; ++q) {
+      const int v = std::abs(locel[q]);
+      int d = 0;
+      for (int j = 1; j <= nfron && d == 0; ++j)
+        if (nacva[static_cast<std::size_t>(j)] == v) d = j;
+      for (int j = 1; j <= mf && d == 0; ++j)
+        if (nacva[static_cast<std::size_t>(j)] == 0) {
+          d = j;
+          nacva[static_cast<std::size_t>(j)] = v;
+        }
+      if (d == 0) {
+        unmark(p);
+        return plate_listing_message(ST_PLATE_CHECK, {"THE FRONT OF THE SOLVER EXCEEDS " + fmt_i(5, mf) + " VARIABLES"});
+      }
+      ndest[q] = d;
+      if (d > nfron) nfron = d;
+    }
+    // Element into the front (its lower triangle; the matrix is symmetric).
+    for (int q = 1; q <= nev; ++q) {
+      gload[static_cast<std::size_t>(ndest[q])] += p.ELFOR((e - 1) * nev + q);
+      for (int c = 1; c <= q; ++c)
+        gstif[packed(ndest[q], ndest[c])] += p.ELSTF(static_cast<int>(base + (q - 1) * nev + c));
+    }
+    // Elimination of the variables whose last appearance this is.
+    for (int q = 1; q <= nev; ++q) {
+      if (locel[q] >= 0) continue;
+      const int v = -locel[q];
+      int r = 0;
+      for (int j = 1; j <= nfron && r == 0; ++j)
+        if (nacva[static_cast<std::size_t>(j)] == v) r = j;
+      if (r == 0) continue;
+      for (int j = 1; j <= mf; ++j) {
+        double& g = gstif[packed(j, r)];
+        equat[static_cast<std::size_t>(j)] = g;
+        g = 0.0;
+      }
+      const double b = gload[static_cast<std::size_t>(r)];
+      gload[static_cast<std::size_t>(r)] = 0.0;
+      try {
+        eq.push(equat, b, r, v);
+      } catch (const std::bad_alloc&) {
+        unmark(p);
+        return plate_listing_message(ST_PLATE_NOMEM, {"NOT ENOUGH MEMORY FOR THE PLATE EQUATIONS"});
+      }
+      const double pivot = equat[static_cast<std::size_t>(r)];
+      const int code = iffix[static_cast<std::size_t>(v)];
+      if (code != 1 && !(pivot != 0.0 && std::isfinite(pivot))) {
+        chan_line(LUPLST, "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. " + fmt_i(4, v) + " OF VALUE " +
+                              fmt_e(17, 6, pivot));
+        unmark(p);
+        return ST_PLATE_PIVOT;
+      }
+      equat[static_cast<std::size_t>(r)] = 0.0;
+      if (code == 1) {
+        const double u = p.RNODE(v);
+        for (int j = 1; j <= nfron; ++j) gload[static_cast<std::size_t>(j)] -= equat[static_cast<std::size_t>(j)] * u;
+      } else {
+        for (int j = 1; j <= nfron; ++j) {
+          const double ej = equat[static_cast<std::size_t>(j)];
+          gload[static_cast<std::size_t>(j)] -= b * ej / pivot;
+          if (std::fabs(ej) < TINY) continue;
+          for (int k = 1; k <= j; ++k) gstif[packed(k, j)] -= equat[static_cast<std::size_t>(k)] * ej / pivot;
+        }
+      }
+      nacva[static_cast<std::size_t>(r)] = 0;
+      while (nfron > 0 && nacva[static_cast<std::size_t>(nfron)] == 0) --nfron;
+    }
+  }
+  // Step 6: back-substitution, last equation first.
+  for (std::size_t n = eq.count(); n-- > 0;) {
+    const double* row = &eq.row[n * static_cast<std::size_t>(mf)];  // row[j - 1] for position j
+    const int r = eq.pos[n], v = eq.var[n];
+    const double pivot = row[r - 1];
+    const int code = iffix[static_cast<std::size_t>(v)];
+    double sum = eq.rhs[n];
+    if (code == 1) {
+      vecrv[static_cast<std::size_t>(r)] = p.RNODE(v);
+      for (int j = 1; j <= mf; ++j) sum -= row[j - 1] * vecrv[static_cast<std::size_t>(j)];
+      p.DSDIS(v) = vecrv[static_cast<std::size_t>(r)];
+      p.RNODE(v) = -sum;
+    } else {
+      for (int j = 1; j <= mf; ++j)
+        if (j != r) sum -= row[j - 1] * vecrv[static_cast<std::size_t>(j)];
+      const double val = sum / pivot;
+      vecrv[static_cast<std::size_t>(r)] = val;
+      p.DSDIS(v) = val;
+      if (code == 2) p.RNODE(v) *= val;
+    }
+  }
+  // Step 7.
+  unmark(p);
+  return ST_OK;
+}
+
+}  // namespace karvo

@@ -1,0 +1,139 @@
+// Data checks of the plate model: their messages, the listing of the unread
+// data, and the front width.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/options.h"
+#include "model/status.h"
+#include "platecap/plate_support.h"
+#include "platecap/platecap.h"
+
+namespace karvo {
+namespace {
+
+using test::grid_file;
+using test::read_file;
+
+std::string example() { return read_file(std::string(KARVO_SOURCE_DIR) + "/examples/plate_two_elements.pdt"); }
+
+std::string replaced(std::string f, const std::string& from, const std::string& to) {
+  const std::size_t at = f.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) f.replace(at, from.size(), to);
+  return f;
+}
+
+// The lines of the listing from the first one equal to first.
+std::vector<std::string> from_line(const std::vector<std::string>& v, const std::string& first) {
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (v[i] == first) return std::vector<std::string>(v.begin() + static_cast<long>(i), v.end());
+  return {};
+}
+
+class checks : public test::plate_dir {};
+
+// Every failed control test gets its diagnostic, in error order, in the
+// progress file and the listing; then the listing shows every data line not
+// yet read, padded to 80 columns.
+TEST_F(checks, ControlValuesRejectedWithTheUnreadData) {
+  std::string f = replaced(example(), "  13   2   1   8   2", "   0   2   3   8   4");
+  EXPECT_EQ(read_plate(f), ST_PLATE_CHECK);
+  std::vector<std::string> diag;
+  for (int err : {1, 3, 8, 10}) {
+    diag.push_back("");
+    diag.push_back("");
+    diag.push_back(" *** DIAGNOSIS BY CHECK1, ERROR" + std::string(err < 10 ? "  " : " ") + std::to_string(err));
+  }
+  EXPECT_EQ(progress_lines(), diag);
+  std::vector<std::string> want = diag;
+  for (const char* s : {"", "", " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS", ""}) want.push_back(s);
+  // The data lines after the time line, each 5 blanks and 80 columns.
+  const std::vector<std::string> all = test::read_lines(dir_ / "p.pdt");
+  for (std::size_t i = 3; i < all.size(); ++i) {
+    std::string s = "     " + all[i];
+    s.resize(85, ' ');
+    want.push_back(s);
+  }
+  const std::vector<std::string> got = listing_lines();
+  ASSERT_GE(got.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(got.end() - static_cast<long>(want.size()), got.end()), want);
+}
+
+// Pile point k is the head of pile group k: more pile points than pile
+// groups are refused while the pile springs are on.
+TEST_F(checks, MorePilePointsThanPileGroups) {
+  const std::string f = replaced(example(), "   0   2   0\n", "   0   2   1\n");
+  OPT.NPILE = 1;
+  EXPECT_EQ(read_plate(f), ST_PLATE_CHECK);
+  const std::vector<std::string> want = {"", "", " *** DIAGNOSIS BY CHECK1, ERROR 25",
+                                         "     MORE PILE POINTS (2) THAN PILE GROUPS (1)"};
+  EXPECT_EQ(progress_lines(), want);
+  PLATE.reset();
+  OPT.NPILE = 2;
+  EXPECT_EQ(read_plate(f), ST_OK);
+}
+
+// Mesh faults: a node number 0 in an element (error 15) leaves node 8
+// unused (18, and 19 since it is not at the origin), node 12 placed on node
+// 11 (13), node 1 restrained twice (24). The unused node is named before
+// the front width, the numbered diagnostics follow in order.
+TEST_F(checks, MeshFaultsAndTheirCounts) {
+  std::string f = example();
+  f = replaced(f, "   3   5  13  11   4   8  12   7", "   3   5  13  11   4   0  12   7");
+  f = replaced(f, "  12  12   3.0  2.0", "  12  12   2.0  2.0");
+  f = replaced(f, "   9   1 1 1 0 0 0", "   1   1 1 1 0 0 0");
+  EXPECT_EQ(read_plate(f), ST_PLATE_CHECK);
+  const std::vector<std::string> want = {
+      "", " CHECK WHY NODE   8 NEVER APPEARS",
+      "", "", " MAXIMUM FRONTWIDTH ENCOUNTERED =   48",
+      "", "", " *** DIAGNOSIS BY CHECK2, ERROR 13       ASSOCIATED NUMBER    1",
+      "", "", " *** DIAGNOSIS BY CHECK2, ERROR 15       ASSOCIATED NUMBER    1",
+      "", "", " *** DIAGNOSIS BY CHECK2, ERROR 18       ASSOCIATED NUMBER    1",
+      "", "", " *** DIAGNOSIS BY CHECK2, ERROR 19       ASSOCIATED NUMBER    1",
+      "", "", " *** DIAGNOSIS BY CHECK2, ERROR 24       ASSOCIATED NUMBER    1",
+      "", "", " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS", ""};
+  EXPECT_EQ(from_line(listing_lines(), " CHECK WHY NODE   8 NEVER APPEARS").size() + 1, want.size());
+  const std::vector<std::string> got = listing_lines();
+  ASSERT_GE(got.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(got.end() - static_cast<long>(want.size()), got.end()), want);
+}
+
+// Restraints: node 1 named three times counts 1 + 2 = 3 repeats (24); a
+// node outside the mesh (22, echoed as given); a node without a restraint
+// code (23).
+TEST_F(checks, RestraintFaults) {
+  EXPECT_EQ(read_plate(grid_file(2, 1, {"1 1 0 0 0 0 0 0 0 0 0 0 0", "1 0 1 0 0 0 0 0 0 0 0 0 0",
+                                        "99 1 1 1 0 0 0 0 0 0 0 0 0", "4 0 0 0 0 0 0 0 0 0 0 0 0"})),
+            ST_PLATE_CHECK);
+  const std::vector<std::string> got = listing_lines();
+  const std::vector<std::string> want = {
+      " *** DIAGNOSIS BY CHECK2, ERROR 22       ASSOCIATED NUMBER    1", "", "",
+      " *** DIAGNOSIS BY CHECK2, ERROR 23       ASSOCIATED NUMBER    1", "", "",
+      " *** DIAGNOSIS BY CHECK2, ERROR 24       ASSOCIATED NUMBER    3"};
+  const std::vector<std::string> tail = from_line(got, want[0]);
+  ASSERT_GE(tail.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(tail.begin(), tail.begin() + static_cast<long>(want.size())), want);
+  bool echoed = false;
+  for (const std::string& s : got) echoed = echoed || s.rfind("      99  111000", 0) == 0;
+  EXPECT_TRUE(echoed);
+}
+
+// A grid of nx by 2 unit 4-node elements numbered row by row has a largest
+// front of nx + 3 nodes (the nodes of the row boundary still waiting for
+// their last element, plus the new row's nodes up to the current element):
+// 6 (nx + 3) variables. 60 keeps the front size at 60; 66 raises it to 67.
+TEST_F(checks, FrontWidth) {
+  for (int nx : {7, 8}) {
+    PLATE.reset();
+    ASSERT_EQ(read_plate(grid_file(nx, 2)), ST_OK) << nx;
+    const int front = 6 * (nx + 3);
+    EXPECT_EQ(listing_lines().back(), " MAXIMUM FRONTWIDTH ENCOUNTERED =" + std::string(front < 100 ? "   " : "  ") +
+                                          std::to_string(front));
+    EXPECT_EQ(PLATE.MAXFRT, front > 60 ? front + 1 : 60);
+  }
+}
+
+}  // namespace
+}  // namespace karvo

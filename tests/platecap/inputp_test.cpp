@@ -1,0 +1,170 @@
+// Plate data file input: the example read back with its echo, malformed
+// files, and the point items located.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/options.h"
+#include "model/status.h"
+#include "platecap/plate_support.h"
+#include "platecap/platecap.h"
+
+namespace karvo {
+namespace {
+
+using test::read_file;
+
+std::string example() { return read_file(std::string(KARVO_SOURCE_DIR) + "/examples/plate_two_elements.pdt"); }
+
+std::string pr(const char* f, double a, double b) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, f, a, b);
+  return buf;
+}
+std::string zeros(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "  0.00000E+00";
+  return s;
+}
+
+class plate_input : public test::plate_dir {};
+
+TEST_F(plate_input, ExampleReadBackWithItsEcho) {
+  ASSERT_EQ(read_plate(example()), 0);
+  std::string title = "TWO-ELEMENT PLATE, EXAMPLE OF THE PLATE DATA FILE";
+  title.resize(72, ' ');
+  std::vector<std::string> want = {
+      title, "", "",
+      " NPOIN =  13     NELEM =   2     NVFIX =   2     NCASE =   1     NTYPE =   0     NNODE =   8     NDOFN =   6",
+      "",
+      " NMATS =   1     NPROP =   3     NGAUS =   2     NDIME =   2     NSTRE =   8     NEVAB =  48",
+      "",
+      " NNLOD =   1     NNSTI =   0     NDLOD =   1     NDSTI =   0     NCLOD =   1     NCSTI =   0 NCTSTI =   2",
+      "",
+      "    DT =    0.2500      TINI =    0.0000     TEND  =    1.0000     DTMIN =    0.0100     MAXITER =   20",
+      "", "",
+      " ELEMENT   PROPERTY      NODE NUMBERS",
+      "       1       1       1       3      11       9       2       7      10       6",
+      "       2       1       3       5      13      11       4       8      12       7",
+      "", "",
+      "   NODAL POINT COORDINATES",
+      "     NODE          X            Y"};
+  const double xy[13][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}, {2, 1},
+                            {4, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}};
+  for (int n = 1; n <= 13; ++n) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%9d", n);
+    want.push_back(buf + pr("%13.4f%13.4f", xy[n - 1][0], xy[n - 1][1]));
+  }
+  const std::vector<std::string> rest = {
+      "", "",
+      " RESTRAINED NODES",
+      "    NODF  CODF       FIXED VALUES",
+      "       1  111001" + zeros(6),
+      "       9  111000" + zeros(6),
+      "", "",
+      "  MATERIAL PROPERTIES",
+      "  NUMBER       YOUNG MODULUS POISSON RATIO   THICKNESS   ",
+      "     1         0.300000E+07  0.200000E+00  0.120000E+02",
+      "", "",
+      " NODAL LOADS",
+      "    NODE,           VALUES",
+      "      13  " + zeros(2) + " -0.10000E+04" + zeros(3),
+      "", "",
+      " DISTRIBUTED LOADS",
+      "  ELEMENT           VALUES",
+      "       1  " + zeros(2) + " -0.50000E+01" + zeros(3),
+      "", "",
+      " CONCENTRATED LOADS",
+      "     X        Y            VALUES",
+      "     3.0000    1.0000  " + zeros(2) + " -0.20000E+04" + zeros(3),
+      "", "",
+      " CONCENTRATED TOTAL STIFFNESSES",
+      "       X          Y ",
+      "     1.0000    1.0000",
+      "     4.0000    2.0000",
+      "", "",
+      " MAXIMUM FRONTWIDTH ENCOUNTERED =   48"};
+  want.insert(want.end(), rest.begin(), rest.end());
+  const std::vector<std::string> got = listing_lines();
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "listing line " << i + 1;
+
+  // The tables as read, and the point items located: the load at the centre
+  // of element 2, the pile points at the centre of element 1 and at the
+  // corner (1, 1) of element 2.
+  const plate_data& p = PLATE;
+  EXPECT_EQ(p.IELNOD(8 + 3), 13);
+  EXPECT_EQ(p.ELMLAB(2), 2);
+  EXPECT_EQ(p.XPOIN(2 * 8 - 1), 4.0);
+  EXPECT_EQ(p.KVFIX(6), 1);
+  EXPECT_EQ(p.VMATS(1), 3.0E6);
+  EXPECT_EQ(p.VNLOD(3), -1000.0);
+  EXPECT_EQ(p.ICLOD(1), 2);
+  EXPECT_NEAR(p.XCLOD(1), 0.0, 1e-15);
+  EXPECT_NEAR(p.XCLOD(2), 0.0, 1e-15);
+  EXPECT_EQ(p.ICTSTI(1), 1);
+  EXPECT_EQ(p.ICTSTI(2), 2);
+  EXPECT_DOUBLE_EQ(p.XCTSTI(3), 1.0);
+  EXPECT_DOUBLE_EQ(p.XCTSTI(4), 1.0);
+  EXPECT_EQ(p.MAXFRT, 60);
+  EXPECT_EQ(p.GAUSWT(1), 1.0);
+}
+
+// A pile point outside the mesh: a warning in the listing and element 0.
+TEST_F(plate_input, PointOutsideTheMeshIsReported) {
+  std::string f = example();
+  f.replace(f.rfind("4.0  2.0"), 8, "9.0  9.0");
+  ASSERT_EQ(read_plate(f), 0);
+  EXPECT_EQ(PLATE.ICTSTI(2), 0);
+  bool warned = false;
+  for (const std::string& s : listing_lines())
+    warned = warned || s == " *** WARNING: PILE POINT    2 AT X =    9.0000  Y =    9.0000 LIES IN NO ELEMENT AND IS SKIPPED";
+  EXPECT_TRUE(warned);
+}
+
+// Malformed files: each ends the input with its status and its message in
+// the listing; none crashes, none passes.
+TEST_F(plate_input, MalformedFiles) {
+  struct bad {
+    const char* what;
+    std::string from, to;  // the example with its first "from" replaced by "to"
+    bool cut;              // the file ends where "from" was
+    int status;
+    const char* message;   // a line of the listing that must be there
+  };
+  const bad cases[] = {
+      {"file ends inside the elements", "   2   2   1    3", "", true, ST_PLATE_DATA, "END OF FILE"},
+      {"letter for a node number", "   3   5  13  11", "   3   X  13  11", false, ST_PLATE_DATA, "INTEGER VALUE EXPECTED"},
+      {"element number beyond NELEM", "   2   2   1    3", "   3   2   1    3", false, ST_PLATE_DATA, "ELEMENT NUMBER OUTSIDE 1 TO 2"},
+      {"node number beyond NPOIN", "  12  12   3.0", "  14  12   3.0", false, ST_PLATE_DATA, "NODE NUMBER OUTSIDE 1 TO 13"},
+      {"no record of node NPOIN", "  13  13   4.0  2.0\n", "", true, ST_PLATE_DATA, "END OF FILE"},
+      {"material number beyond NMATS", "   1   3.0E6", "   2   3.0E6", false, ST_PLATE_DATA, "MATERIAL NUMBER OUTSIDE 1 TO 1"},
+      {"nodal load on node 0", "  13   0.0 0.0 -1000.0", "   0   0.0 0.0 -1000.0", false, ST_PLATE_DATA, "NODE NUMBER OUTSIDE 1 TO 13"},
+      {"distributed load on element 5", "   1   0.0 0.0 -5.0", "   5   0.0 0.0 -5.0", false, ST_PLATE_DATA, "ELEMENT NUMBER OUTSIDE 1 TO 2"},
+      {"bad real in the time line", "0.25  0.0", "0.25  0..0", false, ST_PLATE_DATA, "REAL VALUE EXPECTED"},
+      {"control line cut short", "  13   2   1   8   2   2   1   0   1   0   1   0   0   0   2   0\n", "13 2 1\n", false, ST_PLATE_DATA, "INTEGER VALUE EXPECTED"},
+      {"count beyond the limit", "  13   2   1   8", "  2000000   2   1   8", false, ST_PLATE_DATA, "EXCEEDS THE LIMIT"},
+      {"elements beyond the limit", "  13   2   1   8", "  13   25000   1   8", false, ST_PLATE_DATA, "ELEMENTS EXCEED THE LIMIT"},
+      {"ten nodes per element", "  13   2   1   8", "  13   2   1  10", false, ST_PLATE_CHECK, " *** DIAGNOSIS BY CHECK1, ERROR  6"},
+      {"file ends in the pile points", "   1.0  1.0\n   4.0  2.0\n", "   1.0  1.0\n", false, ST_PLATE_DATA, "END OF FILE"},
+  };
+  for (const bad& b : cases) {
+    SCOPED_TRACE(b.what);
+    std::string f = example();
+    const std::size_t at = f.find(b.from);
+    ASSERT_NE(at, std::string::npos);
+    f.replace(at, b.from.size(), b.to);
+    if (b.cut) f.erase(at);
+    PLATE.reset();
+    EXPECT_EQ(read_plate(f), b.status);
+    bool found = false;
+    for (const std::string& s : listing_lines()) found = found || s.find(b.message) != std::string::npos;
+    EXPECT_TRUE(found) << b.message;
+  }
+}
+
+}  // namespace
+}  // namespace karvo
