@@ -12,13 +12,4 @@ namespace karvo {
 // 4 (stopped by the user) or an analysis code. Caller's thread.
 void RUNCASES(int& kpy, int& istat);
 
-// Resultant at the cap origin of the concentrated loads of load case lc,
-// times its scale factor: R = (Fx, Fy, Fz, Mx, My, Mz); zeros for a case
-// given at a point. EQLOADB is the same routine under a second name. Any thread.
-void EQLOAD(const int& lc, double R[6]);
-void EQLOADB(const int& lc, double R[6]);
-
-// Name of a load type code, blank-padded to 32 characters.
-void LTYPNAME(const int& code, ftext<32>& name);
-
 }  // namespace karvo

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/control.h"
+#include "loads/loads.h"
 #include "echo/echo_stages.h"
 #include "model/casestate.h"
 #include "model/files.h"
@@ -47,7 +47,7 @@ void concentrated_loads(int lc) {
   echo_blank(1);
   echo_line(X5 + "* CONCENTRATED LOADS *");
   echo_blank(1);
-  double r[6];
+  cap_loads r;
   if (OPT.NDIM != 2) {
     echo_line(fmt_x(4) + "NL " + " VERT.LOAD HR.LOAD Y HR.LOAD Z" + "  MOMENT X  MOMENT Y  MOMENT Z" +
               "   COORD X   COORD Y   COORD Z");
@@ -72,13 +72,13 @@ void concentrated_loads(int lc) {
     echo_line(fmt_x(11) + " VER.LOAD X," + frc() + fmt_x(5) + "HOR.LOAD Y," + frc() + fmt_x(5) +
               "HOR.LOAD Z," + frc());
     WRBLNK(LUECHO, 8);
-    for (int i : {0, 1, 2}) WRREAL(LUECHO, 18, 5, CVLB2K(r[i]));
+    for (int i : {1, 2, 3}) WRREAL(LUECHO, 18, 5, CVLB2K(r(i)));
     WREOL(LUECHO);
     echo_blank(1);
     echo_line(fmt_x(11) + " MOMENT X," + mom() + fmt_x(3) + " MOMENT Y," + mom() + fmt_x(3) +
               " MOMENT Z," + mom());
     WRBLNK(LUECHO, 8);
-    for (int i : {3, 4, 5}) WRREAL(LUECHO, 18, 5, CVLB2K(r[i]));
+    for (int i : {4, 5, 6}) WRREAL(LUECHO, 18, 5, CVLB2K(r(i)));
     WREOL(LUECHO);
     return;
   }
@@ -100,7 +100,7 @@ void concentrated_loads(int lc) {
   echo_line(fmt_x(13) + " VER.LOAD X," + frc() + fmt_x(3) + " HOR.LOAD Y," + frc() + fmt_x(3) +
             " MOMENT," + mom());
   WRBLNK(LUECHO, 8);
-  for (int i : {0, 1, 5}) WRREAL(LUECHO, 18, 5, CVLB2K(r[i]));
+  for (int i : {1, 2, 6}) WRREAL(LUECHO, 18, 5, CVLB2K(r(i)));
   WREOL(LUECHO);
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/control.h"
+#include "loads/loads.h"
 #include "echo/echo_stages.h"
 #include "model/files.h"
 #include "model/options.h"
@@ -126,15 +126,15 @@ void table_k_3d(int& istat) {
   if (k != RED_LOAD && k != RED_MOVE) return;  // no table; the entered factors stay
   double sy, sz, a, b;
   if (k == RED_LOAD) {
-    double r[6];
+    cap_loads r;
     EQLOADB(1, r);
-    sy = sign_of(r[1]);
-    sz = sign_of(r[2]);
-    a = std::fabs(r[1]);
-    b = std::fabs(r[2]);
+    sy = sign_of(r(2));
+    sz = sign_of(r(3));
+    a = std::fabs(r(2));
+    b = std::fabs(r(3));
     if (a == 0.0 && b == 0.0) {
-      a = std::fabs(r[5]);
-      b = std::fabs(r[4]);
+      a = std::fabs(r(6));
+      b = std::fabs(r(5));
     }
   } else {
     sy = sign_of(OPT.SMPREY);
@@ -168,9 +168,9 @@ void table_k_2d(int& istat) {
     not_considered();
     return;
   }
-  double r[6];
+  cap_loads r;
   EQLOADB(1, r);
-  double s = sign_of(r[1]);
+  double s = sign_of(r(2));
   if (k == RED_MOVE) s = sign_of(OPT.SMPREY);
   if (k == RED_LOAD || k == RED_MOVE) {
     istat = CSFACY(s);

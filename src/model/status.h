@@ -50,7 +50,7 @@ inline constexpr int ST_NAME_CLASH = 907;        // an output file of the list i
 inline constexpr int ST_INTERNAL = 908;          // an internal fault ended the run
 inline constexpr int ST_RUN_NOMEM = 909;         // memory ran out during the run (after allocation)
 inline constexpr int ST_RUN_IN_PROGRESS = 990;   // IKARVO called while a run is going on
-// 920-959 input data file (the reader)
+// 920-944 input data file (the reader)
 inline constexpr int ST_INPUT_FORMAT = 920;      // a value of the wrong form
 inline constexpr int ST_INPUT_EOF = 921;         // end of file inside a section
 inline constexpr int ST_INPUT_COUNT = 922;       // a count outside its table
@@ -65,6 +65,9 @@ inline constexpr int ST_PLATE_CHECK = 948;     // the data checks rejected the p
 inline constexpr int ST_PLATE_JACOBIAN = 949;  // an element with zero or negative area
 inline constexpr int ST_PLATE_NOMEM = 950;     // a work array of the plate model cannot be had
 inline constexpr int ST_PLATE_PIVOT = 951;     // a zero pivot in the plate equations
+// 955-959 input data file, load cases and pile groups (the reader)
+inline constexpr int ST_INPUT_SET_ORDER = 955;   // distances of a load or movement set not ascending
+inline constexpr int ST_INPUT_NO_PILES = 956;    // a model without pile groups
 // 960-969 soil services
 inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation
