@@ -53,12 +53,13 @@ inline constexpr int ST_WRITE_LOST = 910;        // a write to a run file failed
 inline constexpr int ST_NOT_REGULAR = 911;       // a run file is a pipe, a device or a directory
 inline constexpr int ST_INPUT_OVERFLOW = 912;    // a value too large once in internal units
 inline constexpr int ST_RUN_IN_PROGRESS = 990;   // IKARVO called while a run is going on
-// 920-959 input data file (the reader)
+// 920-944 input data file (the reader)
 inline constexpr int ST_INPUT_FORMAT = 920;      // a value of the wrong form
 inline constexpr int ST_INPUT_EOF = 921;         // end of file inside a section
 inline constexpr int ST_INPUT_COUNT = 922;       // a count outside its table
 inline constexpr int ST_INPUT_OPTION = 923;      // an option outside its documented values
 inline constexpr int ST_INPUT_REFERENCE = 924;   // a reference to something that does not exist
+inline constexpr int ST_INPUT_CURVE_ORDER = 925; // user axial / torque curve abscissae not increasing
 // 945-954 plate model of the cap (returned by the plate analysis)
 inline constexpr int ST_PLATE_NAMES = 945;     // the plate file names cannot be had or are unusable
 inline constexpr int ST_PLATE_FILE = 946;      // a plate file cannot be opened, read or written
@@ -67,6 +68,9 @@ inline constexpr int ST_PLATE_CHECK = 948;     // the data checks rejected the p
 inline constexpr int ST_PLATE_JACOBIAN = 949;  // an element with zero or negative area
 inline constexpr int ST_PLATE_NOMEM = 950;     // a work array of the plate model cannot be had
 inline constexpr int ST_PLATE_PIVOT = 951;     // a zero pivot in the plate equations
+// 955-959 input data file, load cases and pile groups (the reader)
+inline constexpr int ST_INPUT_SET_ORDER = 955;   // distances of a load or movement set not ascending
+inline constexpr int ST_INPUT_NO_PILES = 956;    // a model without pile groups
 // 960-969 soil services
 inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation
