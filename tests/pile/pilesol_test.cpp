@@ -237,5 +237,62 @@ TEST_F(pilesol, SameStiffnessAndRecordsOnOneAndEightThreads) {
   EXPECT_LT(K1[cm_at(2, 2, 6)], 0.0);
 }
 
+// Nonlinear clay where the + and - solutions of the lateral column close
+// after different numbers of passes at some head deflections: the column is
+// the difference of the two solutions forced to the larger count, which lies
+// near the difference of two well-closed solutions, and the redo is counted.
+TEST_F(pilesol, ColumnsAreDifferencedAtOnePassCount) {
+  profile({{-1.0, 60.0, 1, 20.0, 40.0, 8, 8, 0.01, 0.01, 0, 0}});
+  CASEST.TOLLLP = 1.0e-6;
+  const double d[6] = {};
+  double hu = 0.0, hr = 0.0;
+  phstif_steps(d, 1, 1, hu, hr);
+  int seen = 0;
+  for (int i = 80; i <= 170 && seen == 0; ++i) {
+    double uh[6] = {0, 0.0005 * i, 0, 0, 0, 0};
+    double K[36];
+    int st = 0;
+    const int before = PILEST.NSTREDO;
+    PHSTIF(1, K, uh, d, 1, 1, st, *work_);
+    ASSERT_EQ(st, 0);
+    if (PILEST.NSTREDO == before) continue;
+    // Find the column and redo it by hand.
+    for (int j = 0; j < 6; ++j) {
+      const double hj = j < 3 ? hu : hr, u0 = uh[j];
+      double Fp[6], Fm[6];
+      int np = 0, nm = 0;
+      uh[j] = u0 + hj;
+      pilesol_passes(1, Fp, uh, st, *work_, 0, np);
+      uh[j] = u0 - hj;
+      pilesol_passes(1, Fm, uh, st, *work_, 0, nm);
+      if (np == nm) {
+        uh[j] = u0;
+        continue;
+      }
+      ++seen;
+      const int m = np > nm ? np : nm;
+      double Gp[6], Gm[6], Hp[6], Hm[6];
+      int got = 0;
+      pilesol_passes(1, Gm, uh, st, *work_, m, got);
+      EXPECT_EQ(got, m);
+      pilesol_passes(1, Hm, uh, st, *work_, m + 6, got);
+      uh[j] = u0 + hj;
+      pilesol_passes(1, Gp, uh, st, *work_, m, got);
+      pilesol_passes(1, Hp, uh, st, *work_, m + 6, got);
+      uh[j] = u0;
+      for (int r = 0; r < 6; ++r) {
+        EXPECT_EQ(at(K, r + 1, j + 1), ((Gp[r] - Gm[r]) / hj) * 0.5) << r << " " << j;
+        // Closer to the difference of two further-closed solutions than the
+        // difference across two pass counts, which measures the closure.
+        const double settled = ((Hp[r] - Hm[r]) / hj) * 0.5;
+        const double mixed = ((Fp[r] - Fm[r]) / hj) * 0.5;
+        EXPECT_LE(std::fabs(at(K, r + 1, j + 1) - settled), std::fabs(mixed - settled))
+            << r << " " << j;
+      }
+    }
+  }
+  EXPECT_GT(seen, 0);
+}
+
 }  // namespace
 }  // namespace karvo::test
