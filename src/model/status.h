@@ -64,6 +64,10 @@ inline constexpr int ST_PLATE_CHECK = 948;     // the data checks rejected the p
 inline constexpr int ST_PLATE_JACOBIAN = 949;  // an element with zero or negative area
 inline constexpr int ST_PLATE_NOMEM = 950;     // a work array of the plate model cannot be had
 inline constexpr int ST_PLATE_PIVOT = 951;     // a zero pivot in the plate equations
+// 980-988 plate analysis: stepping, pile springs and generator
+inline constexpr int ST_PLATE_TIME = 980;      // pseudo-time controls that could never end
+inline constexpr int ST_PLATE_PILE = 981;      // a pile solution of the pile springs failed
+inline constexpr int ST_PLATE_NO_PILES = 982;  // pile springs asked for, no pile solution available
 // 960-969 soil services
 inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation
