@@ -108,7 +108,12 @@ TEST_F(plate_gen, GeneratedLoadsReproduceTheSixCapLoads) {
   EXPECT_TRUE(file("deck.plt").empty());
   EXPECT_TRUE(file("deck.res").empty());
   EXPECT_TRUE(file("deck.sta").empty());
-  EXPECT_EQ(file("kslab.dat").size(), 5u);
+  // The plate file list: keyword, data, listing, step and progress file,
+  // each record 75 characters.
+  const std::vector<std::string> list = file("kslab.dat");
+  ASSERT_EQ(list.size(), 5u);
+  const char* ext[5] = {".pky", ".pdt", ".pls", ".pst", ".ppg"};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(list[static_cast<std::size_t>(r)], "deck" + std::string(ext[r]) + std::string(67, ' '));
   const std::vector<std::string> d = file("deck.pdt");
   const std::vector<double> ctl = numbers(d[1]);
   ASSERT_EQ(ctl.size(), 16u);
