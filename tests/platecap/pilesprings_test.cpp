@@ -42,6 +42,8 @@ class pile_springs_pass : public test::plate_dir {
     plate_data& p = PLATE;
     p.NCTSTI = 1;
     p.KPILE = 1;
+    p.ICTSTI.release();
+    p.XCTSTI.release();
     p.ICTSTI.declare("ICTSTI", std::pair{1, 1});
     ASSERT_TRUE(p.ICTSTI.allocate());
     p.XCTSTI.declare("XCTSTI", std::pair{1, 2});
