@@ -1,6 +1,7 @@
 // Shared set-up of the preparation and load-transfer tests: a clean model,
 // freshly allocated working storage, run constants and unit labels of the
-// chosen system, and the echo, runtime and results files in a scratch
+// chosen system, and the echo, runtime, results, plot, load-transfer, axial
+// load distribution and t-z curve list files in a scratch
 // directory. Header-only so that each test folder can use it.
 #pragma once
 
@@ -30,7 +31,7 @@ class prep_test : public ::testing::Test {
  protected:
   void SetUp() override { setup(1, 3); }
   void TearDown() override {
-    for (int lu : {LUECHO, LURUN, LURES}) chan_close(lu);
+    for (int lu : {LUECHO, LURUN, LURES, LUTRAN, LUAXLD, LUPLOT, LUTZL}) chan_close(lu);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -58,8 +59,10 @@ class prep_test : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() /
            ("karvo_prep_" + std::to_string(::getpid()) + "_" + std::to_string(++seq));
     std::filesystem::create_directories(dir_);
-    for (int lu : {LUECHO, LURUN, LURES})
+    for (int lu : {LUECHO, LURUN, LURES, LUTRAN, LUAXLD, LUPLOT})
       chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+    // The t-z curve list file is opened by name by the curve tables.
+    FILES.FNTZQW = (dir_ / ("ch" + std::to_string(LUTZL))).string();
   }
 
   // Lines of the file behind channel lu so far.

@@ -3,11 +3,19 @@
 // Stands in for the interactive host program: writes the run-file list
 // "Names.dat" into the run directory, loads the engine library, calls its
 // entry from that directory and reports how the run ended, as read from the
-// runtime file.
+// runtime file. While the run goes on it shows the latest progress message,
+// and Ctrl-C asks the run to stop through the cancel file, as a host's stop
+// button does.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -55,6 +63,7 @@ const run_file RUN_FILES[23] = {
     {".tzl", "t-z curve list file"},
 };
 constexpr int RUNTIME = 4;  // index of the runtime log in RUN_FILES
+constexpr int PROGRESS = 7;  // index of the progress file
 constexpr int CANCEL = 12;  // index of the cancel file
 // List lines 29 to 33: the plate data, plate listing, step data, plate
 // progress and plate keyword files of a plate cap, bare names in the run
@@ -71,10 +80,15 @@ void usage(std::ostream& os) {
         "the base name of INPUT with its own extension:\n\n";
   for (const run_file& f : RUN_FILES) os << "  NAME" << f.ext << "  " << f.role << "\n";
   os << "\n"
-        "To stop a run in progress, write 1 into the cancel file NAME.stp of the run\n"
-        "directory (for example: echo 1 > DIR/NAME.stp); the run then ends with\n"
-        "\"*** ANALYSIS STOPPED BY USER ***\". karvo empties the cancel file before\n"
-        "each run. The input file is never written.\n"
+        "While the run goes on, karvo shows its latest progress message on standard\n"
+        "error (one updating line on a terminal, plain lines otherwise).\n"
+        "\n"
+        "To stop a run in progress, press Ctrl-C, or write 1 into the cancel file\n"
+        "NAME.stp of the run directory (for example: echo 1 > DIR/NAME.stp); the run\n"
+        "stops at its next check, closes its reports and ends with\n"
+        "\"*** ANALYSIS STOPPED BY USER ***\". A second Ctrl-C ends karvo at once.\n"
+        "karvo empties the cancel file before each run. The input file is never\n"
+        "written.\n"
         "\n"
         "Exit code: 0 when the runtime log says the analysis completed, 1 when the\n"
         "analysis failed or was stopped, 2 on a usage or set-up error.\n";
@@ -94,6 +108,119 @@ std::vector<std::string> closing_message(const fs::path& runtime) {
   }
   return tail;
 }
+
+// The engine library: the installed one in the library directory beside the
+// program's, when there is one, else the one of the build tree.
+std::string engine_library() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = (self.parent_path() / KARVO_INSTALLED_LIBRARY).lexically_normal();
+    if (fs::is_regular_file(installed, ec)) return installed.string();
+  }
+  return KARVO_LIBRARY_PATH;
+}
+
+// ---------------------------------------------------------------------------
+// Ctrl-C. The first interrupt writes 1 into the cancel file, so the run stops
+// cleanly at its next check with every report closed; a second one ends the
+// runner at once. Only async-signal-safe calls in the handler.
+
+volatile std::sig_atomic_t interrupts = 0;
+char cancel_file[4096];  // the cancel file's name, set before the handler is installed
+
+void say(const char* text) {
+  const ssize_t n = ::write(STDERR_FILENO, text, std::strlen(text));
+  (void)n;
+}
+
+extern "C" void on_interrupt(int) {
+  if (interrupts != 0) {
+    say("\nkarvo: interrupted again, the run is abandoned\n");
+    ::_exit(130);
+  }
+  interrupts = 1;
+  const int fd = ::open(cancel_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) {
+    const ssize_t n = ::write(fd, "1\n", 2);
+    (void)n;
+    ::close(fd);
+  }
+  say("\nkarvo: stop requested, the run stops at its next check (Ctrl-C again ends it at once)\n");
+}
+
+// Installs the handler for SIGINT with the cancel file's name.
+bool stop_on_interrupt(const fs::path& cancel) {
+  const std::string name = cancel.string();
+  if (name.size() >= sizeof cancel_file) return false;
+  std::memcpy(cancel_file, name.c_str(), name.size() + 1);
+  struct sigaction sa {};
+  sa.sa_handler = on_interrupt;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  return ::sigaction(SIGINT, &sa, nullptr) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Progress. A watcher thread reads the progress file a few times a second and
+// shows its first line whenever it changes: on a terminal as one line that is
+// rewritten in place, otherwise as plain lines. Everything goes to standard
+// error, so standard output keeps only the outcome.
+
+class progress_display {
+ public:
+  explicit progress_display(fs::path file) : file_(std::move(file)), tty_(::isatty(STDERR_FILENO) == 1) {}
+  ~progress_display() { finish(); }
+
+  void start() {
+    thread_ = std::thread([this] {
+      while (!done_.load()) {
+        show_latest();
+        std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
+      }
+    });
+  }
+  // Stops the watcher and shows the last message of the run.
+  void finish() {
+    if (!thread_.joinable()) return;
+    done_.store(true);
+    thread_.join();
+    show_latest();
+    if (tty_ && shown_) std::fputs("\n", stderr);
+    std::fflush(stderr);
+  }
+
+ private:
+  static constexpr int POLL_MS = 100;
+  static constexpr std::size_t WIDTH = 79;  // longest message on a terminal line
+
+  void show_latest() {
+    std::ifstream in(file_);
+    std::string line;
+    while (std::getline(in, line)) {
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+      if (!line.empty()) break;
+    }
+    // The engine rewrites the file for every message: an empty read is a
+    // message being written.
+    if (line.empty() || line == last_) return;
+    last_ = line;
+    shown_ = true;
+    if (tty_) {
+      std::fprintf(stderr, "\r%s\033[K", line.substr(0, WIDTH).c_str());
+    } else {
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    std::fflush(stderr);
+  }
+
+  fs::path file_;
+  bool tty_;
+  bool shown_ = false;
+  std::string last_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -169,11 +296,14 @@ int main(int argc, char** argv) {
     }
   }
   // A stop left in the cancel file by an earlier run must not stop this one,
-  // and the closing message of an earlier run must not pass for this one's.
+  // and the closing message or progress of an earlier run must not pass for
+  // this one's.
   { std::ofstream cancel(files[CANCEL], std::ios::trunc); }
   fs::remove(files[RUNTIME], ec);
+  fs::remove(files[PROGRESS], ec);
 
-  void* lib = dlopen(KARVO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  const std::string engine = engine_library();
+  void* lib = dlopen(engine.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (lib == nullptr) {
     std::cerr << "karvo: cannot load the engine: " << dlerror() << "\n";
     return 2;
@@ -187,7 +317,12 @@ int main(int argc, char** argv) {
     std::cerr << "karvo: cannot enter the run directory " << dir.string() << "\n";
     return 2;
   }
+  if (!stop_on_interrupt(files[CANCEL]))
+    std::cerr << "karvo: Ctrl-C cannot stop this run; write 1 into " << files[CANCEL].string() << "\n";
+  progress_display progress(files[PROGRESS]);
+  progress.start();
   const int32_t result = entry(KARVO_GUARD1, KARVO_GUARD2);
+  progress.finish();
 
   // The outcome, read where a host reads it: the runtime log.
   const std::vector<std::string> closing = closing_message(files[RUNTIME]);

@@ -1,6 +1,8 @@
 // Services of the analysis control.
 #pragma once
 
+#include "model/farray.h"
+
 namespace karvo {
 
 // Analyses all load cases, then all load combinations, and at the end of the

@@ -2,23 +2,77 @@
 // subsystems). All run on the caller's thread, between group analyses.
 #pragma once
 
+#include "model/capvec.h"
+
 namespace karvo {
 
 // Kinds of analysis that the group analyses receive.
 inline constexpr int KIND_CASE = 0;  // a load case
 inline constexpr int KIND_COMB = 1;  // a load combination
 
-// One load case ic, or one combination ib: cancel poll, progress message,
-// skip, controls, analysis, end of the case. istat (in/out): 0 on entry;
-// leaves 0, 4 (stop requested) or the code of a failed analysis, and the loop
-// must then return at once.
-void analyse_load_case(int ic, int& istat);
-void analyse_load_comb(int ib, int& istat);
+// Envelope series of the envelope writers.
+inline constexpr int ENV_CASES = 1;   // envelope of the load cases
+inline constexpr int ENV_COMBS = 2;   // envelope of the load combinations
+inline constexpr int ENV_MIN = 1;     // minimum envelope
+inline constexpr int ENV_MAX = 2;     // maximum envelope
 
-// The points of the current case or combination and their group analyses
-// (kind KIND_CASE or KIND_COMB). istat: 0 on entry, the analysis's code on
-// return. Analyses nothing until the group analyses are built.
-void analyse_case_points(int kind, int& istat);
+// The vectors that the analysis stage owns from its start to its end and
+// hands to every group analysis.
+struct stage_vectors {
+  cap_loads PAPP;   // cap loads at the origin applied by the analysis (rebuilt before each)
+  cap_loads PREF;   // reference cap loads of the current point
+  cap_loads FC, UC; // cap forces and displacements of the analysis just finished
+  cap_loads PL;     // loads given at a point (case given at a point)
+  cap_loads PD;     // displacements given at that point
+  cap_loads XP;     // the point's X, Y, Z in slots 1 to 3
+  cap_loads PDREF;  // copy of PD taken when a point is set up
+  cap_flags IDOF;   // per degree of freedom: 0 displacement given, other load given
+  int LASTFLAG = 0; // handed to the group analyses; nothing here reads it back
+  int NDOF = 6;     // cap degrees of freedom: 3 for a plane model, else 6
+};
+
+// The group analyses and the envelope routines that the stage calls, by the
+// model's dimension. Each entry is an empty stage until its subsystem is
+// built; the tests put their own stand-ins here.
+using group_analysis_fn = void (*)(int& kind, int& lastflag, int& istat, cap_loads& FC, cap_loads& UC,
+                                   cap_loads& P, cap_loads& PL, cap_loads& PD, cap_loads& XP,
+                                   cap_flags& IDOF);
+struct group_stages {
+  group_analysis_fn capeq;     // three-dimensional cap equilibrium
+  group_analysis_fn capeq2d;   // two-dimensional cap equilibrium
+  void (*envini)();            // clears the envelopes (three-dimensional)
+  void (*envini2d)();          // the same, two-dimensional
+  void (*envewr)(int kind, int bound);    // envelope tables (three-dimensional)
+  void (*envewr2d)(int kind, int bound);  // the same, two-dimensional
+};
+// The stages in force: the real routines, or empty stages where none is
+// built yet. Written only by the tests, before a run.
+extern group_stages GROUP_STAGES;
+// The stages of the library itself.
+group_stages library_group_stages();
+
+// One load case ic, or one combination ib: progress message, cancel poll,
+// headings, skip, controls, loads, points, end of the case. istat (in/out): 0
+// on entry; leaves 0, 4 (stop requested) or the code of a failed analysis,
+// and the loop must then return at once.
+void analyse_load_case(int ic, stage_vectors& sv, int& istat);
+void analyse_load_comb(int ib, stage_vectors& sv, int& istat);
+
+// The points of the current load case (plain plan: one point under the
+// case's loads, one analysis) and the single point of a combination.
+// istat: 0 on entry, the analysis's code on return.
+void analyse_case_points(int ic, stage_vectors& sv, int& istat);
+void analyse_comb_point(int ib, stage_vectors& sv, int& istat);
+
+// One group analysis of kind KIND_CASE (case ic) or KIND_COMB, as the point
+// plan asks for it: the equivalent stiffness file around a case's analysis,
+// the scaled soil-movement profile, the analysis of the model's dimension.
+void run_one_analysis(int kind, int ic, stage_vectors& sv, int& istat);
+
+// Envelopes of one series (ENV_CASES or ENV_COMBS), minimum then maximum.
+// A series without results gets a note instead of tables. has_results: the
+// series was started and at least one result pass entered it.
+void write_series_envelopes(int series, bool has_results);
 
 // End of the run: the printed p-y curves when kpy is non-zero, then the curve
 // export when it is asked for. istat is passed to the writers and never

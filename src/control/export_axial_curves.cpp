@@ -1,12 +1,12 @@
-// Place of the t-z (kind 2) and torsion (kind 3) blocks of the curve export
-// in the per-group sequence. The writers belong to the axial and torsional
-// load transfer and are not built yet: nothing is written for them.
+// The t-z (kind 2) and torsion (kind 3) blocks of the curve export in the
+// per-group sequence: written by the load-transfer writers.
 #include "control/control_parts.h"
+#include "loadtransfer/loadtransfer.h"
 
 namespace karvo {
 
-void export_tz_curves(int /*g*/, int& /*istat*/) {}
+void export_tz_curves(int g, int& istat) { WRTZPLT(g, istat); }
 
-void export_torsion_curves(int /*g*/, int& /*istat*/) {}
+void export_torsion_curves(int g, int& istat) { WRTQPLT(g, istat); }
 
 }  // namespace karvo

@@ -12,6 +12,11 @@ void echo_blank(int n) {
 
 void echo_line(std::string_view s) { chan_line(LUECHO, s); }
 
+std::string a_right(std::string_view s, int w) {
+  if (static_cast<int>(s.size()) >= w) return std::string(s.substr(0, static_cast<std::size_t>(w)));
+  return fmt_x(w - static_cast<int>(s.size())) + std::string(s);
+}
+
 std::string connection_word(int code) {
   switch (code) {
     case 1: return "PIN";

@@ -36,8 +36,8 @@ void echo_soil_data(int& istat);
 void echo_curve_tables(int& istat);
 // Working moment-curvature sets, Tables J, J1, J2.
 void echo_moment_curvature();
-// Table K: group reduction factors.
-void echo_reduction_factors();
+// Table K: group reduction factors (istat from their estimate).
+void echo_reduction_factors(int& istat);
 
 // --- Checks that end the run with a fatal message (our status band) -------
 // Counts and references the tables are indexed with.
@@ -57,6 +57,10 @@ template <int N>
 std::string label(const ftext<N>& t) {
   return std::string(t.c, N);
 }
+// An A-field of width w: the first w characters of s, or s right-aligned
+// after leading blanks when it is shorter (a 2-character label in A3 prints
+// one blank and the label).
+std::string a_right(std::string_view s, int w);
 // Connection word of a head connection code ("PIN", "FIX", "RES"; the code
 // itself for any other value).
 std::string connection_word(int code);

@@ -29,7 +29,8 @@ constexpr double CAP_GIVEN = 1.0e-10;  // cap dimensions summing to more are pri
 // (the driver then skips the analysis).
 //   istat (in/out) run status: 0 on entry; left 0 when the model is ready,
 //     else the code of the failing stage (soil lookups 22 to 27, curve
-//     generation 32 to 35, model checks of our band 970 to 989).
+//     generation 32 to 35, model checks of our band 970 to 989, 904 when
+//     the t-z curve list file cannot be opened).
 // Reads the input tables (internal units) and the options; writes the
 // prepared model (PREP), the per-group arrays of WORK, NPILE, the effective
 // CAPWID, ENDWRD and PI. Caller's thread, before any parallel loop.
@@ -66,7 +67,7 @@ void ECHOINP(int& istat) {
   echo_curve_tables(istat);
   if (istat != 0) return;
   echo_moment_curvature();
-  echo_reduction_factors();
+  echo_reduction_factors(istat);
 }
 
 // Report header: title, model type, the options that change the preparation,

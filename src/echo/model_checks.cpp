@@ -5,6 +5,7 @@
 
 #include "echo/echo_stages.h"
 #include "model/input.h"
+#include "model/mcsets.h"
 #include "model/options.h"
 #include "model/prepared.h"
 #include "model/status.h"
@@ -16,6 +17,7 @@ namespace karvo {
 namespace {
 
 constexpr int MAX_INC = 200;  // increments of a pile (node arrays of 207 slots)
+constexpr int ISEC_USER_EI = 10;  // nonlinear type with user-given bending stiffness
 
 std::string num(int i) { return std::to_string(i); }
 
@@ -113,6 +115,17 @@ void check_model_limits(int& istat) {
              "BUT " + num(t.NPPROP) + " PILE PROPERTIES ARE GIVEN."});
       return;
     }
+  }
+  // Moment-curvature sets: the user's, then one per bending axis of every
+  // nonlinear cross section with curves (not of user-given stiffness).
+  int nsets = t.NMCSET;
+  for (int s = 1; s <= t.NSECT; ++s)
+    if (t.SECI(s, 4) == 1 && t.ISEC(s, 1) != ISEC_USER_EI) nsets += OPT.NDIM == 3 ? 2 : 1;
+  if (nsets > MXMPSET) {
+    FATAL(istat, ST_PREP_LIMITS,
+          {num(t.NMCSET) + " USER MOMENT-CURVATURE SETS AND THE SETS OF THE NONLINEAR",
+           "CROSS SECTIONS MAKE " + num(nsets) + " SETS, AT MOST " + num(MXMPSET) + " ALLOWED."});
+    return;
   }
   const int nlist[2] = {t.NGENAX, OPT.NDIM == 2 ? 0 : t.NGENTR};
   const farray<int, 1>* lists[2] = {&WORK.LSLIST, &WORK.TRLIST};

@@ -45,6 +45,14 @@ double driven_side(cap_class c, double cu, double sv, double phi, bool batter, d
 // 0.55 cu in clay, 0.1 cu in rock, beta sv in sand, both parts in silt; other
 // classes return fs. zb: depth below ground for beta.
 double drilled_side(cap_class c, double cu, double sv, double zb, double fs);
+// Unit side friction capacity at the coordinate z: the given value of the
+// soil table when it is at least 1.0E-10, else the default of the pile type
+// (driven_side, drilled_side) with zb the depth below ground of the effective
+// stress and zbeta the depth of the drilled-shaft beta rule. Makes the
+// lookups of the rules in their order; a failing lookup leaves its status in
+// istat and returns 0.
+double side_capacity(double z, double zb, double zbeta, int isoil, int iptype, double pangle,
+                     int kbatter, int& istat);
 // Unit tip resistance of clay and rock: 9 cu.
 double clay_tip(double cu);
 

@@ -106,11 +106,100 @@ double tz_between(const tz_table& T, const tz_table& Z, const tz_values& zc, int
 double qw_at(const qw_curve& c, double w);
 
 // ---------------------------------------------------------------------------
+// Generated curves of a pile property ip placed at pile group IG (its head
+// coordinate XHEAD, ground distance GROUND and inclination PANGLE), one
+// branch per pass: KPASS 1 pull-out (negative rotation), 2 compression
+// (positive rotation); JCURVE the number of the generated curve (headings).
+// Each returns NBRPT = 9 values per branch in increasing order and NCAP, the
+// number of elements whose iteration reached its bound of 100 repetitions
+// (the last values kept; the caller warns). status: run status, 0 on entry;
+// lookups 22 to 27, LSCURV 32/33, TRCURV 34/35; outputs incomplete then.
+//
+// LSCURV: pile-head loads LDHEAD and movements MVHEAD for the assumed tip
+// movements; writes row ip of LSTOPW, LSTOPL, LSTIPW, LSTIPL (points 1..9 in
+// pass 1, negated, 11..19 in pass 2) and its report lines.
+void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
+            std::array<double, 9>& LDHEAD, std::array<double, 9>& MVHEAD, int& NCAP);
+// TRCURV: pile-head torques TQHEAD and rotations ROTHEAD (radians) for the
+// assumed tip rotations; both passes return the same values. Three-
+// dimensional models only.
+void TRCURV(int IPROP, int KPASS, int JCURVE, int IG, int& ISTAT, int& NBRPT,
+            std::array<double, 9>& TQHEAD, std::array<double, 9>& ROTHEAD, int& NCAP);
+
+// Curve export blocks of pile group IG: t-z springs (kind 2) and torsional
+// springs (kind 3), 19 points per station; ISTAT in/out (lookups 22 to 27,
+// the tip's 32 and 33 in WRTZPLT). Main thread, after the analysis.
+void WRTZPLT(int IG, int& ISTAT);
+void WRTQPLT(int IG, int& ISTAT);
+
+// ---------------------------------------------------------------------------
 // Estimated ultimate unit side friction and tip resistance at the vertical
 // coordinate XD of the soil table, for soil code KSOIL: KFEST = 1 when the side
 // values FSDRV (driven) and FSDRL (drilled) are estimates, KQEST = 1 when the
 // tip values QTDRV and QTDRL are. ISTAT: run status from a failing lookup.
 void ESTFRIC(int KSOIL, double XD, int& KFEST, double& FSDRV, double& FSDRL, int& KQEST,
              double& QTDRV, double& QTDRL, int& ISTAT);
+
+
+// ---------------------------------------------------------------------------
+// Run-time axial model of one pile: t-z springs at its nodes, a q-w spring at
+// its tip, and the tip movement whose march up the pile (Coyle and Reese,
+// 1966, load-transfer method) reproduces the axial displacement of the head.
+
+inline constexpr int MXTZN = 212;  // node curves of the work area (nodes 1..NINC+1)
+inline constexpr int MXSPX = 250;  // entries of the section lists (2 per section)
+
+// Work area of the model, owned by the caller: one per thread, filled by
+// TZPILE, QWPILE and AXDIST in that order for one pile; nothing survives
+// between piles. About 180 KB: keep it in per-thread storage, not on a
+// small stack.
+struct axial_work {
+  double TZZ[MXTZROW * MXTZN];  // column k: movements of the t-z curve of node k
+  double TZT[MXTZROW * MXTZN];  // column k: unit side resistances of that curve
+  int TZNPT[MXTZN];             // (k-1) points of the curve of node k: 10
+  double TZMAX[MXTZN];          // (k-1) ultimate unit side friction of node k
+  double TZPHI[MXTZN];          // (k-1) friction angle of node k, degrees (0 without soil)
+  double XTZ[MXTZN];            // (k-1) vertical coordinate of node k
+  double SPX[MXSPX];            // (e-1) section list: 2s-1 top, 2s bottom of section s (distance)
+  double SPEA[MXSPX];           // (e-1) axial rigidity E A at those ends
+  double SPPER[MXSPX];          // (e-1) perimeter at those ends
+  double SPDIA[MXSPX];          // (e-1) diameter at those ends
+  qw_curve QW;                  // tip curve: movements QWW, loads QWQ, points 1..10
+  int NTZ = 0;                  // node curves built: NINC + 1
+  int NSP = 0;                  // section list entries: 2 NSECP
+
+  tz_table T() { return {TZT, MXTZN}; }
+  tz_table Z() { return {TZZ, MXTZN}; }
+  tz_values TMAX() { return {TZMAX, MXTZN}; }
+  tz_values PHI() { return {TZPHI, MXTZN}; }
+  tz_values X() { return {XTZ, NTZ}; }
+};
+
+// Node curves of the pile of group IG (property IP = IPROP(IG)): section
+// lists, node coordinates XHEAD + (k - 1) HV (HV the vertical increment, the
+// pile's inclination counted when KBATTER = 1), and per node the capacity by
+// TZFMAX (0 above the ground or without soil), 1.0E-6 at nodes 1 and 2 when
+// they lie in the soil, the angle SBPHI in degrees, and the shape TZSHAPE
+// with the diameter at the top of the first section. ISTAT: run status, a
+// failing soil lookup (22 to 27) ends the call with it.
+void TZPILE(int IG, int IP, int& ISTAT, axial_work& W);
+// Tip curve of that pile: tip area 1.0E-4 in pull-out (UAXH < 0), else the
+// area at the bottom of the last section; capacity from the given unit tip
+// resistance, else 9 cu A in the clay group (codes 0-3, 10, 13, 14), the
+// bearing-factor default elsewhere (codes 5, 6, 9, 11 taking 9 cu A), and
+// the q-w curve of the pile type. A driven tip in clay-like soil without
+// eps50 sets ISTAT = 32, without capacity 33, each with its warning lines to
+// the results and runtime files (kept with the pile's group).
+void QWPILE(int IG, int IP, double UAXH, int& ISTAT, axial_work& W);
+// Axial movement DAX and force PAX (slots 4..NINC+4 written, indexed by slot,
+// MXNOD + 1 entries) for the head displacement UAXH, by a search for the tip
+// movement that starts in the 19-point table of property IP (LSTOPW,
+// LSTIPW); beyond either end of the table the end's tip movement is marched
+// once. Converged when the head movement is within 1.0E-4 |UAXH| (1.0E-3
+// after ten updates); after 25 updates it raises IERRG code 4 and keeps the
+// last march. A segment whose middle movement has not settled after 100
+// repetitions keeps its last values. Either event writes one warning record
+// to the message buffer file while KWBUF = 1.
+void AXDIST(int IG, int IP, double UAXH, double* DAX, double* PAX, axial_work& W);
 
 }  // namespace karvo

@@ -26,10 +26,20 @@ double TZFMAX(double z, double zground, int isoil, int iptype, double pangle, in
               int& istat) {
   const double zb = z - zground;
   if (zb < 0.0 || isoil == 0) return 0.0;
+  return axial::side_capacity(z, zb, zb, isoil, iptype, pangle, kbatter, istat);
+}
+
+}  // namespace karvo
+
+namespace karvo::axial {
+
+// The given value at z, else the default of the pile type (see axial_rules.h).
+double side_capacity(double z, double zb, double zbeta, int isoil, int iptype, double pangle,
+                     int kbatter, int& istat) {
   const double fs = SFSMAX(z, istat);
   if (istat != 0) return 0.0;
   if (fs >= FS_GIVEN) return fs;
-  const axial::cap_class c = axial::side_class(isoil);
+  const cap_class c = side_class(isoil);
   if (iptype == 1) {
     // Driven pile: the three lookups for every soil code; zb is at least one
     // length unit in the effective stress.
@@ -40,23 +50,23 @@ double TZFMAX(double z, double zground, int isoil, int iptype, double pangle, in
     const double cu = SCOHES(z, istat);
     if (istat != 0) return 0.0;
     const double sv = gam * (zb < ZB_MIN ? ZB_SURFACE : zb);
-    return axial::driven_side(c, cu, sv, phi, kbatter == 1, pangle, fs);
+    return driven_side(c, cu, sv, phi, kbatter == 1, pangle, fs);
   }
   // Drilled shaft: unit weight and friction angle for sand and silt (the
   // angle only for its depth check), cohesion for the others.
-  if (c == axial::cap_class::other) return fs;
+  if (c == cap_class::other) return fs;
   double sv = 0.0, cu = 0.0;
-  if (c == axial::cap_class::sand || c == axial::cap_class::silt) {
+  if (c == cap_class::sand || c == cap_class::silt) {
     sv = GAMAVG(z, istat) * zb;
     if (istat != 0) return 0.0;
     (void)SPHI(z, istat);
     if (istat != 0) return 0.0;
   }
-  if (c != axial::cap_class::sand) {
+  if (c != cap_class::sand) {
     cu = SCOHES(z, istat);
     if (istat != 0) return 0.0;
   }
-  return axial::drilled_side(c, cu, sv, zb, fs);
+  return drilled_side(c, cu, sv, zbeta, fs);
 }
 
-}  // namespace karvo
+}  // namespace karvo::axial

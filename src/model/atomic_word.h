@@ -18,6 +18,12 @@ class atomic_word {
   operator T() const { return load(); }
   T load() const { return v_.load(std::memory_order_relaxed); }
   void store(T v) { v_.store(v, std::memory_order_relaxed); }
+  // Sets the given bits of an integer word and keeps the others (flags that
+  // several threads raise during one loop); returns the word before.
+  T set_bits(T bits) { return v_.fetch_or(bits, std::memory_order_relaxed); }
+  // Adds v (counts that several threads raise during one loop); returns the
+  // word before.
+  T add(T v) { return v_.fetch_add(v, std::memory_order_relaxed); }
 
  private:
   std::atomic<T> v_;

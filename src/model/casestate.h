@@ -40,6 +40,21 @@ struct case_state {
   double RFBEND = 1.0;   // bending resistance factor, 1.0 for load cases
   double RFSHEAR = 1.0;  // shear resistance factor, 1.0 for load cases
 
+  // --- Points of the current case (analysis control, between analyses) ---
+  int IPOINT = 0;  // current point, 1..NPOINT
+  int ITLEV = 0;   // current analysis within the point
+  int NITPT = 0;   // analyses of the current point
+  int KESTMD = 0;  // 2 while a flexibility point runs, else 0
+  int IPUSH = 0;   // 1 while a pushover point runs, else 0
+  int KCAPR = 0;   // 1 while the cap response scratch file is open
+
+  // --- Envelope series (analysis control sets 1 before a series; the group
+  // analyses count one more after every result pass that enters it) ---
+  int NENVS = 0;
+
+  // --- Loads along the piles of the current case or combination ---
+  int KDLAXH = 0;  // 1 when an axial head load DLAXHD was built from global distributed loads
+
   // Copies the controls of load case ic (1..NLCASE) from the case tables of
   // the input, with KEST = LCTYPE(ic, 2), RFBEND = RFSHEAR = 1, and KLOAD /
   // CYCLES into PYST. Writes neither ILC nor ICOMB nor NPOINT.

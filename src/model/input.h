@@ -92,7 +92,11 @@ struct input_tables {
   ftable<int, 1> LCNPP;             // (i) pushover factors (second reading governs)
   ftable<int, 2> LCPRSW;            // (i, 25) print switches along the piles
   ftable<int, 1> NCLOAD;            // (i) concentrated loads
-  ftable<double, 3> CLOAD;          // (i, n, 9) forces, moments (internal units), 7..9 point X, Y, Z (ft / m)
+  // (i, n, 9) concentrated load n, its columns in the order of the input
+  // record: 1 vertical load Px, 2 horizontal load Py, 3 moment Mz, 4 horizontal
+  // load Pz, 5 moment My, 6 moment Mx (the three quantities of a plane model
+  // first), 7..9 its point X, Y, Z (ft / m, converted).
+  ftable<double, 3> CLOAD;
   ftable<int, 1> NDLOAD;            // (i) distributed-load entries
   ftable<int, 3> IDLOAD;            // (i, n, 7) 2 axes, 3/4/5 groups from / to / step, 6/7 sets Y / Z
   ftable<double, 3> RDLOAD;         // (i, n, 2) factors on the Y and Z sets

@@ -38,8 +38,12 @@ struct py_state {
   int KBGCUR = 0;               // 1 when that depth is at least 1.0E-6
   int KPYCODE = 0;              // curve code of the generator for the host
 
-  // Problem word of the force evaluation: 5 when the user curves do not reach
-  // a node (worker threads; group analyses reset it).
+  // Problem word of the force evaluation, kept as flags so that a later code
+  // never hides an earlier one of the same evaluation: code c (1 a lateral
+  // pile solution did not close, 3 some piles may fail, 4 the axial model did
+  // not converge, 5 user curves too short) is the bit ierrg_bit(c). Worker
+  // threads raise codes with ierrg_raise; the group analyses reset the word
+  // before an evaluation and test it with ierrg_has.
   atomic_word<int> IERRG = 0;
   // Magnitude of the lateral cap displacement (group analyses, main thread).
   double CAPDEF = 0.0;
@@ -52,5 +56,18 @@ struct py_state {
 };
 
 extern py_state PYST;
+
+// Problem codes of IERRG.
+inline constexpr int IERRG_NO_CLOSURE = 1;      // a lateral pile solution did not close
+inline constexpr int IERRG_PILES_MAY_FAIL = 3;  // buffered pile warnings (group analysis)
+inline constexpr int IERRG_AXIAL = 4;           // the run-time axial model did not converge
+inline constexpr int IERRG_SHORT_CURVES = 5;    // user p-y curves do not reach a node
+
+// Bit of problem code c (1..30) in IERRG.
+constexpr int ierrg_bit(int c) { return 1 << c; }
+// Raises problem code c in IERRG (atomic; any thread).
+inline void ierrg_raise(int c) { PYST.IERRG.set_bits(ierrg_bit(c)); }
+// True when problem code c was raised since the last reset of IERRG.
+inline bool ierrg_has(int c) { return (PYST.IERRG.load() & ierrg_bit(c)) != 0; }
 
 }  // namespace karvo

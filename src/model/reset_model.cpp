@@ -2,9 +2,12 @@
 #include "model/reset_model.h"
 
 #include "model/casestate.h"
+#include "model/curvetab.h"
 #include "model/files.h"
 #include "model/input.h"
+#include "model/mcsets.h"
 #include "model/options.h"
+#include "model/pilestate.h"
 #include "model/platedata.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
@@ -20,8 +23,11 @@ void reset_model() {
   FILES.reset();
   INPUT.reset();
   PREP.reset();
+  MCW.reset();
   PYST.reset();
   CASEST.reset();
+  CURVT.reset();
+  PILEST.reset();
   PLATE.reset();
 }
 

@@ -10,6 +10,10 @@
 
 namespace karvo {
 
+// pi in full double precision, as the routines that store their own pi into
+// the run constant PI give it.
+inline constexpr double PI_FULL = 3.141592653589793;
+
 struct run_state {
   // Timers, wall-clock seconds (omp_get_wtime). TRUN: start time of the run,
   // then its elapsed time (driver). TCASE: elapsed time of the case just

@@ -47,6 +47,7 @@ const status_row rows[] = {
     {922, {"    INPUT DATA FILE: COUNT OUTSIDE ITS TABLE", nullptr, nullptr}},
     {923, {"    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES", nullptr, nullptr}},
     {924, {"    INPUT DATA FILE: REFERENCE TO A MISSING ITEM", nullptr, nullptr}},
+    {925, {"    INPUT DATA FILE: USER CURVE ABSCISSAE NOT INCREASING", nullptr, nullptr}},
     {945, {"    PLATE MODEL: THE PLATE FILE NAMES CANNOT BE USED", nullptr, nullptr}},
     {946, {"    PLATE MODEL: A PLATE FILE CANNOT BE OPENED, READ OR WRITTEN", nullptr, nullptr}},
     {947, {"    PLATE MODEL: THE PLATE DATA FILE IS MALFORMED", nullptr, nullptr}},
@@ -54,6 +55,8 @@ const status_row rows[] = {
     {949, {"    PLATE MODEL: AN ELEMENT HAS ZERO OR NEGATIVE AREA", nullptr, nullptr}},
     {950, {"    PLATE MODEL: NOT ENOUGH MEMORY FOR THE PLATE ARRAYS", nullptr, nullptr}},
     {951, {"    PLATE MODEL: ZERO PIVOT, THE PLATE IS NOT SUPPORTED", nullptr, nullptr}},
+    {955, {"    INPUT DATA FILE: DISTANCES OF A LOAD OR MOVEMENT SET DO NOT ASCEND", nullptr, nullptr}},
+    {956, {"    INPUT DATA FILE: THE MODEL HAS NO PILE GROUP", nullptr, nullptr}},
     {969, {"    CLOSELY SPACED PILES: MORE THAN 2500 PILES IN THE MODEL", nullptr, nullptr}},
     // Model preparation.
     {970, {"    MODEL PREPARATION: A COUNT OR NUMBER OUTSIDE ITS TABLE", nullptr, nullptr}},

@@ -50,12 +50,13 @@ inline constexpr int ST_NAME_CLASH = 907;        // an output file of the list i
 inline constexpr int ST_INTERNAL = 908;          // an internal fault ended the run
 inline constexpr int ST_RUN_NOMEM = 909;         // memory ran out during the run (after allocation)
 inline constexpr int ST_RUN_IN_PROGRESS = 990;   // IKARVO called while a run is going on
-// 920-959 input data file (the reader)
+// 920-944 input data file (the reader)
 inline constexpr int ST_INPUT_FORMAT = 920;      // a value of the wrong form
 inline constexpr int ST_INPUT_EOF = 921;         // end of file inside a section
 inline constexpr int ST_INPUT_COUNT = 922;       // a count outside its table
 inline constexpr int ST_INPUT_OPTION = 923;      // an option outside its documented values
 inline constexpr int ST_INPUT_REFERENCE = 924;   // a reference to something that does not exist
+inline constexpr int ST_INPUT_CURVE_ORDER = 925; // user axial / torque curve abscissae not increasing
 // 945-954 plate model of the cap (returned by the plate analysis)
 inline constexpr int ST_PLATE_NAMES = 945;     // the plate file names cannot be had or are unusable
 inline constexpr int ST_PLATE_FILE = 946;      // a plate file cannot be opened, read or written
@@ -64,6 +65,9 @@ inline constexpr int ST_PLATE_CHECK = 948;     // the data checks rejected the p
 inline constexpr int ST_PLATE_JACOBIAN = 949;  // an element with zero or negative area
 inline constexpr int ST_PLATE_NOMEM = 950;     // a work array of the plate model cannot be had
 inline constexpr int ST_PLATE_PIVOT = 951;     // a zero pivot in the plate equations
+// 955-959 input data file, load cases and pile groups (the reader)
+inline constexpr int ST_INPUT_SET_ORDER = 955;   // distances of a load or movement set not ascending
+inline constexpr int ST_INPUT_NO_PILES = 956;    // a model without pile groups
 // 980-988 plate analysis: stepping, pile springs and generator
 inline constexpr int ST_PLATE_TIME = 980;      // pseudo-time controls that could never end
 inline constexpr int ST_PLATE_PILE = 981;      // a pile solution of the pile springs failed

@@ -18,8 +18,9 @@ void check_loading(free_reader& in, int loading, int cycles) {
     in.fail(ST_INPUT_OPTION, "A CYCLIC LOADING NEEDS AT LEAST 1 CYCLE", int_text(cycles));
 }
 
-// Distributed-load or soil-movement entries of case i.
-// Their sets (columns 6 and 7) are checked once the sets are read.
+// Distributed-load or soil-movement entries of case i. Their pile groups
+// (columns 3 and 4: none above the number of groups) and sets (columns 6 and
+// 7) are checked once the groups and sets are read.
 void read_entries(readin_state& st, int i, int n, ftable<int, 3>& ient, ftable<double, 3>& rent,
                   const char* item, ref_kind sets) {
   free_reader& in = st.in;
@@ -27,6 +28,8 @@ void read_entries(readin_state& st, int i, int n, ftable<int, 3>& ient, ftable<d
     in.at2("ENTRY", e);
     in.record(item, ient(i, e, 1), ient(i, e, 2), ient(i, e, 3), ient(i, e, 4), ient(i, e, 5),
               ient(i, e, 6), rent(i, e, 1), ient(i, e, 7), rent(i, e, 2));
+    st.defer(ref_kind::pile_group_or_0, ient(i, e, 3));
+    st.defer(ref_kind::pile_group_or_0, ient(i, e, 4));
     st.defer(sets, ient(i, e, 6));
     st.defer(sets, ient(i, e, 7));
   }

@@ -1,5 +1,6 @@
 // Distributed-load and soil-movement sets, pile groups and pile properties of
 // the input data file (sections 6 to 9).
+#include <cstdio>
 #include <string>
 
 #include "model/input.h"
@@ -14,6 +15,13 @@ namespace {
 
 constexpr int MXINC = 200;  // increments of a pile (201 nodes)
 
+// A distance as message text (shortest form).
+std::string distance_text(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", d);
+  return buf;
+}
+
 void read_sets(readin_state& st, const char* section, int& nsets, i1& npts, r3& pts) {
   free_reader& in = st.in;
   read_heading(st, section);
@@ -26,6 +34,10 @@ void read_sets(readin_state& st, const char* section, int& nsets, i1& npts, r3& 
     for (int k = 1; k <= np; ++k) {
       in.at2("POINT", k);
       in.record("POINT", pts(s, k, 1), pts(s, k, 2));
+      // The values along a pile are interpolated between ascending distances.
+      if (k > 1 && !(pts(s, k, 1) > pts(s, k - 1, 1)))
+        in.fail(ST_INPUT_SET_ORDER, "DISTANCES OF A SET MUST ASCEND",
+                distance_text(pts(s, k - 1, 1)) + " THEN " + distance_text(pts(s, k, 1)));
     }
   }
 }
@@ -50,6 +62,7 @@ void read_pile_groups(readin_state& st) {
   if (OPT.NDIM == 2) {
     in.record("GROUP COUNT", t.NTBD2);
     const int n = in.count(t.NTBD2, MXGI, "PILE GROUPS");
+    if (n < 1) in.fail(ST_INPUT_NO_PILES, "A MODEL NEEDS AT LEAST ONE PILE GROUP", int_text(t.NTBD2));
     for (int g = 1; g <= n; ++g) {
       in.at("GROUP", g);
       in.begin("GROUP INTEGERS");
@@ -66,6 +79,7 @@ void read_pile_groups(readin_state& st) {
   } else if (OPT.NDIM == 3) {
     in.record("PILE COUNT", t.NTBD3);
     const int n = in.count(t.NTBD3, MXGI, "PILES");
+    if (n < 1) in.fail(ST_INPUT_NO_PILES, "A MODEL NEEDS AT LEAST ONE PILE", int_text(t.NTBD3));
     for (int g = 1; g <= n; ++g) {
       in.at("PILE", g);
       in.begin("PILE INTEGERS");

@@ -5,7 +5,9 @@
 
 #include "model/input.h"
 #include "model/options.h"
+#include "model/status.h"
 #include "model/storage.h"
+#include "runctl/format_items.h"
 #include "runctl/readin_parts.h"
 
 namespace karvo {
@@ -86,8 +88,10 @@ void read_group_list(readin_state& st, const char* section, int& count, i1& list
   }
 }
 
-void read_user_curves(readin_state& st, const char* section, int& count, ftable<int, 1>& npts,
-                      ftable<double, 2>& v1, ftable<double, 2>& v2) {
+// A user curve whose abscissae (v2: settlements, rotations) do not strictly
+// increase is refused: every reader of the curve divides by their differences.
+void read_user_curves(readin_state& st, const char* section, const char* abscissa, int& count,
+                      ftable<int, 1>& npts, ftable<double, 2>& v1, ftable<double, 2>& v2) {
   free_reader& in = st.in;
   read_heading(st, section);
   in.record("CURVE COUNT", count);
@@ -96,7 +100,14 @@ void read_user_curves(readin_state& st, const char* section, int& count, ftable<
     in.at("CURVE", u);
     in.record("CURVE", skip_int, npts(u));
     const int np = in.count(npts(u), MXUPT, "POINTS OF THE CURVE");
-    for (int k = 1; k <= np; ++k) in.record("POINT", v1(u, k), v2(u, k));
+    for (int k = 1; k <= np; ++k) {
+      in.record("POINT", v1(u, k), v2(u, k));
+      if (k > 1 && !(v2(u, k) > v2(u, k - 1)))
+        in.fail(ST_INPUT_CURVE_ORDER,
+                std::string("THE ") + abscissa + " OF CURVE " + int_text(u) +
+                    " DO NOT STRICTLY INCREASE AT POINT " + int_text(k),
+                list_real(v2(u, k - 1)).substr(2) + " THEN " + list_real(v2(u, k)).substr(2));
+    }
   }
 }
 
@@ -114,9 +125,9 @@ void read_soil_and_curves(readin_state& st) {
   if (OPT.NDIM == 3)                                                                 // 15
     read_group_list(st, "GROUPS WITH GENERATED TORQUE-ROTATION CURVES", t.NGENTR, WORK.TRLIST);
   if (OPT.IOPTLS == 1)                               // 16
-    read_user_curves(st, "USER AXIAL LOAD-SETTLEMENT CURVES", t.NLSUSR, t.LSUNP, t.LSUL, t.LSUD);
+    read_user_curves(st, "USER AXIAL LOAD-SETTLEMENT CURVES", "SETTLEMENTS", t.NLSUSR, t.LSUNP, t.LSUL, t.LSUD);
   if (OPT.IOPTTR == 1)                               // 17
-    read_user_curves(st, "USER TORQUE-ROTATION CURVES", t.NTRUSR, t.TRUNP, t.TRUT, t.TRUA);
+    read_user_curves(st, "USER TORQUE-ROTATION CURVES", "ROTATIONS", t.NTRUSR, t.TRUNP, t.TRUT, t.TRUA);
 }
 
 }  // namespace karvo

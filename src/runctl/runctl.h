@@ -11,11 +11,6 @@
 
 namespace karvo {
 
-// Run driver: runs the stages of one analysis under the status word istat
-// (in/out; 0 on entry). Leaves the result of the release of the working
-// storage, or the run's status when the runtime file could not be opened.
-void ANLDRV(int& istat);
-
 // Working storage (storage.cpp). Each stage leaves 0 or the first failing
 // code: 41 not enough memory, 151 already allocated, 153 not allocated.
 void ALLOCALL(int& istat);

@@ -37,8 +37,6 @@ namespace {
 
 // The cap pass of an embedded cap searches the curves just above the head.
 const double CAP_DEPTH_FACTOR = double(0.99f);
-// Value of the problem word for curves that do not reach a node.
-constexpr int IERRG_SHORT_CURVES = 5;
 // Slot of the pile head in the arrays of the pile solutions.
 constexpr int HEAD_SLOT = 4;
 
@@ -103,7 +101,7 @@ void curves_too_short(int ig) {
       "", "", "  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE, PILE GROUP = " + fmt_i(5, ig)};
   worker_block(LURES, lines);
   worker_block(LURUN, lines);
-  PYST.IERRG = IERRG_SHORT_CURVES;
+  ierrg_raise(IERRG_SHORT_CURVES);
 }
 
 // Secant modulus of curve j at v with the multipliers of group g and the

@@ -208,8 +208,10 @@ void py_plot_x(double x) {
 // requested deflections, kept in PYKY/PYKP (KPYKEEP = 1) or printed. Writes
 // PUINT(IG, LAY), XEQ(IG, LAY) (once per run) and PCAP(IG) of its own group.
 // Returns at once, with call.ISTAT set, when the model's lookups fail. A
-// layer whose first node is 0 is inactive; nodes past the pile's NINC+1 or
-// past the caller's arrays are never read. Worker threads: yes.
+// layer whose first and last nodes are both 0 is inactive; imaginary nodes
+// (numbers below 1, above a head below the soil top) count in the resistance
+// integral only; nodes past the pile's NINC+1 or past the caller's arrays
+// are never read. Worker threads: yes.
 void py_frame(py_model& m) {
   const py_call& c = m.call;
   const int nnod = PREP.NINC(c.ITYP) + 1;
@@ -219,7 +221,10 @@ void py_frame(py_model& m) {
   int last = WORK.NDLAY2(c.IG, c.LAY);
   if (last > nnod) last = nnod;
   if (last > held) last = held;
-  if (first < 1 || last < first) return;  // a layer without a first node is inactive
+  // A layer without nodes is inactive; imaginary first nodes count in the
+  // analysis only (a curve station has node 1 alone).
+  if ((first == 0 && last == 0) || last < first) return;
+  if (first < 1 && PYST.KPYOUT != 0) return;
   const py_traits& t = m.traits;
   const bool print_mode = PYST.KPYOUT == 1 && PYST.KPYKEEP == 0 && t.curve_output;
   m.call_start();
@@ -234,7 +239,11 @@ void py_frame(py_model& m) {
         m.pusum_ = 0.0;
         WORK.PUINT(c.IG, c.LAY) = 0.0;
       }
-      if (t.clear_es_first) c.ESNODE(n) = 0.0;
+      // An imaginary node above a head below the soil top (n < 1) takes part
+      // in the layer start, the equivalent depth and the resistance integral
+      // only, at zero deflection: it never indexes a node array.
+      const bool imaginary = n < 1;
+      if (t.clear_es_first && !imaginary) c.ESNODE(n) = 0.0;
       if (t.values_before_ground && !m.node_values(nd)) return;
       if (PYST.KPYKEEP == 1 && t.kpycode) {
         PYST.KPYCODE = m.kpycode();
@@ -257,7 +266,7 @@ void py_frame(py_model& m) {
                      : WORK.XEQ(c.IG, c.LAY) - PREP.XLTOP(c.LAY) + nd.x;
       }
       m.node_curve(nd);
-      if (print_mode) {
+      if (print_mode && !imaginary) {
         m.print_heading(nd);
         py_plot_x(nd.x);
       }
@@ -265,6 +274,7 @@ void py_frame(py_model& m) {
       nd.weight = node_weight(c.LAY, nd.x, nd.h);
       m.pusum_ += m.integral_increment(nd);
       WORK.PUINT(c.IG, c.LAY) = m.pusum_;
+      if (imaginary) continue;
       node_points(m, nd);
       if (!nd.analysis) m.curve_end(nd);
     }

@@ -145,6 +145,22 @@ void KAPIEST(double phi, double gam, double& k, int iu);
 void SMPRFY(int ig, const node_view& v);
 void SMPRFZ(int ig, const node_view& v);
 
+// A global horizontal vector (vy along Y, vz along Z) in the lateral axes of
+// the pile of group g: three-dimensional model, with the group's angles
+// ALPHA, BETA (pi/2 vertical) and THETA, u = vy cos(ALPHA) + vz sin(ALPHA),
+// w = vz cos(ALPHA) - vy sin(ALPHA), ly = u sin(BETA) cos(THETA) + w sin(THETA),
+// lz = w cos(THETA) - u sin(BETA) sin(THETA); plane model (NDIM = 2),
+// ly = vy cos(PANGLE) and lz = 0. Reads WORK and OPT.NDIM only.
+void pile_lateral_axes(int g, double vy, double vz, double& ly, double& lz);
+
+// SMPROFP (ig): projects the current-step soil-movement profile (SMPDEP,
+// SMPY, SMPZ; NSMPT points) onto pile group ig: SMGDEP(ig, i) the depth as
+// given, SMGMVY / SMGMVZ(ig, i) the movement in the pile's lateral axes.
+// Stores pi into RUN.PI; with NSMPT = 0 changes nothing else. Called by the
+// lateral pile solutions before they read the profile; a worker writes only
+// the rows of its own group.
+void SMPROFP(int ig);
+
 // ---------------------------------------------------------------------------
 // p-y evaluation of one pile (see pyframe.h for the generators). ITYP the
 // pile's property set, ISTAT the run status, IG the group whose nodes and

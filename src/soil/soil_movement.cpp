@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "model/input.h"
+#include "model/options.h"
 #include "model/prepared.h"
+#include "model/runstate.h"
 #include "model/storage.h"
 #include "soil/soil.h"
 
@@ -49,5 +51,33 @@ void movement_at_nodes(int ig, const farray<double, 2>& mv, const node_view& v) 
 
 void SMPRFY(int ig, const node_view& v) { movement_at_nodes(ig, WORK.SMGMVY, v); }
 void SMPRFZ(int ig, const node_view& v) { movement_at_nodes(ig, WORK.SMGMVZ, v); }
+
+void pile_lateral_axes(int g, double vy, double vz, double& ly, double& lz) {
+  const work_storage& w = WORK;
+  if (OPT.NDIM == 2) {
+    ly = vy * std::cos(w.PANGLE(g));
+    lz = 0.0;
+    return;
+  }
+  const double ca = std::cos(w.ALPHA(g)), sa = std::sin(w.ALPHA(g));
+  const double sb = std::sin(w.BETA(g));
+  const double ct = std::cos(w.THETA(g)), st = std::sin(w.THETA(g));
+  const double u = vy * ca + vz * sa;
+  const double wv = vz * ca - vy * sa;
+  ly = u * sb * ct + wv * st;
+  lz = wv * ct - u * sb * st;
+}
+
+void SMPROFP(int ig) {
+  RUN.PI = PI_FULL;
+  const input_tables& in = INPUT;
+  if (in.NSMPT <= 0) return;
+  // The reader keeps the profile within the projected table.
+  const int np = in.NSMPT < MXSMP ? in.NSMPT : MXSMP;
+  for (int i = 1; i <= np; ++i) {
+    WORK.SMGDEP(ig, i) = in.SMPDEP(i);  // the depth is not projected
+    pile_lateral_axes(ig, in.SMPY(i), in.SMPZ(i), WORK.SMGMVY(ig, i), WORK.SMGMVZ(ig, i));
+  }
+}
 
 }  // namespace karvo

@@ -1,5 +1,6 @@
-// The three-dimensional example run through the host runner: its printed
-// p-y curves in the echo report, soft clay above 20 ft and sand below.
+// The examples run through the host runner: the printed p-y curves of the
+// three-dimensional example in the echo report, soft clay above 20 ft and
+// sand below, and the generated axial and torque curves of both examples.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -78,6 +79,40 @@ TEST_F(example_run, ThreeDimensionalExamplePrintsSoftClayAndSand) {
   EXPECT_NEAR(c3[12].first, 0.4, 1e-5);
   EXPECT_NEAR(c3[15].first, 0.9, 1e-5);
   EXPECT_NEAR(c3[15].second / c3[12].second, 0.88 / 0.50, 1e-4);
+}
+
+// The examples generate their axial curves (and in 3-D the torque curves):
+// Table H (and I) list them with 19 points through the origin, and the
+// load-transfer report holds each curve's t-z list, q-w curve and summaries.
+TEST_F(example_run, ExamplesShowTheirGeneratedCurves) {
+  struct ex {
+    const char* name;
+    int axial, torque;
+  };
+  for (const ex& e : {ex{"group2d_si", 2, 0}, ex{"group3d_soft_clay_sand", 4, 4}}) {
+    SCOPED_TRACE(e.name);
+    test::write_file(dir_ / "ex.inp",
+                     read_file(std::string(KARVO_SOURCE_DIR) + "/examples/" + e.name + ".inp"));
+    ASSERT_EQ(std::system((std::string(KARVO_RUNNER) + " ex.inp > runner.out 2>&1").c_str()), 0);
+    const auto echo = read_lines(dir_ / "ex.ech");
+    const auto ltr = read_lines(dir_ / "ex.ltr");
+    auto count = [](const std::vector<std::string>& v, const std::string& s) {
+      int n = 0;
+      for (const std::string& l : v) n += l == s;
+      return n;
+    };
+    EXPECT_EQ(count(echo, "     AXIAL LOAD-DISPLACEMENT CURVES GENERATED INTERNALLY "), 1);
+    EXPECT_EQ(count(echo, "     TORQUE-ROTATION CURVES GENERATED INTERNALLY "), e.torque > 0 ? 1 : 0);
+    EXPECT_EQ(count(echo, "        CURVE  1          NUM OF POINTS 19"), e.torque > 0 ? 2 : 1);
+    // The origin at point 10 of every generated curve.
+    EXPECT_EQ(count(echo, std::string(15, ' ') + "0.00000" + std::string(14, ' ') + "0.00000 "),
+              e.axial + e.torque);
+    EXPECT_EQ(count(ltr, "     Q-W CURVE, PILE PROPERTY:  1"), 1);
+    EXPECT_EQ(count(ltr, "        TOP  LOAD     TOP MOVEMENT     TIP MOVEMENT     TIP  LOAD"),
+              2 * e.axial);
+    EXPECT_EQ(count(ltr, "        TOP  MOM.     TOP MOVEMENT     TIP MOVEMENT     TIP  MOM."),
+              2 * e.torque);
+  }
 }
 
 }  // namespace

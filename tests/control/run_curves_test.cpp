@@ -42,18 +42,22 @@ TEST_F(run_curves, TableNThenTheExportBlocksOfEveryGroup) {
   EXPECT_EQ(points, 1);
 
   // Export: header, then per group kind 0 (14 records in 3-D with 4
-  // segments: header, length, head, 3 rows, 4 x 2) and kind 1 (header and 5
-  // stations of 1 + 1 + 33 records).
+  // segments: header, length, head, 3 rows, 4 x 2), kind 1 (header and 5
+  // stations of 1 + 1 + 33 records), kinds 2 and 3 (header and 5 stations of
+  // 1 + 1 + 19 records).
   const auto crv = lines(LUCURV);
-  const std::size_t kind0 = 14, kind1 = 1 + 5 * 35;
-  ASSERT_EQ(crv.size(), 1 + 2 * (kind0 + kind1));
+  const std::size_t kind0 = 14, kind1 = 1 + 5 * 35, kind23 = 1 + 5 * 21;
+  const std::size_t group = kind0 + kind1 + 2 * kind23;
+  ASSERT_EQ(crv.size(), 1 + 2 * group);
   EXPECT_EQ(crv[0], "         2         3         1");
   EXPECT_EQ(crv[1], "         1         4         0");
   EXPECT_EQ(crv[1 + kind0], "         1         5         1");
-  EXPECT_EQ(crv[1 + kind0 + kind1], "         2         4         0");
-  EXPECT_EQ(crv[1 + 2 * kind0 + kind1], "         2         5         1");
+  EXPECT_EQ(crv[1 + kind0 + kind1], "         1         5         2");
+  EXPECT_EQ(crv[1 + kind0 + kind1 + kind23], "         1         5         3");
+  EXPECT_EQ(crv[1 + group], "         2         4         0");
+  EXPECT_EQ(crv[1 + group + kind0], "         2         5         1");
   // Group 2's head coordinates.
-  EXPECT_EQ(crv[1 + kind0 + kind1 + 2].substr(26, 16), "   72.000000    ");
+  EXPECT_EQ(crv[1 + group + 2].substr(26, 16), "   72.000000    ");
 }
 
 }  // namespace

@@ -111,6 +111,16 @@ TEST_F(Echoinp, PropertyWithoutSectionsIsFatalOnlyWhenUsed) {
   EXPECT_TRUE(fatal_says("PILE PROPERTY 1 HAS 0 SECTIONS AND 40 INCREMENTS:"));
 }
 
+// The user's moment-curvature sets and those of the nonlinear sections (two
+// per section in a space model) must fit the 150 working sets.
+TEST_F(Echoinp, TooManyMomentCurvatureSetsAreFatal) {
+  INPUT.NMCSET = 149;
+  INPUT.SECI(1, 4) = 1;
+  INPUT.ISEC(1, 1) = 2;
+  EXPECT_EQ(run(), ST_PREP_LIMITS);
+  EXPECT_TRUE(fatal_says("CROSS SECTIONS MAKE 151 SETS, AT MOST 150 ALLOWED."));
+}
+
 TEST_F(Echoinp, MissingSoilOrCurvesAreFatal) {
   INPUT.NLAYIN = 0;
   EXPECT_EQ(run(), ST_PREP_NO_SOIL);
@@ -212,6 +222,31 @@ TEST_F(EchoExamples, TwoDimensionalSiExampleShowsTablesBDEF) {
   EXPECT_EQ(v[d + 7].substr(0, 52), "         1         0.00000     -1.25000      0.24933");
   // SI clay at the top of the soil: cu = 20 kPa is below 24 kPa, alpha = 1.
   EXPECT_GE(find(v, "         ULTIMATE UNIT SIDE FRICTION   ( KN/ M**2)        20.0000 (P)"), d);
+}
+
+// The examples carry Tables C and K; the nonlinear one Table J and the
+// section sets. Its load of 600 kips at Y = 1 ft with 30 kips along Z gives
+// at the origin MX = 12 in x 30 kips = 360 kip-in and MZ = -12 in x 600 kips
+// = -7200 kip-in (in lb-in here).
+TEST_F(EchoExamples, ExamplesShowLoadCasesMomentCurvatureAndReductions) {
+  for (const char* name : {"group3d_soft_clay_sand", "group2d_si"}) {
+    const auto v = run_example(name);
+    const int c = find(v, "     * TABLE C *  LOAD AND CONTROL PARAMETERS");
+    EXPECT_GT(c, 0) << name;
+    EXPECT_GT(find(v, "     * TABLE K *   REDUCTION FACTORS"), c) << name;
+  }
+  const auto v2 = run_example("group2d_si");
+  const int eq = find(v2, "              VER.LOAD X, KN    HOR.LOAD Y, KN    MOMENT, KN- M");
+  ASSERT_GT(eq, 0);
+  EXPECT_EQ(v2[eq + 1], "                   3000.00           450.000          -300.000 ");
+  const auto v = run_example("group3d_nonlinear_shaft");
+  const int m = find(v, "            MOMENT X,LBS-IN    MOMENT Y,LBS-IN    MOMENT Z,LBS-IN");
+  ASSERT_GT(m, 0);
+  EXPECT_EQ(v[m + 1], "               3.60000E+05           0.00000      -7.20000E+06 ");
+  const int j = find(v, "     * TABLE J *   MOMENT CURVATURE SETS");
+  EXPECT_GT(j, m);
+  EXPECT_GT(find(v, "       INTERNALLY GENERATED MOMENT CURVATURE"), j);
+  EXPECT_GT(find(v, "       ESTIMATED ASSUMING MOVEMENT IN THE DIRECTION OF Z-FORCE (+)"), j);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "loads/loads.h"
 #include "model/casestate.h"
 #include "model/input.h"
 #include "model/options.h"
@@ -75,6 +76,24 @@ TEST(ReadinExamples, TwoDimensionalSiModelReadsAndConverts) {
   EXPECT_EQ(t.SECA(1, 12), 1.060E9);              // 2-D: second axis not converted
   EXPECT_EQ(t.LYPROP(1, 1, 2), 20.0);             // kPa stays
   EXPECT_EQ(std::string(UNITS.UNLENS.c, 3), " MM");
+}
+
+// The concentrated load of each example, read in the column order vertical
+// load, horizontal load Y, moment about Z, ..., gives the resultant at the
+// origin that the case name states.
+TEST(ReadinExamples, ExampleLoadsInTheirColumnOrder) {
+  struct tcase {
+    const char* file;
+    double want[6];
+  } cases[] = {{"group3d_soft_clay_sand.inp", {400000.0, 40000.0, 0, 0, 0, 0}},
+               {"group2d_si.inp", {3000.0, 450.0, 0, 0, 0, -300.0}}};
+  for (const tcase& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(test::run_reader(example(c.file), true).istat, 0);
+    cap_loads r;
+    EQLOAD(1, r);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(r(k), c.want[k - 1]) << k;
+  }
 }
 
 }  // namespace

@@ -117,5 +117,32 @@ TEST(ReadinFaults, SecondRunReadsLikeTheFirst) {
   EXPECT_EQ(INPUT.SECA(1, 1), 24.0);
 }
 
+TEST(ReadinFaults, UserCurveAbscissaeMustStrictlyIncrease) {
+  const std::string bad = test::slurp(std::string(KARVO_SOURCE_DIR) +
+                                      "/tests/decks/bad/925_user_axial_settlements_not_increasing.inp");
+  test::reader_run r = test::run_reader(bad);
+  EXPECT_EQ(r.istat, ST_INPUT_CURVE_ORDER);
+  EXPECT_NE(r.runtime.find("SECTION USER AXIAL LOAD-SETTLEMENT CURVES\n"
+                           "     WHILE READING CURVE 1, POINT\n"),
+            std::string::npos)
+      << r.runtime;
+  EXPECT_NE(r.runtime.find("THE SETTLEMENTS OF CURVE 1 DO NOT STRICTLY INCREASE AT POINT 3"),
+            std::string::npos)
+      << r.runtime;
+  // The same points as a torque curve: the rotations are refused alike.
+  std::string tr = bad;
+  tr.replace(tr.find("1 3 0 0 0 1 0"), 13, "1 3 0 0 0 0 1");
+  tr.replace(tr.find("USER AXIAL LOAD-SETTLEMENT CURVES"), 33, "USER TORQUE-ROTATION CURVES");
+  r = test::run_reader(tr);
+  EXPECT_EQ(r.istat, ST_INPUT_CURVE_ORDER);
+  EXPECT_NE(r.runtime.find("THE ROTATIONS OF CURVE 1 DO NOT STRICTLY INCREASE AT POINT 3"),
+            std::string::npos)
+      << r.runtime;
+  // Increasing settlements are read.
+  std::string good = bad;
+  good.replace(good.find("90000.0 0.1"), 11, "90000.0 0.2");
+  EXPECT_EQ(test::run_reader(good).istat, 0);
+}
+
 }  // namespace
 }  // namespace karvo

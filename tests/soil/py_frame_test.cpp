@@ -152,12 +152,26 @@ TEST_F(Frame, InactiveLayerAndTipOnlyLayer) {
   run_all(1.0);
   // The tip node carries one node spacing (60), taken from nodes 1 and 2.
   EXPECT_NEAR(WORK.PUINT(1, 2), 60.0 * pu_at(600.0), 1e-9);
-  // A layer whose first node is 0 is inactive; no node array is read below 1.
+  // A layer whose first and last nodes are 0 is inactive.
   WORK.NDLAY1(1, 2) = 0;
-  WORK.NDLAY2(1, 2) = 5;
+  WORK.NDLAY2(1, 2) = 0;
   WORK.PUINT(1, 2) = -1.0;
   run_all(1.0);
   EXPECT_EQ(WORK.PUINT(1, 2), -1.0);
+  // Head 150 below the ground, inside the one layer: imaginary nodes 0 and
+  // -1 above the head count in the resistance integral (at zero deflection)
+  // but never index a node array (the views are bounds-checked); the real
+  // nodes keep their springs.
+  const test::layer_spec one[] = {{-200, 900, 1, C, C, GAM, GAM, 0, 0, E50, E50, 0, 0, 0.5, 0.5}};
+  test::set_profile(one, 1);
+  test::set_pile(1, 1, 0.0, -150.0, 11, 60.0, B);
+  test::pile_arrays r = run_all(1.0);
+  const double pu_real = WORK.PUINT(1, 1);
+  WORK.NDLAY1(1, 1) = -1;
+  test::pile_arrays a = run_all(1.0);
+  EXPECT_GT(WORK.PUINT(1, 1), pu_real);
+  for (int i = 1; i <= 11; ++i) EXPECT_EQ(a.ES(i), r.ES(i)) << i;
+  EXPECT_GT(a.ES(1), 0.0);
 }
 
 TEST_F(Frame, EquivalentDepthOffUsesTheTrueDepthOfTheLayerTop) {

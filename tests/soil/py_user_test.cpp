@@ -88,7 +88,7 @@ TEST_F(UserCurves, BetweenAtAndBeyondTheirDepths) {
     EXPECT_DOUBLE_EQ(a.P(r.slot), -r.p) << r.x;  // deflection positive: reaction negative
   }
   // x = 108 lies below the deepest curve: IERRG = 5, later slots untouched.
-  EXPECT_EQ(int(PYST.IERRG), 5);
+  EXPECT_TRUE(ierrg_has(5));
   EXPECT_EQ(a.ES(13), -7.0);
   EXPECT_EQ(a.ES(14), -7.0);
   const std::string msg = "  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE, PILE GROUP =     1";
@@ -134,7 +134,7 @@ TEST_F(UserCurves, MissingSetStopsThePile) {
   WORK.IPYCRV(1) = 0;
   slots207 a;
   a.run(1);
-  EXPECT_EQ(int(PYST.IERRG), 5);
+  EXPECT_TRUE(ierrg_has(5));
   EXPECT_EQ(a.ES(4), -7.0);
 }
 
@@ -192,7 +192,7 @@ TEST_F(UserCurves, ParallelPilesMergeInGroupOrder) {
     a[std::size_t(g - 1)].run(g);
   }
   worker_flush();
-  EXPECT_EQ(int(PYST.IERRG), 5);
+  EXPECT_TRUE(ierrg_has(5));
   EXPECT_DOUBLE_EQ(a[0].ES(10), 25.0);  // one-curve set: every node
   EXPECT_DOUBLE_EQ(a[1].ES(9), 325.0);  // set 1 down to its deepest curve
   const std::string res = test::file_text(LURES);
@@ -285,7 +285,7 @@ TEST_F(UserLayer, NodesIntegralAndStop) {
   EXPECT_NEAR(z.ES(3), 100.0, 1e-6);
   // The second layer lies below the deepest curve.
   a.call(PYUSRL, 1, 2, st, 1, 1);
-  EXPECT_EQ(int(PYST.IERRG), 5);
+  EXPECT_TRUE(ierrg_has(5));
   EXPECT_EQ(WORK.PUINT(1, 2), 0.0);
   EXPECT_EQ(st, 0);
   EXPECT_NE(test::file_text(LURES).find("DO NOT EXTEND"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <omp.h>
 
 #include "control/control.h"
+#include "driver/driver.h"
 #include "echo/echo.h"
 #include "model/files.h"
 #include "model/options.h"

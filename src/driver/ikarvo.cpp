@@ -9,6 +9,7 @@
 #include <exception>
 #include <new>
 
+#include "driver/driver.h"
 #include "karvo.h"
 #include "model/files.h"
 #include "model/reset_model.h"

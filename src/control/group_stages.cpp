@@ -1,0 +1,25 @@
+// The group analyses and envelope routines that the analysis stage calls.
+// The cap equilibria of both model dimensions and their envelope writers are
+// not built yet: until they are, each call is an empty stage that analyses
+// nothing, writes nothing and leaves the status as it found it.
+#include "control/control_parts.h"
+
+namespace karvo {
+
+namespace {
+
+void no_group_analysis(int&, int&, int&, cap_loads&, cap_loads&, cap_loads&, cap_loads&, cap_loads&,
+                       cap_loads&, cap_flags&) {}
+void no_envelope_reset() {}
+void no_envelope_tables(int, int) {}
+
+}  // namespace
+
+group_stages library_group_stages() {
+  return {no_group_analysis, no_group_analysis, no_envelope_reset,
+          no_envelope_reset, no_envelope_tables, no_envelope_tables};
+}
+
+group_stages GROUP_STAGES = library_group_stages();
+
+}  // namespace karvo

@@ -1,0 +1,18 @@
+// The pile-solution state words.
+#include "model/pilestate.h"
+
+namespace karvo {
+
+pile_state PILEST;
+
+void pile_state::reset() {
+  IERREI = 0;
+  KWBUF = 0;
+  NWBEAR = 0;
+  NWPULL = 0;
+  NWTORS = 0;
+  KWDIVR = 0;
+  KWMPSET = 0;
+}
+
+}  // namespace karvo

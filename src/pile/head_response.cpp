@@ -1,0 +1,175 @@
+// Axial and torsional response of a pile head (see head_response.h).
+#include "pile/head_response.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "model/casestate.h"
+#include "model/curvetab.h"
+#include "model/files.h"
+#include "model/options.h"
+#include "model/pilestate.h"
+#include "model/storage.h"
+#include "runctl/format_items.h"
+#include "soil/soil.h"
+
+namespace karvo {
+
+namespace {
+
+constexpr int HEAD_SLOT = 4;
+constexpr double AX_DISP_TINY = 1.0e-25;  // below this the model's head force is not used
+
+// One head curve: abscissae x(k) and values y(k), k = 1..n, increasing in x.
+struct head_curve {
+  int n = 0;
+  const farray<double, 2>* x = nullptr;
+  const farray<double, 2>* y = nullptr;
+  int row = 0;
+  double xk(int k) const { return (*x)(row, k); }
+  double yk(int k) const { return (*y)(row, k); }
+};
+
+// The curve of number u: u > 0 a user curve of the tables (ux, uy, un), u <= 0
+// the generated curve -u of (gx, gy, gn). A number without a curve gives n = 0.
+head_curve select_curve(int u, const farray<int, 1>& un, const farray<double, 2>& ux,
+                        const farray<double, 2>& uy, const farray<int, 1>& gn,
+                        const farray<double, 2>& gx, const farray<double, 2>& gy) {
+  head_curve c;
+  const bool user = u > 0;
+  const farray<int, 1>& nt = user ? un : gn;
+  const int row = user ? u : -u;
+  if (row < nt.lower(0) || row > nt.upper(0)) return c;
+  c.x = user ? &ux : &gx;
+  c.y = user ? &uy : &gy;
+  c.row = row;
+  c.n = nt(row);
+  // Never past the table, whatever the count says.
+  if (c.n > c.x->upper(1)) c.n = c.x->upper(1);
+  if (c.n < 0) c.n = 0;
+  return c;
+}
+
+// Where the argument a lies on the curve.
+enum class curve_side { inside, before_first, beyond_last };
+
+// Searches the first point k of 2..n with x(k) >= a. Inside: value by
+// linear interpolation in (k - 1, k) (the value at k when the two abscissae
+// are equal). Outside: xe, ye the abscissa and value of the end passed
+// (beyond the last: x(n), y(n), with xe = 0 when n < 2 and ye = 0 when n = 0).
+curve_side read_curve(const head_curve& c, double a, double& value, double& xe, double& ye) {
+  value = 0.0;
+  int k = 0;
+  for (int i = 2; i <= c.n; ++i)
+    if (c.xk(i) >= a) {
+      k = i;
+      break;
+    }
+  if (k == 0) {
+    xe = c.n >= 2 ? c.xk(c.n) : 0.0;
+    ye = c.n >= 1 ? c.yk(c.n) : 0.0;
+    return curve_side::beyond_last;
+  }
+  if (a < c.xk(1)) {
+    xe = c.xk(1);
+    ye = c.yk(1);
+    return curve_side::before_first;
+  }
+  const double xa = c.xk(k - 1), xb = c.xk(k);
+  value = xb == xa ? c.yk(k) : c.yk(k - 1) + ((c.yk(k) - c.yk(k - 1)) * (a - xa)) / (xb - xa);
+  return curve_side::inside;
+}
+
+// Warning record of a curve end in the message buffer file (kept with the
+// pile's group), and one more in the count of its kind; only while the group
+// analysis collects pile warnings.
+void end_record(atomic_word<int>& count, const char* text, int ig, const char* xlabel, double a,
+                double xe, const char* ylabel, double given) {
+  if (PILEST.KWBUF != 1) return;
+  const std::vector<std::string> lines{
+      "", fmt_x(5) + "** WARNING **  " + text + fmt_x(2) + "PILE GROUP" + fmt_i(5, ig),
+      fmt_x(20) + xlabel + fmt_e(12, 4, a) + " > " + fmt_e(12, 4, xe) + fmt_x(5) + ylabel +
+          fmt_e(12, 4, given)};
+  worker_block(LUMSG, lines);
+  count.add(1);
+}
+
+constexpr const char* AX_LABEL = "AX. DISP.=";
+constexpr const char* AX_FORCE = "AX. FORCE=";
+constexpr const char* TQ_LABEL = "ROTATION =";
+constexpr const char* TQ_MOMENT = "T. MOMENT=";
+
+}  // namespace
+
+// AXPILE: axial head force from the pile's load-settlement curve, or from the
+// run-time axial model (see head_response.h). Reads ILSCRV, IPROP, FAXLD of
+// the group, the curve tables, KLSEND, KAXDIST and KWBUF.
+void AXPILE(int ig, double& Fax, const double* ul, double* DAX, double* PAX, int& status,
+            axial_work& work) {
+  // Step 1: no distribution unless the model runs.
+  for (int s = 1; s <= MXNOD; ++s) DAX[s] = PAX[s] = 0.0;
+  // Step 2: no displacement, no force.
+  const double d = ul[0];
+  if (d == 0.0) {
+    Fax = 0.0;
+    return;
+  }
+  // Steps 3 to 6: the curve of the group, its ends and the interpolation.
+  const int u = WORK.ILSCRV(ig);
+  const head_curve c = select_curve(u, CURVT.NLSTAB, CURVT.LSDTAB, CURVT.LSLTAB, WORK.NLSPT,
+                                    WORK.LSDISP, WORK.LSLOAD);
+  double xe = 0.0, ye = 0.0;
+  Fax = 0.0;
+  const curve_side side = read_curve(c, d, Fax, xe, ye);
+  if (side != curve_side::inside) {
+    // An end passed: the bearing end (beyond the last point) or the pull-out end.
+    const bool bearing = side == curve_side::beyond_last;
+    atomic_word<int>& count = bearing ? PILEST.NWBEAR : PILEST.NWPULL;
+    if (OPT.KLSEND != 1) {
+      end_record(count,
+                 bearing ? "APPARENT FAILURE IN BEARING    ," : "APPARENT FAILURE IN PULL OUT    ",
+                 ig, AX_LABEL, d, xe, AX_FORCE, 0.0);
+      return;
+    }
+    Fax = ye;
+    end_record(count,
+               bearing ? "REACHED MAXIMUM LOAD IN BEARING  " : "REACHED MAXIMUM LOAD IN PULLOUT  ",
+               ig, AX_LABEL, d, xe, AX_FORCE, ye);
+  }
+
+  // Step 7: the run-time axial model for a generated curve.
+  if (CASEST.KAXDIST != 1 || u > 0) return;
+  const int ip = WORK.IPROP(ig);
+  TZPILE(ig, ip, status, work);
+  if (status != 0) return;
+  QWPILE(ig, ip, d, status, work);
+  if (status != 0) return;
+  AXDIST(ig, ip, d, DAX, PAX, work);
+  Fax = std::fabs(d) >= AX_DISP_TINY ? PAX[HEAD_SLOT] : d;
+  const double f = WORK.FAXLD(ig);
+  for (int s = 1; s <= MXNOD; ++s) PAX[s] *= f;
+}
+
+// TORSPIL: head torque from the pile's torque-rotation curve (see
+// head_response.h). Reads ITRCRV of the group, the curve tables, KLSEND and
+// KWBUF.
+void TORSPIL(int ig, double& T, const double* ul) {
+  const double th = ul[3];
+  const head_curve c = select_curve(WORK.ITRCRV(ig), CURVT.NTRTAB, CURVT.TRATAB, CURVT.TRTTAB,
+                                    WORK.NTRPT, WORK.TRROT, WORK.TRTORQ);
+  double xe = 0.0, ye = 0.0;
+  T = 0.0;
+  if (read_curve(c, th, T, xe, ye) == curve_side::inside) return;
+  // Either end: the same two texts, told apart by the sign of the rotations.
+  if (OPT.KLSEND == 1) {
+    T = ye;
+    end_record(PILEST.NWTORS, "MAXIMUM MOMENT REACHED IN TORSION ", ig, TQ_LABEL, th, xe,
+               TQ_MOMENT, ye);
+  } else {
+    end_record(PILEST.NWTORS, "APPARENT FAILURE IN TORSION     ", ig, TQ_LABEL, th, xe,
+               TQ_MOMENT, 0.0);
+  }
+}
+
+}  // namespace karvo

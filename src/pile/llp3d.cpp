@@ -1,0 +1,240 @@
+// LLP3D: lateral solution of one pile of the three-dimensional model.
+//
+// The pile is a beam-column on nonlinear p-y springs, solved in its two
+// lateral directions as two beams that share one secant soil modulus per
+// node, the modulus of the resultant deflection. Each pass solves both
+// directions with the moduli (and bending stiffness) of the previous pass;
+// the solution has closed when no deflection changes by TOLLLP after at
+// least two passes (Reese's secant-modulus iteration of the laterally loaded
+// pile). Soil movement enters through the springs and, from the second pass
+// on, as the load term Es s; distributed loads act throughout.
+//
+// Reads the model and the current case (see pile.h); writes IERRG (no
+// closure, atomically), IERREI (through EIUPDT) and, in the result passes,
+// the rows of pile ig in the result arrays. A solution that does not close,
+// or meets a value that is not finite, returns zero head forces, raises the
+// no-closure code and leaves zeroed result rows. Worker threads: yes; all
+// working arrays are automatic storage of the call.
+#include <cmath>
+
+#include "model/casestate.h"
+#include "model/input.h"
+#include "model/options.h"
+#include "model/prepared.h"
+#include "model/pystate.h"
+#include "model/runstate.h"
+#include "model/storage.h"
+#include "pile/llp_work.h"
+#include "soil/soil.h"
+
+namespace karvo {
+
+namespace {
+
+node_view nodes_of(double* a, int N) { return node_view{a + HEAD, N + 1}; }
+node_view slots_of(double* a) { return node_view{a + 1, NSLOT}; }
+
+bool user_curves(int ig) { return OPT.KPYUSR == 1 && WORK.IPYCRV(ig) >= 1; }
+
+// Set-up steps 2 to 8: cleared arrays, soil movement, distributed loads,
+// initial moduli, axial force and bending stiffness.
+void set_up(llp3d_work& w) {
+  const int ig = w.ig, p = w.p, N = w.N, T = w.f.T;
+  for (double* a : {w.y, w.z, w.Ry, w.Rz, w.Rys, w.Rzs, w.Q, w.k, w.wy, w.wz, w.dy, w.dz,
+                    w.Es, w.sy, w.sz, w.r, w.pr, w.pm})
+    for (int s = 0; s <= T + 3; ++s) a[s] = 0.0;
+  for (int s = 0; s <= T + 3; ++s) w.fy[s] = w.fz[s] = 0;
+
+  // Soil movement: the predefined profile, replaced by the case's own.
+  w.moves = INPUT.NSMPT > 0 || WORK.NSMNOD(ig) > 0;
+  if (INPUT.NSMPT > 0) {
+    SMPRFY(ig, nodes_of(w.sy, N));
+    SMPRFZ(ig, nodes_of(w.sz, N));
+  }
+  if (WORK.NSMNOD(ig) > 0) {
+    ZNODES1(ig, w.pm + HEAD);
+    SMOVY(p, ig, w.sy + HEAD);
+    SMOVZ(p, ig, w.sz + HEAD);
+  }
+
+  // Distributed loads.
+  if (WORK.NDLNOD(ig) != 0) {
+    DLOADY(p, ig, w.dy + HEAD);
+    DLOADZ(p, ig, w.dz + HEAD);
+    for (int s = HEAD; s <= T; ++s) {
+      w.wy[s] = w.dy[s];
+      w.wz[s] = w.dz[s];
+    }
+  }
+
+  // Initial soil modulus: the user curves at zero deflection, or the soil
+  // modulus times the depth below the ground (0 above the soil top).
+  if (user_curves(ig)) {
+    PYUSER(ig, slots_of(w.r), slots_of(w.Es), slots_of(w.sy), slots_of(w.sz), slots_of(w.pm),
+           slots_of(w.pr));
+    for (int s = HEAD; s <= T; ++s) w.k[s] = w.Es[s];
+  } else {
+    int L = 1;
+    const double ground = WORK.GROUND(ig) + WORK.XHEAD(ig);
+    for (int n = 1; n <= N + 1; ++n) {
+      const double x = WORK.XNODV(ig, n);
+      if (L <= PREP.NLAYER && x >= PREP.XLTOP(L)) ++L;
+      w.k[n + 3] = L == 1 ? 0.0 : SKPYDEF(x) * (x - ground);
+    }
+  }
+
+  // Axial force of slots 3..T+2.
+  const bool axial_model = CASEST.KAXDIST == 1 && WORK.ILSCRV(ig) <= 0;
+  for (int s = 3; s <= T + 2; ++s) {
+    if (!axial_model) w.Q[s] = w.P;
+    else w.Q[s] = w.PAXc[s < HEAD ? HEAD : (s > T ? T : s)];
+  }
+
+  // Bending stiffness of slots 3..T+2 (imaginary slots take the nearest node).
+  for (int n = 1; n <= N + 1; ++n) {
+    const double x = WORK.XNODP(ig, n);
+    w.Ry[n + 3] = PEIZ(ig, p, x);
+    w.Rz[n + 3] = PEIY(ig, p, x);
+  }
+  w.Ry[3] = w.Ry[HEAD];
+  w.Rz[3] = w.Rz[HEAD];
+  w.Ry[T + 1] = w.Ry[T + 2] = w.Ry[T];
+  w.Rz[T + 1] = w.Rz[T + 2] = w.Rz[T];
+  if (OPT.KNLEI > 0) {
+    EIUPDT(ig, 0, w.P, w.Ry, w.y, w.fy);
+    EIUPDT(ig, 1, w.P, w.Rz, w.z, w.fz);
+  }
+  for (int s = 3; s <= T + 3; ++s) {
+    w.Rys[s] = w.Ry[s];
+    w.Rzs[s] = w.Rz[s];
+  }
+}
+
+// New secant moduli from the resultant deflections of the pass; false when
+// the p-y evaluation set the status.
+bool new_moduli(llp3d_work& w, int& status) {
+  const int ig = w.ig, N = w.N, T = w.f.T;
+  for (int s = HEAD; s <= T; ++s) w.r[s] = std::sqrt(w.y[s] * w.y[s] + w.z[s] * w.z[s]);
+  if (user_curves(ig)) {
+    PYUSER(ig, slots_of(w.r), slots_of(w.Es), slots_of(w.sy), slots_of(w.sz), slots_of(w.pm),
+           slots_of(w.pr));
+    for (int s = HEAD; s <= T; ++s) w.k[s] = w.Es[s];
+    return true;
+  }
+  PYSOIL(w.p, status, ig, ig, nodes_of(w.r, N), nodes_of(w.Es, N), nodes_of(w.sy, N),
+         nodes_of(w.sz, N), nodes_of(w.pm, N), nodes_of(w.pr, N));
+  if (status != 0) return false;
+  for (int s = HEAD; s <= T; ++s) w.k[s] = w.Es[s];
+  if (w.moves)
+    for (int s = HEAD; s <= T; ++s) {
+      w.wy[s] = w.Es[s] * w.sy[s] + w.dy[s];
+      w.wz[s] = w.Es[s] * w.sz[s] + w.dz[s];
+    }
+  return true;
+}
+
+// A pile without a solution: the warning, the problem code and, in a result
+// pass, zeroed rows.
+void no_closure(const llp3d_work& w) {
+  bc_no_closure_warning(w.ig, CASEST.MAXLLP, CASEST.KEST < 1 && CASEST.IPUSH < 1);
+  ierrg_raise(IERRG_NO_CLOSURE);
+  if (RUN.IPHASE == 1 || RUN.IPHASE == 2) clear_pile_results(w.ig, w.f.T, RUN.IPHASE);
+}
+
+}  // namespace
+
+void LLP3D(int ig, double yt, double ty, double zt, double tz, double P, double T, double& Vy,
+           double& Vz, double& Mz, double& My, int& status, const double* u, const double* M3,
+           const double* DAX, const double* PAX) {
+  Vy = Vz = Mz = My = 0.0;
+  llp3d_work w;
+  w.ig = ig;
+  w.p = WORK.IPROP(ig);
+  w.N = PREP.NINC(w.p);
+  w.P = P;
+  w.T = T;
+  w.f.T = w.N + 4;
+  w.f.h = PREP.HINC(w.p);
+  w.f.Q = w.Q;
+  w.f.k = w.k;
+  const int Ts = w.f.T;
+  if (w.N < 1 || Ts + 3 > NSLOT) return;  // no pile to solve (the preparation bounds NINC)
+
+  // Set-up: copies of the axial distributions, then the arrays of the call.
+  for (int s = 1; s <= Ts + 3; ++s) {
+    w.DAXc[s] = DAX[s];
+    w.PAXc[s] = PAX[s];
+  }
+  set_up(w);
+  if (status != 0) return;
+
+  // Head rows, once per call, with the head stiffness in force now.
+  const double h = w.f.h;
+  bc_head_rows(w.cy, WORK.ICONZ(ig), yt, ty, h, w.Ry[HEAD], WORK.SPZ(ig));
+  bc_head_rows(w.cz, WORK.ICONY(ig), zt, tz, h, w.Rz[HEAD], WORK.SPY(ig));
+  bc_line ly{w.y, w.Ry, w.wy, &w.cy};
+  bc_line lz{w.z, w.Rz, w.wz, &w.cz};
+
+  // Passes.
+  const bool nonlinear = OPT.KNLEI > 0;
+  for (int pass = 1;; ++pass) {
+    if (nonlinear && pass > 1)
+      for (int s = HEAD; s <= Ts + 1; ++s) {
+        w.Ry[s] = w.Rys[s];
+        w.Rz[s] = w.Rzs[s];
+      }
+    if (nonlinear && CASEST.KEIPRV == 1) {
+      EIUPDT(ig, 0, P, w.Ry, w.y, w.fy);
+      EIUPDT(ig, 1, P, w.Rz, w.z, w.fz);
+    }
+    bc_forward(w.f, ly, Ts + 1);
+    bc_forward(w.f, lz, Ts + 1);
+    for (int s = HEAD; s <= Ts; ++s) {
+      w.yp[s] = w.y[s];
+      w.zp[s] = w.z[s];
+    }
+    bc_tip_and_back(w.f, ly);
+    bc_tip_and_back(w.f, lz);
+    if (nonlinear && CASEST.KEIPRV == 0) {
+      EIUPDT(ig, 0, P, w.Rys, w.y, w.fy);
+      EIUPDT(ig, 1, P, w.Rzs, w.z, w.fz);
+    }
+    bool fin_y = true, fin_z = true;
+    const bool cl_y = bc_closed(w.yp, w.y, Ts, CASEST.TOLLLP, fin_y);
+    const bool cl_z = bc_closed(w.zp, w.z, Ts, CASEST.TOLLLP, fin_z);
+    if (!fin_y || !fin_z) {
+      no_closure(w);
+      return;
+    }
+    if (cl_y && cl_z && pass > 1) break;
+    if (pass + 1 > CASEST.MAXLLP) {
+      no_closure(w);
+      return;
+    }
+    if (!new_moduli(w, status)) return;
+  }
+
+  // Outputs of the closed pass.
+  bc_forces(w.f, w.y, w.Ry, w.Sy, w.Mz, w.Vy);
+  bc_forces(w.f, w.z, w.Rz, w.Sz, w.My, w.Vz);
+  double py[NSLOT + 1], pz[NSLOT + 1];
+  for (int s = HEAD; s <= Ts; ++s) {
+    py[s] = w.k[s] * w.y[s];
+    pz[s] = w.k[s] * w.z[s];
+  }
+  const double vy = bc_head_shear(w.f, py, w.wy), vz = bc_head_shear(w.f, pz, w.wz);
+  const double mz = w.Mz[HEAD], my = w.My[HEAD];
+  if (!std::isfinite(vy) || !std::isfinite(vz) || !std::isfinite(mz) || !std::isfinite(my)) {
+    no_closure(w);
+    return;
+  }
+  Vy = vy;
+  Vz = vz;
+  Mz = mz;
+  My = my;
+  if (RUN.IPHASE != 1 && RUN.IPHASE != 2) return;
+  const double F[6] = {P, vy, vz, T, -my, mz};
+  llp3d_results(w, F, u, M3);
+}
+
+}  // namespace karvo

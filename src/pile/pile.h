@@ -1,0 +1,84 @@
+// Single-pile services: the node layout of a pile, the pile-to-cap
+// transformations, the case loads on the nodes, the bending-stiffness update,
+// the lateral beam-column of the three-dimensional model and the pile results.
+//
+// Every routine here may run on the worker threads of the parallel force and
+// stiffness sums over pile groups (one whole pile per thread) unless its
+// comment says otherwise. A worker writes only the per-group rows of the pile
+// it solves; shared words are atomic.
+#pragma once
+
+#include "pile/dense.h"
+
+namespace karvo {
+
+// Slots of the pile solutions: 207 per pile, head in slot 4, tip in NINC+4.
+inline constexpr int NSLOT = 207;
+inline constexpr int HEAD = 4;
+
+// ---------------------------------------------------------------------------
+// Node layout of the pile of group ig: XNODP / XNODV of nodes 1..NINC+1 and
+// the first and last node NDLAY1 / NDLAY2 of every layer (imaginary nodes
+// above a head below the soil top are numbered 0, -1, ...). A node below the
+// deepest layer by more than 1.0E-8 writes the fatal message and sets status
+// 3; the status is never cleared. Reads HINC (set by the preparation).
+void PILDISC(int ig, int& status);
+
+// The four 6 x 6 matrices (by columns, element (r, c) at m[r-1 + 6 (c-1)])
+// of group ig: M1 head forces to the cap origin, M2 = M1' cap displacements
+// to the head, M3 pile axes to global axes, M4 = M3'.
+void PTRAN3(int ig, double* M1, double* M2, double* M3, double* M4);
+// Pile-axis components (ua along the axis, ya, za lateral) of group g in
+// global components X, Y, Z.
+void ROTANG(int g, double ua, double ya, double za, double& X, double& Y, double& Z);
+
+// ---------------------------------------------------------------------------
+// Case loads on the nodes of group g: v[n-1] = value at node n, n = 1..NINC+1,
+// interpolated in the group's profile (0 outside it; a one-point profile
+// gives its value at its abscissa only). p is not read.
+void DLOADY(int p, int g, double* v);
+void DLOADZ(int p, int g, double* v);
+void SMOVY(int p, int g, double* v);
+void SMOVZ(int p, int g, double* v);
+// v[n-1] = 0 for n = 1..NINC+1 of group g.
+void ZNODES1(int g, double* v);
+void ZNODES2(int g, double* v);
+void ZNODES3(int g, double* v);
+
+// ---------------------------------------------------------------------------
+// Secant bending stiffness of the nodes of group ig in one plane (0 about
+// local z, deflection y; 1 about local y, deflection z) at the curvature of
+// the deflection line y (slots), for the axial force P. EI (slots 4..T) is
+// updated, f receives the plastic-hinge indicators. Stores 0 in IERREI.
+void EIUPDT(int ig, int plane, double P, double* EI, const double* y, int* f);
+// Secant stiffness EIs and indicator fs of the two-branch set s at curvature phi.
+void EISECT(int ig, int s, double P, double phi, double& EIs, int& fs);
+
+// ---------------------------------------------------------------------------
+// Lateral solution of the pile of group ig (three-dimensional model) for the
+// head deflections yt, zt and the head rotation terms ty, tz (a fixed head
+// holds dy/dx = -ty, dz/dx = -tz), axial head force P and torque T. Returns
+// the head shears Vy, Vz and moments Mz, My (each 0 unless the solution
+// closes). u: head displacement in pile axes (6), M3: pile to global axes,
+// DAX / PAX: axial movement and force by slot (207 each, read only).
+void LLP3D(int ig, double yt, double ty, double zt, double tz, double P, double T, double& Vy,
+           double& Vz, double& Mz, double& My, int& status, const double* u, const double* M3,
+           const double* DAX, const double* PAX);
+
+// ---------------------------------------------------------------------------
+// Pile results (rows of group g of the result arrays in the working storage).
+// Packed table of the 29 quantities of the 207 slots: R[(q-1) * 207 + s-1].
+inline constexpr int NPACK = 29 * NSLOT;
+// Envelopes and current results of slots 4..n of group g from R.
+void ALNGENV(int g, int n, double a3, double a4, const double* R);
+// Pile-head rows: S head stress, ug / ul head displacements and Fg / Fl head
+// forces in global and pile axes (6 each).
+void TOPENV(int g, double S, const double* ug, const double* ul, const double* Fg,
+            const double* Fl);
+// Initial slope of the group's axial load-displacement and torque-rotation curves.
+void AXSLOPE(int g, double a2, double& slope);
+void TQSLOPE(int g, double a2, double& slope);
+// v[n-1] = STKNOD(g, n), n = 1..NINC+1.
+void PCOLGET(int g, double* v);
+
+}  // namespace karvo

@@ -1,0 +1,198 @@
+// Dense cap-vector and matrix routines: norms, products with aliasing, the
+// pure-torsion test, Gauss-Jordan inversion (pivot order, singular and empty
+// matrices, a random 12 x 12 checked by A * Ainv = I) and the condensation
+// onto the last variables against hand-computed Schur complements.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "pile/dense.h"
+
+namespace karvo {
+namespace {
+
+TEST(Dense, NormsAndNegation) {
+  const double v[6] = {3.0, -4.0, 0.0, 1.0, -2.0, 2.0};
+  double tn, rn, tm, rm;
+  NORM6(v, tn, rn);
+  EXPECT_DOUBLE_EQ(tn, 5.0);
+  EXPECT_DOUBLE_EQ(rn, 3.0);
+  MAXABS6(v, tm, rm);
+  EXPECT_EQ(tm, 4.0);
+  EXPECT_EQ(rm, 2.0);
+  double y[6];
+  NEG6(v, y);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(y[i], -v[i]);
+  double w[6] = {1, 2, 3, 4, 5, 6};
+  NEG6(w, w);
+  EXPECT_EQ(w[5], -6.0);
+}
+
+TEST(Dense, PureTorsion) {
+  struct Case { std::array<double, 6> p; int tors; };
+  const Case cases[] = {
+      {{0, 0, 0, 5, 0, 0}, 1},
+      {{0, 1.0E-13, 0, 5, 0, 0}, 0},
+      {{0, 0, 0, 0, 0, 0}, 0},
+      {{1.0E-15, 0, -1.0E-15, -5, 1.0E-15, 0}, 1},
+      {{0, 0, 0, 5, 0, 1.0}, 0},
+      {{0, 0, 0, 1.0E-15, 0, 0}, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ISTORS(c.p.data()), c.tors) << c.p[1] << " " << c.p[3];
+}
+
+// A full 6 x 6 and a block of three vectors: Y = A X by hand sums.
+TEST(Dense, ProductsAllowYOnX) {
+  double a[36], x[18];
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) a[cm_at(i, j, 6)] = 10.0 * i + j;
+  for (int k = 0; k < 18; ++k) x[k] = 0.5 * k - 3.0;
+  double y[18];
+  MATV6(y, a, x, 3);
+  for (int c = 0; c < 3; ++c)
+    for (int i = 1; i <= 6; ++i) {
+      double s = 0.0;
+      for (int k = 1; k <= 6; ++k) s += (10.0 * i + k) * x[6 * c + k - 1];
+      EXPECT_DOUBLE_EQ(y[6 * c + i - 1], s);
+    }
+  double xy[18], yb[18];
+  for (int k = 0; k < 18; ++k) xy[k] = x[k];
+  MATV6(xy, a, xy, 3);
+  MATV6B(yb, a, x, 3);
+  for (int k = 0; k < 18; ++k) {
+    EXPECT_EQ(xy[k], y[k]);
+    EXPECT_EQ(yb[k], y[k]);
+  }
+  // N = 0 writes nothing.
+  double untouched[6] = {7, 7, 7, 7, 7, 7};
+  MATV6(untouched, a, x, 0);
+  MATV3B(untouched, a, x, 0);
+  for (double u : untouched) EXPECT_EQ(u, 7.0);
+  // 3 x 3 rotation about X in place: (0, 1, 0) -> (0, 0, 1).
+  const double r[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+  double v3[6] = {0, 1, 0, 2, 0, 0};
+  MATV3B(v3, r, v3, 2);
+  const double want[6] = {0, 0, 1, 2, 0, 0};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(v3[k], want[k]);
+}
+
+TEST(Dense, InverseOfIdentityAndSingular) {
+  double a[36] = {};
+  for (int i = 1; i <= 6; ++i) a[cm_at(i, i, 6)] = 1.0;
+  int ierr = -1;
+  GAUSSJ2(a, 6, 6, ierr);
+  EXPECT_EQ(ierr, 0);
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(a[cm_at(i, j, 6)], i == j ? 1.0 : 0.0);
+
+  // A zero row: singular.
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) a[cm_at(i, j, 6)] = (i == 4) ? 0.0 : 1.0 / (i + j);
+  GAUSSJ(a, 6, 6, ierr);
+  EXPECT_EQ(ierr, 1);
+
+  // N = 0 leaves A untouched.
+  double b[4] = {1, 2, 3, 4};
+  ierr = -1;
+  GAUSSJ3(b, 0, 2, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(b[3], 4.0);
+  // Orders the bookkeeping cannot hold, or a leading dimension below the order, are refused.
+  GAUSSJ(b, 2, 1, ierr);
+  EXPECT_EQ(ierr, 1);
+  std::vector<double> big(51 * 51, 0.0);
+  GAUSSJ(big.data(), 51, 51, ierr);
+  EXPECT_EQ(ierr, 1);
+}
+
+// Equal magnitudes: the last candidate in row-then-column order is the pivot.
+// [[1, 1], [1, 1]] pivots on (2, 2) first; the second pass finds an exact zero
+// and leaves the rows (0, -1), (1, 1) (pivoting on (1, 1) first would leave
+// (1, 1), (-1, 0)).
+TEST(Dense, EqualMagnitudesPivotOnTheLast) {
+  double a[4] = {1, 1, 1, 1};
+  int ierr = 0;
+  GAUSSJ(a, 2, 2, ierr);
+  EXPECT_EQ(ierr, 1);
+  EXPECT_EQ(a[cm_at(1, 1, 2)], 0.0);
+  EXPECT_EQ(a[cm_at(1, 2, 2)], -1.0);
+  EXPECT_EQ(a[cm_at(2, 1, 2)], 1.0);
+  EXPECT_EQ(a[cm_at(2, 2, 2)], 1.0);
+
+  // A Hadamard matrix ties at every pass; its inverse is H^T / 4, here inside
+  // an 8-row storage (leading dimension larger than the order).
+  const int h[4][4] = {{1, 1, 1, 1}, {1, -1, 1, -1}, {1, 1, -1, -1}, {1, -1, -1, 1}};
+  double m[8 * 4];
+  for (double& v : m) v = 99.0;
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j) m[cm_at(i, j, 8)] = h[i - 1][j - 1];
+  GAUSSJ(m, 4, 8, ierr);
+  EXPECT_EQ(ierr, 0);
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j) EXPECT_NEAR(m[cm_at(i, j, 8)], h[j - 1][i - 1] / 4.0, 1e-15);
+  EXPECT_EQ(m[cm_at(5, 1, 8)], 99.0);  // rows below the order untouched
+}
+
+// A random diagonally dominant 12 x 12: A * Ainv = I column by column.
+TEST(Dense, RandomTwelveInverse) {
+  std::uint64_t s = 12345;
+  auto rnd = [&s] {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(s >> 11) / double(1ULL << 53) * 2.0 - 1.0;
+  };
+  double a[144], ai[144];
+  for (int j = 1; j <= 12; ++j)
+    for (int i = 1; i <= 12; ++i)
+      a[cm_at(i, j, 12)] = rnd() + (i == j ? 13.0 * (1 + (i % 3)) : 0.0);
+  for (int k = 0; k < 144; ++k) ai[k] = a[k];
+  int ierr = -1;
+  GAUSSJ(ai, 12, 12, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int j = 1; j <= 12; ++j) {
+    double col[12];
+    MATV12(col, a, ai + 12 * (j - 1));
+    for (int i = 1; i <= 12; ++i) EXPECT_NEAR(col[i - 1], i == j ? 1.0 : 0.0, 1e-14);
+  }
+}
+
+TEST(Dense, CondensationOntoLastVariables) {
+  // Block diagonal 6 x 6: the lower-right 3 x 3 comes back unchanged.
+  double a[36] = {}, b[9];
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) {
+      a[cm_at(i, j, 6)] = (i == j) ? 4.0 : 1.0;
+      a[cm_at(i + 3, j + 3, 6)] = 10.0 * i + j;
+    }
+  int ierr = -1;
+  GJINV(a, b, 6, 3, ierr);
+  EXPECT_EQ(ierr, 0);
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(b[cm_at(i, j, 3)], 10.0 * i + j);
+
+  // Zero first pivot: refused, B all zero.
+  a[cm_at(1, 1, 6)] = 0.0;
+  for (double& v : b) v = 5.0;
+  GJINV(a, b, 6, 3, ierr);
+  EXPECT_EQ(ierr, 1);
+  for (double v : b) EXPECT_EQ(v, 0.0);
+
+  // Three springs k = 1 in a chain fixed at one end; condensing out the first
+  // node leaves [[1.5, -1], [-1, 1]] (Schur complement by hand).
+  double k3[9] = {2, -1, 0, -1, 2, -1, 0, -1, 1};
+  double b2[4];
+  GJINV(k3, b2, 3, 2, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_DOUBLE_EQ(b2[cm_at(1, 1, 2)], 1.5);
+  EXPECT_DOUBLE_EQ(b2[cm_at(2, 1, 2)], -1.0);
+  EXPECT_DOUBLE_EQ(b2[cm_at(1, 2, 2)], -1.0);
+  EXPECT_DOUBLE_EQ(b2[cm_at(2, 2, 2)], 1.0);
+  // Condensing onto more variables than the matrix has is refused.
+  GJINV(k3, b2, 1, 2, ierr);
+  EXPECT_EQ(ierr, 1);
+}
+
+}  // namespace
+}  // namespace karvo
