@@ -13,6 +13,7 @@
 // number of threads; statuses and warning records merge in group order.
 #pragma once
 
+#include "loadtransfer/loadtransfer.h"
 #include "model/capvec.h"
 
 namespace karvo {
@@ -30,20 +31,20 @@ void SETTHR3D(const int& nthreq, int& ncas, int& nrun, const int& nitems, const 
 // ---------------------------------------------------------------------------
 // Response of one pile at its head, in global axes, per pile group g:
 //   pilesol: head forces Fh (6) for the head displacement uh (6); status set
-//     on failure, never cleared; Fh is not written when the status is set.
+//     on failure, never cleared.
 //   phstif: the 6 x 6 head tangent stiffness Kh (by columns) at uh; DU, ITER
 //     and KSTEP size the difference steps.
-// Both run on worker threads, one pile group per call.
+// Both run on worker threads, one pile group per call, with the calling
+// thread's axial work area.
 struct pile_response {
-  void (*pilesol)(int g, const double* uh, double* Fh, int& status);
+  void (*pilesol)(int g, double* Fh, const double* uh, int& status, axial_work& work);
   void (*phstif)(int g, double* Kh, const double* uh, const double* DU, int ITER, int KSTEP,
-                 int& status);
+                 int& status, axial_work& work);
 };
 // The response in force: the single-pile solution of the library, or the
 // tests' stand-ins. Written only before a run.
 extern pile_response PILE_RESPONSE;
-// The library's own response (a response that writes nothing and sets no
-// status until the single-pile solution is built in).
+// The library's own response: PILESOL and PHSTIF.
 pile_response library_pile_response();
 
 // Total pile force F (6) on the cap at the origin for the cap displacement U,

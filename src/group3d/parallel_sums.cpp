@@ -16,6 +16,7 @@
 #include "model/options.h"
 #include "model/runstate.h"
 #include "pile/pile.h"
+#include "pile/pilesol.h"
 #include "pile/pile_warnings.h"
 #include "soil/soil.h"
 
@@ -23,16 +24,15 @@ namespace karvo {
 
 namespace {
 
-void no_pilesol(int, const double*, double*, int&) {}
-void no_phstif(int, double*, const double*, const double*, int, int, int&) {}
-
 // Per-group terms of the current sum: 6 (force) or 36 (stiffness) values per
 // group, group g at offset (g - 1) * width.
 struct sum_area {
   std::vector<double> term;
-  void size_for(int ngroups, int width) {
+  std::vector<axial_work> work;  // (t) axial work area of thread t
+  void size_for(int ngroups, int width, int nthreads) {
     const std::size_t n = std::size_t(std::max(ngroups, 0)) * std::size_t(width);
     if (term.size() < n) term.resize(n);
+    if (work.size() < std::size_t(nthreads)) work.resize(std::size_t(nthreads));
   }
 };
 sum_area SUM_AREA;
@@ -53,7 +53,7 @@ void merge_workers(int& istat) {
 
 }  // namespace
 
-pile_response library_pile_response() { return {no_pilesol, no_phstif}; }
+pile_response library_pile_response() { return {PILESOL, PHSTIF}; }
 pile_response PILE_RESPONSE = library_pile_response();
 
 int thread_count_rule(int nthreq, int nprocs, int nitems, int capflag, int& ncas, int& nrun) {
@@ -85,9 +85,10 @@ void FVEC(double* F, const double* U, int& istat) {
   const int n = OPT.NPILE;
   const int nthr = sum_threads();
   const double t0 = omp_get_wtime();
-  SUM_AREA.size_for(n, 6);
+  SUM_AREA.size_for(n, 6, nthr);
   worker_begin(n);
   double* term = SUM_AREA.term.data();
+  axial_work* work = SUM_AREA.work.data();
   const pile_response resp = PILE_RESPONSE;
 #pragma omp parallel for schedule(static) num_threads(nthr)
   for (int g = 1; g <= n; ++g) {
@@ -97,7 +98,7 @@ void FVEC(double* F, const double* U, int& istat) {
     PTRAN3(g, M1, M2, M3, M4);
     MATV6(uh, M2, U, 1);
     int st = 0;
-    resp.pilesol(g, uh, Fh, st);
+    resp.pilesol(g, Fh, uh, st, work[omp_get_thread_num()]);
     worker_status(g) = st;
     if (st != 0) {
       for (int i = 0; i < 6; ++i) Fg[i] = 0.0;
@@ -118,9 +119,10 @@ void STIFF(double* K, const double* U, const double* DU, int ITER, int KSTEP, in
   const int n = OPT.NPILE;
   const int nthr = sum_threads();
   const double t0 = omp_get_wtime();
-  SUM_AREA.size_for(n, 36);
+  SUM_AREA.size_for(n, 36, nthr);
   worker_begin(n);
   double* term = SUM_AREA.term.data();
+  axial_work* work = SUM_AREA.work.data();
   const pile_response resp = PILE_RESPONSE;
 #pragma omp parallel for schedule(static) num_threads(nthr)
   for (int g = 1; g <= n; ++g) {
@@ -129,7 +131,7 @@ void STIFF(double* K, const double* U, const double* DU, int ITER, int KSTEP, in
     PTRAN3(g, M1, M2, M3, M4);
     MATV6(uh, M2, U, 1);
     int st = 0;
-    resp.phstif(g, Kh, uh, DU, ITER, KSTEP, st);
+    resp.phstif(g, Kh, uh, DU, ITER, KSTEP, st, work[omp_get_thread_num()]);
     worker_status(g) = st;
     // M1 Kh M2, column by column; every group is added whatever its status.
     MATV6(KM, Kh, M2, 6);
