@@ -98,6 +98,16 @@ void recording_pilesol(int g, double* F, const double* uh, int& st, axial_work& 
 
 class example_threads : public test::run_dir {
  protected:
+  void SetUp() override {
+    test::run_dir::SetUp();
+    // The run allocates the working arrays itself: none may be left by an
+    // earlier test of this program.
+    for (int s = 0; s < 3; ++s) {
+      int n = 0;
+      const auto* t = WORK.stage(s, n);
+      for (int i = 0; i < n; ++i) t[i].release(t[i].table);
+    }
+  }
   void TearDown() override {
     PILE_RESPONSE = library_pile_response();
     test::run_dir::TearDown();
@@ -116,7 +126,8 @@ class example_threads : public test::run_dir {
     EXPECT_EQ(IKARVO(KARVO_GUARD1, KARVO_GUARD2), 0) << test::read_file(dir_ / "t.run");
     std::vector<double> v(CAPEQ_LAST.U.v, CAPEQ_LAST.U.v + 6);
     for (int g = 1; g <= 4; ++g) v.insert(v.end(), HEAD_FORCES[g], HEAD_FORCES[g] + 6);
-    EXPECT_EQ(test::read_lines(dir_ / "t.sta").back(), "    1 ANALYSIS COMPLETED");
+    const auto sta = test::read_lines(dir_ / "t.sta");
+    EXPECT_TRUE(!sta.empty() && sta.back() == "    1 ANALYSIS COMPLETED");
     return v;
   }
 };
