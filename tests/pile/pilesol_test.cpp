@@ -16,6 +16,7 @@
 #include "pile/pilesol.h"
 #include "model/curvetab.h"
 #include "runctl/channels.h"
+#include "model/input.h"
 #include "soil/soil.h"
 
 namespace karvo::test {
@@ -235,6 +236,27 @@ TEST_F(pilesol, SameStiffnessAndRecordsOnOneAndEightThreads) {
   // its own elastic start, and finite.
   for (double v : K1) ASSERT_TRUE(std::isfinite(v));
   EXPECT_LT(K1[cm_at(2, 2, 6)], 0.0);
+}
+
+// The predefined soil-movement profile is projected onto the pile by the
+// lateral solution itself: a uniform movement in global Y with the head
+// moved as much and held straight moves the pile rigidly with the soil, no
+// force; the same head deflection without the profile takes 4 EI b^3 y0.
+TEST_F(pilesol, SoilMovementProfileReachesThePile) {
+  const double y0 = 0.01, b = beta(), kyy = 4 * EI * b * b * b;
+  const std::array<double, 6> uh = {0, y0, 0, 0, 0, 0};
+  int st = 0;
+  const auto F0 = forces(1, uh, st);
+  EXPECT_NEAR(F0[1], -kyy * y0, 2.0 * std::pow(b * L / NI, 2) * kyy * y0);
+  INPUT.NSMPT = 2;
+  INPUT.SMPDEP(1) = -10.0;
+  INPUT.SMPDEP(2) = 100.0;
+  INPUT.SMPY(1) = INPUT.SMPY(2) = y0;
+  INPUT.SMPZ(1) = INPUT.SMPZ(2) = 0.0;
+  const auto F = forces(1, uh, st);
+  ASSERT_EQ(st, 0);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(F[i], 0.0, 1e-9 * kyy * y0) << i;
+  EXPECT_EQ(WORK.SMGMVY(1, 2), y0);
 }
 
 // Nonlinear clay where the + and - solutions of the lateral column close
