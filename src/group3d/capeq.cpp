@@ -26,6 +26,7 @@
 #include "model/status.h"
 #include "pile/dense.h"
 #include "pile/pile.h"
+#include "platecap/platecap.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
@@ -270,8 +271,12 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   PILEST.KWBUF = 0;
   PYST.KCAPDIA = 0;
   CAPEQ_LAST = capeq_outcome();
-  // A cap given as a plate is analysed by the plate model (its own branch).
+  // A cap given as a plate is analysed by the plate model (its own files
+  // and statuses).
   if (OPT.NPLATE > 0) {
+    const double Pc[6] = {P(1), P(2), P(3), P(4), P(5), P(6)};
+    const int st = CAPPLATE(Pc);
+    if (istat == 0) istat = st;
     RUN.IPHASE = 0;
     return;
   }
