@@ -71,6 +71,10 @@ const status_row rows[] = {
     {981, {"    PLATE MODEL: A PILE SOLUTION OF THE PILE SPRINGS FAILED", nullptr, nullptr}},
     {982, {"    PLATE MODEL: NO PILE SOLUTION FOR THE PILE SPRINGS", nullptr, nullptr}},
     {990, {"    ANOTHER RUN IS IN PROGRESS IN THIS PROCESS", nullptr, nullptr}},
+    // Three-dimensional group analysis and the load stepping of the cases.
+    {991, {"    THE MESSAGE BUFFER FILE CANNOT BE OPENED OR READ", nullptr, nullptr}},
+    {993, {"    INPUT DATA FILE: LOAD INCREMENTS OF A CASE NOT 0 < MINIMUM <= FIRST, FINITE", nullptr, nullptr}},
+    {994, {"    INPUT DATA FILE: A CASE ALLOWS FEWER THAN 1 CAP ITERATION", nullptr, nullptr}},
 };
 
 }  // namespace
