@@ -1,8 +1,9 @@
 // The group analyses and envelope routines that the analysis stage calls.
-// The cap equilibria of both model dimensions and their envelope writers are
-// not built yet: until they are, each call is an empty stage that analyses
-// nothing, writes nothing and leaves the status as it found it.
+// The plane cap equilibrium is built; the three-dimensional one and the
+// envelope writers are not yet: until they are, each call is an empty stage
+// that analyses nothing, writes nothing and leaves the status as it found it.
 #include "control/control_parts.h"
+#include "group2d/group2d.h"
 
 namespace karvo {
 
@@ -16,7 +17,7 @@ void no_envelope_tables(int, int) {}
 }  // namespace
 
 group_stages library_group_stages() {
-  return {no_group_analysis, no_group_analysis, no_envelope_reset,
+  return {no_group_analysis, CAPEQ2D, no_envelope_reset,
           no_envelope_reset, no_envelope_tables, no_envelope_tables};
 }
 
