@@ -52,9 +52,9 @@ void trace_vec(const char* label, const double* v, int n) {
   chan_line(LUTRC, s);
 }
 
-// Earth-pressure block of an embedded cap: passive force F and moment M for
-// the horizontal displacement sign of V2.
-void passive_block(double v2, double& F, double& M) {
+}  // namespace
+
+void passive_block_2d(double v2, double& F, double& M) {
   F = M = 0.0;
   if (OPT.KCAPEMB != 1 || !(CAP2D.CAPPYB < PASSIVE_TOP)) return;
   const double d = std::fabs(CAP2D.CAPPYB), H = INPUT.CAPTHK, a = CAP2D.CAPPYA;
@@ -73,13 +73,15 @@ void passive_block(double v2, double& F, double& M) {
   }
 }
 
+namespace {
+
 // Passive vector Q of an embedded cap at U.
 void passive(const double* U, double* Q, int& st) {
   Q[0] = Q[1] = Q[2] = 0.0;
   if (OPT.KCAPEMB <= 0) return;
   if (INPUT.IPASM == 0) {
     double F, M;
-    passive_block(U[1], F, M);
+    passive_block_2d(U[1], F, M);
     Q[1] = -F;
     Q[2] = M;
   } else if (INPUT.IPASM == 1) {
@@ -116,22 +118,23 @@ void stepping_failed() {
   chan_flush(LURUN);
 }
 
-// The buffered pile warnings of the last buffered evaluation.
-void copy_buffered_warnings() {
+}  // namespace
+
+void copy_pile_warnings_2d() {
   const int nb = PILEST.NWBEAR.load(), np = PILEST.NWPULL.load();
   if (nb > 0) {
     lines(LURES, {"", warn("SOME PILES, MAY FAIL IN BEARING!"),
                   fmt_x(20) + "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
                   fmt_x(20) + "MAXIMUM DISPLACEMENT DEFINED" + " IN LOAD-SETTLEMENT CURVE"});
     lines(LURUN, {"", warn("SOME PILES, MAY FAIL IN BEARING!")});
-    ierrg_raise(IERRG_PILES_MAY_FAIL);
+    PYST.IERRG.store(ierrg_bit(IERRG_PILES_MAY_FAIL));
   }
   if (np > 0) {
     lines(LURES, {"", warn("SOME PILES, MAY FAIL IN PULL OUT!"),
                   fmt_x(20) + "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
                   fmt_x(20) + "MINIMUM DISPLACEMENT DEFINED" + " IN LOAD-SETTLEMENT CURVE"});
     lines(LURUN, {"", warn("SOME PILES, MAY FAIL IN PULL OUT!")});
-    ierrg_raise(IERRG_PILES_MAY_FAIL);
+    PYST.IERRG.store(ierrg_bit(IERRG_PILES_MAY_FAIL));
   }
   if (nb + np <= 0) return;
   if (!chan_open(LUMSG, FILES.FNMSG, open_kind::read_only)) {
@@ -150,6 +153,8 @@ void copy_buffered_warnings() {
   }
   if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
 }
+
+namespace {
 
 // Determinant and inverse of a 3 x 3 matrix by columns; false when singular.
 bool invert3(const double* S, double* Si) {
@@ -236,7 +241,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         double KP[9] = {};
         if (!abandoned) {
           for (int i = 0; i < 3; ++i) Pstep[i] = Pv[i] * tcur;
-          if (OPT.KCAPEMB > 0 && INPUT.IPASM == 0) {
+          if (OPT.KCAPEMB > 0 && INPUT.IPASM == 0 && OPT.NPILE > 0) {
             double a = 0.0, b = 0.0;
             for (int g = 1; g <= OPT.NPILE; ++g) {
               b += WORK.XGSURF(g);
@@ -382,7 +387,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
     }
   }
 
-  copy_buffered_warnings();
+  copy_pile_warnings_2d();
   const bool none = n == 1 && outcome == -1;
   if (ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SINGULAR)) {
     status_line(ierrg_has(IERRG_NO_CLOSURE) ? "    6 NO CONVERGENCE ON PILES   "

@@ -72,6 +72,17 @@ void PILSUM2D(double* F, const double* U, int& status);
 // and rotation th (written only on success).
 void PILELAT2D(double yh, double th, double& FL, double& MH, int& status);
 
+// Earth-pressure block of an embedded cap (KCAPEMB = 1, ground above the cap
+// base): the passive force F and its moment M about the cap origin, with the
+// sign of the horizontal displacement v2. Reads CAPPYA, CAPPYB, CAPTHK and
+// the head coordinate of the last pile group as the lever-arm origin.
+void passive_block_2d(double v2, double& F, double& M);
+// After the stepping: the bearing and pull-out warnings of the last buffered
+// force evaluation, with the records of the message buffer file copied to the
+// reports. Warnings make the error word "some piles may fail" alone: that
+// code replaces whatever the stepping left in it.
+void copy_pile_warnings_2d();
+
 // Cap equilibrium of one load case (kind 0) or combination (kind 1).
 void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_loads& P,
              cap_loads& PL, cap_loads& PD, cap_loads& XP, cap_flags& IDOF);

@@ -4,6 +4,7 @@
 // vertical load, independence of the thread count, the thread-count rule and
 // the bordered system of displacements given at a point.
 #include <cmath>
+#include <fstream>
 
 #include "group2d/group2d.h"
 #include "model/capstate2d.h"
@@ -219,6 +220,53 @@ TEST_F(plane, DisplacementGivenAtAPointIsReachedInSteps) {
   EXPECT_NEAR(UC(2) + 2.0 * UC(3), 0.02, 1e-10);
   EXPECT_NEAR(FC(1), 0.0, 1e-6);
   EXPECT_NEAR(FC(3) - 2.0 * FC(2), 0.0, 1e-6);  // no moment at the point
+}
+
+TEST_F(plane, PassiveBlockOfAnEmbeddedCap) {
+  // Ground 2 m above the base of a 1.5 m cap: loaded height 1.5 with the top
+  // pressure 25 of 100; the moment takes the lever arms about the head
+  // coordinate zh = 0.5 of the last group as the method gives them.
+  group(1, 0.5, 0.0, 0.0, 1.0, 2);
+  OPT.KCAPEMB = 1;
+  INPUT.CAPTHK = 1.5;
+  CAP2D.CAPPYA = 100.0;
+  struct row {
+    double ground, v2, F, M;
+  } rows[] = {{-2.0, 0.01, 93.75, (0.25 * 25.0 + 75.0 * 0.5 * 0.0) * 1.5},
+              {-2.0, -0.01, -93.75, -9.375},
+              {-1.0, 0.0, 50.0, 100.0 * 0.5 * (1.0 / 3.0 - 0.5)},
+              {-1.0e-7, 0.01, 0.0, 0.0}};
+  for (const row& r : rows) {
+    CAP2D.CAPPYB = r.ground;
+    double F = 1, M = 1;
+    passive_block_2d(r.v2, F, M);
+    EXPECT_NEAR(F, r.F, 1e-12) << r.ground;
+    EXPECT_NEAR(M, r.M, 1e-12) << r.ground;
+  }
+  OPT.KCAPEMB = 2;
+  CAP2D.CAPPYB = -2.0;
+  double F = 1, M = 1;
+  passive_block_2d(0.01, F, M);
+  EXPECT_EQ(F, 0.0);
+  EXPECT_EQ(M, 0.0);
+}
+
+TEST_F(plane, BearingWarningsReplaceTheErrorWord) {
+  {
+    std::ofstream out(FILES.FNMSG);
+    out << "\n     ** WARNING **  MAXIMUM LOAD REACHED IN BEARING    PILE GROUP    2\n"
+        << "                    AX. DISP.=  0.2000E+01 >   0.1000E+01     AX. FORCE=  0.1000E+03\n";
+  }
+  PYST.IERRG.store(0);
+  ierrg_raise(IERRG_NO_CLOSURE);
+  PILEST.NWBEAR.store(1);
+  PILEST.NWPULL.store(0);
+  copy_pile_warnings_2d();
+  EXPECT_EQ(PYST.IERRG.load(), ierrg_bit(IERRG_PILES_MAY_FAIL));
+  const auto res = lines(LURES);
+  ASSERT_GE(res.size(), 7u);
+  EXPECT_EQ(res[1], "     ** WARNING **  SOME PILES, MAY FAIL IN BEARING!");
+  EXPECT_EQ(res[res.size() - 2], "     ** WARNING **  MAXIMUM LOAD REACHED IN BEARING    PILE GROUP    2");
 }
 
 }  // namespace
