@@ -14,6 +14,7 @@
 #include <omp.h>
 
 #include "group2d/group2d.h"
+#include "runctl/runctl.h"
 #include "loadtransfer/loadtransfer.h"
 #include "model/casestate.h"
 #include "model/options.h"
@@ -34,21 +35,9 @@ void AXPILE2D(int ig, double& F, const double* uh, double* W, double* N, int& st
   AXPILE(ig, F, uh, W, N, status, work);
 }
 
-int thread_rule(int request, int nproc, int items, bool two_sections) {
-  int n = nproc < 1 ? 1 : nproc;
-  if (request > 0) n = request < n ? request : n;
-  else if (n > 3) n -= 2;
-  else if (n > 1) n -= 1;
-  if (items < n) n = items;
-  if (two_sections && n > 2) n = 2;
-  return n < 1 ? 1 : n;
-}
-
 int SETTHR(int request, int items, bool two_sections, int& peak_case, int& peak_run) {
-  const int n = thread_rule(request, omp_get_num_procs(), items, two_sections);
-  if (n > peak_case) peak_case = n;
-  if (n > peak_run) peak_run = n;
-  return n;
+  return thread_count_rule(request, omp_get_num_procs(), items, two_sections ? 1 : 0, peak_case,
+                           peak_run);
 }
 
 void FVEC2D(double* F, const double* U, int& status) {

@@ -42,12 +42,11 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
 // 3 x 3 matrix T (by columns) from pile axes of group g to cap axes.
 void pile_to_cap_2d(int g, double* T);
 
-// Thread count of the next parallel region: request <= 0 automatic (all
-// processors but 2 above 3, but 1 at 2 or 3); never above the work items,
-// never 0; two at most for two-section work. Raises the peaks.
+// Thread count of the next parallel region of the plane model, by the rule
+// that the three-dimensional sums use (thread_count_rule): request <= 0
+// automatic; never above the work items, never 0; two at most for
+// two-section work. Raises the peaks.
 int SETTHR(int request, int items, bool two_sections, int& peak_case, int& peak_run);
-// The rule alone, for nproc processors.
-int thread_rule(int request, int nproc, int items, bool two_sections);
 
 // Pile force sum on the cap for the cap displacement U (3 entries each).
 // Groups are summed in group order whatever the thread count. status: the

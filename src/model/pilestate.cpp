@@ -11,6 +11,7 @@ void pile_state::reset() {
   NWBEAR = 0;
   NWPULL = 0;
   NWTORS = 0;
+  NSTREDO = 0;
   KWDIVR = 0;
   KWMPSET = 0;
 }

@@ -20,6 +20,11 @@ struct pile_state {
   // Buffered pile warnings of one force evaluation: bearing, pull-out,
   // torsion (pile solutions on worker threads; group analysis resets them).
   atomic_word<int> NWBEAR = 0, NWPULL = 0, NWTORS = 0;
+  // Columns of the head stiffness whose + and - solutions closed after
+  // different numbers of passes and were redone at the larger count (pile
+  // solutions on worker threads; the group analysis resets it and writes it
+  // to the iteration trace).
+  atomic_word<int> NSTREDO = 0;
 
   // Once-per-run marks (worker threads; the first thread to raise one writes
   // the warning): a demand/capacity ratio or the total stress met a divisor at

@@ -65,6 +65,11 @@ const status_row rows[] = {
     {973, {"    PILE GROUP WITHOUT A USABLE AXIAL OR TORQUE CURVE", nullptr, nullptr}},
     {974, {"    NO SOIL LAYERS FOR PILES THAT NEED THEM", nullptr, nullptr}},
     {990, {"    ANOTHER RUN IS IN PROGRESS IN THIS PROCESS", nullptr, nullptr}},
+    // Three-dimensional group analysis and the load stepping of the cases.
+    {991, {"    THE MESSAGE BUFFER FILE CANNOT BE OPENED OR READ", nullptr, nullptr}},
+    {992, {"    INPUT DATA FILE: A LOAD INCREMENT OF A CASE IS NOT A FINITE NUMBER", nullptr, nullptr}},
+    {993, {"    INPUT DATA FILE: LOAD INCREMENTS OF A CASE NOT 0 < MINIMUM <= FIRST", nullptr, nullptr}},
+    {994, {"    INPUT DATA FILE: A CASE ALLOWS FEWER THAN 1 CAP ITERATION", nullptr, nullptr}},
 };
 
 }  // namespace

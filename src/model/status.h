@@ -77,6 +77,12 @@ inline constexpr int ST_PREP_STIFFNESS = 972;    // a section stiffness zero or 
 inline constexpr int ST_PREP_NO_CURVE = 973;     // a group without a usable axial or torque curve
 inline constexpr int ST_PREP_NO_SOIL = 974;      // piles that need soil layers and none given
 
+// 991-999 three-dimensional group analysis and the load stepping of the cases
+inline constexpr int ST_MSG_BUFFER_FILE = 991;   // the message buffer file cannot be opened or read
+inline constexpr int ST_INPUT_STEP_NOT_FINITE = 992;  // a load increment that is not a finite number
+inline constexpr int ST_INPUT_STEP_ORDER = 993;  // not 0 < minimum increment <= first increment
+inline constexpr int ST_INPUT_CAP_ITERATIONS = 994;  // a cap iteration limit below 1
+
 // One row of the closing-message table: the status and its stored lines (each
 // written as a free-format line, so with one more blank in front in the file).
 struct status_row {

@@ -48,6 +48,7 @@ void set_up(llp3d_work& w) {
   // Soil movement: the predefined profile, replaced by the case's own.
   w.moves = INPUT.NSMPT > 0 || WORK.NSMNOD(ig) > 0;
   if (INPUT.NSMPT > 0) {
+    SMPROFP(ig);  // the profile projected onto this pile's axes (its own rows only)
     SMPRFY(ig, nodes_of(w.sy, N));
     SMPRFZ(ig, nodes_of(w.sz, N));
   }
@@ -146,7 +147,16 @@ void no_closure(const llp3d_work& w) {
 void LLP3D(int ig, double yt, double ty, double zt, double tz, double P, double T, double& Vy,
            double& Vz, double& Mz, double& My, int& status, const double* u, const double* M3,
            const double* DAX, const double* PAX) {
+  int passes = 0;
+  llp3d_passes(ig, yt, ty, zt, tz, P, T, Vy, Vz, Mz, My, status, u, M3, DAX, PAX, 0, passes);
+}
+
+void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, double T,
+                  double& Vy, double& Vz, double& Mz, double& My, int& status, const double* u,
+                  const double* M3, const double* DAX, const double* PAX, int force,
+                  int& passes) {
   Vy = Vz = Mz = My = 0.0;
+  passes = 0;
   llp3d_work w;
   w.ig = ig;
   w.p = WORK.IPROP(ig);
@@ -206,7 +216,10 @@ void LLP3D(int ig, double yt, double ty, double zt, double tz, double P, double 
       no_closure(w);
       return;
     }
-    if (cl_y && cl_z && pass > 1) break;
+    if (force > 0 ? pass >= force : cl_y && cl_z && pass > 1) {
+      passes = pass;
+      break;
+    }
     if (pass + 1 > CASEST.MAXLLP) {
       no_closure(w);
       return;
@@ -225,6 +238,7 @@ void LLP3D(int ig, double yt, double ty, double zt, double tz, double P, double 
   const double vy = bc_head_shear(w.f, py, w.wy), vz = bc_head_shear(w.f, pz, w.wz);
   const double mz = w.Mz[HEAD], my = w.My[HEAD];
   if (!std::isfinite(vy) || !std::isfinite(vz) || !std::isfinite(mz) || !std::isfinite(my)) {
+    passes = 0;
     no_closure(w);
     return;
   }

@@ -67,6 +67,14 @@ void EISECT(int ig, int s, double P, double phi, double& EIs, int& fs);
 void LLP3D(int ig, double yt, double ty, double zt, double tz, double P, double T, double& Vy,
            double& Vz, double& Mz, double& My, int& status, const double* u, const double* M3,
            const double* DAX, const double* PAX);
+// LLP3D with control of the passes: force > 0 runs exactly that many passes
+// (no closure test before it; it must not exceed MAXLLP), force = 0 runs to
+// closure. passes (out): the passes of the returned solution, 0 when there
+// is none (no closure, a status, a value that is not finite).
+void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, double T,
+                  double& Vy, double& Vz, double& Mz, double& My, int& status, const double* u,
+                  const double* M3, const double* DAX, const double* PAX, int force,
+                  int& passes);
 
 // ---------------------------------------------------------------------------
 // Pile results (rows of group g of the result arrays in the working storage).

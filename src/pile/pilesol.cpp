@@ -1,0 +1,117 @@
+// The single pile seen from the cap (see pilesol.h).
+#include "pile/pilesol.h"
+
+#include <cmath>
+
+#include "model/options.h"
+#include "model/pilestate.h"
+#include "model/storage.h"
+#include "pile/head_response.h"
+#include "pile/pile.h"
+
+namespace karvo {
+
+namespace {
+
+// Head connection code of a pinned head.
+constexpr int PINNED = 1;
+
+}  // namespace
+
+void pilesol_passes(int ig, double* F, const double* uh, int& status, axial_work& work,
+                    int force, int& passes) {
+  passes = 0;
+  double M1[36], M2[36], M3[36], M4[36];
+  PTRAN3(ig, M1, M2, M3, M4);
+  for (int i = 0; i < 6; ++i) F[i] = 0.0;
+  double ul[6];
+  MATV6(ul, M4, uh, 1);
+
+  // Axial response, scaled by the group's factor; the axial distribution
+  // along the pile when the run-time model runs.
+  double DAX[MXNOD + 1], PAX[MXNOD + 1];
+  double Fax = 0.0;
+  AXPILE(ig, Fax, ul, DAX, PAX, status, work);
+  Fax *= WORK.FAXLD(ig);
+
+  // Torque: computed (and its curve-end record written) even when a pinned
+  // head then drops it.
+  double T = 0.0;
+  TORSPIL(ig, T, ul);
+  if (WORK.ICONZ(ig) == PINNED || WORK.ICONY(ig) == PINNED) T = 0.0;
+
+  PILDISC(ig, status);
+  if (status != 0) return;
+
+  double Vy = 0.0, Vz = 0.0, Mz = 0.0, My = 0.0;
+  llp3d_passes(ig, ul[1], -ul[5], ul[2], ul[4], Fax, T, Vy, Vz, Mz, My, status, ul, M3, DAX,
+               PAX, force, passes);
+  if (status != 0) {
+    passes = 0;
+    return;
+  }
+
+  // The pile's head forces (Fax, Vy, Vz, T, -My, Mz) in pile axes turned
+  // into those on the cap, for all the piles the group stands for.
+  const double N = WORK.NOPILE(ig);
+  const double Fl[6] = {-N * Fax, -N * Vy, -N * Vz, -N * T, N * My, -N * Mz};
+  MATV6(F, M3, Fl, 1);
+}
+
+void PILESOL(int ig, double* F, const double* uh, int& status, axial_work& work) {
+  int passes = 0;
+  pilesol_passes(ig, F, uh, status, work, 0, passes);
+}
+
+void STPSCL(const double* d, double& hu, double& hr, int kf, int n) {
+  if (kf == 1) return;
+  if (n < 3) {
+    hu *= 1.0e-4;
+    return;
+  }
+  double dt = 0.0, dr = 0.0;
+  NORM6(d, dt, dr);
+  if (100.0 * hu > dt) hu *= 1.0e-4;
+  if (100.0 * hr > dr) hr *= 0.01;
+}
+
+void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf, int& status,
+            axial_work& work) {
+  double hu = OPT.IUNITS == 2 ? STEP_T_SI : STEP_T_ENGLISH, hr = STEP_R;
+  STPSCL(d, hu, hr, kf, n);
+  const double h[6] = {hu, hu, hu, hr, hr, hr};
+
+  // The + solutions of every column, then the - solutions.
+  double U[6], Fp[6][6], Fm[6][6];
+  int np[6], nm[6];
+  for (int j = 0; j < 6; ++j) U[j] = uh[j];
+  for (int j = 0; j < 6; ++j) {
+    U[j] = uh[j] + h[j];
+    pilesol_passes(ig, Fp[j], U, status, work, 0, np[j]);
+    U[j] = uh[j];
+  }
+  for (int j = 0; j < 6; ++j) {
+    U[j] = uh[j] - h[j];
+    pilesol_passes(ig, Fm[j], U, status, work, 0, nm[j]);
+    U[j] = uh[j];
+  }
+
+  // Both sides at the larger pass count where they closed after different
+  // counts. The side that took the larger count repeats its own passes
+  // exactly when forced to them, so only the other side is solved again.
+  for (int j = 0; j < 6; ++j) {
+    if (np[j] == 0 || nm[j] == 0 || np[j] == nm[j]) continue;
+    const bool plus_short = np[j] < nm[j];
+    const int m = plus_short ? nm[j] : np[j];
+    int got = 0;
+    U[j] = plus_short ? uh[j] + h[j] : uh[j] - h[j];
+    pilesol_passes(ig, plus_short ? Fp[j] : Fm[j], U, status, work, m, got);
+    U[j] = uh[j];
+    PILEST.NSTREDO.add(1);
+  }
+
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i) K[cm_at(i + 1, j + 1, 6)] = ((Fp[j][i] - Fm[j][i]) / h[j]) * 0.5;
+}
+
+}  // namespace karvo
