@@ -116,6 +116,7 @@ void plate_data::reset() {
   GAUSWT.zero();
   NERROR.zero();
   MAXFRT = 0;
+  PILES = nullptr;
   PFILES = plate_file_set();
   FNPDAT.clear();
   FNPKEY.clear();
@@ -126,6 +127,10 @@ void plate_data::clear_controls() {
   NNLOD = NNSTI = NDLOD = NDSTI = NCLOD = NCSTI = NELOD = NESTI = NCTSTI = KPILE = 0;
   DT = TINI = TEND = DTMIN = TOL = 0.0;
   MAXITER = 0;
+  TCUR = DTCUR = 0.0;
+  ISTEP = ITER = 0;
+  PNOCLS = false;
+  PSTAT = 0;
   NDOFN = NDIME = NSTRE = NTYPE = NPROP = NCASE = KSOLMD = NEVAB = 0;
   NDOFM = NSTRM = NEVABM = NDOFP = NSTRP = NEVABP = NDOFZ = 0;
 }

@@ -60,6 +60,18 @@ inline constexpr int NCHECK = 25;  // error counters of the data checks
 // GPTXY (2 x 9).
 inline constexpr int STRREC = 5 * 27 * 9 + 3 * 18 * 9 + 2 * 9;
 
+// The single-pile solution as the pile springs of the plate model see it:
+// for pile group g and a head displacement u (three displacements, then
+// three rotations, in the axes of the three-dimensional model, X vertical)
+// the head forces F that the pile exerts on the cap and their tangent
+// K(i, j) = dF_i / du_j. Each call may set the run status word (a failed
+// pile solution) and sets no_closure when a lateral solution did not close.
+struct plate_pile_service {
+  virtual ~plate_pile_service() = default;
+  virtual void forces(int g, const double (&u)[6], double (&F)[6], int& status, bool& no_closure) = 0;
+  virtual void tangent(int g, const double (&u)[6], double (&K)[6][6], int& status, bool& no_closure) = 0;
+};
+
 struct plate_data {
   // Control values, from the control line of the plate data file (driver).
   int NPOIN = 0;   // nodes
@@ -82,6 +94,17 @@ struct plate_data {
   double DT = 0.0, TINI = 0.0, TEND = 0.0, DTMIN = 0.0;
   int MAXITER = 0;
   double TOL = 0.0;
+  // Stepping state (plate_stepping): pseudo-time at the end of the step being
+  // solved, the current increment, the number of that step (1 for the first)
+  // and the iterations of its current attempt.
+  double TCUR = 0.0, DTCUR = 0.0;
+  int ISTEP = 0, ITER = 0;
+  // Pile springs: the pile solution they call (nullptr: none available), and
+  // what the latest element pass met: a lateral pile solution that did not
+  // close (the iteration then fails) and the pile status word.
+  plate_pile_service* PILES = nullptr;
+  bool PNOCLS = false;
+  int PSTAT = 0;
   // Sizes fixed by the driver (never read from the file).
   int NDOFN = 0;   // 6 freedoms per node: u, v, w, theta1, theta2, thetaz
   int NDIME = 0;   // 2 coordinates per node

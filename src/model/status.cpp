@@ -64,6 +64,9 @@ const status_row rows[] = {
     {972, {"    PILE SECTION WITH A ZERO OR NEGATIVE STIFFNESS", nullptr, nullptr}},
     {973, {"    PILE GROUP WITHOUT A USABLE AXIAL OR TORQUE CURVE", nullptr, nullptr}},
     {974, {"    NO SOIL LAYERS FOR PILES THAT NEED THEM", nullptr, nullptr}},
+    {980, {"    PLATE MODEL: THE PSEUDO-TIME CONTROLS COULD NEVER END", nullptr, nullptr}},
+    {981, {"    PLATE MODEL: A PILE SOLUTION OF THE PILE SPRINGS FAILED", nullptr, nullptr}},
+    {982, {"    PLATE MODEL: NO PILE SOLUTION FOR THE PILE SPRINGS", nullptr, nullptr}},
     {990, {"    ANOTHER RUN IS IN PROGRESS IN THIS PROCESS", nullptr, nullptr}},
     // Three-dimensional group analysis and the load stepping of the cases.
     {991, {"    THE MESSAGE BUFFER FILE CANNOT BE OPENED OR READ", nullptr, nullptr}},

@@ -68,6 +68,10 @@ inline constexpr int ST_PLATE_PIVOT = 951;     // a zero pivot in the plate equa
 // 955-959 input data file, load cases and pile groups (the reader)
 inline constexpr int ST_INPUT_SET_ORDER = 955;   // distances of a load or movement set not ascending
 inline constexpr int ST_INPUT_NO_PILES = 956;    // a model without pile groups
+// 980-988 plate analysis: stepping, pile springs and generator
+inline constexpr int ST_PLATE_TIME = 980;      // pseudo-time controls that could never end
+inline constexpr int ST_PLATE_PILE = 981;      // a pile solution of the pile springs failed
+inline constexpr int ST_PLATE_NO_PILES = 982;  // pile springs asked for, no pile solution available
 // 960-969 soil services
 inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation

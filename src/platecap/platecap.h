@@ -105,6 +105,19 @@ double side_shape(plate_data& p, int m, double r, int nnode, double (&n)[3]);
 // ST_PLATE_JACOBIAN.
 int SHELSTF();
 
+// ---- Pile springs (pilesprings.cpp) ----
+
+// The pile springs of element e into ESTIF and ELFOR, from the pile solution
+// PLATE.PILES at every pile point of the element (pile point k is the head
+// of pile group k). Sets PNOCLS when a lateral pile solution did not close.
+// 0, ST_PLATE_NO_PILES (no pile solution to call) or ST_PLATE_PILE (a pile
+// status that is not 0, with its message in the listing).
+int pile_springs(int e);
+// The pile-head forces at ASDIS in the plate listing (accepted steps).
+int pile_force_table();
+// The final pile pass at the displacements asdis of the last accepted step.
+void PILEFIN(const farray<double, 1>& asdis);
+
 // ---- Frontal solver (frsolv.cpp) ----
 
 // Solves the assembled element matrices and vectors for the iteration's
@@ -135,6 +148,47 @@ void VADD(farray<double, 1>& a, const farray<double, 1>& b, int n);
 void VFILL(farray<double, 1>& a, int n, double x);
 // Adds the element vectors e into the nodal vector v.
 void ASSEMV(const farray<double, 1>& e, farray<double, 1>& v);
+
+// ---- Step output (stepout.cpp) ----
+
+// Displacements and reactions of the accepted step ISTEP at TCUR into the
+// plate listing file.
+void DISOUT(const farray<double, 1>& asdis, const farray<double, 1>& rnode);
+// Stress resultants of the accepted step: Gauss-point table and extremes in
+// the listing, the step's block in the step data file. 0 or ST_PLATE_FILE.
+int STROUT();
+
+// ---- Pseudo-time stepping (stepping.cpp) ----
+
+// Refuses a time line that could never end (DT or DTMIN not positive, TEND
+// not after TINI, a value not finite): messages in the listing, the progress
+// file and on the standard error stream, ST_PLATE_TIME. 0 otherwise.
+int check_plate_time();
+// The pseudo-time stepping with Newton iterations, halving and landing on
+// TEND, with the step output of every accepted step. 0 when it ended at TEND
+// or at the minimum increment; otherwise the fatal status met.
+int plate_stepping();
+
+// ---- Plate analysis driver (platefe.cpp) ----
+
+// One plate analysis from the plate file list "kslab.dat" to its closed
+// files. Writes the status-file line of the plate analysis ("    1 ANALYSIS
+// COMPLETED" or the failure code) and, on failure, a warning in the output
+// results file. 0, or the failure status.
+int PLATEFE();
+// The status-file line of a plate analysis that ended with status st and,
+// when st is not 0, the warning in the output results file.
+void plate_report_status(int st);
+
+// ---- Plate-cap branch and model generator (capplate.cpp, plategen.cpp) ----
+
+// The five plate file names, FNPDAT and FNPKEY, and the plate file list.
+int SLABNAM(std::string& fnpdat, std::string& fnpkey);
+// The plate data file and the plate keyword file of the rectangular cap for
+// the cap loads P (forces, then moments, at the cap origin, X vertical).
+int PLATEGEN(const double (&P)[6]);
+// The plate-cap branch: generation (NPLATE 2) or plate analysis.
+int CAPPLATE(const double (&P)[6]);
 
 // ---- Plate data file input (inputp.cpp) ----
 

@@ -203,6 +203,8 @@ void DBMATP() {
 int SHELSTF() {
   plate_data& p = PLATE;
   const int nn = p.NNODE, nev = p.NEVAB;
+  p.PNOCLS = false;
+  p.PSTAT = 0;
   for (int e = 1; e <= p.NELEM; ++e) {
     // Step 1: geometry and material.
     QSHAPE(0.0, 0.0, nn);
@@ -294,7 +296,11 @@ int SHELSTF() {
       clear_marks(p);
       return st;
     }
-    // Step 9 belongs to the pile springs (when KPILE > 0 and NCTSTI > 0).
+    // Step 9: the pile springs (when KPILE > 0 and NCTSTI > 0).
+    if (const int st = pile_springs(e); st != ST_OK) {
+      clear_marks(p);
+      return st;
+    }
     // Step 10: store Ke row by row.
     const long long base = static_cast<long long>(e - 1) * nev * nev;
     for (int r = 1; r <= nev; ++r)

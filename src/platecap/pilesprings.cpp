@@ -1,0 +1,200 @@
+// Pile springs of the plate model: at every pile point the plate's
+// displacement is the head displacement of one pile group, and the pile's
+// head forces and tangent come back as a load and a stiffness on the plate.
+// The final pile pass runs the pile once more at the converged state, and
+// every accepted step lists the pile-head forces.
+//
+// The single-pile solution is reached through PLATE.PILES. Until the
+// three-dimensional pile solution is connected there, a plate model with
+// active pile points is refused (ST_PLATE_NO_PILES); plates on supports
+// alone never come here.
+//
+// Axes. The plate's x runs along the model's Z, its y along Y and its z
+// against the vertical X. The plate's theta1 is the slope dw/dx, a rotation
+// about the model's Y axis of -theta1; theta2 = dw/dy is a rotation about Z
+// of +theta2; thetaz is a rotation about X of -thetaz. So the head
+// displacement is u_g = T' u_p = (-w, v, u, -thetaz, -theta1, theta2), and
+// forces and stiffness return as F_p = T F_g, K_p = T K_g T', which keeps
+// the work F_p . u_p = F_g . u_g.
+#include <cmath>
+#include <string>
+
+#include "model/platedata.h"
+#include "model/status.h"
+#include "platecap/plate_msgs.h"
+#include "platecap/platecap.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+#include "runctl/freeformat.h"
+
+namespace karvo {
+
+namespace {
+
+constexpr double TINY = 1.0E-30;  // smaller stiffness or force entries add nothing
+
+// The plate freedom (1 to 6) behind pile freedom j and its sign: u_g(j) =
+// sign * u_p(FROM[j]).
+constexpr int FROM[6] = {3, 2, 1, 6, 4, 5};
+constexpr double SIGN[6] = {-1.0, 1.0, 1.0, -1.0, -1.0, 1.0};
+
+void to_pile(const double (&up)[6], double (&ug)[6]) {
+  for (int j = 0; j < 6; ++j) ug[j] = SIGN[j] * up[FROM[j] - 1];
+}
+
+// F_p = T F_g (T(FROM[j], j) = SIGN[j]).
+void to_plate(const double (&fg)[6], double (&fp)[6]) {
+  for (int j = 0; j < 6; ++j) fp[FROM[j] - 1] = SIGN[j] * fg[j];
+}
+
+// T K_g (rows in plate freedoms) and K_p = T K_g T'.
+void stiffness_to_plate(const double (&kg)[6][6], double (&tk)[6][6], double (&kp)[6][6]) {
+  for (int j = 0; j < 6; ++j)
+    for (int c = 0; c < 6; ++c) tk[FROM[j] - 1][c] = SIGN[j] * kg[j][c];
+  for (int r = 0; r < 6; ++r)
+    for (int j = 0; j < 6; ++j) kp[r][FROM[j] - 1] = SIGN[j] * tk[r][j];
+}
+
+// Displacement at pile point k of element e from disp (+ plus): shape
+// functions at the point's local coordinates.
+void point_displacement(const plate_data& p, int k, int e, const farray<double, 1>& disp,
+                        const farray<double, 1>* plus, double (&up)[6]) {
+  QSHAPE(p.XCTSTI(2 * k - 1), p.XCTSTI(2 * k), p.NNODE);
+  for (int i = 0; i < 6; ++i) up[i] = 0.0;
+  for (int a = 1; a <= p.NNODE; ++a) {
+    const int n = p.IELNOD((e - 1) * p.NNODE + a);
+    for (int i = 1; i <= 6; ++i) {
+      const int v = 6 * (n - 1) + i;
+      up[i - 1] += p.SHPVAL(a) * (disp(v) + (plus ? (*plus)(v) : 0.0));
+    }
+  }
+}
+
+std::string six(const char* tag, const double* v) {
+  std::string s = tag;
+  for (int i = 0; i < 6; ++i) s += fmt_e(13, 5, v[i]);
+  return s;
+}
+
+// A failed pile solution of pile group g: message in the listing.
+int pile_failed(int g, int status) {
+  chan_line(LUPLST, "");
+  chan_line(LUPLST, " *** THE PILE SOLUTION OF PILE GROUP" + fmt_i(5, g) + " FAILED WITH STATUS" +
+                        fmt_i(5, status) + ": THE PLATE ANALYSIS IS ABANDONED");
+  chan_flush(LUPLST);
+  return ST_PLATE_PILE;
+}
+
+bool piles_active(const plate_data& p) { return p.KPILE > 0 && p.NCTSTI > 0; }
+
+int no_pile_solution() {
+  chan_line(LUPLST, "");
+  chan_line(LUPLST, " *** THE PILE SPRINGS NEED THE PILE SOLUTION, WHICH IS NOT AVAILABLE");
+  chan_flush(LUPLST);
+  return ST_PLATE_NO_PILES;
+}
+
+}  // namespace
+
+// pile_springs: the pile springs of element e into ESTIF and ELFOR.
+// Reads the pile points, IELNOD, ASDIS + TSDIS; calls the pile solution
+// for every point of the element; writes ESTIF (the node's own 6 x 6 block),
+// ELFOR, PSTAT, PNOCLS and the trace lines. Returns 0, ST_PLATE_NO_PILES or
+// ST_PLATE_PILE (a pile status that is not 0). A lateral solution that did
+// not close only sets PNOCLS: the caller fails the iteration.
+int pile_springs(int e) {
+  plate_data& p = PLATE;
+  if (!piles_active(p)) return ST_OK;
+  for (int k = 1; k <= p.NCTSTI; ++k) {
+    if (p.ICTSTI(k) != e) continue;
+    if (!p.PILES) return no_pile_solution();
+    // Steps 1 to 3: the point's displacement, plate and pile axes.
+    double up[6], ug[6];
+    point_displacement(p, k, e, p.ASDIS, &p.TSDIS, up);
+    to_pile(up, ug);
+    chan_line(LUPTRC, six("DDD  ", up));
+    chan_line(LUPTRC, six("DD2  ", ug));
+    // Step 4: the tangent.
+    double kg[6][6] = {}, tk[6][6], kp[6][6];
+    bool nocl = false;
+    p.PSTAT = 0;
+    p.PILES->tangent(k, ug, kg, p.PSTAT, nocl);
+    if (p.PSTAT != 0) return pile_failed(k, p.PSTAT);
+    stiffness_to_plate(kg, tk, kp);
+    for (int i = 0; i < 6; ++i) chan_line(LUPTRC, six(("SS2  " + fmt_i(5, i + 1)).c_str(), tk[i]));
+    for (int i = 0; i < 6; ++i) chan_line(LUPTRC, six(("SS   " + fmt_i(5, i + 1)).c_str(), kp[i]));
+    // Step 5: the spring on each node's own block.
+    for (int a = 1; a <= p.NNODE; ++a)
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) {
+          const double v = -kp[i - 1][j - 1];
+          if (std::fabs(v) >= TINY) p.ESTIF(6 * (a - 1) + i, 6 * (a - 1) + j) += p.SHPVAL(a) * v;
+        }
+    // Step 6: the force, a load on the plate.
+    double fg[6] = {}, fp[6];
+    p.PILES->forces(k, ug, fg, p.PSTAT, nocl);
+    if (p.PSTAT != 0) return pile_failed(k, p.PSTAT);
+    if (nocl) p.PNOCLS = true;
+    to_plate(fg, fp);
+    for (int a = 1; a <= p.NNODE; ++a)
+      for (int i = 1; i <= 6; ++i)
+        if (std::fabs(fp[i - 1]) >= TINY) p.ELFOR((e - 1) * p.NEVAB + 6 * (a - 1) + i) += p.SHPVAL(a) * fp[i - 1];
+  }
+  return ST_OK;
+}
+
+// pile_force_table: the pile-head forces of the accepted step, in the axes of
+// the three-dimensional model, in the plate listing: pile point, pile group
+// and the six forces the pile exerts on the cap. Returns 0, ST_PLATE_NO_PILES
+// or ST_PLATE_PILE.
+int pile_force_table() {
+  plate_data& p = PLATE;
+  if (!piles_active(p)) return ST_OK;
+  if (!p.PILES) return no_pile_solution();
+  chan_line(LUPLST, "");
+  chan_line(LUPLST, "      PILE-HEAD FORCES ON THE CAP (AXES OF THE PILE GROUP MODEL, X VERTICAL)");
+  chan_line(LUPLST, "");
+  chan_line(LUPLST, "     POINT GROUP     X-FORCE       Y-FORCE       Z-FORCE      X-MOMENT      Y-MOMENT      Z-MOMENT");
+  for (int k = 1; k <= p.NCTSTI; ++k) {
+    const int e = p.ICTSTI(k);
+    if (e < 1) continue;
+    double up[6], ug[6], fg[6] = {};
+    point_displacement(p, k, e, p.ASDIS, nullptr, up);
+    to_pile(up, ug);
+    bool nocl = false;
+    p.PSTAT = 0;
+    p.PILES->forces(k, ug, fg, p.PSTAT, nocl);
+    if (p.PSTAT != 0) return pile_failed(k, p.PSTAT);
+    std::string s = fmt_i(10, k) + fmt_i(6, k);
+    for (double f : fg) s += fmt_e(14, 6, f);
+    chan_line(LUPLST, s);
+  }
+  return ST_OK;
+}
+
+// PILEFIN: the final pile pass at the displacements of the last accepted
+// step. A pile point in no element is passed over. The forces are not used;
+// a failed pile solution is reported in the listing and ends the pass.
+void PILEFIN(const farray<double, 1>& asdis) {
+  plate_data& p = PLATE;
+  if (!piles_active(p) || !p.PILES) return;
+  chan_line(LUPTRC, " ITER = " + int_text(p.ITER));
+  for (int k = 1; k <= p.NCTSTI; ++k) {
+    const int e = p.ICTSTI(k);
+    if (e < 1) continue;
+    double up[6], ug[6], fg[6] = {};
+    point_displacement(p, k, e, asdis, nullptr, up);
+    chan_line(LUPTRC, " " + int_text(k) + six("", up));
+    to_pile(up, ug);
+    chan_line(LUPTRC, six("", ug));
+    bool nocl = false;
+    int status = 0;
+    p.PILES->forces(k, ug, fg, status, nocl);
+    if (status != 0) {
+      pile_failed(k, status);
+      return;
+    }
+  }
+}
+
+}  // namespace karvo

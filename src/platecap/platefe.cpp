@@ -1,0 +1,80 @@
+// Plate analysis driver: one analysis of the cap as a flat shell on springs,
+// from the plate file list to its closed files and its status.
+#include <string>
+
+#include "model/files.h"
+#include "model/platedata.h"
+#include "model/status.h"
+#include "platecap/plate_msgs.h"
+#include "platecap/platecap.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+
+namespace karvo {
+
+namespace {
+
+constexpr double PLATE_TOL = 1.0E-4;  // convergence tolerance of the plate iteration
+
+// Set-up and stepping; the files are open on return whatever the status.
+int run() {
+  plate_data& p = PLATE;
+  // Steps 1 to 3: the list, the plate files, the scratch files at their start.
+  if (const int st = read_plate_list(p.PFILES); st != ST_OK) return st;
+  if (const int st = open_plate_files(p.PFILES); st != ST_OK) return st;
+  rewind_plate_scratch();
+  // Steps 4 to 6: title, control line, time line, fixed sizes.
+  if (const int st = read_plate_controls(); st != ST_OK) return st;
+  // Step 7: the work arrays.
+  if (!obtain_plate_arrays())
+    return plate_listing_message(ST_PLATE_NOMEM, {"NOT ENOUGH MEMORY FOR THE WORK ARRAYS OF THE PLATE MODEL"});
+  // Step 8: the rest of the plate data file.
+  const int st = INPUTP();
+  chan_close(LUPDAT);
+  if (st != ST_OK) return st;
+  // Step 9: the stepping.
+  p.TOL = PLATE_TOL;
+  p.KSOLMD = p.NCASE;
+  return plate_stepping();
+}
+
+}  // namespace
+
+// plate_report_status: the status-file line of one plate analysis and, on
+// failure, the warning in the output results file.
+void plate_report_status(int st) {
+  if (st == ST_OK) {
+    chan_line(LUSTAT, "    1 ANALYSIS COMPLETED");
+    return;
+  }
+  chan_line(LUSTAT, fmt_i(5, st) + " PLATE ANALYSIS FAILED");
+  chan_line(LURES, "");
+  chan_line(LURES, "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS" + fmt_i(5, st));
+  chan_line(LURES, "                    SEE THE PLATE LISTING FILE " + PLATE.PFILES.name[PF_LISTING]);
+  chan_line(LURES, "");
+}
+
+// PLATEFE: the plate analysis.
+// Reads "kslab.dat" and the plate data file; writes the plate listing, step
+// data, progress and trace files, "fort2" to "fort4", the status file and,
+// on failure, the output results file. All plate arrays are released and all
+// plate files closed on return. Returns 0 when the analysis ran to its end
+// (also when the stepping stopped at the minimum increment), otherwise the
+// status of the stage that failed (945 to 951, 980 to 982).
+int PLATEFE() {
+  plate_data& p = PLATE;
+  p.clear_controls();
+  const int st = run();
+  // Close-down: the final pile pass and the closing line only after a
+  // stepping that ran to its end.
+  if (st == ST_OK) {
+    if (p.ISTEP > 1) PILEFIN(p.ASDIS);
+    chan_line(LUSTEP, "END_STEP_DATA");
+  }
+  release_plate_arrays();
+  for (int lu : {LUPDAT, LUPLST, LUSTEP, LUPLOG, LUFRNT, LUSTRS, LURESL, LUPTRC}) chan_close(lu);
+  plate_report_status(st);
+  return st;
+}
+
+}  // namespace karvo

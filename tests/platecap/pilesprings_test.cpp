@@ -1,0 +1,102 @@
+// Pile springs of the plate: the plate's rigid motion reaches the pile head
+// as the same rigid motion of the cap in the pile group's axes, and the
+// pile's forces and stiffness come back by the same transformation.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/status.h"
+#include "platecap/plate_support.h"
+#include "platecap/platecap.h"
+
+namespace karvo {
+namespace {
+
+// Records the head displacement and returns fixed forces and a diagonal
+// tangent.
+struct recording_pile : plate_pile_service {
+  double u[6] = {};
+  double F[6] = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+  double k[6] = {10.0, 20.0, 30.0, 40.0, 50.0, 60.0};
+  void forces(int, const double (&uh)[6], double (&f)[6], int&, bool&) override {
+    for (int i = 0; i < 6; ++i) {
+      u[i] = uh[i];
+      f[i] = F[i];
+    }
+  }
+  void tangent(int, const double (&)[6], double (&K)[6][6], int&, bool&) override {
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) K[i][j] = i == j ? -k[i] : 0.0;
+  }
+};
+
+class pile_springs_pass : public test::plate_dir {
+ protected:
+  // One 2 x 2 element with a pile point at its corner (2, 2), node 4, which
+  // is the model's point (X, Y, Z) = (0, 2, 2).
+  void SetUp() override {
+    plate_dir::SetUp();
+    test::rect_plate m;
+    m.a = m.b = 2.0;
+    m.build();
+    plate_data& p = PLATE;
+    p.NCTSTI = 1;
+    p.KPILE = 1;
+    p.ICTSTI.release();
+    p.XCTSTI.release();
+    p.ICTSTI.declare("ICTSTI", std::pair{1, 1});
+    ASSERT_TRUE(p.ICTSTI.allocate());
+    p.XCTSTI.declare("XCTSTI", std::pair{1, 2});
+    ASSERT_TRUE(p.XCTSTI.allocate());
+    p.ICTSTI(1) = 1;
+    p.XCTSTI(1) = p.XCTSTI(2) = 1.0;
+    p.PILES = &pile;
+  }
+  recording_pile pile;
+};
+
+// A rigid motion of the cap: translation t and rotation w = (wx, wy, wz)
+// about the model's axes, X vertical. In the plate (x = Z, y = Y, z = -X):
+// u = tz + wx y, v = ty - wx x, w = -(tx + wy x - wz y), theta1 = dw/dx =
+// -wy, theta2 = dw/dy = wz, thetaz = -wx. The pile at (0, 2, 2) must see
+// t + w x r with the rotations w.
+TEST_F(pile_springs_pass, RigidMotionForcesAndStiffnessInThePileAxes) {
+  plate_data& p = PLATE;
+  const double t[3] = {0.01, -0.02, 0.03}, w[3] = {0.004, -0.005, 0.006};
+  for (int n = 1; n <= p.NPOIN; ++n) {
+    const double x = p.XPOIN(2 * n - 1), y = p.XPOIN(2 * n);
+    const double v[6] = {t[2] + w[0] * y, t[1] - w[0] * x, -(t[0] + w[1] * x - w[2] * y), -w[1], w[2], -w[0]};
+    for (int i = 0; i < 6; ++i) p.ASDIS(6 * (n - 1) + i + 1) = v[i];
+  }
+  // The pass without the pile, then with it.
+  p.KPILE = 0;
+  p.ELFOR.zero();
+  ASSERT_EQ(SHELSTF(), ST_OK);
+  const std::vector<double> f0(p.ELFOR.data(), p.ELFOR.data() + p.ELFOR.size());
+  const std::vector<double> k0(p.ELSTF.data(), p.ELSTF.data() + p.ELSTF.size());
+  p.KPILE = 1;
+  p.ELFOR.zero();
+  ASSERT_EQ(SHELSTF(), ST_OK);
+  const double Y = 2.0, Z = 2.0;
+  const double want[6] = {t[0] + w[1] * Z - w[2] * Y, t[1] - w[0] * Z, t[2] + w[0] * Y, w[0], w[1], w[2]};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(pile.u[i], want[i], 1.0E-15) << i;
+  // Forces: node 4 (local node 3) receives T F = (F3, F2, -F1, -F5, F6,
+  // -F4), the other nodes nothing; a pile force +1 along X is -1 along z.
+  const double fp[6] = {3.0, 2.0, -1.0, -5.0, 6.0, -4.0};
+  for (int i = 1; i <= 24; ++i) {
+    const double expect = i > 12 && i <= 18 ? fp[i - 13] : 0.0;
+    EXPECT_NEAR(p.ELFOR(i) - f0[static_cast<std::size_t>(i - 1)], expect, 1.0E-12) << i;
+  }
+  // Stiffness: the diagonal of the node's block grows by (k3, k2, k1, k5,
+  // k6, k4), nothing else changes.
+  const double kp[6] = {30.0, 20.0, 10.0, 50.0, 60.0, 40.0};
+  for (int r = 1; r <= 24; ++r)
+    for (int c = 1; c <= 24; ++c) {
+      const double d = p.ELSTF((r - 1) * 24 + c) - k0[static_cast<std::size_t>((r - 1) * 24 + c - 1)];
+      const double expect = r == c && r > 12 && r <= 18 ? kp[r - 13] : 0.0;
+      EXPECT_NEAR(d, expect, 1.0E-9) << r << " " << c;
+    }
+}
+
+}  // namespace
+}  // namespace karvo
