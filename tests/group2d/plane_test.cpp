@@ -227,6 +227,39 @@ TEST_F(plane, DisplacementGivenAtAPointIsReachedInSteps) {
   EXPECT_NEAR(FC(3) - 2.0 * FC(2), 0.0, 1e-6);  // no moment at the point
 }
 
+TEST_F(plane, ResultPassFillsTheHeadRowsAndTheRecord) {
+  // A vertical pile without the axial model: no axial displacement along the
+  // pile, the head force all along it, global displacements equal to the
+  // local ones, the record's head moment the negative of the head moment,
+  // and the first result of a series both the minimum and the maximum.
+  group(1, 0.0, 0.0, 0.0, 1.0, 2);
+  const double U[3] = {0.002, 0.01, 0.001};
+  double F[3];
+  int st = 0;
+  RUN.IPHASE = 1;
+  FVEC2D(F, U, st);
+  ASSERT_EQ(st, 0);
+  const int T = 120 + 4;
+  EXPECT_EQ(WORK.PRES(1, 4, 9), -WORK.PTOPL(1, 6));
+  EXPECT_EQ(WORK.PTOPL(1, 4), KAX * 0.002);
+  for (int s = 4; s <= T; ++s) {
+    EXPECT_EQ(WORK.PRES(1, s, 1), 0.0);
+    EXPECT_EQ(WORK.PRES(1, s, 18), WORK.PTOPL(1, 4));
+    EXPECT_EQ(WORK.PRES(1, s, 6), WORK.PRES(1, s, 2));
+    EXPECT_EQ(WORK.PRES(1, s, 24), 0.0);  // a load case has no capacity ratios
+  }
+  for (int j = 1; j <= 7; ++j) {
+    EXPECT_EQ(WORK.PTOPLX(1, j), WORK.PTOPL(1, j));
+    EXPECT_EQ(WORK.PTOPLN(1, j), WORK.PTOPL(1, j));
+  }
+  // Estimation pass: the axial head stiffness of the linear curve.
+  RUN.IPHASE = 2;
+  FVEC2D(F, U, st);
+  EXPECT_NEAR(WORK.EQSTFT(1, 2), KAX, 1e-9 * KAX);
+  EXPECT_EQ(WORK.EQSTFT(1, 3), 30.0 / 120);
+  RUN.IPHASE = 0;
+}
+
 TEST_F(plane, PassiveBlockOfAnEmbeddedCap) {
   // Ground 2 m above the base of a 1.5 m cap: loaded height 1.5 with the top
   // pressure 25 of 100; the moment takes the lever arms about the head
