@@ -32,7 +32,11 @@ void PILDISC2D(int ig, int& status) {
 
 void AXPILE2D(int ig, double& F, const double* uh, double* W, double* N, int& status,
               axial_work& work) {
-  AXPILE(ig, F, uh, W, N, status, work);
+  static constexpr axial_end_labels labels{"APPARENT FAILURE IN BEARING     ",
+                                           "APPARENT FAILURE IN PULL OUT    ",
+                                           "MAXIMUM LOAD REACHED IN BEARING  ",
+                                           "MAXIMUM LOAD REACHED IN PULLOUT  "};
+  axial_head_force(ig, F, uh, W, N, status, work, labels);
 }
 
 int SETTHR(int request, int items, bool two_sections, int& peak_case, int& peak_run) {

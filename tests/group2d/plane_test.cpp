@@ -12,6 +12,7 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/status.h"
+#include "pile/head_response.h"
 #include "pile/pile_fixture.h"
 #include "runctl/channels.h"
 #include "runctl/runctl.h"
@@ -258,6 +259,43 @@ TEST_F(plane, ResultPassFillsTheHeadRowsAndTheRecord) {
   EXPECT_NEAR(WORK.EQSTFT(1, 2), KAX, 1e-9 * KAX);
   EXPECT_EQ(WORK.EQSTFT(1, 3), 30.0 / 120);
   RUN.IPHASE = 0;
+}
+
+TEST_F(plane, AxialHeadForceAndItsWarningRecords) {
+  // Curve (-1, -100), (0, 0), (1, 100): inside it interpolated, beyond the
+  // bearing end clipped (KLSEND 1) or zero, each end passed one record while
+  // the warnings are buffered, none otherwise.
+  group(1, 0.0, 0.0, 0.0, 1.0, 2);
+  for (int k = 1; k <= 3; ++k) CURVT.LSLTAB(1, k) = 100.0 * CURVT.LSDTAB(1, k);
+  chan_open(LUMSG, FILES.FNMSG, open_kind::emptied);
+  double W[NSLOT + 1], N[NSLOT + 1], F = -1.0;
+  axial_work* work = new axial_work;
+  int st = 0;
+  const double half[3] = {0.5, 0, 0}, beyond[3] = {2.0, 0, 0}, below[3] = {-3.0, 0, 0};
+  AXPILE2D(1, F, half, W, N, st, *work);
+  EXPECT_EQ(F, 50.0);
+  OPT.KLSEND = 1;
+  AXPILE2D(1, F, beyond, W, N, st, *work);  // not buffering: silent
+  EXPECT_EQ(F, 100.0);
+  EXPECT_EQ(PILEST.NWBEAR.load(), 0);
+  PILEST.KWBUF = 1;
+  AXPILE2D(1, F, beyond, W, N, st, *work);
+  EXPECT_EQ(F, 100.0);
+  OPT.KLSEND = 0;
+  AXPILE2D(1, F, below, W, N, st, *work);
+  EXPECT_EQ(F, 0.0);
+  PILEST.KWBUF = 0;
+  delete work;
+  EXPECT_EQ(PILEST.NWBEAR.load(), 1);
+  EXPECT_EQ(PILEST.NWPULL.load(), 1);
+  chan_close(LUMSG);
+  std::ifstream in(FILES.FNMSG);
+  std::vector<std::string> v;
+  for (std::string l; std::getline(in, l);) v.push_back(l);
+  ASSERT_EQ(v.size(), 6u);
+  EXPECT_EQ(v[1].rfind("     ** WARNING **  MAXIMUM LOAD REACHED IN BEARING    PILE GROUP    1", 0), 0u);
+  EXPECT_EQ(v[2].rfind(std::string(20, ' ') + "AX. DISP.=  0.2000E+01 >   0.1000E+01     AX. FORCE=  0.1000E+03", 0), 0u);
+  EXPECT_EQ(v[4].rfind("     ** WARNING **  APPARENT FAILURE IN PULL OUT      PILE GROUP    1", 0), 0u);
 }
 
 TEST_F(plane, PassiveBlockOfAnEmbeddedCap) {
