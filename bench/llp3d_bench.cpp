@@ -15,6 +15,12 @@
 // compression) so that a pile solved with another group's data shows in the
 // comparison.
 //
+// The second part times the head stiffness: one PHSTIF (twelve single-pile
+// solutions: head response on straight-then-bending user axial and torque
+// curves, layout, lateral solution) per pile group, serially and on all
+// threads, with one run-time axial work area per thread; it reports the pile
+// solutions per second, the parallel efficiency and the load average.
+//
 // Usage: bench_llp3d_bench [groups [repetitions [threads]]]
 //   groups       pile groups, 1 to 2500 (default 500)
 //   repetitions  passes over all groups in each timing (default 4)
@@ -30,10 +36,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "model/casestate.h"
+#include "model/curvetab.h"
 #include "model/input.h"
 #include "model/options.h"
 #include "model/pilestate.h"
@@ -42,6 +52,7 @@
 #include "model/runstate.h"
 #include "model/storage.h"
 #include "pile/pile.h"
+#include "pile/pilesol.h"
 #include "runctl/runctl.h"
 #include "soil/soil.h"
 
@@ -124,6 +135,19 @@ void set_model(int ngroups) {
     WORK.GROUND(g) = -HEAD_X;
     WORK.BETA(g) = 0.5 * 3.141592653589793;
     WORK.ICONZ(g) = WORK.ICONY(g) = 2;
+    WORK.NOPILE(g) = 1.0;
+    WORK.FAXLD(g) = 1.0;
+    WORK.ILSCRV(g) = WORK.ITRCRV(g) = 1;
+  }
+  // User axial curve 1 (in, lb) and torque curve 1 (rad, lb in).
+  const double ad[] = {-1.0, 0.0, 0.1, 1.0}, al[] = {-5.0e5, 0.0, 4.0e5, 6.0e5};
+  const double td[] = {-0.1, 0.0, 0.01, 0.1}, tt[] = {-1.0e6, 0.0, 8.0e5, 1.0e6};
+  CURVT.NLSTAB(1) = CURVT.NTRTAB(1) = 4;
+  for (int k = 1; k <= 4; ++k) {
+    CURVT.LSDTAB(1, k) = ad[k - 1];
+    CURVT.LSLTAB(1, k) = al[k - 1];
+    CURVT.TRATAB(1, k) = td[k - 1];
+    CURVT.TRTTAB(1, k) = tt[k - 1];
   }
 }
 
@@ -170,6 +194,39 @@ double run(int ngroups, int reps, int nth, std::vector<double>& r, int& st) {
   st = worker_merge_status();
   worker_flush();
   return t > 0.0 ? double(ngroups) * reps / t : 0.0;
+}
+
+// Pile solutions per second of reps head stiffnesses of every group on nth
+// threads (twelve solutions each); the matrices into K[36 (g-1) ..].
+double run_stiffness(int ngroups, int reps, int nth, std::vector<double>& K, int& st) {
+  worker_begin(ngroups);
+  PYST.IERRG = 0;
+  const double d[6] = {};
+  const double t0 = omp_get_wtime();
+#pragma omp parallel num_threads(nth)
+  {
+    auto work = std::make_unique<axial_work>();  // one per thread, outside the loop
+    for (int k = 0; k < reps; ++k) {
+#pragma omp for schedule(static)
+      for (int g = 1; g <= ngroups; ++g) {
+        worker_scope scope(g);
+        double u[6], P;
+        head_of(g, u, P);
+        PHSTIF(g, K.data() + 36 * std::size_t(g - 1), u, d, 1, 0, worker_status(g), *work);
+      }
+    }
+  }
+  const double t = omp_get_wtime() - t0;
+  st = worker_merge_status();
+  worker_flush();
+  return t > 0.0 ? 12.0 * ngroups * reps / t : 0.0;
+}
+
+std::string load_average() {
+  std::ifstream in("/proc/loadavg");
+  std::string a, b, c;
+  in >> a >> b >> c;
+  return in ? a + " " + b + " " + c : std::string("unknown");
 }
 
 int int_arg(const char* s, int lo, int hi) {
@@ -223,6 +280,23 @@ int main(int argc, char** argv) {
   bool nonzero = false;
   for (double v : ser) nonzero = nonzero || (std::isfinite(v) && v != 0.0);
   if (!nonzero) rc = 1;
+
+  // Head stiffness: serial, then on all threads.
+  std::vector<double> K1(36 * std::size_t(ngroups)), Kn(K1.size());
+  std::cout << "PHSTIF: one per pile, " << ngroups << " piles, " << reps
+            << " repetitions, load average " << load_average() << "\n";
+  const double s1 = run_stiffness(ngroups, reps, 1, K1, st);
+  if (st != 0 || ierrg_has(IERRG_NO_CLOSURE)) rc = 1;
+  const double sn = run_stiffness(ngroups, reps, nmax, Kn, st);
+  bool same = true;
+  for (std::size_t k = 0; k < K1.size(); ++k)
+    same = same && std::bit_cast<std::uint64_t>(K1[k]) == std::bit_cast<std::uint64_t>(Kn[k]);
+  if (!same || st != 0 || ierrg_has(IERRG_NO_CLOSURE)) rc = 1;
+  std::cout << "1 thread:  " << s1 << " pile solutions/s\n"
+            << nmax << " threads: " << sn << " pile solutions/s, speed-up " << sn / s1
+            << ", parallel efficiency " << 100.0 * sn / (s1 * nmax) << " %"
+            << (same ? ", bitwise equal to serial\n" : ", DIFFERS from serial\n");
+  std::cout << "load average after: " << load_average() << "\n";
   std::cout << (rc == 0 ? "OK" : "FAILED") << "\n";
   return rc;
 }

@@ -14,6 +14,7 @@
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/units.h"
+#include "model/workerstate.h"
 
 namespace karvo {
 
@@ -27,6 +28,7 @@ void reset_model() {
   MCW.reset();
   PYST.reset();
   CASEST.reset();
+  WORKER.reset();
   CURVT.reset();
   CAP2D.reset();
   PILEST.reset();

@@ -42,6 +42,9 @@ const status_row rows[] = {
     {907, {"    AN OUTPUT FILE IN Names.dat IS AN INPUT FILE", nullptr, nullptr}},
     {908, {"    INTERNAL FAULT, THE RUN WAS ABANDONED", nullptr, nullptr}},
     {909, {"    NOT ENOUGH MEMORY TO GO ON WITH THE ANALYSIS", nullptr, nullptr}},
+    {910, {"    CANNOT WRITE FILE", nullptr, nullptr}},  // the file's name follows
+    {911, {"    A RUN FILE IS NOT A REGULAR FILE", nullptr, nullptr}},
+    {912, {"    INPUT DATA FILE: VALUE TOO LARGE IN INTERNAL UNITS", nullptr, nullptr}},
     {920, {"    INPUT DATA FILE: VALUE OF THE WRONG FORM", nullptr, nullptr}},
     {921, {"    INPUT DATA FILE: END OF FILE INSIDE A SECTION", nullptr, nullptr}},
     {922, {"    INPUT DATA FILE: COUNT OUTSIDE ITS TABLE", nullptr, nullptr}},

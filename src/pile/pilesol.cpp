@@ -75,10 +75,16 @@ void STPSCL(const double* d, double& hu, double& hr, int kf, int n) {
   if (100.0 * hr > dr) hr *= 0.01;
 }
 
+void phstif_steps(const double* d, int n, int kf, double& hu, double& hr) {
+  hu = OPT.IUNITS == 2 ? STEP_T_SI : STEP_T_ENGLISH;
+  hr = STEP_R;
+  STPSCL(d, hu, hr, kf, n);
+}
+
 void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf, int& status,
             axial_work& work) {
-  double hu = OPT.IUNITS == 2 ? STEP_T_SI : STEP_T_ENGLISH, hr = STEP_R;
-  STPSCL(d, hu, hr, kf, n);
+  double hu = 0.0, hr = 0.0;
+  phstif_steps(d, n, kf, hu, hr);
   const double h[6] = {hu, hu, hu, hr, hr, hr};
 
   // The + solutions of every column, then the - solutions.

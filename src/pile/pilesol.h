@@ -40,6 +40,9 @@ inline constexpr double STEP_R = 1.0e-11;
 // displacement increment (6). Reads no model data.
 void STPSCL(const double* d, double& hu, double& hr, int kf, int n);
 
+// Steps of PHSTIF: STPSCL from the base steps of the units (IUNITS).
+void phstif_steps(const double* d, int n, int kf, double& hu, double& hr);
+
 // Tangent K (6 x 6 by columns, K(i, j) = dF(i) / duh(j), not symmetrised) of
 // PILESOL of group ig at the head displacement uh (global axes, not
 // changed), by central differences with the steps of STPSCL from the base
