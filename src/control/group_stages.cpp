@@ -1,24 +1,22 @@
 // The group analyses and envelope routines that the analysis stage calls.
-// The three-dimensional cap equilibrium is built; the two-dimensional one and
-// the envelope writers are not yet: until they are, each such call is an
-// empty stage that analyses nothing, writes nothing and leaves the status as
-// it found it.
+// The cap equilibria of both model dimensions are built; the envelope writers
+// are not yet: until they are, each such call is an empty stage that writes
+// nothing.
 #include "control/control_parts.h"
+#include "group2d/group2d.h"
 #include "group3d/group3d.h"
 
 namespace karvo {
 
 namespace {
 
-void no_group_analysis(int&, int&, int&, cap_loads&, cap_loads&, cap_loads&, cap_loads&, cap_loads&,
-                       cap_loads&, cap_flags&) {}
 void no_envelope_reset() {}
 void no_envelope_tables(int, int) {}
 
 }  // namespace
 
 group_stages library_group_stages() {
-  return {CAPEQ, no_group_analysis, no_envelope_reset,
+  return {CAPEQ, CAPEQ2D, no_envelope_reset,
           no_envelope_reset, no_envelope_tables, no_envelope_tables};
 }
 

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "group3d/group3d.h"
+#include "model/pystate.h"
 
 namespace karvo {
 
-// Outcome word of a singular tangent (the others are the pile solutions'
-// problem codes of IERRG).
-inline constexpr int IERRG_SINGULAR = 2;
+// The outcome word of a singular tangent is IERRG_SINGULAR (model/pystate.h),
+// the others the pile solutions' problem codes of IERRG.
 
 // State of one cap equilibrium call.
 struct capeq_state {

@@ -15,15 +15,13 @@
 
 #include "loadtransfer/loadtransfer.h"
 #include "model/capvec.h"
+#include "runctl/runctl.h"
 
 namespace karvo {
 
 // ---------------------------------------------------------------------------
-// Thread count of the following parallel regions: the requested count capped
-// by the processors, or (none requested) the processors less 2 above 3, less
-// 1 at 2 or 3; then at most nitems, at most 2 with cap flag 1, at least 1.
-// Raises the peak words ncas and nrun to the count. Returns the count.
-int thread_count_rule(int nthreq, int nprocs, int nitems, int capflag, int& ncas, int& nrun);
+// The thread-count rule thread_count_rule is a run-control service.
+
 // The rule on the processors of the process; sets the count of the following
 // parallel regions. Main thread.
 void SETTHR3D(const int& nthreq, int& ncas, int& nrun, const int& nitems, const int& capflag);

@@ -56,26 +56,6 @@ void merge_workers(int& istat) {
 pile_response library_pile_response() { return {PILESOL, PHSTIF}; }
 pile_response PILE_RESPONSE = library_pile_response();
 
-int thread_count_rule(int nthreq, int nprocs, int nitems, int capflag, int& ncas, int& nrun) {
-  int n;
-  if (nthreq != 0) {
-    n = std::min(nprocs, nthreq);
-  } else if (nprocs > 3) {
-    n = nprocs - 2;
-  } else if (nprocs >= 2) {
-    n = nprocs - 1;
-  } else {
-    n = nprocs;
-  }
-  n = std::min(n, nitems);
-  if (capflag == 1) n = std::min(n, 2);
-  ncas = std::max(ncas, n);
-  nrun = std::max(nrun, n);
-  // A runtime that reports no processors, a negative request or no items
-  // still leaves one thread.
-  return std::max(n, 1);
-}
-
 void SETTHR3D(const int& nthreq, int& ncas, int& nrun, const int& nitems, const int& capflag) {
   omp_set_num_threads(thread_count_rule(nthreq, omp_get_num_procs(), nitems, capflag, ncas, nrun));
 }

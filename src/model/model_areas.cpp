@@ -8,3 +8,8 @@ run_options OPT;
 unit_labels UNITS;
 
 }  // namespace karvo
+
+#include "model/capstate2d.h"
+namespace karvo {
+cap_state_2d CAP2D;
+}  // namespace karvo

@@ -59,6 +59,7 @@ extern py_state PYST;
 
 // Problem codes of IERRG.
 inline constexpr int IERRG_NO_CLOSURE = 1;      // a lateral pile solution did not close
+inline constexpr int IERRG_SINGULAR = 2;       // singular cap stiffness (group analysis)
 inline constexpr int IERRG_PILES_MAY_FAIL = 3;  // buffered pile warnings (group analysis)
 inline constexpr int IERRG_AXIAL = 4;           // the run-time axial model did not converge
 inline constexpr int IERRG_SHORT_CURVES = 5;    // user p-y curves do not reach a node

@@ -1,6 +1,7 @@
 // Reset of the model areas at the start of a run.
 #include "model/reset_model.h"
 
+#include "model/capstate2d.h"
 #include "model/casestate.h"
 #include "model/curvetab.h"
 #include "model/files.h"
@@ -29,6 +30,7 @@ void reset_model() {
   CASEST.reset();
   WORKER.reset();
   CURVT.reset();
+  CAP2D.reset();
   PILEST.reset();
   PLATE.reset();
 }

@@ -107,6 +107,15 @@ constexpr const char* TQ_MOMENT = "T. MOMENT=";
 // the group, the curve tables, KLSEND, KAXDIST and KWBUF.
 void AXPILE(int ig, double& Fax, const double* ul, double* DAX, double* PAX, int& status,
             axial_work& work) {
+  static constexpr axial_end_labels labels{"APPARENT FAILURE IN BEARING    ,",
+                                           "APPARENT FAILURE IN PULL OUT    ",
+                                           "REACHED MAXIMUM LOAD IN BEARING  ",
+                                           "REACHED MAXIMUM LOAD IN PULLOUT  "};
+  axial_head_force(ig, Fax, ul, DAX, PAX, status, work, labels);
+}
+
+void axial_head_force(int ig, double& Fax, const double* ul, double* DAX, double* PAX,
+                      int& status, axial_work& work, const axial_end_labels& labels) {
   // Step 1: no distribution unless the model runs.
   for (int s = 1; s <= MXNOD; ++s) DAX[s] = PAX[s] = 0.0;
   // Step 2: no displacement, no force.
@@ -128,13 +137,13 @@ void AXPILE(int ig, double& Fax, const double* ul, double* DAX, double* PAX, int
     atomic_word<int>& count = bearing ? PILEST.NWBEAR : PILEST.NWPULL;
     if (OPT.KLSEND != 1) {
       end_record(count,
-                 bearing ? "APPARENT FAILURE IN BEARING    ," : "APPARENT FAILURE IN PULL OUT    ",
+                 bearing ? labels.fail_bearing : labels.fail_pullout,
                  ig, AX_LABEL, d, xe, AX_FORCE, 0.0);
       return;
     }
     Fax = ye;
     end_record(count,
-               bearing ? "REACHED MAXIMUM LOAD IN BEARING  " : "REACHED MAXIMUM LOAD IN PULLOUT  ",
+               bearing ? labels.max_bearing : labels.max_pullout,
                ig, AX_LABEL, d, xe, AX_FORCE, ye);
   }
 

@@ -31,6 +31,17 @@ namespace karvo {
 void AXPILE(int ig, double& Fax, const double* ul, double* DAX, double* PAX, int& status,
             axial_work& work);
 
+// The labels of the four curve-end warning records (beyond the bearing or
+// the pull-out end, with KLSEND other than 1 or equal to 1).
+struct axial_end_labels {
+  const char* fail_bearing;
+  const char* fail_pullout;
+  const char* max_bearing;
+  const char* max_pullout;
+};
+// AXPILE with the warning labels of the caller's model.
+void axial_head_force(int ig, double& Fax, const double* ul, double* DAX, double* PAX,
+                      int& status, axial_work& work, const axial_end_labels& labels);
 // Torque at the head of the pile of group ig for the twist ul[3] (radians,
 // about the pile axis), by linear interpolation in its torque-rotation curve;
 // beyond an end the end torque with KLSEND = 1, else 0, and one warning

@@ -35,7 +35,7 @@ namespace {
 // A node deeper than the deepest layer's bottom by more than this (length).
 constexpr double BELOW_DEEPEST_TOL = 1.0e-8;
 
-void pile_too_long(int p, int& status) {
+void pile_too_long(int p, int code, int& status) {
   const std::vector<std::string> lines = {
       "", "", "", "     **** FATAL ERROR ****",
       "     THE PILE LENGTH, " + fmt_e(10, 2, PREP.PLEN(p)) + "(" +
@@ -43,12 +43,14 @@ void pile_too_long(int p, int& status) {
       "     BOTTOM OF THE DEEPEST LAYER."};
   worker_block(LURES, lines);
   worker_block(LURUN, lines);
-  status = ST_BELOW_DEEPEST_LAYER;
+  status = code;
 }
 
 }  // namespace
 
-void PILDISC(int ig, int& status) {
+void PILDISC(int ig, int& status) { pile_layout(ig, WORK.XCOOR(ig), ST_BELOW_DEEPEST_LAYER, status); }
+
+void pile_layout(int ig, double head_x, int fatal_code, int& status) {
   const int p = WORK.IPROP(ig);
   const int n = PREP.NINC(p);
   const int nl = PREP.NLAYER;
@@ -59,7 +61,7 @@ void PILDISC(int ig, int& status) {
   // Step 2: spacing along the pile and vertically; the head.
   const double h = PREP.HINC(p);
   const double hv = OPT.KBATTER == 1 ? h * std::cos(WORK.PANGLE(ig)) : h;
-  WORK.XNODP(ig, 1) = WORK.XNODV(ig, 1) = WORK.XCOOR(ig);
+  WORK.XNODP(ig, 1) = WORK.XNODV(ig, 1) = head_x;
 
   // Step 3: a pile on user p-y curves needs no layer ranges (nor does a
   // model without layers, which the preparation refuses for soil piles).
@@ -84,7 +86,7 @@ void PILDISC(int ig, int& status) {
       WORK.XNODV(ig, i) = x;
       if (x > deepest + BELOW_DEEPEST_TOL) {
         for (int k = 1; k <= nl; ++k) WORK.NDLAY1(ig, k) = nd1[k];
-        pile_too_long(p, status);
+        pile_too_long(p, fatal_code, status);
         return;
       }
     }

@@ -23,6 +23,9 @@ inline constexpr int HEAD = 4;
 // deepest layer by more than 1.0E-8 writes the fatal message and sets status
 // 3; the status is never cleared. Reads HINC (set by the preparation).
 void PILDISC(int ig, int& status);
+// The same layout for a head at the coordinate head_x; the fatal condition
+// sets status to fatal_code (the plane model has its own code).
+void pile_layout(int ig, double head_x, int fatal_code, int& status);
 
 // The four 6 x 6 matrices (by columns, element (r, c) at m[r-1 + 6 (c-1)])
 // of group ig: M1 head forces to the cap origin, M2 = M1' cap displacements

@@ -71,4 +71,10 @@ void UNITHD(const int& ndim);
 // Date header of the five report files (headers.cpp).
 void DATTIM();
 
+// Thread count of the parallel regions of the group analyses: the requested
+// count capped by the processors, or (a request of 0 or less: automatic) the
+// processors less 2 above 3, less 1 at 2 or 3; then at most nitems, at most 2
+// with cap flag 1, at least 1. Raises the peak words ncas and nrun to it.
+int thread_count_rule(int nthreq, int nprocs, int nitems, int capflag, int& ncas, int& nrun);
+
 }  // namespace karvo

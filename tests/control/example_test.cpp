@@ -117,3 +117,28 @@ TEST_F(example_run, ExamplesShowTheirGeneratedCurves) {
 
 }  // namespace
 }  // namespace karvo
+
+namespace karvo {
+namespace {
+
+// The plane example reaches equilibrium of its cap under the full load: the
+// iterations converge and the status file closes the case as completed.
+TEST_F(example_run, PlaneExampleReachesCapEquilibrium) {
+  test::write_file(dir_ / "ex.inp",
+                   read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group2d_si.inp"));
+  ASSERT_EQ(std::system((std::string(KARVO_RUNNER) + " ex.inp > runner.out 2>&1").c_str()), 0);
+  const auto sta = read_lines(dir_ / "ex.sta");
+  const auto run = read_lines(dir_ / "ex.run");
+  auto has = [](const std::vector<std::string>& v, const std::string& s) {
+    for (const std::string& l : v)
+      if (l.rfind(s, 0) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(sta, "    1 ANALYSIS COMPLETED"));
+  EXPECT_TRUE(has(run, "     GLOBAL ITERATIONS"));
+  EXPECT_TRUE(has(run, "     STEP     1, TCUR     1.0000, DTCUR     1.0000"));
+  EXPECT_FALSE(has(run, "     ** WARNING **"));
+}
+
+}  // namespace
+}  // namespace karvo

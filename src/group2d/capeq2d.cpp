@@ -1,0 +1,432 @@
+// CAPEQ2D: equilibrium of the rigid cap of the plane model under one load
+// case or combination, by load stepping and Newton iteration on the three
+// cap displacements with a central-difference tangent.
+//
+// The load fraction starts at DTINI and grows by the current increment up to
+// exactly 1; a step that does not converge within MAXCAP + 1 iterations (or
+// whose iteration is abandoned on a pile that did not close, user curves too
+// short or a singular tangent) is made again from the last converged state
+// with half the increment, and the stepping fails for good below DTMINC.
+// Every iteration posts progress and polls the cancel file; only its first
+// force evaluation buffers pile warnings, which are copied to the reports
+// after the stepping. Caller's thread; the force sums fork their own loops.
+#include <cmath>
+#include <string>
+
+#include "group2d/group2d.h"
+#include "model/capstate2d.h"
+#include "model/casestate.h"
+#include "model/files.h"
+#include "model/input.h"
+#include "model/options.h"
+#include "model/pilestate.h"
+#include "model/pystate.h"
+#include "model/runstate.h"
+#include "model/status.h"
+#include "model/storage.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+#include "runctl/runctl.h"
+
+namespace karvo {
+
+namespace {
+
+constexpr double STEP_SI = 2.54e-7;     // finite-difference step of translations, metres
+constexpr double STEP_EN = 1.0e-5;      // the same, inches
+constexpr double STEP_ROT = 1.0e-8;     // finite-difference step of the rotation
+constexpr double DET_TINY = 1.0e-14;    // |det| at or below this: singular tangent
+constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
+constexpr double PASSIVE_TOP = -1.0e-6; // ground above the cap base by more than this
+
+void lines(int lu, std::initializer_list<std::string> ls) {
+  for (const std::string& s : ls) chan_line(lu, s);
+}
+std::string warn(const std::string& t) { return fmt_x(5) + "** WARNING **  " + t; }
+std::string e10(double x) { return fmt_e(18, 10, x); }
+
+void trace_vec(const char* label, const double* v, int n) {
+  if (!chan_is_open(LUTRC)) return;
+  std::string s = label;
+  for (int i = 0; i < n; ++i) s += e10(v[i]);
+  chan_line(LUTRC, s);
+}
+
+}  // namespace
+
+void passive_block_2d(double v2, double& F, double& M) {
+  F = M = 0.0;
+  if (OPT.KCAPEMB != 1 || !(CAP2D.CAPPYB < PASSIVE_TOP)) return;
+  const double d = std::fabs(CAP2D.CAPPYB), H = INPUT.CAPTHK, a = CAP2D.CAPPYA;
+  const double zh = WORK.XHEAD(OPT.NPILE);
+  double t = d, pt = 0.0;
+  if (d > H) {
+    t = H;
+    pt = (d - H) * a / d;
+  }
+  // The lever arms below are those of the block as the method states them.
+  F = (a + pt) * 0.5 * t;
+  M = ((0.5 * t - zh) * pt + (a - pt) * 0.5 * (t / 3.0 - zh)) * t;
+  if (v2 < 0.0) {
+    F = -F;
+    M = -M;
+  }
+}
+
+namespace {
+
+// Passive vector Q of an embedded cap at U.
+void passive(const double* U, double* Q, int& st) {
+  Q[0] = Q[1] = Q[2] = 0.0;
+  if (OPT.KCAPEMB <= 0) return;
+  if (INPUT.IPASM == 0) {
+    double F, M;
+    passive_block_2d(U[1], F, M);
+    Q[1] = -F;
+    Q[2] = M;
+  } else if (INPUT.IPASM == 1) {
+    PILSUM2D(Q, U, st);
+  }
+}
+
+void progress(int kind, int n, double tcur, int k) {
+  const std::string l1 = std::string(kind == 0 ? "- ANALYSIS FOR LOAD CASE " : "- ANALYSIS FOR LOAD COMB ") +
+                         fmt_i(3, CASEST.ILC) + "/" + fmt_i(3, kind == 0 ? INPUT.NLCASE : INPUT.NLCOMB) +
+                         " (" + fmt_i(2, RUN.NTHCAS) + "/" + fmt_i(2, RUN.NTHMAX) + " proc.)";
+  std::string l2;
+  if (CASEST.NPOINT == 1 || CASEST.IPOINT == CASEST.NPOINT)
+    l2 = " STEP:" + fmt_i(5, n) + " TCUR:" + fmt_f(10, 4, tcur) + " ITERATION:" + fmt_i(5, k);
+  else if (CAP2D.ITARG == 1 || CASEST.IPUSH == 1)
+    l2 = " POINT:" + fmt_i(3, CASEST.IPOINT) + "/" +
+         fmt_i(3, CASEST.IPUSH == 1 ? CASEST.NPOINT - 1 : CASEST.ITLEV) + " STEP:" + fmt_i(5, n) +
+         " TCUR:" + fmt_f(9, 3, tcur) + " ITERATION:" + fmt_i(5, k);
+  else
+    l2 = " DOF:" + fmt_i(3, CASEST.IPOINT) + "/" + fmt_i(3, CASEST.ITLEV) + " STEP:" + fmt_i(5, n) +
+         " TCUR:" + fmt_f(10, 4, tcur) + " ITERATION:" + fmt_i(5, k);
+  post_progress({l1, l2, ""});
+}
+
+// The failure message of the stepping, chosen by the error word.
+void stepping_failed() {
+  std::string t;
+  if (ierrg_has(IERRG_NO_CLOSURE)) t = "NO CLOSURE ON LATERAL PILE ANALYSIS    ";
+  else if (ierrg_has(IERRG_SHORT_CURVES)) t = "P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)";
+  else if (ierrg_has(IERRG_SINGULAR)) return;
+  else t = "PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS";
+  if (CASEST.KEST <= 0 && CASEST.IPUSH <= 0) lines(LURES, {"", "", warn(t), ""});
+  lines(LURUN, {"", "", warn(t), ""});
+  chan_flush(LURUN);
+}
+
+}  // namespace
+
+void copy_pile_warnings_2d() {
+  const int nb = PILEST.NWBEAR.load(), np = PILEST.NWPULL.load();
+  if (nb > 0) {
+    lines(LURES, {"", warn("SOME PILES, MAY FAIL IN BEARING!"),
+                  fmt_x(20) + "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+                  fmt_x(20) + "MAXIMUM DISPLACEMENT DEFINED" + " IN LOAD-SETTLEMENT CURVE"});
+    lines(LURUN, {"", warn("SOME PILES, MAY FAIL IN BEARING!")});
+    PYST.IERRG.store(ierrg_bit(IERRG_PILES_MAY_FAIL));
+  }
+  if (np > 0) {
+    lines(LURES, {"", warn("SOME PILES, MAY FAIL IN PULL OUT!"),
+                  fmt_x(20) + "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+                  fmt_x(20) + "MINIMUM DISPLACEMENT DEFINED" + " IN LOAD-SETTLEMENT CURVE"});
+    lines(LURUN, {"", warn("SOME PILES, MAY FAIL IN PULL OUT!")});
+    PYST.IERRG.store(ierrg_bit(IERRG_PILES_MAY_FAIL));
+  }
+  if (nb + np <= 0) return;
+  if (!chan_open(LUMSG, FILES.FNMSG, open_kind::read_only)) {
+    lines(LURUN, {warn("THE PILE WARNINGS CANNOT BE READ BACK")});
+  } else {
+    std::string s;
+    for (int i = 0; i < 3 * (nb + np); ++i) {
+      if (!chan_getline(LUMSG, s)) {
+        lines(LURUN, {warn("THE PILE WARNINGS CANNOT BE READ BACK")});
+        break;
+      }
+      chan_line(LURES, s);
+      chan_line(LURUN, s);
+    }
+    chan_close(LUMSG);
+  }
+  if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
+}
+
+namespace {
+
+// Determinant and inverse of a 3 x 3 matrix by columns; false when singular.
+bool invert3(const double* S, double* Si) {
+  auto s = [S](int i, int j) { return S[(i - 1) + 3 * (j - 1)]; };
+  const double c11 = s(2, 2) * s(3, 3) - s(2, 3) * s(3, 2);
+  const double c12 = s(2, 3) * s(3, 1) - s(2, 1) * s(3, 3);
+  const double c13 = s(2, 1) * s(3, 2) - s(2, 2) * s(3, 1);
+  const double det = s(1, 1) * c11 + s(1, 2) * c12 + s(1, 3) * c13;
+  if (!(std::fabs(det) > DET_TINY)) return false;
+  auto o = [Si](int i, int j) -> double& { return Si[(i - 1) + 3 * (j - 1)]; };
+  o(1, 1) = c11 / det;
+  o(2, 1) = c12 / det;
+  o(3, 1) = c13 / det;
+  o(1, 2) = (s(1, 3) * s(3, 2) - s(1, 2) * s(3, 3)) / det;
+  o(2, 2) = (s(1, 1) * s(3, 3) - s(1, 3) * s(3, 1)) / det;
+  o(3, 2) = (s(1, 2) * s(3, 1) - s(1, 1) * s(3, 2)) / det;
+  o(1, 3) = (s(1, 2) * s(2, 3) - s(1, 3) * s(2, 2)) / det;
+  o(2, 3) = (s(1, 3) * s(2, 1) - s(1, 1) * s(2, 3)) / det;
+  o(3, 3) = (s(1, 1) * s(2, 2) - s(1, 2) * s(2, 1)) / det;
+  return true;
+}
+
+void status_line(const std::string& s) { chan_line(LUSTAT, s); }
+
+}  // namespace
+
+void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_loads& P,
+             cap_loads&, cap_loads& PD, cap_loads& XP, cap_flags& IDOF) {
+  // Entry: initialised state.
+  kpy = OPT.KPYOP;
+  OPT.KPYOP = 0;
+  RUN.IPHASE = 0;
+  PILEST.NWBEAR.store(0);
+  PILEST.NWPULL.store(0);
+  PILEST.KWBUF = 0;
+  PYST.IERRG.store(0);
+  CAP2D.SMFACT = 1.0;
+  double U[3] = {}, Ustart[3] = {}, UD[3] = {}, Pstep[3] = {}, Ftot[3] = {}, R[3] = {};
+  double S[9] = {}, Fpile[3] = {}, Q[3] = {};
+  const double Pv[3] = {P(1), P(2), P(3)}, PDv[3] = {PD(1), PD(2), PD(3)},
+               XPv[3] = {XP(1), XP(2), XP(3)};
+  const int IDv[3] = {IDOF(1), IDOF(2), IDOF(3)};
+  const bool at_point = kind == 0 && CASEST.ILC >= 1 && CASEST.ILC <= INPUT.LCSPEC.upper(0) &&
+                        INPUT.LCSPEC(CASEST.ILC) > 0;
+  double tcur = CASEST.DTINI, dt = CASEST.DTINI, tconv = 0.0;
+  int n = 0, k = 0, outcome = 0;
+  lines(LURUN, {"", "     GLOBAL ITERATIONS"});
+  chan_flush(LURUN);
+  const double h = OPT.IUNITS == 2 ? STEP_SI : STEP_EN;
+  const double step[3] = {h, h, STEP_ROT};
+
+  if (!(CASEST.DTINI > 1.0)) {
+    while (tcur <= 1.0) {
+      ++n;
+      lines(LURUN, {fmt_x(5) + "STEP " + fmt_i(5, n) + ", TCUR " + fmt_f(10, 4, tcur) + ", DTCUR " +
+                    fmt_f(10, 4, dt)});
+      chan_flush(LURUN);
+      UD[0] = UD[1] = UD[2] = 0.0;
+      PYST.KPYOUT = 0;
+      k = 0;
+      bool converged = false;
+      for (;;) {
+        ++k;
+        PILEST.NWBEAR.store(0);
+        PILEST.NWPULL.store(0);
+        PYST.IERRG.store(0);
+        progress(kind, n, tcur, k);
+        if (cancel_requested()) {
+          istat = ST_STOPPED;
+          return;
+        }
+        for (int i = 1; i <= INPUT.NSMPT; ++i) {
+          INPUT.SMPY(i) = INPUT.SMPCY(i) * tcur;
+          INPUT.SMPZ(i) = INPUT.SMPCZ(i) * tcur;
+        }
+        // Force evaluation with buffered warnings.
+        PILEST.KWBUF = 1;
+        chan_open(LUMSG, FILES.FNMSG, open_kind::emptied);
+        FVEC2D(Fpile, U, istat);
+        chan_close(LUMSG);
+        PILEST.KWBUF = 0;
+        if (istat != 0) return;
+        bool abandoned = ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SHORT_CURVES);
+        double KP[9] = {};
+        if (!abandoned) {
+          for (int i = 0; i < 3; ++i) Pstep[i] = Pv[i] * tcur;
+          if (OPT.KCAPEMB > 0 && INPUT.IPASM == 0 && OPT.NPILE > 0) {
+            double a = 0.0, b = 0.0;
+            for (int g = 1; g <= OPT.NPILE; ++g) {
+              b += WORK.XGSURF(g);
+              a += WORK.PCAP(g);
+            }
+            CAP2D.CAPPYB = b / OPT.NPILE;
+            CAP2D.CAPPYA = a / OPT.NPILE;
+            PYST.CAPDEF = std::fabs(U[1]);
+          }
+          int pst = 0;
+          passive(U, Q, pst);
+          // Tangent of the piles (and of the passive resistance).
+          double Fm[9], Fp[9], Qm[9] = {}, Qp[9] = {};
+          for (int j = 0; j < 3; ++j) {
+            double V[3] = {U[0], U[1], U[2]};
+            V[j] -= step[j];
+            FVEC2D(Fm + 3 * j, V, pst);
+            if (OPT.KCAPEMB > 0 && INPUT.IPASM <= 1) passive(V, Qm + 3 * j, pst);
+          }
+          for (int j = 0; j < 3; ++j) {
+            double V[3] = {U[0], U[1], U[2]};
+            V[j] += step[j];
+            FVEC2D(Fp + 3 * j, V, pst);
+            if (OPT.KCAPEMB > 0 && INPUT.IPASM <= 1) passive(V, Qp + 3 * j, pst);
+          }
+          if (pst != 0 && istat == 0) istat = pst;  // noticed after the next first evaluation
+          for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+              KP[i + 3 * j] = (Qp[i + 3 * j] - Qm[i + 3 * j]) * 0.5 / step[j];
+              S[i + 3 * j] = (Fp[i + 3 * j] - Fm[i + 3 * j]) * 0.5 / step[j] - KP[i + 3 * j];
+            }
+          for (int i = 0; i < 3; ++i) {
+            Ftot[i] = Fpile[i] - Q[i];
+            R[i] = Pstep[i] - Ftot[i];
+          }
+          if (chan_is_open(LUTRC)) {
+            chan_line(LUTRC, "");
+            chan_line(LUTRC, " " + std::to_string(k));
+            for (int i = 0; i < 3; ++i) {
+              const double row[3] = {S[i], S[i + 3], S[i + 6]};
+              trace_vec(("SS  " + std::to_string(i + 1)).c_str(), row, 3);
+            }
+          }
+          abandoned = ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SHORT_CURVES);
+        }
+        if (!abandoned && k == 1) {
+          for (auto [a, b] : {std::pair{1, 3}, {2, 6}, {5, 7}}) S[a] = S[b] = 0.5 * (S[a] + S[b]);
+        }
+        double dU[3] = {};
+        if (!abandoned) {
+          bool singular = false;
+          if (!at_point) {
+            double Si[9];
+            singular = !invert3(S, Si);
+            if (!singular) MATV3(dU, Si, R, 1);
+          } else {
+            if (k == 1) {
+              // Off-diagonal terms limited to half the diagonal, pairs together.
+              auto lim = [&S](int i, int j, double d) {
+                double& a = S[(i - 1) + 3 * (j - 1)];
+                if (std::fabs(a) > d) a = std::copysign(d, a);
+                S[(j - 1) + 3 * (i - 1)] = a;
+              };
+              lim(1, 2, 0.5 * std::fabs(S[0]));
+              lim(1, 3, 0.5 * std::fabs(S[0]));
+              lim(2, 1, 0.5 * std::fabs(S[4]));
+              lim(2, 3, 0.5 * std::fabs(S[4]));
+              lim(3, 1, 0.5 * std::fabs(S[8]));
+              lim(3, 2, 0.5 * std::fabs(S[8]));
+            }
+            double A[36], b[6], w[6], dX[6];
+            MIXSYS(A, S, XPv, IDv);
+            int ierr = 0;
+            GAUSSJ3(A, 6, 6, ierr);
+            singular = ierr != 0;
+            if (!singular) {
+              MIXRHS(b, w, R, Ftot, PDv, U, XPv, IDv);
+              MATV6B(dX, A, b, 1);
+              COPY3(dX, dU);
+            }
+          }
+          if (singular) {
+            lines(LURES, {warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
+            lines(LURUN, {"", "", warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
+            chan_flush(LURUN);
+            ierrg_raise(IERRG_SINGULAR);
+            abandoned = true;
+          }
+        }
+        if (abandoned) {
+          k = CASEST.MAXCAP + 1;
+        } else {
+          for (int i = 0; i < 3; ++i) {
+            U[i] += dU[i];
+            UD[i] += dU[i];
+          }
+          trace_vec("DDV  ", dU, 3);
+          trace_vec("DFV  ", R, 3);
+          trace_vec("UDV  ", UD, 3);
+          trace_vec("DV   ", U, 3);
+          trace_vec("FV   ", Pstep, 3);
+          trace_vec("RV   ", Ftot, 3);
+          double incD, incR, totD, totR, maxD, maxR;
+          NORM3(dU, incD, incR);
+          NORM3(UD, totD, totR);
+          MAXABS3(dU, maxD, maxR);
+          const double errD = totD == 0.0 ? incD : incD / totD;
+          const double errR = totR == 0.0 ? incR : incR / totR;
+          lines(LURUN, {fmt_x(5) + "ITERATION " + fmt_i(4, k),
+                        fmt_x(19) + "- ErrDsp " + fmt_e(13, 5, errD) + ", IncDsp " + fmt_e(13, 5, incD) +
+                            ", TotDsp " + fmt_e(13, 5, totD),
+                        fmt_x(19) + "- ErrRot " + fmt_e(13, 5, errR) + ", IncRot " + fmt_e(13, 5, incR) +
+                            ", TotRot " + fmt_e(13, 5, totR)});
+          if (CASEST.KALTOL == 1)
+            lines(LURUN, {fmt_x(19) + "- MaxDsp " + fmt_e(13, 5, maxD) + ", MaxRot " + fmt_e(13, 5, maxR)});
+          chan_flush(LURUN);
+          if (k >= 2) {
+            const bool cd = errD <= CASEST.TOLCAP || incD <= CONV_TINY || totD <= CONV_TINY ||
+                            (CASEST.KALTOL == 1 && maxD <= CASEST.TOLDSP);
+            const bool cr = errR <= CASEST.TOLCAP || incR <= CONV_TINY || totR <= CONV_TINY ||
+                            (CASEST.KALTOL == 1 && maxR <= CASEST.TOLROT);
+            converged = cd && cr;
+          }
+        }
+        if (converged || k > CASEST.MAXCAP) break;
+      }
+      if (converged) {
+        COPY3(U, Ustart);
+        tconv = tcur;
+        tcur += dt;
+        if (tcur > 1.0 && tconv < 1.0 - RUN.YMIN) tcur = 1.0;
+        outcome = 1;
+        continue;
+      }
+      dt *= 0.5;
+      COPY3(Ustart, U);
+      outcome = -1;
+      if (dt < CASEST.DTMINC) {
+        stepping_failed();
+        break;
+      }
+      tcur -= dt;
+    }
+  }
+
+  copy_pile_warnings_2d();
+  const bool none = n == 1 && outcome == -1;
+  if (ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SINGULAR)) {
+    status_line(ierrg_has(IERRG_NO_CLOSURE) ? "    6 NO CONVERGENCE ON PILES   "
+                                            : "    7 SINGULAR STIFFNESS MATRIX ");
+    if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
+    return;
+  }
+  if (none) {
+    status_line("    3 NO CONVERGENCE ON PILE CAP");
+    if (CASEST.IPUSH > 0) {
+      lines(LUSUM, {"", fmt_x(4) + "   N:" + fmt_i(5, CASEST.IPOINT) + "  FACTOR :" +
+                            fmt_f(10, 4, CAP2D.PFACT)});
+      for (int lu : {LUSUM, LURES})
+        lines(lu, {"    ** SOLUTION NOT ACHIEVED ", "    ** NO CONVERGENCE ON PILE CAP"});
+    }
+    if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
+    return;
+  }
+
+  // Result pass at the last converged state: the pile results are kept.
+  RUN.IPHASE = CAP2D.ITARG == 1 ? 2 : 1;
+  double Fr[3];
+  int rst = 0;
+  FVEC2D(Fr, U, rst);
+  RUN.IPHASE = 0;
+  if (rst != 0) {
+    istat = rst;
+    return;
+  }
+  FC.zero();
+  UC.zero();
+  for (int i = 0; i < 3; ++i) {
+    FC(i + 1) = Fr[i] - Q[i];
+    UC(i + 1) = U[i];
+  }
+  if (tconv < 1.0 - RUN.YMIN)
+    status_line("    2 SOLUTION AT " + fmt_f(8, 2, tconv * 100.0) + " % OF THE TOTAL LOAD");
+  else
+    status_line("    1 ANALYSIS COMPLETED");
+}
+
+}  // namespace karvo

@@ -1,0 +1,176 @@
+// LLP2D: lateral solution of one pile of the plane model.
+//
+// The pile is a beam-column on nonlinear p-y springs in the plane of the
+// model, solved by the beam-column kernel in one direction. The first pass
+// takes its secant moduli from the p-y curves at a straight deflection line
+// from the head deflection to zero at the tip (or, on user curves, the
+// distance below the head); later passes take them from the deflections of
+// the pass before. The solution has closed when no deflection changes by
+// TOLLLP after at least two passes. Soil movement enters as the load term
+// Es ys from the second pass on; distributed loads act throughout.
+//
+// Reads the model and the current case; writes IERRG (no closure,
+// atomically), IERREI (through EIUPDT) and, in the result passes, the rows of
+// pile ig in the result arrays. Worker threads: yes; every working array is
+// automatic storage of the call.
+#include <cmath>
+
+#include "group2d/llp2d_work.h"
+#include "model/casestate.h"
+#include "model/input.h"
+#include "model/options.h"
+#include "model/prepared.h"
+#include "model/pystate.h"
+#include "model/runstate.h"
+#include "model/storage.h"
+#include "soil/soil.h"
+
+namespace karvo {
+
+namespace {
+
+node_view nodes_of(double* a, int N) { return node_view{a + HEAD, N + 1}; }
+node_view slots_of(double* a) { return node_view{a + 1, NSLOT}; }
+
+bool user_curves(int ig) { return OPT.KPYUSR == 1 && WORK.IPYCRV(ig) > 0; }
+
+// Set-up: cleared arrays, soil movement, distributed load, first moduli,
+// axial force, bending stiffness. False when the p-y evaluation failed.
+bool set_up(llp2d_work& w, double yh, int& status) {
+  const int ig = w.ig, p = w.p, N = w.N, T = w.f.T;
+  const double h = w.f.h;
+  for (double* a : {w.y, w.yp, w.EI, w.EI2, w.Es, w.Q, w.q, w.qd, w.ys, w.ys2, w.r, w.pr, w.pm})
+    for (int s = 0; s <= NSLOT; ++s) a[s] = 0.0;
+  for (int s = 0; s <= NSLOT; ++s) w.hinge[s] = 0;
+
+  // Soil movement: the case's own replaces the predefined profile's.
+  w.moves = INPUT.NSMPT > 0 || WORK.NSMNOD(ig) > 0;
+  if (INPUT.NSMPT > 0) {
+    SMPROFP(ig);
+    SMPRFY(ig, nodes_of(w.ys, N));
+  }
+  if (WORK.NSMNOD(ig) > 0) {
+    for (int s = HEAD; s <= T; ++s) w.ys[s] = 0.0;
+    SMOVY(p, ig, w.ys + HEAD);
+  }
+
+  // Distributed load.
+  if (WORK.NDLNOD(ig) != 0) {
+    DLOADY(p, ig, w.qd + HEAD);
+    for (int s = HEAD; s <= T; ++s) w.q[s] = w.qd[s];
+  }
+
+  // First secant moduli.
+  if (user_curves(ig)) {
+    for (int j = 0; j <= N; ++j) w.Es[HEAD + j] = j * h;
+  } else {
+    for (int k = 1; k <= N + 1; ++k) w.r[k + 3] = yh * (1.0 - double(k - 1) / N);
+    PYSOIL(p, status, ig, ig, nodes_of(w.r, N), nodes_of(w.Es, N), nodes_of(w.ys, N),
+           nodes_of(w.ys2, N), nodes_of(w.pm, N), nodes_of(w.pr, N));
+    if (status != 0) return false;
+  }
+
+  // Axial force of slots 3..T+2.
+  if (CASEST.KAXDIST == 1 && WORK.ILSCRV(ig) <= 0) {
+    w.Q[3] = w.N_[HEAD];
+    for (int s = HEAD; s <= T; ++s) w.Q[s] = w.N_[s];
+    w.Q[T + 1] = w.Q[T + 2] = w.N_[T];
+  } else {
+    for (int s = 3; s <= T + 2; ++s) w.Q[s] = w.P;
+  }
+
+  // Section stiffness of slots 3..T+2 (the slots beyond the ends repeat them).
+  for (int s = 3; s <= T + 2; ++s) {
+    const int k = s - 3 < 1 ? 1 : (s - 3 > N + 1 ? N + 1 : s - 3);
+    w.EI[s] = w.EI2[s] = PEIZ(ig, p, WORK.XNODP(ig, k));
+  }
+  if (OPT.KNLEI > 0) EIUPDT(ig, 0, w.P, w.EI, w.y, w.hinge);
+  return true;
+}
+
+// New secant moduli from the deflections of the pass; false when the p-y
+// evaluation failed.
+bool new_moduli(llp2d_work& w, int& status) {
+  const int ig = w.ig, N = w.N, T = w.f.T;
+  if (user_curves(ig)) {
+    PYUSER(ig, slots_of(w.y), slots_of(w.Es), slots_of(w.ys), slots_of(w.ys2), slots_of(w.pm),
+           slots_of(w.r));
+    return true;
+  }
+  for (int s = HEAD; s <= T; ++s) w.r[s] = w.y[s];
+  PYSOIL(w.p, status, ig, ig, nodes_of(w.r, N), nodes_of(w.Es, N), nodes_of(w.ys, N),
+         nodes_of(w.ys2, N), nodes_of(w.pm, N), nodes_of(w.pr, N));
+  if (status != 0) return false;
+  if (w.moves)
+    for (int s = HEAD; s <= T; ++s) w.q[s] = w.qd[s] + w.Es[s] * w.ys[s];
+  return true;
+}
+
+void no_closure(const llp2d_work& w) {
+  bc_no_closure_warning(w.ig, CASEST.MAXLLP, CASEST.KEST <= 0 && CASEST.IPUSH <= 0);
+  ierrg_raise(IERRG_NO_CLOSURE);
+}
+
+}  // namespace
+
+void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& status,
+           const double* uh, const double* T3, const double* W, const double* N) {
+  llp2d_work w;
+  w.ig = ig;
+  w.p = WORK.IPROP(ig);
+  w.N = PREP.NINC(w.p);
+  w.P = P;
+  w.f.T = w.N + 4;
+  w.f.h = PREP.HINC(w.p);
+  w.f.Q = w.Q;
+  w.f.k = w.Es;
+  const int Ts = w.f.T;
+  if (w.N < 1 || Ts + 3 > NSLOT) return;  // no pile to solve (the preparation bounds NINC)
+  for (int s = 1; s <= NSLOT; ++s) {
+    w.W_[s] = W[s];
+    w.N_[s] = N[s];
+  }
+  if (!set_up(w, yh, status)) return;
+
+  // Head rows: the fixed head holds the slope of the cap rotation.
+  const double h = w.f.h;
+  bc_head_rows(w.c, WORK.ICONZ(ig), yh, -th, h, w.EI[HEAD], WORK.SPZ(ig));
+  bc_line line{w.y, w.EI, w.q, &w.c};
+
+  const bool nonlinear = OPT.KNLEI > 0;
+  for (int pass = 1;; ++pass) {
+    if (nonlinear && CASEST.KEIPRV == 1) EIUPDT(ig, 0, P, w.EI, w.y, w.hinge);
+    bc_forward(w.f, line, Ts);
+    for (int s = HEAD; s <= Ts; ++s) w.yp[s] = w.y[s];
+    bc_tip_and_back(w.f, line);
+    if (nonlinear && CASEST.KEIPRV == 0) EIUPDT(ig, 0, P, w.EI2, w.y, w.hinge);
+    bool finite = true;
+    const bool closed = bc_closed(w.yp, w.y, Ts, CASEST.TOLLLP, finite);
+    if (!finite) {
+      no_closure(w);
+      return;
+    }
+    if (closed && pass > 1) break;
+    if (pass + 1 > CASEST.MAXLLP) {
+      no_closure(w);
+      return;
+    }
+    if (!new_moduli(w, status)) return;
+    for (int s = HEAD; s <= Ts + 1; ++s) w.EI[s] = w.EI2[s];
+  }
+
+  // Head forces of the closed pass.
+  bc_forces(w.f, w.y, w.EI, w.S, w.Mw, w.Vs);
+  for (int s = HEAD; s <= Ts; ++s) w.pr[s] = w.Es[s] * w.y[s];
+  const double v = bc_head_shear(w.f, w.pr, w.q), m = w.Mw[HEAD];
+  if (!std::isfinite(v) || !std::isfinite(m)) {
+    no_closure(w);
+    return;
+  }
+  V = v;
+  M = m;
+  if (RUN.IPHASE == 0) return;
+  llp2d_results(w, th, V, M, uh, T3);
+}
+
+}  // namespace karvo
