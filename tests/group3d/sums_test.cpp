@@ -35,14 +35,16 @@ TEST(ThreadRule, CountsByProcessorsRequestItemsAndTheTwoThreadCap) {
         << r.req << " " << r.procs << " " << r.items << " " << r.cap;
     EXPECT_EQ(cas, std::max(1, r.want));
   }
-  // A negative request runs one thread and leaves the peak words as they are.
+  // A request of 0 or less is automatic: 8 processors give 6 threads, and the
+  // peak words rise to it.
   int cas = 4, run = 5;
-  EXPECT_EQ(thread_count_rule(-2, 8, 12, 0, cas, run), 1);
-  EXPECT_EQ(cas, 4);
-  EXPECT_EQ(run, 5);
+  EXPECT_EQ(thread_count_rule(-2, 8, 12, 0, cas, run), 6);
+  EXPECT_EQ(cas, 6);
+  EXPECT_EQ(run, 6);
   // A later smaller count keeps the peaks.
   thread_count_rule(2, 8, 12, 0, cas, run);
-  EXPECT_EQ(cas, 4);
+  EXPECT_EQ(cas, 6);
+  EXPECT_EQ(run, 6);
 }
 
 class reduction_test : public test::prep_test {
