@@ -66,10 +66,13 @@ class plate_on_piles : public pile_test {
   // in-plane restrained at the centre node 5, which carries the load P along
   // the vertical X (-P along the plate's z); pile points 1 to 4 at the
   // corners (0, 0), (2, 0), (0, 2), (2, 2). One step.
-  static std::string plate_text() {
+  // With rotation set, every node is instead moved rigidly by the rotation
+  // (wx, wy, wz) about the model's axes through the origin, and no load.
+  static std::string plate_text(const double* rotation = nullptr) {
     std::ostringstream f;
+    f.precision(17);
     f << "PLATE ON FOUR PILES\n";
-    f << "9 4 1 4 2 1 1 0 0 0 0 0 0 0 4 1\n";
+    f << "9 4 1 4 2 " << (rotation ? 9 : 1) << " " << (rotation ? 0 : 1) << " 0 0 0 0 0 0 0 4 1\n";
     f << "1.0 0.0 1.0 0.1 10 0.0\n";
     for (int iy = 0, e = 0; iy < 2; ++iy)
       for (int ix = 0; ix < 2; ++ix) {
@@ -78,18 +81,29 @@ class plate_on_piles : public pile_test {
         f << e << " " << e << " 1 " << n1 << " " << n1 + 1 << " " << n1 + 4 << " " << n1 + 3 << "\n";
       }
     for (int n = 1; n <= 9; ++n) f << n << " " << n << " " << (n - 1) % 3 << " " << (n - 1) / 3 << "\n";
-    f << "5 1 1 0 0 0 1 0 0 0 0 0 0\n";
+    if (rotation) {
+      // Plate x along Z, y along Y, z against X: u = wx y, v = -wx x,
+      // w = -(wy x - wz y), theta1 = -wy, theta2 = wz, thetaz = -wx.
+      const double wx = rotation[0], wy = rotation[1], wz = rotation[2];
+      for (int n = 1; n <= 9; ++n) {
+        const double x = (n - 1) % 3, y = (n - 1) / 3;
+        f << n << " 1 1 1 1 1 1 " << wx * y << " " << -wx * x << " " << -(wy * x - wz * y) << " " << -wy << " "
+          << wz << " " << -wx << "\n";
+      }
+    } else {
+      f << "5 1 1 0 0 0 1 0 0 0 0 0 0\n";
+    }
     f << "1 3.0E7 0.2 0.5\n";
-    f << "5 0 0 " << -P << " 0 0 0\n";
+    if (!rotation) f << "5 0 0 " << -P << " 0 0 0\n";
     f << "0.0 0.0\n2.0 0.0\n0.0 2.0\n2.0 2.0\n";
     return f.str();
   }
 
   // Reads the plate, runs the stepping on the model's pile solutions with n
   // threads; the status, and ASDIS in disp.
-  int run(int nthreads, std::vector<double>& disp) {
+  int run(int nthreads, std::vector<double>& disp, const double* rotation = nullptr) {
     PLATE.reset();
-    std::ofstream(path("p.pdt")) << plate_text();
+    std::ofstream(path("p.pdt")) << plate_text(rotation);
     EXPECT_TRUE(chan_open(LUPDAT, path("p.pdt"), open_kind::read_only));
     for (auto [lu, name] : {std::pair{LUPLST, "p.pls"}, {LUSTEP, "p.pst"}, {LUPLOG, "p.ppg"}, {LUPTRC, "p.ptr"}})
       EXPECT_TRUE(chan_open(lu, path(name), open_kind::emptied));
@@ -148,6 +162,34 @@ TEST_F(plate_on_piles, FourEqualPileForcesBalanceTheCentralLoad) {
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(F[k][0], -P / 4.0, 1.0E-4 * P) << k;
   // The axial pile is a spring of slope KA: the settlement is P / (4 KA).
   EXPECT_NEAR(head_of(d1, 1)[0], P / (4.0 * KA), 1.0E-3 * P / (4.0 * KA));
+}
+
+// A cap of fixed-head piles turned rigidly by small angles about the three
+// axes: every pile head sees the rigid cap's motion, translation w x r and
+// the same rotations, and its head forces and moments are those of the pile
+// solution for that motion.
+TEST_F(plate_on_piles, RigidlyRotatedCapGivesTheRigidCapsHeadMoments) {
+  const double w[3] = {2.0E-4, -3.0E-4, 5.0E-4};
+  std::vector<double> d;
+  ASSERT_EQ(run(2, d, w), ST_OK);
+  const double xy[4][2] = {{0.0, 0.0}, {2.0, 0.0}, {0.0, 2.0}, {2.0, 2.0}};
+  axial_work work;
+  for (int k = 1; k <= 4; ++k) {
+    // The model point of plate (x, y) is (X, Y, Z) = (0, y, x).
+    const double x = xy[k - 1][0], y = xy[k - 1][1];
+    const double u[6] = {w[1] * x - w[2] * y, -w[0] * x, w[0] * y, w[0], w[1], w[2]};
+    double F[6] = {};
+    int st = 0;
+    PILESOL(k, F, u, st, work);
+    ASSERT_EQ(st, 0);
+    const plate_pile_point& q = PLATE.PPOINT[static_cast<std::size_t>(k - 1)];
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_NEAR(q.ug[i], u[i], 1.0E-12) << k << " " << i;
+      EXPECT_NEAR(q.fg[i], F[i], 1.0E-6 * (std::fabs(F[i]) + 1.0)) << k << " " << i;
+    }
+    // Fixed heads: the rotations bring moments about all three axes.
+    for (int i = 3; i < 6; ++i) EXPECT_GT(std::fabs(F[i]), 1.0E-3) << k << " " << i;
+  }
 }
 
 }  // namespace
