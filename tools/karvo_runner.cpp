@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -65,6 +66,8 @@ const run_file RUN_FILES[23] = {
 constexpr int RUNTIME = 4;  // index of the runtime log in RUN_FILES
 constexpr int PROGRESS = 7;  // index of the progress file
 constexpr int CANCEL = 12;  // index of the cancel file
+constexpr int MPHI = 21;    // index of the moment-curvature file, an input
+constexpr int PLATE_DATA = 0;  // index of the plate data file, an input, in PLATE_EXT
 // List lines 29 to 33: the plate data, plate listing, step data, plate
 // progress and plate keyword files of a plate cap, bare names in the run
 // directory (the plate file list holds names of at most 75 characters).
@@ -107,6 +110,37 @@ std::vector<std::string> closing_message(const fs::path& runtime) {
     }
   }
   return tail;
+}
+
+// True when the text holds a control character: a list line would break.
+bool has_control(const std::string& s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+// The reason a run may not use the files, or an empty text. The run files,
+// the list and the input must be distinct files; a name the runner writes
+// must not be a symbolic link (it could point anywhere); every one of them
+// must be a regular file or absent (a pipe would hang the run).
+std::string refusal(const fs::path& input, const fs::path& list, const std::vector<fs::path>& files,
+                    const std::vector<fs::path>& inputs) {
+  std::vector<fs::path> all = {input, list};
+  all.insert(all.end(), files.begin(), files.end());
+  std::error_code ec;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const bool written = i > 0 && std::find(inputs.begin(), inputs.end(), all[i]) == inputs.end();
+    const fs::file_status link = fs::symlink_status(all[i], ec);
+    if (written && fs::is_symlink(link))
+      return "the output name " + all[i].string() + " is a symbolic link";
+    const fs::file_status st = fs::status(all[i], ec);
+    if (fs::exists(st) && !fs::is_regular_file(st))
+      return "the run file " + all[i].string() + " is not a regular file";
+    for (std::size_t j = 0; j < i; ++j)
+      if (all[i] == all[j] || fs::equivalent(all[i], all[j], ec))
+        return "the run files " + all[j].string() + " and " + all[i].string() + " would be the same file";
+  }
+  return std::string();
 }
 
 // The engine library: the installed one in the library directory beside the
@@ -254,29 +288,37 @@ int main(int argc, char** argv) {
   }
   const fs::path dir =
       out_arg.empty() ? input.parent_path() : fs::absolute(out_arg, ec).lexically_normal();
+  if (has_control(input.string()) || has_control(dir.string())) {
+    std::cerr << "karvo: a file or directory name holds a control character\n";
+    usage(std::cerr);
+    return 2;
+  }
   fs::create_directories(dir, ec);
   if (!fs::is_directory(dir, ec)) {
     std::cerr << "karvo: cannot create the run directory " << dir.string() << "\n";
     return 2;
   }
 
-  // The run files; none may be the input file or longer than a list name.
+  // The run files; none may be the input file, the list or another run file,
+  // nor longer than a list name.
   const std::string stem = input.stem().string();
   std::vector<fs::path> files;
   for (const run_file& f : RUN_FILES) files.push_back(dir / (stem + f.ext));
   const fs::path list = dir / "Names.dat";
   for (const fs::path& p : files) {
-    if (fs::equivalent(p, input, ec) || p == input || list == input ||
-        fs::equivalent(list, input, ec)) {
-      std::cerr << "karvo: refusing to run: run file " << p.string()
-                << " or Names.dat would be the input file; use --out DIR\n";
-      return 2;
-    }
     if (p.string().size() > MAX_NAME || input.string().size() > MAX_NAME) {
       std::cerr << "karvo: run file names longer than " << MAX_NAME << " characters: "
                 << p.string() << "\n";
       return 2;
     }
+  }
+  std::vector<fs::path> all_files = files;  // and the plate files
+  for (const char* ext : PLATE_EXT) all_files.push_back(dir / (stem + ext));
+  const std::string why =
+      refusal(input, list, all_files, {files[MPHI], dir / (stem + PLATE_EXT[PLATE_DATA])});
+  if (!why.empty()) {
+    std::cerr << "karvo: refusing to run: " << why << "; use --out DIR or rename the input\n";
+    return 2;
   }
 
   // Names.dat: version text, three lines passed over, the 24 file names,
@@ -290,6 +332,7 @@ int main(int argc, char** argv) {
           << input.string() << "\n";
     for (const fs::path& p : files) names << p.string() << "\n";
     for (const char* ext : PLATE_EXT) names << stem << ext << "\n";
+    names.close();
     if (!names) {
       std::cerr << "karvo: cannot write " << list.string() << "\n";
       return 2;
@@ -298,7 +341,14 @@ int main(int argc, char** argv) {
   // A stop left in the cancel file by an earlier run must not stop this one,
   // and the closing message or progress of an earlier run must not pass for
   // this one's.
-  { std::ofstream cancel(files[CANCEL], std::ios::trunc); }
+  {
+    std::ofstream cancel(files[CANCEL], std::ios::trunc);
+    cancel.close();
+    if (!cancel) {
+      std::cerr << "karvo: cannot empty the cancel file " << files[CANCEL].string() << "\n";
+      return 2;
+    }
+  }
   fs::remove(files[RUNTIME], ec);
   fs::remove(files[PROGRESS], ec);
 

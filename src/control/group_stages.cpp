@@ -1,8 +1,10 @@
 // The group analyses and envelope routines that the analysis stage calls.
-// The cap equilibria of both model dimensions and their envelope writers are
-// not built yet: until they are, each call is an empty stage that analyses
-// nothing, writes nothing and leaves the status as it found it.
+// The three-dimensional cap equilibrium is built; the two-dimensional one and
+// the envelope writers are not yet: until they are, each such call is an
+// empty stage that analyses nothing, writes nothing and leaves the status as
+// it found it.
 #include "control/control_parts.h"
+#include "group3d/group3d.h"
 
 namespace karvo {
 
@@ -16,7 +18,7 @@ void no_envelope_tables(int, int) {}
 }  // namespace
 
 group_stages library_group_stages() {
-  return {no_group_analysis, no_group_analysis, no_envelope_reset,
+  return {CAPEQ, no_group_analysis, no_envelope_reset,
           no_envelope_reset, no_envelope_tables, no_envelope_tables};
 }
 

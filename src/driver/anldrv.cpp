@@ -22,7 +22,7 @@ namespace karvo {
 //   istat  out  run status: the release result (0 when every table was
 //               returned), the allocator's code (41, 151) when the storage
 //               could not be had, or the run's status when the runtime file
-//               could not be opened (900 band).
+//               could not be opened or written (900 band).
 // Writes TRUN, TPREV, TPARA, TSERI, TPRNT, NTHMAX, NTHCAS, NTHRUN, IPHASE and
 // (around RUNCASES) KPYOP. Never inside the parallel loops.
 void ANLDRV(int& istat) {
@@ -38,9 +38,12 @@ void ANLDRV(int& istat) {
   ALLOCALL(istat);
   if (istat > 0) return;
 
-  // Steps 4 and 5: run files and input.
+  // Steps 4 and 5: run files and input. After each stage a write to a run
+  // file that was lost ends the run.
   OPENFL(istat);
+  check_writes(istat);
   if (istat == 0) READIN(istat);
+  check_writes(istat);
 
   // Step 6: thread counts, whatever the status.
   RUN.NTHMAX = omp_get_max_threads();
@@ -51,6 +54,7 @@ void ANLDRV(int& istat) {
   // print option reads 0 while the cases run; RUNCASES restores it.
   if (istat == 0) CONVIN(istat);
   if (istat == 0) ECHOINP(istat);
+  check_writes(istat);
   if (istat == 0) {
     int kpy = OPT.KPYOP;
     OPT.KPYOP = 0;
@@ -59,14 +63,15 @@ void ANLDRV(int& istat) {
   }
 
   // Steps 10 to 12: elapsed time, closing stage, release. When the runtime
-  // file could not be opened the host has no other way to learn the outcome:
-  // then the status, not the release result, is returned.
+  // file could not be opened or lost a write the host has no other way to
+  // learn the outcome: then the status, not the release result, is returned.
   RUN.TRUN = omp_get_wtime() - RUN.TRUN;
   const bool no_log = !chan_is_open(LURUN);
-  const int outcome = istat;
   FINMSG(istat);
+  const int outcome = istat;
+  const bool untold = no_log || chan_lost(LURUN);
   FREEALL(istat);
-  if (no_log && outcome != 0) istat = outcome;
+  if (untold && outcome != 0) istat = outcome;
 }
 
 }  // namespace karvo

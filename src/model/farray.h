@@ -13,6 +13,8 @@
 // program. The library build carries no check.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -23,12 +25,46 @@
 
 namespace karvo {
 
+// The thread sanitizer's calloc clears every byte it hands out, which would
+// touch the whole catalogue at each allocation (seconds and gigabytes per
+// run); under it the tables come from mmap, whose pages are zero until
+// written, as calloc's large blocks are elsewhere.
+#if defined(__SANITIZE_THREAD__)
+#define KARVO_TABLES_FROM_MMAP 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KARVO_TABLES_FROM_MMAP 1
+#endif
+#endif
+
+// Zero-filled storage of n elements of the given size, or nullptr.
+inline void* zeroed_storage(std::size_t n, std::size_t elem) {
+#ifdef KARVO_TABLES_FROM_MMAP
+  void* p = ::mmap(nullptr, n * elem, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+#else
+  return std::calloc(n, elem);
+#endif
+}
+inline void release_storage(void* p, std::size_t n, std::size_t elem) {
+#ifdef KARVO_TABLES_FROM_MMAP
+  if (p != nullptr) ::munmap(p, n * elem);
+#else
+  (void)n;
+  (void)elem;
+  std::free(p);
+#endif
+}
+
 // Allocation hook for fault injection in the tests: when set to N > 0 the Nth
-// table allocation from now fails as if memory were exhausted.
+// table allocation from now fails as if memory were exhausted. A pause, when
+// set, is called at every table allocation (a test holds a run there).
 struct alloc_fault {
   static inline long countdown = 0;
+  static inline void (*pause)() = nullptr;
   // true when this allocation must fail
   static bool fire() {
+    if (pause != nullptr) pause();
     if (countdown <= 0) return false;
     return --countdown == 0;
   }
@@ -77,11 +113,12 @@ class farray {
   bool allocate() {
     if (p_) return true;
     if (alloc_fault::fire()) return false;
-    p_ = static_cast<T*>(std::calloc(size_ ? size_ : 1, sizeof(T)));
+    held_ = size_ ? size_ : 1;
+    p_ = static_cast<T*>(zeroed_storage(held_, sizeof(T)));
     return p_ != nullptr;
   }
   void release() {
-    std::free(p_);
+    release_storage(p_, held_, sizeof(T));
     p_ = nullptr;
   }
   bool allocated() const { return p_ != nullptr; }
@@ -134,6 +171,7 @@ class farray {
     std::swap(p_, o.p_);
     std::swap(name_, o.name_);
     std::swap(size_, o.size_);
+    std::swap(held_, o.held_);
     std::swap(lo_, o.lo_);
     std::swap(ext_, o.ext_);
     std::swap(stride_, o.stride_);
@@ -142,6 +180,7 @@ class farray {
   T* p_ = nullptr;
   const char* name_ = nullptr;
   std::size_t size_ = 0;
+  std::size_t held_ = 0;  // elements of the storage held (size_, at least 1)
   std::array<int, R> lo_{};
   std::array<int, R> ext_{};
   std::array<std::size_t, R> stride_{};

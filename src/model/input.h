@@ -51,6 +51,7 @@ inline constexpr int MXRFSET = 100;   // sets of reduction factors along depth
 inline constexpr int MXRFPT = 50;     // points of such a set
 inline constexpr int MXSMPT = 28;     // points of the soil-movement profile tables
 inline constexpr int MXEXDEF = 25;    // user deflections of the curve export
+inline constexpr int MXEXSEG = 1000;  // segments per pile of the curve export (bounds its size)
 inline constexpr int NPSW = 29;       // print switches of the envelopes (1..25 read)
 inline constexpr int NPRSW = 25;      // print switches of a case or combination
 

@@ -13,6 +13,7 @@
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/units.h"
+#include "model/workerstate.h"
 
 namespace karvo {
 
@@ -26,6 +27,7 @@ void reset_model() {
   MCW.reset();
   PYST.reset();
   CASEST.reset();
+  WORKER.reset();
   CURVT.reset();
   PILEST.reset();
   PLATE.reset();

@@ -42,6 +42,9 @@ const status_row rows[] = {
     {907, {"    AN OUTPUT FILE IN Names.dat IS AN INPUT FILE", nullptr, nullptr}},
     {908, {"    INTERNAL FAULT, THE RUN WAS ABANDONED", nullptr, nullptr}},
     {909, {"    NOT ENOUGH MEMORY TO GO ON WITH THE ANALYSIS", nullptr, nullptr}},
+    {910, {"    CANNOT WRITE FILE", nullptr, nullptr}},  // the file's name follows
+    {911, {"    A RUN FILE IS NOT A REGULAR FILE", nullptr, nullptr}},
+    {912, {"    INPUT DATA FILE: VALUE TOO LARGE IN INTERNAL UNITS", nullptr, nullptr}},
     {920, {"    INPUT DATA FILE: VALUE OF THE WRONG FORM", nullptr, nullptr}},
     {921, {"    INPUT DATA FILE: END OF FILE INSIDE A SECTION", nullptr, nullptr}},
     {922, {"    INPUT DATA FILE: COUNT OUTSIDE ITS TABLE", nullptr, nullptr}},
@@ -68,6 +71,10 @@ const status_row rows[] = {
     {981, {"    PLATE MODEL: A PILE SOLUTION OF THE PILE SPRINGS FAILED", nullptr, nullptr}},
     {982, {"    PLATE MODEL: NO PILE SOLUTION FOR THE PILE SPRINGS", nullptr, nullptr}},
     {990, {"    ANOTHER RUN IS IN PROGRESS IN THIS PROCESS", nullptr, nullptr}},
+    // Three-dimensional group analysis and the load stepping of the cases.
+    {991, {"    THE MESSAGE BUFFER FILE CANNOT BE OPENED OR READ", nullptr, nullptr}},
+    {993, {"    INPUT DATA FILE: LOAD INCREMENTS OF A CASE NOT 0 < MINIMUM <= FIRST, FINITE", nullptr, nullptr}},
+    {994, {"    INPUT DATA FILE: A CASE ALLOWS FEWER THAN 1 CAP ITERATION", nullptr, nullptr}},
 };
 
 }  // namespace

@@ -49,6 +49,9 @@ inline constexpr int ST_NAME_EMPTY = 906;        // a file name line is blank
 inline constexpr int ST_NAME_CLASH = 907;        // an output file of the list is an input file
 inline constexpr int ST_INTERNAL = 908;          // an internal fault ended the run
 inline constexpr int ST_RUN_NOMEM = 909;         // memory ran out during the run (after allocation)
+inline constexpr int ST_WRITE_LOST = 910;        // a write to a run file failed (full disk...)
+inline constexpr int ST_NOT_REGULAR = 911;       // a run file is a pipe, a device or a directory
+inline constexpr int ST_INPUT_OVERFLOW = 912;    // a value too large once in internal units
 inline constexpr int ST_RUN_IN_PROGRESS = 990;   // IKARVO called while a run is going on
 // 920-944 input data file (the reader)
 inline constexpr int ST_INPUT_FORMAT = 920;      // a value of the wrong form
@@ -81,6 +84,11 @@ inline constexpr int ST_PREP_STIFFNESS = 972;    // a section stiffness zero or 
 inline constexpr int ST_PREP_NO_CURVE = 973;     // a group without a usable axial or torque curve
 inline constexpr int ST_PREP_NO_SOIL = 974;      // piles that need soil layers and none given
 
+// 991-999 three-dimensional group analysis and the load stepping of the cases
+inline constexpr int ST_MSG_BUFFER_FILE = 991;   // the message buffer file cannot be opened or read
+inline constexpr int ST_INPUT_STEP_ORDER = 993;  // increments not finite with 0 < minimum <= first
+inline constexpr int ST_INPUT_CAP_ITERATIONS = 994;  // a cap iteration limit below 1
+
 // One row of the closing-message table: the status and its stored lines (each
 // written as a free-format line, so with one more blank in front in the file).
 struct status_row {
@@ -91,6 +99,11 @@ struct status_row {
 // The row for a code, or nullptr when the table has none (then the closing
 // message is the error line and "<code>, UNKNOWN CODE").
 const status_row* find_status_row(int code);
+
+// Sets the run status istat to a failing code. Every status of the engine is
+// set here (the fatal block, the soil lookups and models), so one place sees
+// each fault.
+inline void set_status(int& istat, int code) { istat = code; }
 
 // The error line that opens every row but 0 and 4.
 inline constexpr const char* ERROR_LINE = "    * ERROR IN ANALYSIS *";

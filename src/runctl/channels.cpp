@@ -21,6 +21,7 @@ struct channel {
   bool writing = false;      // stream opened for output
   bool reading = false;      // stream opened for input
   bool buffered = false;
+  bool lost = false;         // a write to the file failed since it was opened
   std::string pending;       // the open line of the field writers
   long lineno = 0;
   std::mutex mu;
@@ -31,6 +32,25 @@ struct channel {
 channel chans[MAXLU];
 
 constexpr int STDOUT_LU = 6;  // the process's standard output, always open
+
+// The first run file that lost a write (empty when none did), kept from one
+// reset to the next; written by whichever thread's write failed first.
+std::mutex lost_mu;
+std::string first_lost;
+
+// Records a failed write, open, flush or close of an output file. Standard
+// output is the host's console, not a run file: it is not watched.
+void mark_lost(channel& c) {
+  if (c.lost || &c == &chans[STDOUT_LU]) return;
+  c.lost = true;
+  std::lock_guard<std::mutex> g(lost_mu);
+  if (first_lost.empty()) first_lost = c.name;
+}
+
+// Checks the stream state after a block of writes.
+void check_stream(channel& c) {
+  if (c.fp != nullptr && std::ferror(c.fp)) mark_lost(c);
+}
 
 channel* slot(int lu) {
   if (lu < 0 || lu >= MAXLU) return nullptr;
@@ -51,6 +71,7 @@ bool ensure_write(channel& c) {
   c.writing = true;
   c.reading = false;
   if (c.fp && c.buffered) std::setvbuf(c.fp, nullptr, _IOFBF, 1 << 16);
+  if (c.fp == nullptr) mark_lost(c);
   return c.fp != nullptr;
 }
 
@@ -62,7 +83,8 @@ void raw_line(channel& c, std::string_view s) {
   }
   std::fwrite(s.data(), 1, s.size(), c.fp);
   std::fputc('\n', c.fp);
-  if (!c.buffered) std::fflush(c.fp);
+  if (!c.buffered && std::fflush(c.fp) != 0) mark_lost(c);
+  check_stream(c);
 }
 
 }  // namespace
@@ -85,14 +107,29 @@ bool same_file(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+file_kind kind_of_file(const std::string& name) {
+  struct stat st, null_dev;
+  if (::stat(name.c_str(), &st) != 0) return file_kind::absent;
+  if (S_ISREG(st.st_mode)) return file_kind::regular;
+  if (S_ISCHR(st.st_mode) && ::stat("/dev/null", &null_dev) == 0 && S_ISCHR(null_dev.st_mode) &&
+      st.st_rdev == null_dev.st_rdev)
+    return file_kind::null_device;
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return file_kind::device;
+  return file_kind::other;
+}
+
 bool chan_open(int lu, const std::string& name, open_kind kind, bool buffered) {
   channel* c = slot(lu);
   if (!c || name.empty() || lu == STDOUT_LU) return false;
   chan_close(lu);
+  // A pipe, socket or directory is never opened: the open could wait for a
+  // writer forever, and none holds a run file.
+  if (kind_of_file(name) == file_kind::other) return false;
   c->name = name;
   c->kind = kind;
   c->buffered = buffered;
   c->lineno = 0;
+  c->lost = false;
   c->pending.clear();
   c->writing = c->reading = false;
   if (kind == open_kind::read_only) {
@@ -134,7 +171,11 @@ void chan_close(int lu) {
     return;
   }
   if (!c->pending.empty()) raw_line(*c, "");
-  if (c->fp) std::fclose(c->fp);
+  if (c->fp) {
+    bool bad = c->writing && (std::fflush(c->fp) != 0 || std::ferror(c->fp));
+    if (std::fclose(c->fp) != 0 && c->writing) bad = true;
+    if (bad) mark_lost(*c);
+  }
   c->fp = nullptr;
   c->open = c->writing = c->reading = false;
   c->pending.clear();
@@ -175,7 +216,26 @@ void chan_block(int lu, const std::string* lines, std::size_t n) {
 
 void chan_flush(int lu) {
   channel* c = slot(lu);
-  if (c && c->open && c->fp && c->writing) std::fflush(c->fp);
+  if (c && c->open && c->fp && c->writing && std::fflush(c->fp) != 0) mark_lost(*c);
+}
+
+void chan_flush_all() {
+  for (int lu = 0; lu < MAXLU; ++lu) chan_flush(lu);
+}
+
+bool chan_lost(int lu) {
+  channel* c = slot(lu);
+  return c && c->lost;
+}
+
+std::string chan_first_lost() {
+  std::lock_guard<std::mutex> g(lost_mu);
+  return first_lost;
+}
+
+void chan_reset_lost() {
+  std::lock_guard<std::mutex> g(lost_mu);
+  first_lost.clear();
 }
 
 void chan_record(int lu, const void* data, std::size_t n) {
@@ -189,6 +249,7 @@ void chan_record(int lu, const void* data, std::size_t n) {
   std::fwrite(hdr, 1, 4, c->fp);
   if (n) std::fwrite(data, 1, n, c->fp);
   std::fwrite(hdr, 1, 4, c->fp);
+  check_stream(*c);
 }
 
 bool chan_getline(int lu, std::string& line) {

@@ -9,6 +9,11 @@
 // ones receive each line when it is ended, so the host can read them during
 // the run. Writes of whole lines are serialized per channel, so a line from a
 // worker thread reaches its file in one piece.
+//
+// No write is lost in silence: the stream state is checked after every line
+// or record and at each flush and close; the first output file whose write,
+// flush or close failed (a full disk, a file that cannot be written) is kept
+// until the next reset. A pipe, socket or directory is never opened.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +50,8 @@ void chan_line(int lu, std::string_view s);
 // Writes several lines as one block that no other thread's line interrupts.
 void chan_block(int lu, const std::string* lines, std::size_t n);
 void chan_flush(int lu);
+// Flushes every open output channel.
+void chan_flush_all();
 // Writes one unformatted record: 4-byte little-endian length, payload, length.
 void chan_record(int lu, const void* data, std::size_t n);
 
@@ -54,10 +61,23 @@ bool chan_getline(int lu, std::string& line);
 // Line number of the line last read from the channel (1-based).
 long chan_lineno(int lu);
 
+// True when a write to the channel's file failed since it was last opened
+// (kept after the close).
+bool chan_lost(int lu);
+// The name of the first output file that lost a write since the last reset,
+// or an empty text when none did.
+std::string chan_first_lost();
+void chan_reset_lost();
+
 // True when a file of that name exists.
 bool file_exists(const std::string& name);
 // True when the two names are one file: the same name once made absolute and
 // normal, or the same existing file. An empty name is no file.
 bool same_file(const std::string& a, const std::string& b);
+
+// What a name stands for: nothing, a regular file, the null device, another
+// device, or something else (a pipe, a socket, a directory).
+enum class file_kind { absent, regular, null_device, device, other };
+file_kind kind_of_file(const std::string& name);
 
 }  // namespace karvo

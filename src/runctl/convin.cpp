@@ -1,7 +1,13 @@
 // CONVIN: conversion of the input to internal units.
+#include <cmath>
+#include <string>
+
 #include "model/input.h"
 #include "model/options.h"
+#include "model/status.h"
 #include "model/storage.h"
+#include "runctl/fatal.h"
+#include "runctl/freeformat.h"
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
 
@@ -12,37 +18,64 @@ namespace {
 constexpr int SOIL_ROCK_A = 6;  // soil models whose value 2 is a rock strength,
 constexpr int SOIL_ROCK_B = 9;  // taken in internal units
 
-void convert_cases() {
+// A value for a message: its E field without the leading blanks.
+std::string value_text(double x) {
+  std::string s = fmt_e(24, 15, x);
+  return s.substr(s.find_first_not_of(' '));
+}
+
+// Lengths in feet become inches: the one conversion that multiplies, so the
+// one that can turn a value finite as read into an overflow. The first such
+// value is kept for the message; the others are converted as they come.
+struct length_check {
+  const char* section = nullptr;  // section of the first value that overflowed
+  std::string item;
+  double value = 0.0;
+
+  void operator()(double& x, const char* sec, const char* what, int i, int j = 0, int k = 0) {
+    const double y = CVFT2IN(x);
+    if (!std::isfinite(y) && std::isfinite(x) && section == nullptr) {
+      section = sec;
+      item = what + int_text(i);
+      if (j > 0) item += ", " + int_text(j);
+      if (k > 0) item += ", " + int_text(k);
+      value = x;
+    }
+    x = y;
+  }
+};
+
+void convert_cases(length_check& ft2in) {
   input_tables& t = INPUT;
   const int ncoord = OPT.NDIM == 2 ? 2 : 3;
   for (int i = 1; i <= t.NLCASE; ++i) {
     for (int n = 1; n <= t.NCLOAD(i); ++n)
-      for (int c = 7; c < 7 + ncoord; ++c) t.CLOAD(i, n, c) = CVFT2IN(t.CLOAD(i, n, c));
+      for (int c = 7; c < 7 + ncoord; ++c) ft2in(t.CLOAD(i, n, c), "LOAD CASES", "CASE ", i, n, c);
     if (t.LCSPEC(i) > 0)
-      for (int c = 13; c < 13 + ncoord; ++c) t.SPECV(i, c) = CVFT2IN(t.SPECV(i, c));
+      for (int c = 13; c < 13 + ncoord; ++c) ft2in(t.SPECV(i, c), "LOAD CASES", "CASE ", i, c);
   }
 }
 
-void convert_sets_and_groups() {
+void convert_sets_and_groups(length_check& ft2in) {
   input_tables& t = INPUT;
   work_storage& w = WORK;
   for (int s = 1; s <= t.NDLSET; ++s)
-    for (int k = 1; k <= w.NPDLSET(s); ++k) w.DLSET(s, k, 1) = CVFT2IN(w.DLSET(s, k, 1));
+    for (int k = 1; k <= w.NPDLSET(s); ++k) ft2in(w.DLSET(s, k, 1), "DISTRIBUTED-LOAD SETS", "SET ", s, k);
   for (int s = 1; s <= t.NSMSET; ++s)
-    for (int k = 1; k <= w.NPSMSET(s); ++k) w.SMSET(s, k, 1) = CVFT2IN(w.SMSET(s, k, 1));
+    for (int k = 1; k <= w.NPSMSET(s); ++k) ft2in(w.SMSET(s, k, 1), "SOIL-MOVEMENT SETS", "SET ", s, k);
   OPT.NPILE = OPT.NDIM == 2 ? t.NTBD2 : t.NTBD3;
   for (int g = 1; g <= OPT.NPILE; ++g) {
     if (OPT.NDIM == 2) {
-      for (int c : {2, 6, 7, 9}) w.TBDR2(g, c) = CVFT2IN(w.TBDR2(g, c));
+      for (int c : {2, 6, 7, 9}) ft2in(w.TBDR2(g, c), "PILE GROUPS", "GROUP ", g, c);
     } else {
-      for (int c : {8, 9, 10, 14}) w.TBDR3(g, c) = CVFT2IN(w.TBDR3(g, c));
+      for (int c : {8, 9, 10, 14}) ft2in(w.TBDR3(g, c), "PILE GROUPS", "PILE ", g, c);
     }
   }
-  for (int p = 1; p <= t.NPPROP; ++p) t.PPLEN(p) = CVFT2IN(t.PPLEN(p));
+  for (int p = 1; p <= t.NPPROP; ++p) ft2in(t.PPLEN(p), "PILE PROPERTIES", "PROPERTY SET ", p);
   for (int p = 1; p <= t.NPPROP; ++p)
     for (int j = 1; j <= t.NPSEG(p); ++j) {
-      t.PSFROM(p, j) = CVFT2IN(t.PSFROM(p, j));
-      t.PSTO(p, j) = CVFT2IN(t.PSTO(p, j));
+      ft2in(t.PSFROM(p, j), "PILE PROPERTIES", "PROPERTY SET ", p, j);
+      ft2in(t.PSTO(p, j), "PILE PROPERTIES", "PROPERTY SET ", p, j);
     }
 }
 
@@ -75,11 +108,11 @@ void convert_sections() {
   }
 }
 
-void convert_soil_and_curves() {
+void convert_soil_and_curves(length_check& ft2in) {
   input_tables& t = INPUT;
   for (int i = 1; i <= t.NLAYIN; ++i) {
-    t.LYTOP(i) = CVFT2IN(t.LYTOP(i));
-    t.LYBOT(i) = CVFT2IN(t.LYBOT(i));
+    ft2in(t.LYTOP(i), "SOIL LAYERS", "LAYER ", i);
+    ft2in(t.LYBOT(i), "SOIL LAYERS", "LAYER ", i);
   }
   for (int i = 1; i <= t.NLAYIN; ++i)
     for (int k = 1; k <= MXLYREC; ++k) {  // both records, whatever NLYREC is
@@ -90,43 +123,50 @@ void convert_soil_and_curves() {
       t.LYPROP(i, k, 9) = CVPSF2PSI(t.LYPROP(i, k, 9));
     }
   if (OPT.KPYOP == 1)
-    for (int n = 1; n <= t.NPYPRT; ++n) t.PYPRT(n, 0) = CVFT2IN(t.PYPRT(n, 0));
+    for (int n = 1; n <= t.NPYPRT; ++n) ft2in(t.PYPRT(n, 0), "P-Y CURVES TO PRINT", "REQUEST ", n);
   if (OPT.KPYUSR == 1)
     for (int i = 1; i <= t.NPYSET; ++i)
-      for (int j = 1; j <= t.NPYRAW(i, 0); ++j) t.PYRAW1(i, j, 0) = CVFT2IN(t.PYRAW1(i, j, 0));
+      for (int j = 1; j <= t.NPYRAW(i, 0); ++j) ft2in(t.PYRAW1(i, j, 0), "USER P-Y CURVES", "SET ", i, j);
   if (OPT.KRFDEP == 1)
     for (int s = 1; s <= t.NRFSET; ++s)
-      for (int p = 1; p <= t.NRFPT(s); ++p) t.RFDEP(s, p) = CVFT2IN(t.RFDEP(s, p));
+      for (int p = 1; p <= t.NRFPT(s); ++p) ft2in(t.RFDEP(s, p), "REDUCTION FACTORS ALONG DEPTH", "SET ", s, p);
   if (OPT.ISMPROF == 1)
-    for (int j = 1; j <= t.NSMPT; ++j) t.SMPDEP(j) = CVFT2IN(t.SMPDEP(j));
+    for (int j = 1; j <= t.NSMPT; ++j) ft2in(t.SMPDEP(j), "SOIL-MOVEMENT PROFILE", "POINT ", j);
 }
 
 }  // namespace
 
 // CONVIN: converts the input tables in place to internal units (inches and
 // pounds, or metres and kilonewtons) and sets OPT.NPILE.
-//   istat (in/out) run status, passed and left unchanged.
+//   istat (in/out) run status: left unchanged, or 912 with the fatal block
+//         when a length finite as read is too large once in inches.
 // Reads OPT; writes INPUT and the input tables of WORK. Every loop runs over
 // the entries the file gave (counts of 0 or less give none; the reader has
 // checked every count against its table). Main thread only.
 void CONVIN(int& istat) {
-  (void)istat;
   input_tables& t = INPUT;
+  length_check ft2in;
   // Step 1: the cap.
-  t.CAPLEN = CVFT2IN(t.CAPLEN);
-  t.CAPWID = CVFT2IN(t.CAPWID);
-  t.CAPTHK = CVFT2IN(t.CAPTHK);
-  t.CAPDEQ = CVFT2IN(t.CAPDEQ);
+  ft2in(t.CAPLEN, "PILE CAP", "CAP RECORD, VALUE ", 1);
+  ft2in(t.CAPWID, "PILE CAP", "CAP RECORD, VALUE ", 2);
+  ft2in(t.CAPTHK, "PILE CAP", "CAP RECORD, VALUE ", 3);
+  ft2in(t.CAPDEQ, "PILE CAP", "CAP RECORD, VALUE ", 4);
   // The plate mesh offsets are positions on the cap like its length and
   // width; the plate's Young's modulus, like every modulus of the input, is
   // already in internal units (pounds per square inch, or kilonewtons per
   // square metre) and stays as read.
-  t.PLX0 = CVFT2IN(t.PLX0);
-  t.PLY0 = CVFT2IN(t.PLY0);
-  convert_cases();            // step 2
-  convert_sets_and_groups();  // steps 3 to 5
-  convert_sections();         // step 6
-  convert_soil_and_curves();  // steps 7 to 11
+  ft2in(t.PLX0, "PILE CAP", "PLATE RECORD, VALUE ", 1);
+  ft2in(t.PLY0, "PILE CAP", "PLATE RECORD, VALUE ", 2);
+  convert_cases(ft2in);            // step 2
+  convert_sets_and_groups(ft2in);  // steps 3 to 5
+  convert_sections();              // step 6
+  convert_soil_and_curves(ft2in);  // steps 7 to 11
+  if (ft2in.section != nullptr)
+    FATAL(istat, ST_INPUT_OVERFLOW,
+          {std::string("IN THE INPUT DATA FILE, SECTION ") + ft2in.section,
+           "WHILE CONVERTING " + ft2in.item + " FROM FEET TO INCHES",
+           "A LENGTH TOO LARGE ONCE IN INCHES",
+           "OFFENDING TEXT: " + value_text(ft2in.value)});
 }
 
 }  // namespace karvo

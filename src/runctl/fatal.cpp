@@ -3,12 +3,13 @@
 #include <string>
 
 #include "model/files.h"
+#include "model/status.h"
 #include "runctl/channels.h"
 
 namespace karvo {
 
 void FATAL(int& istat, int code, std::initializer_list<std::string_view> lines) {
-  istat = code;
+  set_status(istat, code);
   for (int lu : {LURUN, LURES}) {
     if (!chan_is_open(lu)) continue;
     chan_line(lu, "");

@@ -9,6 +9,7 @@
 #include "model/files.h"
 #include "model/runstate.h"
 #include "model/status.h"
+#include "runctl/fatal.h"
 #include "runctl/runctl.h"
 
 namespace karvo {
@@ -42,6 +43,9 @@ void write_status_lines(int status) {
   }
   for (const char* s : row->lines)
     if (s != nullptr) WRLIST(LURUN, {s});
+  // A lost write names its file.
+  const std::string lost = chan_first_lost();
+  if (status == ST_WRITE_LOST && !lost.empty()) WRLIST(LURUN, {"    " + lost});
 }
 
 // Step 5: the stop message in a report.
@@ -124,13 +128,35 @@ void WRTIME(int kall) {
 
 void WRTIME1() { WRTIME(1); }
 
+void check_writes(int& istat) {
+  if (istat != ST_OK && istat != ST_STOPPED) return;
+  const std::string lost = chan_first_lost();
+  if (lost.empty()) return;
+  FATAL(istat, ST_WRITE_LOST, {"A WRITE TO A RUN FILE FAILED (FULL DISK OR FILE NOT WRITABLE):", lost});
+}
+
 // FINMSG (istat): closing stage of a run.
-//   istat  in  final run status; not changed.
-// Writes the closing message and the run timing to the runtime file, the stop
-// message to the results and summary reports when istat is 4, the summary
-// banner and the copy of the summary scratch file; closes every channel.
-// Reads TRUN, NTHRUN, NTHMAX and FNSUMS. Main thread only.
+//   istat  in/out  final run status; 0 or 4 becomes 910 when a write to a
+//                  run file was lost, otherwise not changed.
+// Writes the stop message to the results and summary reports when istat is
+// 4, the summary banner and the copy of the summary scratch file, then, once
+// every report has reached its file, the closing message and the run timing
+// to the runtime file; closes every channel. Reads TRUN, NTHRUN, NTHMAX and
+// FNSUMS. Main thread only.
 void FINMSG(int& istat) {
+  // Step 5: a stop by the user is repeated in the two main reports.
+  if (istat == ST_STOPPED) {
+    write_stop(LURES);
+    write_stop(LUSUM);
+  }
+
+  // Steps 6 and 7: the summary.
+  copy_summary();
+
+  // The closing message comes last, so that it never announces a completed
+  // analysis over a report that was not written.
+  chan_flush_all();
+  check_writes(istat);
   const int status = istat;
 
   // Steps 1 to 4: the closing message and the run timing in the runtime file.
@@ -139,20 +165,14 @@ void FINMSG(int& istat) {
   chan_flush(LURUN);
   WRTIME(1);
 
-  // Step 5: a stop by the user is repeated in the two main reports.
-  if (status == ST_STOPPED) {
-    write_stop(LURES);
-    write_stop(LUSUM);
-  }
-
-  // Steps 6 and 7: the summary.
-  copy_summary();
-
   // Step 8: the files of the run, then any channel still open.
   for (int lu : {LUINP, LURES, LUECHO, LUSUM, LUPLOT, LURUN, LUSTAT, LUDATA, LUFLEX, LUTRAN, LUTRC,
                  LUAXLD, LUCURV, LUDIAG, LUSUMS, LUMPHI})
     chan_close(lu);
   chan_close_all();
+  // A runtime file that lost its closing message tells the host nothing:
+  // the status must.
+  if (chan_lost(LURUN) && (istat == ST_OK || istat == ST_STOPPED)) istat = ST_WRITE_LOST;
 }
 
 }  // namespace karvo

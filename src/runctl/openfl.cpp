@@ -9,8 +9,11 @@
 // file is emptied.
 //
 // A list that is missing or short, a blank name, a name longer than 256
-// characters, a missing input data file, an output name that points at an
-// input file, or a file that cannot be opened ends the run with a status of
+// characters, a run file that exists and is not a regular file (a pipe, a
+// device other than the null device, a directory: checked before any open,
+// which could wait forever), a missing input data file, an output name that
+// points at an input file, or a file that cannot be opened ends the run with a
+// status of
 // the 900 band. The message goes to the runtime file when its name could be
 // read and it can be opened; otherwise only the status tells the host.
 //
@@ -90,6 +93,22 @@ void read_list(setup_fault& f) {
   chan_close(LUNAME);
 }
 
+// True when the named file may serve as a run file: absent, a regular file or
+// the null device.
+bool usable_kind(const std::string& name) {
+  const file_kind k = kind_of_file(name);
+  return k == file_kind::absent || k == file_kind::regular || k == file_kind::null_device;
+}
+
+// Every run file of the list, input or output, is a regular file or absent.
+void check_kinds(setup_fault& f) {
+  for (int k = FIRST_NAME; k <= LIST_LINES; ++k) {
+    const std::string& name = FILES.by_line(k);
+    if (!name.empty() && !usable_kind(name))
+      set_fault(f, ST_NOT_REGULAR, std::string("THE ") + ROLE[k - FIRST_NAME] + " IS NOT A REGULAR FILE:", name);
+  }
+}
+
 // No output file of the list may be an input file: the run would destroy it.
 void check_inputs_distinct(setup_fault& f) {
   for (int k = FIRST_NAME + 1; k <= LIST_LINES; ++k) {
@@ -126,12 +145,13 @@ void open_input(setup_fault& f, int lu, int k) {
 
 // Ends the set-up with its fault: the runtime file is opened for the message
 // when its name is known, then the message block goes to the open logs.
-// A runtime name that is an input file is never opened for the message.
+// A runtime name that is an input file or not a regular file is never opened
+// for the message.
 void report_fault(const setup_fault& f, int& istat) {
   const std::string& runtime = FILES.by_line(RUNTIME_LINE);
   const bool runtime_is_input =
       same_file(runtime, FILES.by_line(FIRST_NAME)) || same_file(runtime, FILES.by_line(LINE_MPHI));
-  if (!chan_is_open(LURUN) && !runtime.empty() && !runtime_is_input)
+  if (!chan_is_open(LURUN) && !runtime.empty() && !runtime_is_input && usable_kind(runtime))
     chan_open(LURUN, runtime, open_kind::keep);
   if (f.line2.empty()) FATAL(istat, f.code, {f.line1});
   else FATAL(istat, f.code, {f.line1, f.line2});
@@ -141,7 +161,7 @@ void report_fault(const setup_fault& f, int& istat) {
 
 // OPENFL (istat): file set-up of a run.
 //   istat  in/out  run status, 0 on entry; left 0, 4 (the cancel file asks
-//                  for a stop) or a run-file code 901-907.
+//                  for a stop) or a run-file code 901-907, 911.
 // Writes METHOD, ITRANS, VERTXT and the file names of FILES; opens the
 // channels of the start-up files. Main thread only.
 void OPENFL(int& istat) {
@@ -150,8 +170,10 @@ void OPENFL(int& istat) {
   RUN.ITRANS = 1;
 
   // Step 2: the list file.
+  chan_reset_lost();
   setup_fault f;
   read_list(f);
+  check_kinds(f);
   check_inputs_distinct(f);
 
   // Step 3: the files that stay open for the whole run.

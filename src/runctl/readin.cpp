@@ -75,13 +75,15 @@ void read_cap(readin_state& st) {
   int sw = 0;
   in.record("CAP RECORD", t.CAPLEN, t.CAPWID, t.CAPTHK, t.CAPDEQ, skip_real, sw);
   if (sw == 1) {  // a block of records that is read and not stored
+    // Counts of records read and not stored: each record is a line of the
+    // file, and the loops stop below the largest integer.
     int ngroups = 0;
     in.record("SKIPPED BLOCK COUNT", ngroups);
-    for (int g = 1; g <= ngroups; ++g) {
-      in.at("SKIPPED GROUP", g);
+    for (int g = 0; g < ngroups; ++g) {
+      in.at("SKIPPED GROUP", g + 1);
       int m = 0;
       in.record("SKIPPED GROUP COUNT", m);
-      for (int k = 1; k <= m; ++k) in.record("SKIPPED VALUE", skip_real);
+      for (int k = 0; k < m; ++k) in.record("SKIPPED VALUE", skip_real);
     }
     in.at(nullptr, 0);
   }

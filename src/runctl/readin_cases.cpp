@@ -1,8 +1,10 @@
 // Load cases and load combinations of the input data file (sections 4, 5).
+#include <cmath>
 #include <string>
 
 #include "model/input.h"
 #include "model/status.h"
+#include "runctl/format_items.h"
 #include "runctl/readin_parts.h"
 
 namespace karvo {
@@ -16,6 +18,24 @@ void check_loading(free_reader& in, int loading, int cycles) {
     in.fail(ST_INPUT_OPTION, "LOADING CODE MUST BE 0 (CYCLIC) OR 1 (STATIC)", int_text(loading));
   if (loading == 0 && cycles < 1)
     in.fail(ST_INPUT_OPTION, "A CYCLIC LOADING NEEDS AT LEAST 1 CYCLE", int_text(cycles));
+}
+
+// A real as message text (the free-format item without its leading blanks).
+std::string real_text(double x) {
+  const std::string s = list_real(x);
+  const std::size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? s : s.substr(a);
+}
+
+// Load stepping of a case or combination that can end: finite increments
+// with 0 < smallest <= first, and at least one cap iteration per step.
+void check_stepping(free_reader& in, double first, double smallest, int maxcap) {
+  // (The reader takes no value that is not finite; the test keeps it so.)
+  if (!std::isfinite(first) || !std::isfinite(smallest) || !(smallest > 0.0 && smallest <= first))
+    in.fail(ST_INPUT_STEP_ORDER, "LOAD INCREMENTS MUST SATISFY 0 < MINIMUM <= FIRST",
+            real_text(first) + " " + real_text(smallest));
+  if (maxcap < 1)
+    in.fail(ST_INPUT_CAP_ITERATIONS, "AT LEAST 1 CAP ITERATION PER LOAD STEP IS NEEDED", int_text(maxcap));
 }
 
 // Distributed-load or soil-movement entries of case i. Their pile groups
@@ -44,6 +64,7 @@ void read_one_case(readin_state& st, int i) {
   check_loading(in, t.LCICTL(i, 4), t.LCICTL(i, 5));
   in.begin("REAL CONTROLS");
   for (int c = 1; c <= 4; ++c) in.get(t.LCRCTL(i, c));
+  check_stepping(in, t.LCRCTL(i, 3), t.LCRCTL(i, 4), t.LCICTL(i, 6));
   in.line80(t.LCNAME(i), "CASE NAME");
   in.begin("LOAD TYPE");
   for (int c = 1; c <= 7; ++c) in.get(t.LCTYPE(i, c));
@@ -100,6 +121,7 @@ void read_one_combination(readin_state& st, int b) {
   check_loading(in, t.CBICTL(b, 4), t.CBICTL(b, 5));
   in.begin("REAL CONTROLS");
   for (int c = 1; c <= 4; ++c) in.get(t.CBRCTL(b, c));
+  check_stepping(in, t.CBRCTL(b, 3), t.CBRCTL(b, 4), t.CBICTL(b, 6));
   in.line80(t.CBNAME(b), "COMBINATION NAME");
   in.record("FACTORS", t.CBRF(b, 1), t.CBRF(b, 2), t.NCBMEM(b));
   // The options record: the eight fields listed.

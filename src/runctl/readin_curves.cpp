@@ -121,6 +121,7 @@ void read_export_settings(readin_state& st) {
   read_heading(st, "CURVE EXPORT SETTINGS");
   int second = 0;
   in.record("SETTINGS", t.NEXINC, t.KEXDEF, second);
+  in.count(t.NEXINC, MXEXSEG, "EXPORT SEGMENTS");  // a negative count stays: no p-y station
   if (t.KEXDEF == 1) {
     in.record("DEFLECTION COUNT", t.NEXDEF);
     const int n = in.count(t.NEXDEF, MXEXDEF, "EXPORT DEFLECTIONS");
@@ -129,7 +130,7 @@ void read_export_settings(readin_state& st) {
   if (second == 1) {  // a second list, read and not used
     int m = 0;
     in.record("SECOND COUNT", m);
-    for (int k = 1; k <= m; ++k) in.record("SECOND VALUE", skip_real);
+    for (int k = 0; k < m; ++k) in.record("SECOND VALUE", skip_real);
   }
 }
 

@@ -48,9 +48,13 @@ int free_format_int(std::string_view text);
 void READIN(int& istat);
 void CONVIN(int& istat);
 
-// Closing stage (finmsg.cpp): closing message for istat (input only), run
-// timing, stop message in the reports, summary copy; closes every channel.
+// Closing stage (finmsg.cpp): stop message in the reports, summary copy,
+// closing message for istat and run timing; closes every channel. A status
+// of 0 or 4 becomes 910 when a write to a run file was lost.
 void FINMSG(int& istat);
+// Lost writes: when a write to a run file failed and istat is 0 or 4, sets
+// istat to 910 and writes the fatal block naming the file.
+void check_writes(int& istat);
 // Timing lines on the runtime file: kall = 1 the whole run (TRUN, NTHRUN),
 // kall = 0 the case just analysed (TCASE, NTHCAS; sets TSERI and writes the
 // serial, parallel and printing lines).

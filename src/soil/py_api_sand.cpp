@@ -66,7 +66,7 @@ class api_sand final : public py_model {
           fmt_x(7) + "DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN."};
       worker_block(LURUN, w);
       worker_block(LUECHO, w);
-      st = ST_SAND_NO_PHI;
+      set_status(st, ST_SAND_NO_PHI);
       return false;
     }
     alpha_ = phi_ / 2.0;

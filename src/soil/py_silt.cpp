@@ -92,7 +92,7 @@ class silt final : public py_model {
         w.push_back(l);
       worker_block(LUECHO, w);
       worker_block(LURUN, w);
-      st = ST_SILT_NO_PHI;
+      set_status(st, ST_SILT_NO_PHI);
       return false;
     }
     alpha_ = phi_ / 2.0;
@@ -107,7 +107,7 @@ class silt final : public py_model {
       w.push_back("");
       worker_block(LURUN, w);
       worker_block(LUECHO, w);
-      st = ST_SILT_SLOPE;
+      set_status(st, ST_SILT_SLOPE);
       return false;
     }
     const double t = std::tan(PI_DOUBLE / 4.0 - alpha_);

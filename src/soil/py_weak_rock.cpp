@@ -83,7 +83,7 @@ class weak_rock final : public py_model {
     alpha_ = 1.0 - SKRM(nd.x) / RQD_DIVISOR;
     if (!nd.first && su_ < ZERO_STRENGTH) {
       zero_strength_warning();
-      st = ST_WEAK_ROCK_NO_STRENGTH;
+      set_status(st, ST_WEAK_ROCK_NO_STRENGTH);
       return false;
     }
 

@@ -170,7 +170,7 @@ double axial_value(const col& V, double z, int& status, bool slack, int code, co
       j = n;
     } else {
       depth_warning(z, extent, table, true);
-      status = code;
+      set_status(status, code);
       return 0.0;
     }
   }
@@ -204,7 +204,7 @@ double GAMAVG(double z, int& status) {
   const double sum = average(X, G, n, z, d, all_above);
   if (!all_above || z <= X(n) + BELOW_LAST) return sum;
   depth_warning(z, EXT_A, "THE INPUT CURVE FOR UNIT WEIGHT", true);
-  status = ST_DEPTH_BEYOND_GAMMA;
+  set_status(status, ST_DEPTH_BEYOND_GAMMA);
   return 0.0;
 }
 
@@ -217,7 +217,7 @@ double SJFACT(double z) { return column(PREP.SJKRM, z); }
 double SCOHES(double z, int& status) {
   bool beyond = false;
   const double c = cohesion(z, beyond);
-  if (beyond) status = ST_DEPTH_BEYOND_COHESION;
+  if (beyond) set_status(status, ST_DEPTH_BEYOND_COHESION);
   return c;
 }
 
@@ -231,7 +231,7 @@ double SCAVG(double z, int& status) {
   const double sum = average(PREP.XSOIL, PREP.SCOH, n, z, d, all_above);
   if (!all_above || z <= PREP.XSOIL(n)) return sum;
   depth_warning(z, EXT_C, "INPUT FOR AVERAGE COHESION", false);
-  status = ST_DEPTH_BEYOND_COHESION;
+  set_status(status, ST_DEPTH_BEYOND_COHESION);
   return 0.0;
 }
 
@@ -240,7 +240,7 @@ double SPHI(double z, int& status) {
   const double phi = strength(PREP.SPHIA, z, true, beyond);
   if (beyond) {
     depth_warning(z, EXT_B, "THE INPUT PHI CURVE", true);
-    status = ST_DEPTH_BEYOND_PHI;
+    set_status(status, ST_DEPTH_BEYOND_PHI);
   }
   return phi;
 }

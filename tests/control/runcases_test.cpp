@@ -48,6 +48,9 @@ class case_loop : public test::run_dir {
     FILES.FNSTMX = "t.kmx";
     FILES.FNEQST = "t.eqs";
     GROUP_STAGES = library_group_stages();
+    // The sequencer alone: the cap equilibrium analyses nothing here.
+    GROUP_STAGES.capeq = [](int&, int&, int&, cap_loads&, cap_loads&, cap_loads&, cap_loads&,
+                            cap_loads&, cap_loads&, cap_flags&) {};
     ASSERT_TRUE(chan_open(LURUN, "t.run", open_kind::keep));
     ASSERT_TRUE(chan_open(LUECHO, "t.ech", open_kind::keep));
     ASSERT_TRUE(chan_open(LUPLOT, "t.plt", open_kind::keep));

@@ -24,14 +24,17 @@ int count_lines(const std::string& s) {
   return n;
 }
 
-// The fatal block: its banner and the four lines that say where.
-void expect_fatal_block(const std::string& text, const char* file) {
+// The fatal block: its banner and the four lines that say where (a value
+// found too large in the conversion after the reading has no line of its own).
+void expect_fatal_block(const std::string& text, const char* file, bool read = true) {
   const std::size_t at = text.find("     **** FATAL ERROR ****\n");
   ASSERT_NE(at, std::string::npos) << file << "\n" << text;
   const std::string rest = text.substr(at);
   EXPECT_NE(rest.find("\n     IN THE INPUT DATA FILE, SECTION "), std::string::npos) << file;
-  EXPECT_NE(rest.find("\n     WHILE READING "), std::string::npos) << file;
-  EXPECT_NE(rest.find("\n     INPUT LINE "), std::string::npos) << file;
+  EXPECT_NE(rest.find(read ? "\n     WHILE READING " : "\n     WHILE CONVERTING "), std::string::npos) << file;
+  if (read) {
+    EXPECT_NE(rest.find("\n     INPUT LINE "), std::string::npos) << file;
+  }
   EXPECT_NE(rest.find("\n     OFFENDING TEXT: "), std::string::npos) << file;
 }
 
@@ -45,10 +48,11 @@ TEST(ReadinFaults, CorpusOfMalformedInputs) {
     const std::string name = p.filename().string();
     SCOPED_TRACE(name);
     const int expected = std::stoi(name.substr(0, 3));  // the file name starts with its status
-    const test::reader_run r = test::run_reader(test::slurp(p.string()));
+    const test::reader_run r = test::run_reader(test::slurp(p.string()), true);
     EXPECT_EQ(r.istat, expected) << r.runtime;
-    expect_fatal_block(r.runtime, name.c_str());
-    expect_fatal_block(r.results, name.c_str());
+    const bool read = expected != ST_INPUT_OVERFLOW;
+    expect_fatal_block(r.runtime, name.c_str(), read);
+    expect_fatal_block(r.results, name.c_str(), read);
     EXPECT_FALSE(chan_is_open(LUINP));
     EXPECT_FALSE(chan_is_open(LUCURV));
   }
@@ -64,6 +68,43 @@ TEST(ReadinFaults, MessageNamesSectionItemLineAndText) {
                            "     OFFENDING TEXT: 1E0\n"),
             std::string::npos)
       << r.runtime;
+}
+
+// Output volume follows the input's tables: the export's segment count has
+// its limit like every other count; a negative count stays (no p-y station).
+// A length is refused when inches cannot hold it (12 x 1.0E307 can), and a
+// length in metres is not converted at all.
+TEST(ReadinFaults, ExportSegmentsAndLengthsAtTheirLimits) {
+  const std::string bad = std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/";
+  const std::string seg = test::slurp(bad + "922_export_segments_1001.inp");
+  const std::string len = test::slurp(bad + "912_cap_length_1e308_ft.inp");
+  const auto with = [](std::string deck, const std::string& from, const std::string& to) {
+    return deck.replace(deck.find(from), from.size(), to);
+  };
+  const struct {
+    std::string deck;
+    int status;
+  } cases[] = {
+      {with(seg, "\n1001 0 0\n", "\n1000 0 0\n"), ST_OK},
+      {with(seg, "\n1001 0 0\n", "\n2147483647 0 0\n"), ST_INPUT_COUNT},
+      {with(seg, "\n1001 0 0\n", "\n-2147483648 0 0\n"), ST_OK},
+      {len, ST_INPUT_OVERFLOW},
+      {with(len, "1.0E308 12.0", "1.0E307 12.0"), ST_OK},
+      {with(len, "\n1 3 0", "\n2 3 0"), ST_OK},  // SI: metres stay metres
+  };
+  for (const auto& c : cases) {
+    const test::reader_run r = test::run_reader(c.deck, true);
+    EXPECT_EQ(r.istat, c.status) << r.runtime;
+  }
+  const test::reader_run r = test::run_reader(len, true);
+  EXPECT_NE(r.runtime.find("     IN THE INPUT DATA FILE, SECTION PILE CAP\n"
+                           "     WHILE CONVERTING CAP RECORD, VALUE 1 FROM FEET TO INCHES\n"
+                           "     A LENGTH TOO LARGE ONCE IN INCHES\n"
+                           "     OFFENDING TEXT: 0.100000000000000+309\n"),
+            std::string::npos)
+      << r.runtime;
+  const test::reader_run rs = test::run_reader(with(seg, "\n1001 0 0\n", "\n2147483647 0 0\n"), true);
+  EXPECT_NE(rs.runtime.find("COUNT ABOVE ITS LIMIT OF 1000"), std::string::npos) << rs.runtime;
 }
 
 TEST(ReadinFaults, DanglingReferenceNamesTheLineWhereItWasRead) {

@@ -155,6 +155,7 @@ struct fault_case {
   bool remove_input;
   int status;
   const char* message;   // in the fatal-error block
+  char make = 0;         // 'p' a pipe, 'd' a directory made under the new name
 };
 
 TEST_F(entry, RunFileFaultsEndTheRunWithTheirStatus) {
@@ -167,6 +168,16 @@ TEST_F(entry, RunFileFaultsEndTheRunWithTheirStatus) {
       {"missing input", 0, "", 28, true, ST_INPUT_MISSING, "THE INPUT DATA FILE DOES NOT EXIST:"},
       {"output is input", 11, "t.inp", 28, false, ST_NAME_CLASH, "THE STATUS FILE IS THE INPUT DATA FILE:"},
       {"unopenable", 6, "no_such_dir/t.ech", 28, false, ST_FILE_OPEN, "THE OUTPUT ECHO FILE CANNOT BE OPENED:"},
+      // Files that are not regular files, refused before any open could wait.
+      {"input is a directory", 5, "t.inp", 28, true, ST_NOT_REGULAR, "THE INPUT DATA FILE IS NOT A REGULAR FILE:", 'd'},
+      {"input is a pipe", 5, "in.fifo", 28, false, ST_NOT_REGULAR, "THE INPUT DATA FILE IS NOT A REGULAR FILE:", 'p'},
+      {"moment-curvature pipe", 27, "t.mph", 28, false, ST_NOT_REGULAR, "THE MOMENT-CURVATURE FILE IS NOT A REGULAR FILE:", 'p'},
+      {"cancel pipe", 18, "t.stp", 28, false, ST_NOT_REGULAR, "THE CANCEL FILE IS NOT A REGULAR FILE:", 'p'},
+      {"progress pipe", 13, "t.prg", 28, false, ST_NOT_REGULAR, "THE PROGRESS FILE IS NOT A REGULAR FILE:", 'p'},
+      {"results pipe", 7, "t.res", 28, false, ST_NOT_REGULAR, "THE OUTPUT RESULTS FILE IS NOT A REGULAR FILE:", 'p'},
+      {"curve export pipe", 24, "t.crv", 28, false, ST_NOT_REGULAR, "THE CURVE EXPORT FILE IS NOT A REGULAR FILE:", 'p'},
+      {"echo on a device", 6, "/dev/full", 28, false, ST_NOT_REGULAR, "THE OUTPUT ECHO FILE IS NOT A REGULAR FILE:"},
+      {"summary is a directory", 8, "t.sum", 28, false, ST_NOT_REGULAR, "THE OUTPUT SUMMARY FILE IS NOT A REGULAR FILE:", 'd'},
   };
   for (const fault_case& c : cases) {
     for (const std::string& f : listing(dir_)) fs::remove_all(dir_ / f);
@@ -176,6 +187,10 @@ TEST_F(entry, RunFileFaultsEndTheRunWithTheirStatus) {
     write_list(lines);
     if (!c.remove_input) write_file("t.inp", "TITLE\n");
     fs::create_directory("sub");
+    if (c.make == 'p') {
+      ASSERT_EQ(::mkfifo(c.text.c_str(), 0600), 0) << c.what;
+    }
+    if (c.make == 'd') fs::create_directory(c.text);
     EXPECT_EQ(run(), 0) << c.what;  // the runtime file was open: the release result
     const auto log = read_lines("t.run");
     EXPECT_TRUE(contains(log, "     **** FATAL ERROR ****")) << c.what;
@@ -184,7 +199,7 @@ TEST_F(entry, RunFileFaultsEndTheRunWithTheirStatus) {
     ASSERT_GE(msg.size(), 2u) << c.what;
     EXPECT_EQ(msg[0], "     * ERROR IN ANALYSIS *") << c.what;
     EXPECT_EQ(msg[1], std::string(" ") + find_status_row(c.status)->lines[0]) << c.what;
-    if (c.remove_input) EXPECT_FALSE(fs::exists("t.inp"));
+    if (c.remove_input) EXPECT_FALSE(fs::is_regular_file("t.inp"));
     else EXPECT_EQ(read_file("t.inp"), "TITLE\n") << c.what;
     // Nothing outside the list: no file named by a cut name.
     EXPECT_FALSE(fs::exists(long_name.substr(0, 256)));
@@ -229,29 +244,123 @@ TEST_F(entry, RuntimeFileNamedAsAnInputIsNeverWritten) {
 }
 
 TEST_F(entry, RuntimeFileThatCannotBeOpenedReturnsTheStatus) {
-  auto lines = list_lines();
-  lines[9] = "no_such_dir/t.run";
-  write_list(lines);
-  write_file("t.inp", "TITLE\n");
-  EXPECT_EQ(run(), ST_FILE_OPEN);
+  const struct {
+    const char* name;
+    bool pipe;
+    int status;
+  } cases[] = {
+      {"no_such_dir/t.run", false, ST_FILE_OPEN},
+      {"t.run", true, ST_NOT_REGULAR},  // never opened: the open would wait for a reader
+      {"/dev/full", false, ST_NOT_REGULAR},
+  };
+  for (const auto& c : cases) {
+    fs::remove("t.run");
+    auto lines = list_lines();
+    lines[9] = c.name;
+    write_list(lines);
+    write_file("t.inp", "TITLE\n");
+    if (c.pipe) {
+      ASSERT_EQ(::mkfifo(c.name, 0600), 0);
+    }
+    EXPECT_EQ(run(), c.status) << c.name;
+  }
+}
+
+// Lost writes: the full device takes no byte. Each kind of channel finds the
+// loss where it happens (a line written at once, a block flushed at the close,
+// an unformatted record), and the closing message names the file.
+class lost_write : public test::run_dir {
+ protected:
+  void TearDown() override {
+    chan_close_all();
+    chan_reset_lost();
+    test::run_dir::TearDown();
+  }
+};
+
+TEST_F(lost_write, EveryChannelKindReportsTheLoss) {
+  const struct {
+    int lu;
+    open_kind kind;
+    bool buffered;
+    bool lost_before_close;
+  } cases[] = {
+      {LUECHO, open_kind::keep, false, true},
+      {LURES, open_kind::keep, true, false},
+      {LUCURV, open_kind::keep, false, true},
+      {LUCURV, open_kind::unformatted, false, false},
+  };
+  for (const auto& c : cases) {
+    chan_reset_lost();
+    ASSERT_TRUE(chan_open(c.lu, "/dev/full", c.kind, c.buffered));
+    const double v[2] = {1.0, 2.0};
+    if (c.kind == open_kind::unformatted) chan_record(c.lu, v, sizeof v);
+    else chan_line(c.lu, "A LINE THAT DOES NOT FIT");
+    EXPECT_EQ(chan_lost(c.lu), c.lost_before_close) << c.lu;
+    chan_close(c.lu);
+    EXPECT_TRUE(chan_lost(c.lu)) << c.lu;
+    EXPECT_EQ(chan_first_lost(), "/dev/full") << c.lu;
+  }
+  // The null device takes every byte.
+  chan_reset_lost();
+  ASSERT_TRUE(chan_open(LURES, "/dev/null", open_kind::keep, true));
+  chan_line(LURES, "DISCARDED");
+  chan_close(LURES);
+  EXPECT_FALSE(chan_lost(LURES));
+  EXPECT_EQ(chan_first_lost(), "");
+}
+
+TEST_F(lost_write, ClosingMessageNeverSaysCompleted) {
+  FILES.FNSUMS = "t.sms";
+  ASSERT_TRUE(chan_open(LURUN, "t.run", open_kind::keep));
+  ASSERT_TRUE(chan_open(LURES, "/dev/full", open_kind::keep, true));
+  chan_line(LURES, "RESULTS KEPT IN THE BUFFER UNTIL THE END");
+  for (int st0 : {ST_OK, ST_STOPPED}) {
+    int st = st0;
+    FINMSG(st);
+    EXPECT_EQ(st, ST_WRITE_LOST);
+    const auto log = read_lines("t.run");
+    EXPECT_TRUE(contains(log, "     **** FATAL ERROR ****"));
+    auto msg = closing("t.run");
+    msg.resize(3);
+    EXPECT_EQ(msg, (std::vector<std::string>{"     * ERROR IN ANALYSIS *", "     CANNOT WRITE FILE", "     /dev/full"}));
+    EXPECT_FALSE(contains(log, "COMPLETED"));
+    write_file("t.run", "");
+    ASSERT_TRUE(chan_open(LURUN, "t.run", open_kind::keep));
+  }
+  // A fault already reported keeps its status.
+  int st = ST_INPUT_FORMAT;
+  FINMSG(st);
+  EXPECT_EQ(st, ST_INPUT_FORMAT);
+  // A runtime file that takes no closing message: the status must tell.
+  ASSERT_TRUE(chan_open(LURUN, "/dev/full", open_kind::keep));
+  chan_reset_lost();
+  st = ST_OK;
+  FINMSG(st);
+  EXPECT_EQ(st, ST_WRITE_LOST);
+}
+
+// The first run waits at its first table allocation until the test lets it go.
+std::atomic<int> held_run{0};  // 1 the run waits, 2 it may go on
+void hold_run() {
+  int expected = 0;
+  if (!held_run.compare_exchange_strong(expected, 1)) return;
+  while (held_run.load() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TEST_F(entry, CallDuringARunIsRefused) {
-  // The first run blocks while it opens the moment-curvature file, a pipe
-  // that nobody writes yet; the runtime file exists by then.
   write_run();
-  ASSERT_EQ(::mkfifo("t.mph", 0600), 0);
+  held_run = 0;
+  alloc_fault::pause = hold_run;
   std::atomic<int> first{-1};
   std::thread t([&] { first = run(); });
-  for (int i = 0; i < 2000 && !fs::exists(dir_ / "t.run"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(fs::exists(dir_ / "t.run"));
+  while (held_run.load() != 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(run(), KARVO_BUSY);
-  const int fd = ::open("t.mph", O_WRONLY);  // lets the first run go on
-  if (fd >= 0) ::close(fd);
+  held_run = 2;
   t.join();
+  alloc_fault::pause = nullptr;
   EXPECT_EQ(first.load(), 0);
   EXPECT_FALSE(closing("t.run").empty());
-  fs::remove("t.mph");
   EXPECT_EQ(run(), 0);  // the process is free again
 }
 

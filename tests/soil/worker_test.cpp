@@ -9,6 +9,7 @@
 #include "model/files.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
+#include "model/reset_model.h"
 #include "model/storage.h"
 #include "soil/soil.h"
 #include "soil/soil_fixture.h"
@@ -72,6 +73,21 @@ TEST_F(Workers, LowestFailingGroupWins) {
   EXPECT_EQ(worker_merge_status(), 26);
   worker_begin(5);
   EXPECT_EQ(worker_merge_status(), 0);
+}
+
+// A run that ended inside a loop leaves its statuses and kept lines behind;
+// the next run starts without them.
+TEST_F(Workers, ResetWithTheModelAreas) {
+  worker_begin(3);
+  worker_status(2) = 24;
+  {
+    worker_scope scope(2);
+    worker_block(LURES, {"KEPT LINE OF AN ABANDONED RUN"});
+  }
+  reset_model();
+  EXPECT_EQ(worker_merge_status(), 0);
+  worker_flush();
+  EXPECT_EQ(test::file_text(LURES), "");
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+// Workload W1 of the three-dimensional group analysis: an n x n grid of
+// vertical 24-in steel pipe piles at 6 ft (default 50 x 50 = 2,500 pile
+// groups), 200 increments each, soft clay over sand, one load case with a
+// vertical load of 100 kips and a lateral load of 10 kips per pile.
+//
+// The program writes the input deck (w1.inp and the run-file list) into the
+// current directory, then runs the whole engine in this process twice: on one
+// thread and on all threads that the rule allows (the requested count of the
+// case). It prints the wall time of each run, the parallel efficiency, the
+// pile solutions per second (force evaluations and head stiffnesses of the
+// cap iterations), the peak memory, and checks that the cap displacement and
+// the status line are the same in both runs.
+//
+// Usage: bench_w1_bench [n [threads]]   (n: piles per grid side, default 50;
+//   threads: the all-threads count, default the processors)
+// Exit status 0 when both runs complete with the same cap displacement.
+#include <omp.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "group3d/group3d.h"
+#include "karvo.h"
+
+using namespace karvo;
+
+namespace {
+
+void write_deck(int n, int nthreads) {
+  const int np = n * n;
+  std::ostringstream d;
+  d << "W1: " << np << " vertical 24-in steel pipe piles at 6 ft, soft clay over sand\n";
+  d << "Benchmark workload, English units\n";
+  d << "OPTIONS: UNITS, DIMENSION, CAP, PLATE, CURVE AND PRINT OPTIONS\n";
+  d << "1 3 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 1 0 0 0 0 0 0\n";
+  d << "PILE CAP\n12.0 12.0 4.0 0.0 0.0 0\n";
+  d << "LOAD CASES\n1 0 0 0 0\n";
+  d << "0 0 " << nthreads << " 1 1 100 100\n";
+  d << "1.0E-5 1.0E-5 1.0 0.05\n";
+  d << "Vertical and lateral load\n0 0 0 0 0 0 0 0\n2 5 1.0 0 0.0 0.0 0 0 0 0 0\n0\n25*1\n1\n";
+  d << 100000.0 * np << " " << 10000.0 * np << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
+  d << "0\n0\n0\n0\n";
+  d << "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED-LOAD SETS\n0\nSOIL-MOVEMENT SETS\n0\n";
+  d << "PILE GROUPS\n" << np << "\n";
+  int g = 0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      ++g;
+      const double y = 6.0 * (i - 0.5 * (n - 1)), z = 6.0 * (j - 0.5 * (n - 1));
+      d << "2 2 1 0 0 0 0 0 " << g << " " << g << "\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n";
+      d << "0.0 " << y << " " << z << " 0.0 90.0 0.0 0.0\n";
+    }
+  d << "PILE PROPERTIES\n1\n1 1\n200 60.0 1\n0.0 60.0 1\n";
+  d << "PILE CROSS SECTIONS\n1\n1 1 1 0\n'PIPE 24 x 0.5'\n24.0 23.0 0.0 0.0 0.0 0.0 0.0 0.0\n";
+  d << "11.2E6 36.91 2549.3 2549.3 0.0 5.710E10 0.0 0.0 29.0E6 0.0 75.40 0 0.0 0.0 0\n";
+  d << "0 0 0.5 0 0 0\nNONE\n";
+  d << "SOIL LAYERS\n2\n1 1\n0.0 20.0\n2 9\n47.6 400.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n";
+  d << "47.6 600.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0\n2 4\n20.0 80.0\n2 9\n";
+  d << "57.6 0.0 34.0 60.0 0.0 0.0 0.0 0.0 0.0\n57.6 0.0 34.0 60.0 0.0 0.0 0.0 0.0 0.0\n";
+  d << "P-Y CURVES TO PRINT\n0\n";
+  for (const char* h : {"GROUPS WITH GENERATED AXIAL CURVES", "GROUPS WITH GENERATED TORQUE-ROTATION CURVES"}) {
+    d << h << "\n" << np << "\n";
+    for (int k = 1; k <= np; ++k) d << k << "\n";
+  }
+  d << "MOMENT-CURVATURE SETS\n0\nMOMENT-CURVATURE CURVES OF THE CROSS SECTIONS\n0\n";
+  d << "MOMENT-CURVATURE CURVES WITH BRANCH POINTS\n0\n";
+  std::ofstream("w1.inp") << d.str();
+  static const char* const ext[23] = {".ech", ".res", ".sum", ".plt", ".run", ".sta", ".dat", ".prg",
+                                      ".ltr", ".flx", ".cap", ".pre", ".stp", ".eqs", ".kmx", ".msg",
+                                      ".trc", ".axl", ".crv", ".dia", ".sms", ".mph", ".tzl"};
+  std::ofstream list("Names.dat");
+  list << "W1 BENCH\nline 2\nline 3\nline 4\nw1.inp\n";
+  for (const char* e : ext) list << "w1" << e << "\n";
+}
+
+std::string last_status_line() {
+  std::ifstream in("w1.sta");
+  std::string s, last;
+  while (std::getline(in, s)) last = s;
+  return last;
+}
+
+struct run_result {
+  double seconds;
+  int rc;
+  cap_loads U;
+  std::string status;
+};
+
+run_result run(int n, int nthreads) {
+  write_deck(n, nthreads);
+  const double t0 = omp_get_wtime();
+  const int rc = IKARVO(KARVO_GUARD1, KARVO_GUARD2);
+  return {omp_get_wtime() - t0, rc, CAPEQ_LAST.U, last_status_line()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 50;
+  const int all = argc > 2 ? std::atoi(argv[2]) : omp_get_num_procs();
+  if (n < 1 || n > 50 || all < 1) {
+    std::fprintf(stderr, "usage: bench_w1_bench [n (1..50) [threads]]\n");
+    return 2;
+  }
+  const run_result one = run(n, 1);
+  const run_result par = run(n, all);
+  struct rusage ru {};
+  getrusage(RUSAGE_SELF, &ru);
+  bool same = one.rc == 0 && par.rc == 0 && one.status == par.status;
+  for (int i = 1; i <= 6; ++i) same = same && one.U(i) == par.U(i);
+  std::printf("W1 %d x %d piles, 200 increments: status '%s'\n", n, n, par.status.c_str());
+  std::printf("  1 thread : %9.3f s\n", one.seconds);
+  std::printf("  %d threads: %9.3f s   speed-up %.2f   efficiency %.0f %%\n", all, par.seconds,
+              one.seconds / par.seconds, 100.0 * one.seconds / par.seconds / all);
+  std::printf("  cap displacement X %.6e  Y %.6e  (1 and %d threads %s)\n", par.U(1), par.U(2), all,
+              same ? "equal to the bit" : "DIFFER");
+  std::printf("  peak memory %.1f MB\n", ru.ru_maxrss / 1024.0);
+  return same ? 0 : 1;
+}

@@ -1,0 +1,336 @@
+// Cap equilibrium of a three-dimensional model: the rigid cap with six
+// degrees of freedom on all pile groups.
+//
+// The load is applied in steps: the load fraction rises from its first
+// increment to exactly 1, a step that fails is tried again with half the
+// increment down to the smallest increment. Within a step the cap
+// displacement is found by Newton iteration on the pile forces (FVEC) with
+// the tangent of the pile-head stiffnesses (STIFF): at least two iterations,
+// at most MAXCAP + 1. Every iteration writes its progress message, polls the
+// cancel file and logs its convergence measures; the trace file receives the
+// tangent and the vectors of every iteration. The closing pass then reports
+// the outcome (closing.cpp).
+//
+// Main thread only; the sums run the worker threads.
+#include <cmath>
+#include <string>
+
+#include "group3d/capeq_parts.h"
+#include "model/casestate.h"
+#include "model/files.h"
+#include "model/input.h"
+#include "model/options.h"
+#include "model/pilestate.h"
+#include "model/pystate.h"
+#include "model/runstate.h"
+#include "model/status.h"
+#include "pile/dense.h"
+#include "pile/pile.h"
+#include "platecap/platecap.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+#include "runctl/runctl.h"
+
+namespace karvo {
+
+capeq_outcome CAPEQ_LAST;
+
+namespace {
+
+// Fixed tolerances of the convergence test, single-precision values widened.
+const double TOL_TINY = double(1.0E-12f);
+const double TOL_SMALL = double(1.0E-8f);
+// From this iteration on the small-increment rule applies.
+constexpr int ITER_SMALL_RULE = 41;
+
+// How an iteration ended.
+enum class iter_end { next, converged, failed, abort };
+
+// Outcome word of the last force evaluation: a lateral pile solution that did
+// not close outranks p-y curves that are too short, which outrank an axial
+// model without convergence.
+int evaluation_word() {
+  if (ierrg_has(IERRG_NO_CLOSURE)) return IERRG_NO_CLOSURE;
+  if (ierrg_has(IERRG_SHORT_CURVES)) return IERRG_SHORT_CURVES;
+  if (ierrg_has(IERRG_AXIAL)) return IERRG_AXIAL;
+  return 0;
+}
+
+void log_line(const std::string& s) { chan_line(LURUN, s); }
+
+// Trace of one vector: label and n values (E13.5).
+void trace_vector(const char* label, const double* v, int n) {
+  std::string s = label;
+  for (int i = 0; i < n; ++i) s += fmt_e(13, 5, v[i]);
+  chan_line(LUTRC, s);
+}
+
+// The singular-tangent warning, once per occurrence.
+void singular_warning() {
+  const std::string w = "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO";
+  chan_line(LURES, w);
+  chan_line(LURES, "");
+  log_line("");
+  log_line("");
+  log_line(w);
+  log_line("");
+  chan_flush(LURUN);
+}
+
+// The warning of a final failure by the outcome word (none for a singular
+// tangent, whose warning was written when it happened).
+void final_failure_warning(int ierrg) {
+  if (ierrg == IERRG_SINGULAR) return;
+  std::string text;
+  if (ierrg == IERRG_NO_CLOSURE) text = "NO CLOSURE ON LATERAL PILE ANALYSIS    ";
+  else if (ierrg == IERRG_SHORT_CURVES) text = "P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)";
+  else text = "PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS";
+  const std::string w = "     ** WARNING **  " + text;
+  const bool to_results = CASEST.KEST < 1 && CASEST.IPUSH <= 0;
+  for (int lu : {LURUN, LURES}) {
+    if (lu == LURES && !to_results) continue;
+    chan_line(lu, "");
+    chan_line(lu, "");
+    chan_line(lu, w);
+    chan_line(lu, "");
+  }
+  chan_flush(LURUN);
+}
+
+}  // namespace
+
+// Progress message of the analysis: line 1 names the case or combination and
+// the processors, line 2 the point, the step and the moment.
+void capeq_progress(const capeq_state& s, progress_moment when) {
+  const bool comb = s.kind == 1;
+  std::string l1 = std::string(comb ? "- ANALYSIS FOR LOAD COMB " : "- ANALYSIS FOR LOAD CASE ") +
+                   fmt_i(3, CASEST.ILC) + "/" + fmt_i(3, comb ? INPUT.NLCOMB : INPUT.NLCASE) + " (" +
+                   fmt_i(2, RUN.NTHCAS) + "/" + fmt_i(2, RUN.NTHMAX) + " proc.)";
+  std::string l2;
+  const bool plain = CASEST.NPOINT == 1 || CASEST.IPOINT == CASEST.NPOINT;
+  if (plain) {
+    if (when == progress_moment::iteration)
+      l2 = " STEP:" + fmt_i(5, s.ISTEP) + " TCUR:" + fmt_f(10, 4, s.TCUR) + " ITERATION:" + fmt_i(5, s.ITER);
+    else if (when == progress_moment::end_of_step)
+      l2 = " STEP:" + fmt_i(5, s.ISTEP) + " TCUR:" + fmt_f(10, 4, s.TCONV) + " COMPLETED";
+    else
+      l2 = " STEP:" + fmt_i(5, s.ISTEP) + " COMPLETED";
+  } else {
+    // A flexibility point names its degree of freedom and level; a pushover
+    // point its number among the points before the final one.
+    const bool flex = CASEST.IPUSH != 1;
+    l2 = flex ? " DOF:" + fmt_i(3, CASEST.IPOINT) + "/" + fmt_i(3, CASEST.ITLEV)
+              : " POINT:" + fmt_i(3, CASEST.IPOINT) + "/" + fmt_i(3, CASEST.NPOINT - 1);
+    if (when == progress_moment::iteration)
+      l2 += " STEP:" + fmt_i(5, s.ISTEP) + " TCUR:" + fmt_f(9, 3, s.TCUR) + " ITERATION:" + fmt_i(5, s.ITER);
+    else if (when == progress_moment::end_of_step)
+      l2 += " STEP:" + fmt_i(5, s.ISTEP) + " TCUR:" + fmt_f(9, 3, s.TCONV) + " COMPLETED";
+    else
+      l2 += " STEP:" + fmt_i(5, s.ISTEP) + " COMPLETED";
+  }
+  post_progress({l1, l2, ""});
+}
+
+namespace {
+
+// One Newton iteration of the current step.
+iter_end iterate(capeq_state& s, int& istat) {
+  s.ITER += 1;
+  PYST.IERRG = 0;
+  PILEST.NWBEAR = 0;
+  PILEST.NWPULL = 0;
+  PILEST.NWTORS = 0;
+  capeq_progress(s, progress_moment::iteration);
+  if (cancel_requested()) {
+    istat = ST_STOPPED;
+    return iter_end::abort;
+  }
+  if (OPT.KREDF >= 1) {
+    const int st = REDFPIL(s.U.v, s.P->v, s.ITER, s.TORS);
+    if (st != 0) {
+      istat = st;
+      return iter_end::abort;
+    }
+  }
+  for (int i = 1; i <= INPUT.NSMPT; ++i) {
+    INPUT.SMPY(i) = INPUT.SMPCY(i) * s.TCUR;
+    INPUT.SMPZ(i) = INPUT.SMPCZ(i) * s.TCUR;
+  }
+  // Force evaluation with its pile warnings kept in the message buffer file.
+  if (!chan_open(LUMSG, FILES.FNMSG, open_kind::emptied)) {
+    istat = ST_MSG_BUFFER_FILE;
+    return iter_end::abort;
+  }
+  PILEST.KWBUF = 1;
+  double F[6];
+  FVEC(F, s.U.v, istat);
+  PILEST.KWBUF = 0;
+  chan_close(LUMSG);
+  if (istat != 0) return iter_end::abort;
+  s.IERRG = evaluation_word();
+  if (s.IERRG == IERRG_NO_CLOSURE || s.IERRG == IERRG_SHORT_CURVES) {
+    s.ITER = CASEST.MAXCAP + 1;
+    return iter_end::failed;
+  }
+  for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCUR;
+
+  STIFF(s.K, s.U.v, s.DU.v, s.ITER, s.KSTEP, istat);
+  if (istat != 0) return iter_end::abort;
+  if (OPT.KREDF > 0 && s.ITER > 10 && !(s.ITER > 20 && s.TORS == 1)) {
+    double KR[36];
+    REDFITER(KR, s.U.v, s.DU.v, s.P->v, s.ITER, s.KSTEP, s.TORS, istat);
+    if (istat != 0) return iter_end::abort;
+    for (int i = 0; i < 36; ++i) s.K[i] += KR[i];
+  }
+  cap_loads R;
+  for (int i = 1; i <= 6; ++i) R(i) = -((*s.P)(i) + F[i - 1]);
+  PYST.KCAPDIA = 0;
+  s.IERRG = evaluation_word();
+  if (s.IERRG == IERRG_NO_CLOSURE || s.IERRG == IERRG_SHORT_CURVES) {
+    s.ITER = CASEST.MAXCAP + 1;
+    return iter_end::failed;
+  }
+
+  // Trace of the tangent as assembled.
+  chan_line(LUTRC, "");
+  chan_line(LUTRC, list_int(s.ITER));
+  for (int i = 1; i <= 6; ++i) {
+    std::string row = "SS  " + fmt_i(1, i);
+    for (int j = 1; j <= 6; ++j) row += fmt_e(13, 5, s.K[cm_at(i, j, 6)]);
+    chan_line(LUTRC, row);
+  }
+
+  double A[36];
+  for (int i = 0; i < 36; ++i) A[i] = s.K[i];
+  if (s.ITER == 1) {
+    for (int i = 1; i <= 6; ++i)
+      for (int j = i + 1; j <= 6; ++j)
+        A[cm_at(i, j, 6)] = A[cm_at(j, i, 6)] = 0.5 * (A[cm_at(i, j, 6)] + A[cm_at(j, i, 6)]);
+  }
+  int ierr = 0;
+  GAUSSJ2(A, 6, 6, ierr);
+  if (ierr != 0) {
+    singular_warning();
+    s.IERRG = IERRG_SINGULAR;
+    s.ITER = CASEST.MAXCAP + 1;
+    return iter_end::failed;
+  }
+  MATV6(s.DU.v, A, R.v, 1);
+  for (int i = 1; i <= 6; ++i) {
+    s.U(i) += s.DU(i);
+    s.DUS(i) += s.DU(i);
+  }
+  trace_vector("DDV  ", s.DU.v, 6);
+  trace_vector("DFV  ", R.v, 6);
+  trace_vector("UDV  ", s.DUS.v, 6);
+  trace_vector("DV   ", s.U.v, 6);
+  trace_vector("FV   ", s.P->v, 6);
+  trace_vector("RV   ", F, 6);
+
+  // Convergence measures within the step.
+  double incd, incr, totd, totr, maxd, maxr;
+  NORM6(s.DU.v, incd, incr);
+  NORM6(s.DUS.v, totd, totr);
+  MAXABS6(s.DU.v, maxd, maxr);
+  const double errd = totd == 0.0 ? incd : incd / totd;
+  const double errr = totr == 0.0 ? incr : incr / totr;
+  log_line("     ITERATION " + fmt_i(4, s.ITER));
+  chan_flush(LURUN);
+  const std::string pad = fmt_x(19);
+  log_line(pad + "- ErrDsp " + fmt_e(13, 5, errd) + ", IncDsp " + fmt_e(13, 5, incd) + ", TotDsp " +
+           fmt_e(13, 5, totd));
+  log_line(pad + "- ErrRot " + fmt_e(13, 5, errr) + ", IncRot " + fmt_e(13, 5, incr) + ", TotRot " +
+           fmt_e(13, 5, totr));
+  if (CASEST.KALTOL == 1)
+    log_line(pad + "- MaxDsp " + fmt_e(13, 5, maxd) + ", MaxRot " + fmt_e(13, 5, maxr));
+  if (s.ITER == 1) return iter_end::next;
+
+  if (capeq_passes(errd, incd, totd, maxd, CASEST.TOLDSP, s.ITER) &&
+      capeq_passes(errr, incr, totr, maxr, CASEST.TOLROT, s.ITER))
+    return iter_end::converged;
+  return s.ITER <= CASEST.MAXCAP ? iter_end::next : iter_end::failed;
+}
+
+}  // namespace
+
+bool capeq_passes(double err, double inc, double tot, double mx, double tolabs, int iter) {
+  if (err <= CASEST.TOLCAP) return true;
+  if (inc <= TOL_TINY || tot <= TOL_TINY) return true;
+  if (iter >= ITER_SMALL_RULE && (inc <= TOL_SMALL || tot <= TOL_SMALL)) return true;
+  return CASEST.KALTOL == 1 && mx <= tolabs;
+}
+
+void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads& P, cap_loads& PL,
+           cap_loads& PD, cap_loads& XP, cap_flags& IDOF) {
+  (void)PL;
+  (void)XP;
+  (void)IDOF;
+  PILEST.NWBEAR = 0;
+  PILEST.NWPULL = 0;
+  PILEST.NWTORS = 0;
+  PILEST.KWBUF = 0;
+  PYST.KCAPDIA = 0;
+  CAPEQ_LAST = capeq_outcome();
+  // A cap given as a plate is analysed by the plate model (its own files
+  // and statuses).
+  if (OPT.NPLATE > 0) {
+    const double Pc[6] = {P(1), P(2), P(3), P(4), P(5), P(6)};
+    const int st = CAPPLATE(Pc);
+    if (istat == 0) istat = st;
+    RUN.IPHASE = 0;
+    return;
+  }
+  capeq_state s;
+  s.kind = kind;
+  s.P = &P;
+  s.P0 = P;
+  s.PD0 = PD;
+  s.TCUR = s.DTCUR = CASEST.DTINI;
+  // Point conditions are not solved yet: such a case runs under its loads.
+  s.KSTEP = INPUT.NSMPT >= 1 ? 1 : 0;
+  PYST.IERRG = 0;
+  PYST.KPYOUT = 0;
+  log_line("");
+  log_line("     GLOBAL ITERATIONS");
+  chan_flush(LURUN);
+  s.TORS = ISTORS(P.v);
+
+  if (CASEST.DTINI <= 1.0) {
+    do {
+      s.ISTEP += 1;
+      log_line("     STEP " + fmt_i(5, s.ISTEP) + ", TCUR " + fmt_f(10, 4, s.TCUR) + ", DTCUR " +
+               fmt_f(10, 4, s.DTCUR));
+      chan_flush(LURUN);
+      s.DU.zero();
+      s.DUS.zero();
+      s.ITER = 0;
+      iter_end e;
+      do e = iterate(s, istat);
+      while (e == iter_end::next);
+      if (e == iter_end::abort) return;
+      if (e == iter_end::converged) {
+        s.KLAST = 1;
+        for (int i = 1; i <= 6; ++i) s.U0(i) += s.DUS(i);
+        s.U = s.U0;
+        s.TCONV = s.TCUR;
+        s.TCUR += s.DTCUR;
+        if (s.TCUR > 1.0 && s.TCONV < 1.0 - RUN.YMIN) s.TCUR = 1.0;
+      } else {
+        s.DTCUR *= 0.5;
+        s.U = s.U0;
+        s.KLAST = -1;
+        if (s.DTCUR >= CASEST.DTMINC) {
+          s.TCUR -= s.DTCUR;
+          s.ISTEP -= 1;
+        } else {
+          final_failure_warning(s.IERRG);
+          s.TCUR = 1.1;
+        }
+      }
+      capeq_progress(s, progress_moment::end_of_step);
+    } while (s.TCUR <= 1.0);
+  }
+  capeq_close(s, FC, UC, istat);
+}
+
+}  // namespace karvo

@@ -1,0 +1,39 @@
+// Parts of the cap equilibrium shared between its files (not for other
+// subsystems). Main thread only.
+#pragma once
+
+#include "group3d/group3d.h"
+
+namespace karvo {
+
+// Outcome word of a singular tangent (the others are the pile solutions'
+// problem codes of IERRG).
+inline constexpr int IERRG_SINGULAR = 2;
+
+// State of one cap equilibrium call.
+struct capeq_state {
+  int kind = 0;           // 0 load case, 1 combination
+  cap_loads* P = nullptr; // the caller's loads: the load of the step
+  cap_loads P0, PD0;      // full loads and point displacements at entry
+  cap_loads U, U0;        // cap displacement; at the start of the step
+  cap_loads DU, DUS;      // increment of the iteration; sum within the step
+  double K[36] = {};      // tangent of the last iteration, as assembled
+  double TCUR = 0.0, DTCUR = 0.0, TCONV = 0.0;
+  int ISTEP = 0, ITER = 0, KLAST = 0;
+  int TORS = 0, KSTEP = 0;
+  int IERRG = 0;          // outcome word of the last iteration
+};
+
+enum class progress_moment { iteration, end_of_step, after_loop };
+void capeq_progress(const capeq_state& s, progress_moment when);
+
+// Convergence test of one kind of movement (translations or rotations):
+// relative change, tiny increment or movement, small ones from the 41st
+// iteration, or (KALTOL = 1) the absolute tolerance tolabs.
+bool capeq_passes(double err, double inc, double tot, double mx, double tolabs, int iter);
+
+// The closing pass after the load steps: buffered pile warnings, outcome,
+// status line and result pass. istat: as the caller left it (not tested).
+void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
+
+}  // namespace karvo

@@ -1,0 +1,138 @@
+// Closing pass of the cap equilibrium: the pile warnings kept from the last
+// force evaluation, the outcome and its status line for the host, and the
+// result pass that stores the pile results of the state reached.
+//
+// Built here: the normal result pass of a plain case or combination (the
+// reported load, the partial-load warning, the pile results of the final
+// state). The point-plan passes (flexibility records, pushover points,
+// stiffness levels) and the printed tables come with their writers.
+#include <string>
+
+#include "group3d/capeq_parts.h"
+#include "model/casestate.h"
+#include "model/files.h"
+#include "model/options.h"
+#include "model/pilestate.h"
+#include "model/pystate.h"
+#include "model/runstate.h"
+#include "model/status.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+
+namespace karvo {
+
+namespace {
+
+// Width of a copied warning line.
+constexpr int MSG_LINE = 256;
+
+bool to_results() { return CASEST.KEST < 1 && CASEST.IPUSH <= 0; }
+
+// Summary of one kind of buffered pile warning: three lines to the results
+// file, one to the runtime log.
+void warning_summary(const char* what, const char* l2, const char* l3, const char* l3b,
+                     const char* reached) {
+  const std::string w = "     ** WARNING **  ";
+  if (to_results()) {
+    chan_line(LURES, "");
+    chan_line(LURES, w + what);
+    chan_line(LURES, fmt_x(20) + l2);
+    chan_line(LURES, fmt_x(20) + l3 + l3b);
+  }
+  chan_line(LURUN, "");
+  chan_line(LURUN, OPT.KLSEND != 1 ? w + what : w + "SOME PILES REACHED MAXIMUM" + reached);
+}
+
+// Copies the n records (3 lines each) of the message buffer file to the
+// results file and the runtime log. Returns false when it cannot be read.
+bool copy_buffered(int n) {
+  if (!chan_open(LUMSG, FILES.FNMSG, open_kind::keep)) return false;
+  std::string line;
+  for (int i = 0; i < 3 * n; ++i) {
+    if (!chan_getline(LUMSG, line)) line.clear();
+    line.resize(MSG_LINE, ' ');
+    if (to_results()) chan_line(LURES, line);
+    chan_line(LURUN, line);
+  }
+  chan_close(LUMSG);
+  return true;
+}
+
+void status_line(int code, const std::string& text) {
+  chan_line(LUSTAT, text);
+  CAPEQ_LAST.status_line = code;
+}
+
+}  // namespace
+
+void capeq_close(capeq_state& s, cap_loads&, cap_loads&, int& istat) {
+  capeq_progress(s, progress_moment::after_loop);
+  if (PILEST.NWBEAR > 0) {
+    warning_summary("SOME PILES MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+                    "MAXIMUM DISPLACEMENT DEFINED", " IN AXIAL LOAD-DISPLACEMENT CURVE", " IN BEARING!");
+    s.IERRG = IERRG_PILES_MAY_FAIL;
+  }
+  if (PILEST.NWPULL > 0) {
+    warning_summary("SOME PILES MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+                    "MINIMUM DISPLACEMENT DEFINED", " IN AXIAL LOAD-DISPLACEMENT CURVE", " IN PULL OUT!");
+    s.IERRG = IERRG_PILES_MAY_FAIL;
+  }
+  if (PILEST.NWTORS > 0) {
+    warning_summary("SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
+                    "THAN MAXIMUM/MINIMUM ROTATION DEFINED", " IN TORQUE-ROTATION CURVE", " IN TORSION!");
+    s.IERRG = IERRG_PILES_MAY_FAIL;
+  }
+  if (s.IERRG == IERRG_PILES_MAY_FAIL) {
+    if (!copy_buffered(PILEST.NWBEAR + PILEST.NWPULL + PILEST.NWTORS) && istat == 0)
+      istat = ST_MSG_BUFFER_FILE;
+  }
+  chan_flush(LURUN);
+
+  CAPEQ_LAST.U = s.U;
+  CAPEQ_LAST.TCONV = s.TCONV;
+  CAPEQ_LAST.ISTEP = s.ISTEP;
+  CAPEQ_LAST.ITER = s.ITER;
+  CAPEQ_LAST.KLAST = s.KLAST;
+  CAPEQ_LAST.IERRG = s.IERRG;
+
+  if (s.IERRG == IERRG_NO_CLOSURE) {
+    status_line(6, "    6 NO CONVERGENCE ON PILES   ");
+    return;
+  }
+  if (s.IERRG == IERRG_SINGULAR) {
+    status_line(7, "    7 SINGULAR STIFFNESS MATRIX ");
+    return;
+  }
+  if (s.ISTEP == 1 && s.KLAST == -1) {
+    status_line(3, "    3 NO CONVERGENCE ON PILE CAP");
+    return;
+  }
+
+  // Normal result pass: the state at the last converged load fraction.
+  for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
+  chan_line(LURUN, "");
+  chan_line(LURUN, fmt_x(10) + "NUMBER OF GLOBAL ITERATIONS = " + fmt_i(4, s.ITER));
+  chan_line(LURUN, "");
+  chan_flush(LURUN);
+  if (s.TCONV < 1.0 - RUN.YMIN) {
+    for (int lu : {LURES, LUSUM}) {
+      chan_line(lu, "");
+      chan_line(lu, "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
+      chan_line(lu, fmt_x(20) + "  RESULTS ARE FOR " + fmt_f(8, 2, 100.0 * s.TCONV) + "% OF THE TOTAL LOAD");
+      chan_line(lu, "");
+    }
+    status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
+  } else {
+    status_line(1, "    1 ANALYSIS COMPLETED");
+  }
+  RUN.IPHASE = 1;
+  // The pile solutions store their results of the final state.
+  chan_open(LUPRES, FILES.FNPRES, open_kind::emptied);
+  double F[6];
+  FVEC(F, s.U.v, istat);
+  chan_close(LUPRES);
+  CASEST.NENVS += 1;
+  RUN.IPHASE = 0;
+}
+
+}  // namespace karvo

@@ -1,0 +1,150 @@
+// The thread-count rule and the two parallel sums over the pile groups: the
+// total pile force on the cap (FVEC) and the cap tangent stiffness (STIFF).
+//
+// Each pile group's term is carried from its head to the cap origin and kept
+// in the group's own slot of the sum area; after the loop the slots are added
+// in group order on the main thread. The sums are therefore the serial sums
+// to the last digit, whatever the thread count. The slots are sized on the
+// main thread before the loop; a worker writes only its group's slot.
+#include <omp.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "group3d/group3d.h"
+#include "model/casestate.h"
+#include "model/options.h"
+#include "model/runstate.h"
+#include "pile/pile.h"
+#include "pile/pilesol.h"
+#include "pile/pile_warnings.h"
+#include "soil/soil.h"
+
+namespace karvo {
+
+namespace {
+
+// Per-group terms of the current sum: 6 (force) or 36 (stiffness) values per
+// group, group g at offset (g - 1) * width.
+struct sum_area {
+  std::vector<double> term;
+  std::vector<axial_work> work;  // (t) axial work area of thread t
+  void size_for(int ngroups, int width, int nthreads) {
+    const std::size_t n = std::size_t(std::max(ngroups, 0)) * std::size_t(width);
+    if (term.size() < n) term.resize(n);
+    if (work.size() < std::size_t(nthreads)) work.resize(std::size_t(nthreads));
+  }
+};
+sum_area SUM_AREA;
+
+// Applies the rule before a sum over the pile groups; returns the count.
+int sum_threads() {
+  SETTHR3D(CASEST.NTHREQ, RUN.NTHCAS, RUN.NTHRUN, OPT.NPILE, 0);
+  return std::max(1, omp_get_max_threads());
+}
+
+// Statuses and kept warning lines of the loop, in group order.
+void merge_workers(int& istat) {
+  const int st = worker_merge_status();
+  if (istat == 0) istat = st;
+  worker_flush();
+  pile_run_warnings();
+}
+
+}  // namespace
+
+pile_response library_pile_response() { return {PILESOL, PHSTIF}; }
+pile_response PILE_RESPONSE = library_pile_response();
+
+int thread_count_rule(int nthreq, int nprocs, int nitems, int capflag, int& ncas, int& nrun) {
+  int n;
+  if (nthreq != 0) {
+    n = std::min(nprocs, nthreq);
+  } else if (nprocs > 3) {
+    n = nprocs - 2;
+  } else if (nprocs >= 2) {
+    n = nprocs - 1;
+  } else {
+    n = nprocs;
+  }
+  n = std::min(n, nitems);
+  if (capflag == 1) n = std::min(n, 2);
+  ncas = std::max(ncas, n);
+  nrun = std::max(nrun, n);
+  // A runtime that reports no processors, a negative request or no items
+  // still leaves one thread.
+  return std::max(n, 1);
+}
+
+void SETTHR3D(const int& nthreq, int& ncas, int& nrun, const int& nitems, const int& capflag) {
+  omp_set_num_threads(thread_count_rule(nthreq, omp_get_num_procs(), nitems, capflag, ncas, nrun));
+}
+
+void FVEC(double* F, const double* U, int& istat) {
+  for (int i = 0; i < 6; ++i) F[i] = 0.0;
+  const int n = OPT.NPILE;
+  const int nthr = sum_threads();
+  const double t0 = omp_get_wtime();
+  SUM_AREA.size_for(n, 6, nthr);
+  worker_begin(n);
+  double* term = SUM_AREA.term.data();
+  axial_work* work = SUM_AREA.work.data();
+  const pile_response resp = PILE_RESPONSE;
+#pragma omp parallel for schedule(static) num_threads(nthr)
+  for (int g = 1; g <= n; ++g) {
+    worker_scope scope(g);
+    double M1[36], M2[36], M3[36], M4[36], uh[6], Fh[6] = {};
+    double* Fg = term + std::size_t(g - 1) * 6;
+    PTRAN3(g, M1, M2, M3, M4);
+    MATV6(uh, M2, U, 1);
+    int st = 0;
+    resp.pilesol(g, Fh, uh, st, work[omp_get_thread_num()]);
+    worker_status(g) = st;
+    if (st != 0) {
+      for (int i = 0; i < 6; ++i) Fg[i] = 0.0;
+    } else {
+      MATV6(Fg, M1, Fh, 1);
+    }
+  }
+  for (int g = 1; g <= n; ++g) {
+    const double* Fg = term + std::size_t(g - 1) * 6;
+    for (int i = 0; i < 6; ++i) F[i] += Fg[i];
+  }
+  RUN.TPARA += omp_get_wtime() - t0;
+  merge_workers(istat);
+}
+
+void STIFF(double* K, const double* U, const double* DU, int ITER, int KSTEP, int& istat) {
+  for (int i = 0; i < 36; ++i) K[i] = 0.0;
+  const int n = OPT.NPILE;
+  const int nthr = sum_threads();
+  const double t0 = omp_get_wtime();
+  SUM_AREA.size_for(n, 36, nthr);
+  worker_begin(n);
+  double* term = SUM_AREA.term.data();
+  axial_work* work = SUM_AREA.work.data();
+  const pile_response resp = PILE_RESPONSE;
+#pragma omp parallel for schedule(static) num_threads(nthr)
+  for (int g = 1; g <= n; ++g) {
+    worker_scope scope(g);
+    double M1[36], M2[36], M3[36], M4[36], uh[6], Kh[36] = {}, KM[36];
+    PTRAN3(g, M1, M2, M3, M4);
+    MATV6(uh, M2, U, 1);
+    int st = 0;
+    resp.phstif(g, Kh, uh, DU, ITER, KSTEP, st, work[omp_get_thread_num()]);
+    worker_status(g) = st;
+    // M1 Kh M2, column by column; every group is added whatever its status.
+    MATV6(KM, Kh, M2, 6);
+    MATV6(term + std::size_t(g - 1) * 36, M1, KM, 6);
+  }
+  for (int g = 1; g <= n; ++g) {
+    const double* Kg = term + std::size_t(g - 1) * 36;
+    for (int i = 0; i < 36; ++i) K[i] += Kg[i];
+  }
+  const double dt = omp_get_wtime() - t0;
+  if (RUN.IPHASE == 0) RUN.TPARA += dt;
+  else RUN.TPRNT += dt;
+  merge_workers(istat);
+}
+
+}  // namespace karvo

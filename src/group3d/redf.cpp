@@ -1,0 +1,118 @@
+// Reduction factors of closely spaced piles during the cap iteration.
+//
+// A pile that leads in the direction of the cap movement is reduced
+// differently from one that trails, and a skewed movement combines the
+// factors of the two lateral directions: PFACY and YFACY, which the p-y
+// curves apply, become the root of the sum of squares of the Y factors
+// (PFACY0, YFACY0) and the Z factors (PFACZ, YFACZ), weighted by the
+// direction cosines of the lateral cap movement.
+#include <cmath>
+
+#include "group3d/group3d.h"
+#include "model/options.h"
+#include "model/runstate.h"
+#include "model/storage.h"
+#include "soil/soil.h"
+
+namespace karvo {
+
+namespace {
+
+// Sense of a movement component: -1 when negative, else +1.
+double sense(double w) { return w < 0.0 ? -1.0 : 1.0; }
+
+// The directional factors for movement in the senses sy, sz; the Y factors
+// are kept as PFACY0, YFACY0. Returns the estimates' status.
+int directional_factors(double sy, double sz) {
+  int st = CSFACY(sy, false);
+  if (st == 0) st = CSFACZ(sz, false);
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    WORK.PFACY0(g) = WORK.PFACY(g);
+    WORK.YFACY0(g) = WORK.YFACY(g);
+  }
+  return st;
+}
+
+}  // namespace
+
+int REDFPIL(const double* W, const double* P, int ITER, int TORS) {
+  const int kredf = OPT.KREDF;
+  int st = 0;
+  if (kredf == 1) st = directional_factors(sense(W[1]), sense(W[2]));
+  if (kredf == 3) st = directional_factors(sense(OPT.SMPREY), sense(OPT.SMPREZ));
+  if (st != 0) return st;
+
+  // Direction weights: the lateral cap translation, else the lateral loads,
+  // else Y alone; a predefined movement, else both equally.
+  double a = std::fabs(W[1]), b = std::fabs(W[2]);
+  if (a == 0.0 && b == 0.0) {
+    a = std::fabs(P[1]);
+    b = std::fabs(P[2]);
+    if (a == 0.0 && b == 0.0) {
+      a = 1.0;
+      b = 0.0;
+    }
+  }
+  if (kredf == 3 || kredf == 4) {
+    a = std::fabs(OPT.SMPREY);
+    b = std::fabs(OPT.SMPREZ);
+    if (a == 0.0 && b == 0.0) a = b = 1.0;
+  }
+  // A pure torsion that has not settled in 20 iterations: both directions.
+  if (ITER >= 21 && TORS == 1) {
+    if (kredf == 1) {
+      st = directional_factors(1.0, 1.0);
+      if (st != 0) return st;
+      a = b = 1.0;
+    } else if (kredf == 2) {
+      a = b = 1.0;
+    }
+  }
+  const double r = std::sqrt(a * a + b * b);
+  const double wy = a / r, wz = b / r;
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    WORK.PFACY(g) = std::hypot(wy * WORK.PFACY0(g), wz * WORK.PFACZ(g));
+    WORK.YFACY(g) = std::hypot(wy * WORK.YFACY0(g), wz * WORK.YFACZ(g));
+  }
+  return 0;
+}
+
+void REDFITER(double* KR, const double* U, const double* DU, const double* P, int ITER,
+              int KSTEP, int TORS, int& istat) {
+  // Difference steps: translation and rotation, as for the pile-head stiffness.
+  double ht = OPT.IUNITS == 2 ? 2.54E-9 : 1.0E-7;
+  double hr = 1.0E-11;
+  if (KSTEP != 1) {
+    if (ITER <= 2) {
+      ht *= 1.0E-4;
+    } else {
+      const double du = std::sqrt(DU[0] * DU[0] + DU[1] * DU[1] + DU[2] * DU[2]);
+      const double dr = std::sqrt(DU[3] * DU[3] + DU[4] * DU[4] + DU[5] * DU[5]);
+      if (100.0 * ht > du) ht *= 1.0E-4;
+      if (dr < 1.0E-9) hr = 1.0E-13;
+    }
+  }
+  double Fp[6][6], Fm[6][6], V[6];
+  for (int i = 0; i < 6; ++i) V[i] = U[i];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int j = 0; j < 6; ++j) {
+      const double h = j < 3 ? ht : hr;
+      V[j] = U[j] + (pass == 0 ? h : -h);
+      // A failed estimate of the factors ends the differences at once.
+      const int st = REDFPIL(V, P, ITER, TORS);
+      if (st != 0) {
+        if (istat == 0) istat = st;
+        for (int i = 0; i < 36; ++i) KR[i] = 0.0;
+        return;
+      }
+      FVEC(pass == 0 ? Fp[j] : Fm[j], V, istat);
+      V[j] = U[j];
+    }
+  }
+  for (int j = 0; j < 6; ++j) {
+    const double h = j < 3 ? ht : hr;
+    for (int i = 0; i < 6; ++i) KR[i + 6 * j] = (Fp[j][i] - Fm[j][i]) / (2.0 * h);
+  }
+}
+
+}  // namespace karvo

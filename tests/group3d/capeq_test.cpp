@@ -1,0 +1,365 @@
+// Cap equilibrium on piles of known linear head stiffness: the pile response
+// is replaced by springs at the pile head (axial ka, lateral kl, torsion kt,
+// head rotation kr), so that the cap state is known by hand: equal shares,
+// the rigid-cap formula, pure torsion on a circle, and the paths of halving,
+// final failure, a singular tangent and a cancel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "group3d/capeq_parts.h"
+#include "model/casestate.h"
+#include "model/files.h"
+#include "model/input.h"
+#include "model/pilestate.h"
+#include "model/pystate.h"
+#include "model/runstate.h"
+#include "model/status.h"
+#include "model/storage.h"
+#include "pile/pile.h"
+#include "prep_fixture.h"
+#include "runctl/channels.h"
+
+namespace karvo {
+namespace {
+
+// Head springs of every pile in pile axes = global axes (vertical piles):
+// along X (axial), Y, Z (lateral), about X (torsion), about Y, Z (rotation).
+struct springs {
+  double k[6] = {1.0e3, 1.0e2, 1.0e2, 0.0, 0.0, 0.0};
+  double stiff_factor = 1.0;    // tangent = factor x true tangent beyond the limit
+  double limit = 1.0e30;        // axial head displacement beyond which the piles misbehave
+  bool plastic = false;         // beyond the limit the axial force stays at its limit value
+  bool no_closure = false;      // beyond the limit: a lateral solution that does not close
+  int cancel_after = 0;         // write 1 into the cancel file after this many force calls
+};
+springs SPR;
+int FORCE_CALLS = 0;
+std::vector<std::vector<double>> HEADS;  // (g) head displacement of the last force call
+
+void spring_pilesol(int g, double* F, const double* uh, int&, axial_work&) {
+  for (int i = 0; i < 6; ++i) F[i] = -SPR.k[i] * uh[i];
+  if (SPR.plastic && uh[0] > SPR.limit) F[0] = -SPR.k[0] * SPR.limit;
+  if (g == 1) ++FORCE_CALLS;
+  if (SPR.cancel_after > 0 && g == 1 && FORCE_CALLS == SPR.cancel_after) {
+    std::ofstream(FILES.FNSTOP) << "1\n";
+  }
+  if (SPR.no_closure && uh[0] > SPR.limit) ierrg_raise(IERRG_NO_CLOSURE);
+  HEADS[std::size_t(g)].assign(uh, uh + 6);
+}
+
+void spring_phstif(int, double* K, const double* uh, const double*, int, int, int&, axial_work&) {
+  const double f = uh[0] > SPR.limit ? SPR.stiff_factor : 1.0;
+  for (int i = 0; i < 36; ++i) K[i] = 0.0;
+  for (int i = 0; i < 6; ++i) K[i * 7] = -f * SPR.k[i];
+}
+
+class capeq_test : public test::prep_test {
+ protected:
+  void SetUp() override {
+    setup(1, 3);
+    CASEST.reset();
+    PILEST.reset();
+    PYST.reset();
+    CASEST.ILC = 1;
+    INPUT.NLCASE = 1;
+    CASEST.NPOINT = CASEST.IPOINT = 1;
+    CASEST.TOLCAP = 1.0e-6;
+    CASEST.DTINI = 1.0;
+    CASEST.DTMINC = 0.1;
+    CASEST.MAXCAP = 50;
+    CASEST.NTHREQ = 0;
+    RUN.NTHMAX = 8;
+    SPR = springs();
+    FORCE_CALLS = 0;
+    for (auto [lu, ext] : {std::pair{LUSTAT, "sta"}, {LUTRC, "trc"}, {LUSUM, "sum"}})
+      chan_open(lu, (dir_ / ext).string(), open_kind::emptied);
+    FILES.FNPROG = (dir_ / "prg").string();
+    FILES.FNSTOP = (dir_ / "stp").string();
+    FILES.FNMSG = (dir_ / "msg").string();
+    FILES.FNPRES = (dir_ / "pre").string();
+    PILE_RESPONSE = {spring_pilesol, spring_phstif};
+  }
+  void TearDown() override {
+    PILE_RESPONSE = library_pile_response();
+    for (int lu : {LUSTAT, LUTRC, LUSUM}) chan_close(lu);
+    test::prep_test::TearDown();
+  }
+
+  // A vertical pile of group g with its head at (0, y, z) from the cap origin.
+  void pile_at(int g, double y, double z) {
+    OPT.NPILE = std::max(OPT.NPILE, g);
+    WORK.XCOOR(g) = 0.0;
+    WORK.YCOOR(g) = y;
+    WORK.ZCOOR(g) = z;
+    WORK.BETA(g) = 2.0 * std::atan(1.0);
+    WORK.ALPHA(g) = 0.0;
+    WORK.ANG4(g) = 0.0;
+    WORK.NOPILE(g) = 1.0;
+  }
+
+  // One pile at the origin, fixed head.
+  void one_pile() {
+    pile_at(1, 0.0, 0.0);
+    SPR.k[3] = SPR.k[4] = SPR.k[5] = 10.0;
+  }
+
+  cap_loads solve(cap_loads P, int& istat) {
+    HEADS.assign(std::size_t(OPT.NPILE) + 1, {});
+    int kind = 0, last = 0;
+    cap_loads FC, UC, PL, PD, XP;
+    cap_flags IDOF;
+    istat = 0;
+    CAPEQ(kind, last, istat, FC, UC, P, PL, PD, XP, IDOF);
+    return P;
+  }
+  std::vector<std::string> file(const std::string& name) {
+    for (int lu : {LUSTAT, LURUN, LURES}) chan_flush(lu);
+    std::ifstream in(dir_ / name);
+    std::vector<std::string> v;
+    for (std::string s; std::getline(in, s);) v.push_back(s);
+    return v;
+  }
+  std::vector<std::string> log() { return lines(LURUN); }
+  std::vector<std::string> results() { return lines(LURES); }
+  int count(const std::vector<std::string>& v, const std::string& s) {
+    int n = 0;
+    for (const auto& l : v) n += l == s;
+    return n;
+  }
+};
+
+// Head force of group g on the cap (global axes) at the last force call.
+void head_force(int g, double* F) {
+  for (int i = 0; i < 6; ++i) F[i] = -SPR.k[i] * HEADS[std::size_t(g)][std::size_t(i)];
+}
+
+// Sum of the pile-head forces and moments about the cap origin.
+void resultant(int n, double* S) {
+  for (int i = 0; i < 6; ++i) S[i] = 0.0;
+  for (int g = 1; g <= n; ++g) {
+    double F[6];
+    head_force(g, F);
+    const double r[3] = {WORK.XCOOR(g), WORK.YCOOR(g), WORK.ZCOOR(g)};
+    for (int i = 0; i < 3; ++i) S[i] += F[i];
+    S[3] += r[1] * F[2] - r[2] * F[1] + F[3];
+    S[4] += r[2] * F[0] - r[0] * F[2] + F[4];
+    S[5] += r[0] * F[1] - r[1] * F[0] + F[5];
+  }
+}
+
+TEST_F(capeq_test, EqualSharesUnderACentralVerticalLoadAndTheRigidCapFormulaUnderAnEccentricOne) {
+  // Pinned heads (no rotational springs), a 2 x 3 grid at +-1.5 in Y, -2, 0, 2 in Z.
+  int g = 0;
+  for (double y : {-1.5, 1.5})
+    for (double z : {-2.0, 0.0, 2.0}) pile_at(++g, y, z);
+  const double V = 600.0;
+  int st = 0;
+  cap_loads P;
+  P(1) = V;
+  solve(P, st);
+  ASSERT_EQ(st, 0);
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(-SPR.k[0] * HEADS[std::size_t(i)][0], -V / 6, 1e-9);
+  EXPECT_EQ(file("sta").back(), "    1 ANALYSIS COMPLETED");
+
+  // V at y = e: Q_i = V/n + V e y_i / sum y^2 (sum y^2 = 6 x 2.25).
+  const double e = 0.9;
+  P = cap_loads();
+  P(1) = V;
+  P(6) = -e * V;  // the moment about Z of a vertical load at y = e
+  const cap_loads reported = solve(P, st);
+  ASSERT_EQ(st, 0);
+  for (int i = 1; i <= 6; ++i) {
+    const double Q = V / 6 + V * e * WORK.YCOOR(i) / (6 * 2.25);
+    EXPECT_NEAR(SPR.k[0] * HEADS[std::size_t(i)][0], Q, 1e-9) << i;
+  }
+  // Cap equilibrium: the pile-head forces and moments balance the cap load.
+  double S[6];
+  resultant(6, S);
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(S[i - 1] + reported(i), 0.0, 1e-9) << i;
+  EXPECT_EQ(reported(1), V);
+}
+
+TEST_F(capeq_test, EveryPileHeadMovesWithTheRigidCapAndAGeneralLoadIsBalanced) {
+  // Fixed heads: rotational springs too; piles off both axes.
+  SPR.k[3] = 50.0;
+  SPR.k[4] = SPR.k[5] = 80.0;
+  const double pos[4][2] = {{1.0, 0.5}, {-2.0, 1.0}, {0.5, -1.5}, {-1.0, -2.5}};
+  for (int g = 1; g <= 4; ++g) pile_at(g, pos[g - 1][0], pos[g - 1][1]);
+  WORK.XCOOR(3) = 0.4;  // one head below the others
+  cap_loads P;
+  const double load[6] = {900.0, 40.0, -70.0, 120.0, -60.0, 35.0};
+  for (int i = 1; i <= 6; ++i) P(i) = load[i - 1];
+  int st = 0;
+  const cap_loads R = solve(P, st);
+  ASSERT_EQ(st, 0);
+  const cap_loads U = CAPEQ_LAST.U;
+  for (int g = 1; g <= 4; ++g) {
+    const double r[3] = {WORK.XCOOR(g), WORK.YCOOR(g), WORK.ZCOOR(g)};
+    const double t[3] = {U(4), U(5), U(6)};
+    const double tr[3] = {t[1] * r[2] - t[2] * r[1], t[2] * r[0] - t[0] * r[2], t[0] * r[1] - t[1] * r[0]};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(HEADS[std::size_t(g)][std::size_t(i)], U(i + 1) + tr[i], 1e-12);
+    for (int i = 3; i < 6; ++i) EXPECT_NEAR(HEADS[std::size_t(g)][std::size_t(i)], U(i + 1), 1e-15);
+  }
+  double S[6];
+  resultant(4, S);
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(S[i - 1] + R(i), 0.0, 1e-8) << i;
+}
+
+TEST_F(capeq_test, PureTorsionOnACircleOfPilesAndASymmetricGridStaysSymmetric) {
+  SPR.k[3] = 30.0;
+  const int n = 8;
+  const double r = 2.5, T = 1000.0;
+  for (int g = 1; g <= n; ++g) {
+    const double a = 2.0 * std::acos(-1.0) * (g - 1) / n;
+    pile_at(g, r * std::cos(a), r * std::sin(a));
+  }
+  cap_loads P;
+  P(4) = T;
+  int st = 0;
+  solve(P, st);
+  ASSERT_EQ(st, 0);
+  // Twist = T / (n (kt + kl r^2)); no translation, no other rotation.
+  const double theta = T / (n * (SPR.k[3] + SPR.k[1] * r * r));
+  EXPECT_NEAR(CAPEQ_LAST.U(4), theta, 1e-12);
+  for (int i : {1, 2, 3, 5, 6}) EXPECT_NEAR(CAPEQ_LAST.U(i), 0.0, 1e-12) << i;
+
+  // A 3 x 3 grid under vertical load and lateral load along Y: no movement
+  // along Z, no rotation about X or Y, mirror piles move alike.
+  OPT.NPILE = 0;
+  int g = 0;
+  for (double y : {-2.0, 0.0, 2.0})
+    for (double z : {-2.0, 0.0, 2.0}) pile_at(++g, y, z);
+  P = cap_loads();
+  P(1) = 900.0;
+  P(2) = 50.0;
+  solve(P, st);
+  ASSERT_EQ(st, 0);
+  for (int i : {3, 4, 5}) EXPECT_EQ(CAPEQ_LAST.U(i), 0.0) << i;
+  for (int gz = 0; gz < 3; ++gz)
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(HEADS[std::size_t(gz * 3 + 1)][std::size_t(i)], HEADS[std::size_t(gz * 3 + 3)][std::size_t(i)]);
+}
+
+TEST_F(capeq_test, LoadStepsLandOnTheFullLoad) {
+  one_pile();
+  CASEST.DTINI = 0.3;
+  cap_loads P;
+  P(1) = 100.0;
+  int st = 0;
+  solve(P, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(CAPEQ_LAST.ISTEP, 4);  // 0.3, 0.6, 0.9, 1.0
+  EXPECT_EQ(CAPEQ_LAST.TCONV, 1.0);
+  EXPECT_EQ(CAPEQ_LAST.ITER, 2);   // every step takes two iterations
+  const auto prg = file("prg");
+  ASSERT_GE(prg.size(), 2u);
+  EXPECT_EQ(prg[0], "- ANALYSIS FOR LOAD CASE   1/  1 ( 1/ 8 proc.)");
+  EXPECT_EQ(prg[1], " STEP:    4 COMPLETED");
+  const auto run = log();
+  EXPECT_EQ(count(run, "     STEP     4, TCUR     1.0000, DTCUR     0.3000"), 1);
+}
+
+TEST_F(capeq_test, HalvingThenPartialLoadWithItsWarningAndStatusLine) {
+  // The pile carries at most 60 % of the load: no step beyond converges.
+  // Steps: 1.0 fails, 0.5 converges, 1.0, 0.75, 0.625 fail, the next
+  // increment is below the minimum.
+  one_pile();
+  const double V = 1000.0;
+  SPR.limit = 0.6 * V / SPR.k[0];
+  SPR.plastic = true;
+  CASEST.MAXCAP = 3;
+  cap_loads P;
+  P(1) = V;
+  int st = 0;
+  const cap_loads R = solve(P, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(CAPEQ_LAST.TCONV, 0.5);
+  EXPECT_EQ(R(1), 0.5 * V);
+  EXPECT_NEAR(CAPEQ_LAST.U(1), 0.5 * V / SPR.k[0], 1e-12);
+  EXPECT_EQ(file("sta").back(), "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD");
+  const auto run = log();
+  EXPECT_EQ(count(run, "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE AFTER,    3  ITERATIONS"), 1);
+  EXPECT_EQ(count(run, "     STEP     2, TCUR     0.6250, DTCUR     0.1250"), 1);
+  const auto res = results();
+  EXPECT_EQ(count(res, "                      RESULTS ARE FOR    50.00% OF THE TOTAL LOAD"), 1);
+}
+
+TEST_F(capeq_test, FinalFailureInTheFirstStepAndNoClosure) {
+  one_pile();
+  SPR.limit = -1.0;  // every state misbehaves
+  SPR.stiff_factor = 10.0;
+  CASEST.MAXCAP = 1;
+  cap_loads P;
+  P(1) = 100.0;
+  int st = 0;
+  solve(P, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(CAPEQ_LAST.ISTEP, 1);
+  EXPECT_EQ(CAPEQ_LAST.KLAST, -1);
+  EXPECT_EQ(file("sta").back(), "    3 NO CONVERGENCE ON PILE CAP");
+
+  // A lateral solution that does not close beyond 40 %: 1.0 and 0.5 fail,
+  // 0.25 converges; the warning names the closure and the status line 6.
+  SPR = springs();
+  SPR.k[3] = SPR.k[4] = SPR.k[5] = 10.0;
+  SPR.limit = 0.4 * 100.0 / SPR.k[0];
+  SPR.no_closure = true;
+  CASEST.DTMINC = 0.2;
+  solve(P, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(CAPEQ_LAST.TCONV, 0.25);
+  EXPECT_EQ(file("sta").back(), "    6 NO CONVERGENCE ON PILES   ");
+  const auto run = log();
+  EXPECT_EQ(count(run, "     ** WARNING **  NO CLOSURE ON LATERAL PILE ANALYSIS    "), 1);
+}
+
+TEST_F(capeq_test, ASingularTangentWarnsAtEveryOccurrenceAndEndsWithStatusSeven) {
+  one_pile();
+  SPR.k[2] = 0.0;  // no lateral stiffness along Z: the tangent is singular
+  CASEST.DTMINC = 0.3;
+  cap_loads P;
+  P(1) = 100.0;
+  int st = 0;
+  solve(P, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(file("sta").back(), "    7 SINGULAR STIFFNESS MATRIX ");
+  const auto res = results();
+  // Steps 1.0 and 0.5 each meet it once; 0.25 < 0.3 ends without another warning.
+  EXPECT_EQ(count(res, "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 2);
+}
+
+TEST_F(capeq_test, TheCancelPollStopsTheAnalysisInTheMiddle) {
+  one_pile();
+  SPR.cancel_after = 1;  // the host asks for a stop during the first force evaluation
+  cap_loads P;
+  P(1) = 100.0;
+  int st = 0;
+  solve(P, st);
+  EXPECT_EQ(st, ST_STOPPED);
+  EXPECT_EQ(FORCE_CALLS, 1);
+  EXPECT_TRUE(file("sta").empty());  // no closing pass
+  const auto prg = file("prg");
+  ASSERT_GE(prg.size(), 2u);
+  EXPECT_EQ(prg[1], " STEP:    1 TCUR:    1.0000 ITERATION:    2");
+}
+
+TEST_F(capeq_test, ConvergenceRulesOfTheIterations) {
+  CASEST.TOLCAP = 1.0e-6;
+  // Relative change; tiny increments or movement; small ones from the 41st
+  // iteration; the absolute tolerance only with KALTOL = 1.
+  EXPECT_TRUE(capeq_passes(1.0e-6, 1.0, 1.0e6, 1.0, 0.0, 2));
+  EXPECT_FALSE(capeq_passes(2.0e-6, 1.0, 0.5e6, 1.0, 0.0, 2));
+  EXPECT_TRUE(capeq_passes(0.0, 0.0, 0.0, 0.0, 0.0, 2));
+  EXPECT_FALSE(capeq_passes(1.0, 5.0e-9, 1.0e-3, 1.0, 0.0, 40));
+  EXPECT_TRUE(capeq_passes(1.0, 5.0e-9, 1.0e-3, 1.0, 0.0, 41));
+  EXPECT_FALSE(capeq_passes(1.0, 1.0, 1.0, 0.01, 0.02, 2));
+  CASEST.KALTOL = 1;
+  EXPECT_TRUE(capeq_passes(1.0, 1.0, 1.0, 0.01, 0.02, 2));
+}
+
+}  // namespace
+}  // namespace karvo
