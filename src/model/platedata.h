@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/farray.h"
 
@@ -70,6 +71,20 @@ struct plate_pile_service {
   virtual ~plate_pile_service() = default;
   virtual void forces(int g, const double (&u)[6], double (&F)[6], int& status, bool& no_closure) = 0;
   virtual void tangent(int g, const double (&u)[6], double (&K)[6][6], int& status, bool& no_closure) = 0;
+  // Called on the main thread before the pile points of one pass are
+  // evaluated (forces and tangent may then run on worker threads, one pile
+  // point per call at a time).
+  virtual void begin_pass() {}
+};
+
+// One pile point of the latest pile pass: the plate and head displacements,
+// the head forces and tangent in the pile group's axes, and what the pile
+// solution reported. used: the point lies in an element.
+struct plate_pile_point {
+  double up[6] = {}, ug[6] = {}, fg[6] = {}, kg[6][6] = {};
+  int status = 0;
+  bool no_closure = false;
+  bool used = false;
 };
 
 struct plate_data {
@@ -105,6 +120,7 @@ struct plate_data {
   plate_pile_service* PILES = nullptr;
   bool PNOCLS = false;
   int PSTAT = 0;
+  std::vector<plate_pile_point> PPOINT;  // (k - 1) pile point k of the latest pass
   // Sizes fixed by the driver (never read from the file).
   int NDOFN = 0;   // 6 freedoms per node: u, v, w, theta1, theta2, thetaz
   int NDIME = 0;   // 2 coordinates per node

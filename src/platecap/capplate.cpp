@@ -1,5 +1,6 @@
 // Plate-cap branch: the one door of the group analysis into the plate model
 // of the cap, and the plate file list.
+#include <optional>
 #include <string>
 
 #include "model/casestate.h"
@@ -7,6 +8,7 @@
 #include "model/options.h"
 #include "model/platedata.h"
 #include "model/status.h"
+#include "platecap/pileservice.h"
 #include "platecap/platecap.h"
 #include "runctl/channels.h"
 #include "runctl/fieldwriters.h"
@@ -54,7 +56,14 @@ int CAPPLATE(const double (&P)[6]) {
     plate_report_status(st);
     return st;
   }
-  return PLATEFE();
+  // The pile springs call the model's pile solutions, unless another pile
+  // solution has been put in their place.
+  std::optional<pile_solution_service> piles;
+  plate_pile_service* const given = p.PILES;
+  if (!given && OPT.NPILE > 0) p.PILES = &piles.emplace();
+  const int st = PLATEFE();
+  p.PILES = given;
+  return st;
 }
 
 }  // namespace karvo

@@ -4,10 +4,10 @@
 // The final pile pass runs the pile once more at the converged state, and
 // every accepted step lists the pile-head forces.
 //
-// The single-pile solution is reached through PLATE.PILES. Until the
-// three-dimensional pile solution is connected there, a plate model with
-// active pile points is refused (ST_PLATE_NO_PILES); plates on supports
-// alone never come here.
+// The single-pile solution is reached through PLATE.PILES (CAPPLATE installs
+// the model's pile solutions there). Without one, a plate model with active
+// pile points is refused (ST_PLATE_NO_PILES); plates on supports alone never
+// come here.
 //
 // Axes. The plate's x runs along the model's Z, its y along Y and its z
 // against the vertical X. The plate's theta1 is the slope dw/dx, a rotation
@@ -16,7 +16,9 @@
 // displacement is u_g = T' u_p = (-w, v, u, -thetaz, -theta1, theta2), and
 // forces and stiffness return as F_p = T F_g, K_p = T K_g T', which keeps
 // the work F_p . u_p = F_g . u_g.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "model/platedata.h"
@@ -26,6 +28,7 @@
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/freeformat.h"
+#include "soil/soil.h"
 
 namespace karvo {
 
@@ -96,46 +99,89 @@ int no_pile_solution() {
 
 }  // namespace
 
-// pile_springs: the pile springs of element e into ESTIF and ELFOR.
-// Reads the pile points, IELNOD, ASDIS + TSDIS; calls the pile solution
-// for every point of the element; writes ESTIF (the node's own 6 x 6 block),
-// ELFOR, PSTAT, PNOCLS and the trace lines. Returns 0, ST_PLATE_NO_PILES or
-// ST_PLATE_PILE (a pile status that is not 0). A lateral solution that did
-// not close only sets PNOCLS: the caller fails the iteration.
+// pile_point_pass: the pile points of one element pass. The plate and head
+// displacements of every point in an element are formed here on the calling
+// thread (the shape functions live in PLATE); the pile solutions, tangent
+// then forces, run on worker threads, one pile point per task, each writing
+// only its own PPOINT entry, and their warning lines are written in point
+// order after the loop, so the pass does not depend on the thread schedule.
+// Sets PNOCLS when a lateral solution did not close. Returns 0,
+// ST_PLATE_NO_PILES, or ST_PLATE_PILE for the first point in point order
+// whose pile status is not 0 (message in the listing).
+int pile_point_pass() {
+  plate_data& p = PLATE;
+  p.PPOINT.clear();
+  if (!piles_active(p)) return ST_OK;
+  const int n = p.NCTSTI;
+  p.PPOINT.assign(static_cast<std::size_t>(n), plate_pile_point{});
+  bool any = false;
+  for (int k = 1; k <= n; ++k) {
+    const int e = p.ICTSTI(k);
+    if (e < 1) continue;
+    plate_pile_point& q = p.PPOINT[static_cast<std::size_t>(k - 1)];
+    q.used = any = true;
+    point_displacement(p, k, e, p.ASDIS, &p.TSDIS, q.up);
+    to_pile(q.up, q.ug);
+  }
+  if (!any) return ST_OK;
+  if (!p.PILES) return no_pile_solution();
+  plate_pile_service* piles = p.PILES;
+  plate_pile_point* pts = p.PPOINT.data();
+  piles->begin_pass();
+  worker_begin(n);
+#pragma omp parallel for schedule(dynamic, 1)
+  for (int k = 1; k <= n; ++k) {
+    plate_pile_point& q = pts[k - 1];
+    if (!q.used) continue;
+    worker_scope scope(k);
+    bool nocl = false;
+    piles->tangent(k, q.ug, q.kg, q.status, nocl);
+    if (q.status == 0) piles->forces(k, q.ug, q.fg, q.status, nocl);
+    q.no_closure = nocl;
+    worker_status(k) = q.status;
+  }
+  worker_flush();
+  p.PSTAT = 0;
+  for (int k = 1; k <= n; ++k) {
+    const plate_pile_point& q = pts[k - 1];
+    if (q.status != 0) {
+      p.PSTAT = q.status;
+      return pile_failed(k, q.status);
+    }
+    if (q.no_closure) p.PNOCLS = true;
+  }
+  return ST_OK;
+}
+
+// pile_springs: the pile springs of element e into ESTIF and ELFOR, from the
+// pile points of the latest pile_point_pass, in point order; writes the trace
+// lines. Returns 0.
 int pile_springs(int e) {
   plate_data& p = PLATE;
   if (!piles_active(p)) return ST_OK;
-  for (int k = 1; k <= p.NCTSTI; ++k) {
+  const int n = std::min(p.NCTSTI, static_cast<int>(p.PPOINT.size()));
+  for (int k = 1; k <= n; ++k) {
     if (p.ICTSTI(k) != e) continue;
-    if (!p.PILES) return no_pile_solution();
-    // Steps 1 to 3: the point's displacement, plate and pile axes.
-    double up[6], ug[6];
-    point_displacement(p, k, e, p.ASDIS, &p.TSDIS, up);
-    to_pile(up, ug);
-    chan_line(LUPTRC, six("DDD  ", up));
-    chan_line(LUPTRC, six("DD2  ", ug));
-    // Step 4: the tangent.
-    double kg[6][6] = {}, tk[6][6], kp[6][6];
-    bool nocl = false;
-    p.PSTAT = 0;
-    p.PILES->tangent(k, ug, kg, p.PSTAT, nocl);
-    if (p.PSTAT != 0) return pile_failed(k, p.PSTAT);
-    stiffness_to_plate(kg, tk, kp);
+    const plate_pile_point& q = p.PPOINT[static_cast<std::size_t>(k - 1)];
+    if (!q.used) continue;
+    QSHAPE(p.XCTSTI(2 * k - 1), p.XCTSTI(2 * k), p.NNODE);
+    chan_line(LUPTRC, six("DDD  ", q.up));
+    chan_line(LUPTRC, six("DD2  ", q.ug));
+    // The tangent in plate axes.
+    double tk[6][6], kp[6][6];
+    stiffness_to_plate(q.kg, tk, kp);
     for (int i = 0; i < 6; ++i) chan_line(LUPTRC, six(("SS2  " + fmt_i(5, i + 1)).c_str(), tk[i]));
     for (int i = 0; i < 6; ++i) chan_line(LUPTRC, six(("SS   " + fmt_i(5, i + 1)).c_str(), kp[i]));
-    // Step 5: the spring on each node's own block.
+    // The spring on each node's own block.
     for (int a = 1; a <= p.NNODE; ++a)
       for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 6; ++j) {
           const double v = -kp[i - 1][j - 1];
           if (std::fabs(v) >= TINY) p.ESTIF(6 * (a - 1) + i, 6 * (a - 1) + j) += p.SHPVAL(a) * v;
         }
-    // Step 6: the force, a load on the plate.
-    double fg[6] = {}, fp[6];
-    p.PILES->forces(k, ug, fg, p.PSTAT, nocl);
-    if (p.PSTAT != 0) return pile_failed(k, p.PSTAT);
-    if (nocl) p.PNOCLS = true;
-    to_plate(fg, fp);
+    // The force, a load on the plate.
+    double fp[6];
+    to_plate(q.fg, fp);
     for (int a = 1; a <= p.NNODE; ++a)
       for (int i = 1; i <= 6; ++i)
         if (std::fabs(fp[i - 1]) >= TINY) p.ELFOR((e - 1) * p.NEVAB + 6 * (a - 1) + i) += p.SHPVAL(a) * fp[i - 1];

@@ -107,11 +107,14 @@ int SHELSTF();
 
 // ---- Pile springs (pilesprings.cpp) ----
 
-// The pile springs of element e into ESTIF and ELFOR, from the pile solution
-// PLATE.PILES at every pile point of the element (pile point k is the head
-// of pile group k). Sets PNOCLS when a lateral pile solution did not close.
-// 0, ST_PLATE_NO_PILES (no pile solution to call) or ST_PLATE_PILE (a pile
-// status that is not 0, with its message in the listing).
+// The pile points of one element pass: head forces and tangent from the pile
+// solution PLATE.PILES at every pile point in an element (pile point k is the
+// head of pile group k), on worker threads, one point per task, into
+// PPOINT. Sets PNOCLS when a lateral pile solution did not close. 0,
+// ST_PLATE_NO_PILES (no pile solution to call) or ST_PLATE_PILE (a pile
+// status that is not 0, first in point order, message in the listing).
+int pile_point_pass();
+// The pile springs of element e into ESTIF and ELFOR from PPOINT. 0.
 int pile_springs(int e);
 // The pile-head forces at ASDIS in the plate listing (accepted steps).
 int pile_force_table();

@@ -205,6 +205,8 @@ int SHELSTF() {
   const int nn = p.NNODE, nev = p.NEVAB;
   p.PNOCLS = false;
   p.PSTAT = 0;
+  // The pile points first (the pile springs of step 9 take their values).
+  if (const int st = pile_point_pass(); st != ST_OK) return st;
   for (int e = 1; e <= p.NELEM; ++e) {
     // Step 1: geometry and material.
     QSHAPE(0.0, 0.0, nn);
