@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runctl/rundir.h"
+#include "runner_env.h"
 
 namespace karvo {
 namespace {
@@ -38,7 +39,7 @@ std::vector<std::pair<double, double>> points_of(const std::vector<std::string>&
 
 TEST_F(example_run, ThreeDimensionalExamplePrintsSoftClayAndSand) {
   test::write_file(dir_ / "ex.inp", read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group3d_soft_clay_sand.inp"));
-  ASSERT_EQ(std::system((std::string(KARVO_RUNNER) + " ex.inp > runner.out 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str()), 0);
   const auto echo = read_lines(dir_ / "ex.ech");
   const std::string I = "         ";
   auto at = [&](const std::string& s) {
@@ -93,7 +94,7 @@ TEST_F(example_run, ExamplesShowTheirGeneratedCurves) {
     SCOPED_TRACE(e.name);
     test::write_file(dir_ / "ex.inp",
                      read_file(std::string(KARVO_SOURCE_DIR) + "/examples/" + e.name + ".inp"));
-    ASSERT_EQ(std::system((std::string(KARVO_RUNNER) + " ex.inp > runner.out 2>&1").c_str()), 0);
+    ASSERT_EQ(std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str()), 0);
     const auto echo = read_lines(dir_ / "ex.ech");
     const auto ltr = read_lines(dir_ / "ex.ltr");
     auto count = [](const std::vector<std::string>& v, const std::string& s) {
@@ -126,7 +127,7 @@ namespace {
 TEST_F(example_run, PlaneExampleReachesCapEquilibrium) {
   test::write_file(dir_ / "ex.inp",
                    read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group2d_si.inp"));
-  ASSERT_EQ(std::system((std::string(KARVO_RUNNER) + " ex.inp > runner.out 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str()), 0);
   const auto sta = read_lines(dir_ / "ex.sta");
   const auto run = read_lines(dir_ / "ex.run");
   auto has = [](const std::vector<std::string>& v, const std::string& s) {

@@ -10,6 +10,7 @@
 #include "echo/echo.h"
 #include "model/status.h"
 #include "prep_fixture.h"
+#include "runner_env.h"
 
 namespace karvo {
 namespace {
@@ -164,7 +165,7 @@ class EchoExamples : public ::testing::Test {
       if (at != std::string::npos) input.replace(at, from.size(), to);
     }
     std::ofstream(dir / (name + ".inp")) << input;
-    const std::string cmd = "cd '" + dir.string() + "' && " + KARVO_RUNNER + " " + name + ".inp > /dev/null 2>&1";
+    const std::string cmd = test::runner_env() + "cd '" + dir.string() + "' && " + KARVO_RUNNER + " " + name + ".inp > /dev/null 2>&1";
     (void)std::system(cmd.c_str());
     std::ifstream in(dir / (name + ext));
     std::vector<std::string> v;

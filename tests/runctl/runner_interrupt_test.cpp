@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "runctl/rundir.h"
+#include "runner_env.h"
 
 namespace karvo {
 namespace {
@@ -57,6 +58,7 @@ class runner_interrupt : public test::run_dir {
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (!std::freopen("stdout.txt", "w", stdout) || !std::freopen("stderr.txt", "w", stderr)) ::_exit(99);
+      test::set_runner_env();
       ::execl(KARVO_RUNNER, "karvo", "long.inp", "--out", "out", static_cast<char*>(nullptr));
       ::_exit(98);
     }

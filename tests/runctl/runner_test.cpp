@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "runctl/rundir.h"
+#include "runner_env.h"
 
 namespace karvo {
 namespace {
@@ -25,7 +26,7 @@ using test::write_file;
 // Runs the runner with the arguments (after the shell commands of prefix);
 // returns its exit code and output.
 int run_runner(const std::string& args, std::string& out, const std::string& prefix = "") {
-  const std::string cmd = prefix + std::string(KARVO_RUNNER) + " " + args + " 2>&1";
+  const std::string cmd = test::runner_env() + prefix + KARVO_RUNNER + " " + args + " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");
   if (p == nullptr) return -1;
   char buf[4096];
