@@ -110,6 +110,8 @@ void capeq_close(capeq_state& s, cap_loads&, cap_loads&, int& istat) {
 
   // Normal result pass: the state at the last converged load fraction.
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
+  point_result_pass(s);
+  CAPENV(*s.P, s.U);
   chan_line(LURUN, "");
   chan_line(LURUN, fmt_x(10) + "NUMBER OF GLOBAL ITERATIONS = " + fmt_i(4, s.ITER));
   chan_line(LURUN, "");

@@ -1,6 +1,7 @@
 // Reset of the model areas at the start of a run.
 #include "model/reset_model.h"
 
+#include "model/capresults.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
 #include "model/curvetab.h"
@@ -33,6 +34,7 @@ void reset_model() {
   CAP2D.reset();
   PILEST.reset();
   PLATE.reset();
+  CAPRES.reset();
 }
 
 }  // namespace karvo
