@@ -94,8 +94,17 @@ void data_values(int lead, const double* v, int ndof, int stride, int gap) {
   WREOL(LUDATA);
 }
 
-// The matrix on the four files after the level's lines.
+// The matrix on the four files after the level's lines. A stiffness matrix
+// file that could not be opened costs only that file: the matrix still goes
+// to the reports, and a warning says so.
 void write_matrix_kmat(int ndof, const double* K) {
+  if (!chan_is_open(LUKMAT)) {
+    const std::string lines[] = {"", "     ** WARNING **  THE STIFFNESS MATRIX FILE IS NOT OPEN: "
+                                     "THE EQUIVALENT STIFFNESS MATRIX IS IN THE REPORTS ONLY"};
+    chan_block(LURES, lines, 2);
+    chan_block(LURUN, lines, 2);
+    return;
+  }
   chan_line(LUKMAT, "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
   for (int i = 1; i <= ndof; ++i) {
     WRBLNK(LUKMAT, 5);

@@ -147,6 +147,23 @@ TEST_F(cap_stiffness, NoGroupsPrintZeros) {
   EXPECT_EQ(text(LURES).find("COMPUTED"), std::string::npos);
 }
 
+TEST_F(cap_stiffness, StiffnessFileThatDidNotOpenCostsOnlyThatFile) {
+  four_piles();
+  run();
+  double K1[36];
+  for (int i = 0; i < 36; ++i) K1[i] = K[i];
+  chan_close(LUKMAT);
+  run();
+  for (int i = 0; i < 36; ++i) EXPECT_EQ(K[i], K1[i]);
+  EXPECT_NE(text(LURES).find("THE STIFFNESS MATRIX FILE IS NOT OPEN"), std::string::npos);
+  EXPECT_NE(text(LURUN).find("THE STIFFNESS MATRIX FILE IS NOT OPEN"), std::string::npos);
+  // The reports carry both levels' matrices.
+  const auto res = lines(LURES);
+  int n = 0;
+  for (const std::string& l : res) n += l == "          * EQUIVALENT STIFFNESS MATRIX AT ORIGIN *";
+  EXPECT_EQ(n, 2);
+}
+
 TEST_F(cap_stiffness, TargetLines) {
   struct row {
     int ndim;
