@@ -91,4 +91,16 @@ struct capeq_outcome {
 };
 extern capeq_outcome CAPEQ_LAST;
 
+// ---------------------------------------------------------------------------
+// Results writer. ENVEWR(0, 0): the per-pile reports of the case just
+// analysed (after its result pass); ENVEWR(1 cases / 2 combinations, bound 1
+// minimum / 2 maximum): an envelope of the series with its Table L. Writes
+// the results data file, the results report, the pile result scratch file
+// and the summary pile-top tables. ENVINI clears the envelopes before a
+// series. CAPENV enters the cap load P and displacement U at the origin of a
+// result pass into the cap envelopes. Main thread.
+void ENVEWR(int kind, int bound);
+void ENVINI();
+void CAPENV(const cap_loads& P, const cap_loads& U);
+
 }  // namespace karvo
