@@ -36,4 +36,14 @@ bool capeq_passes(double err, double inc, double tot, double mx, double tolabs, 
 // status line and result pass. istat: as the caller left it (not tested).
 void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
 
+// Point-plan passes of the closing pass (closing_plan.cpp). capeq_flex_failed:
+// the records of a flexibility level without a result (nothing outside a
+// flexibility run). capeq_plan_pass: the records of a flexibility run, the
+// pass of a pushover point or the equivalent-stiffness pass of a stiffness
+// level; returns false when the normal result pass is to follow (any other
+// analysis, or a stiffness level that is a single pass or has failed, with
+// FC and UC set).
+void capeq_flex_failed();
+bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
+
 }  // namespace karvo

@@ -10,6 +10,7 @@
 #include "model/options.h"
 #include "model/pilestate.h"
 #include "model/platedata.h"
+#include "model/pointplan.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
@@ -33,6 +34,8 @@ void reset_model() {
   CAP2D.reset();
   PILEST.reset();
   PLATE.reset();
+  PLAN.reset();
+  FLXMEM.reset();
 }
 
 }  // namespace karvo
