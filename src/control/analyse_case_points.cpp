@@ -69,6 +69,15 @@ void rebuild_case_loads(int ic, stage_vectors& sv) {
   }
 }
 
+// Hold flag of cap load component k. The flags follow the order of the
+// input's load components (force X, force Y, moment Z, force Z, moment Y,
+// moment X: the plane model's three first), as the echo report labels them;
+// in the plane model component 3 is the moment and flag 3 holds it.
+int hold_flag(int k) {
+  static constexpr int FLAG_3D[6] = {1, 2, 4, 6, 5, 3};
+  return OPT.NDIM == 2 ? k : FLAG_3D[k - 1];
+}
+
 // Values local to the case's plan.
 struct case_plan {
   int ic = 0;
@@ -232,8 +241,7 @@ void plain_or_flex_point(case_plan& c, stage_vectors& sv, int& istat) {
       if (CASEST.IPUSH == 1) {
         const double f = PLAN.PFACTC(CASEST.IPOINT);
         for (int k = 1; k <= ndof; ++k) {
-          // The plane model's moment (slot 3) is held by flag 3 as well.
-          if (PLAN.IPHOLDC(k) != 0) continue;
+          if (PLAN.IPHOLDC(hold_flag(k)) != 0) continue;
           sv.PAPP(k) *= f;
           if (at_point) sv.PD(k) *= f;
         }
@@ -287,6 +295,16 @@ void level_setup(case_plan& c, stage_vectors& sv) {
   } else {
     PLAN.NTHIST = 0;
   }
+  // The history holds MXTHIST pairs, one per analysis after the seed of a
+  // later level: the analyses of a level are bounded by it.
+  const int room = MXTHIST - (l > 1 ? 1 : 0);
+  if (CASEST.NITPT > room) {
+    chan_line(LURUN, "");
+    chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE TARGET HISTORY HOLDS " + fmt_i(2, MXTHIST) +
+                         " PAIRS, LEVEL " + fmt_i(4, l) + " RUNS AT MOST " + fmt_i(2, room) + " ANALYSES");
+    chan_flush(LURUN);
+    CASEST.NITPT = room;
+  }
   PLAN.ITDOF = static_cast<int>(c.P(2));
   if (plane && PLAN.ITDOF == 6) PLAN.ITDOF = 3;
   if (PLAN.ITDOF > ndof) PLAN.ITDOF = 0;
@@ -319,8 +337,12 @@ void level_setup(case_plan& c, stage_vectors& sv) {
   chan_line(LURES, fmt_x(4) + "   N:" + fmt_i(5, l) + "  FACTOR :" + fmt_f(10, 4, PLAN.TFACT));
 }
 
-// Target step before an analysis of a level.
-void target_step(const case_plan& c, stage_vectors& sv) {
+// Target step before an analysis of a level. Returns true when this
+// analysis is the level's last: a bracket of equal displacements cannot
+// steer the factor any further, and the level ends as at its maximum
+// number of iterations.
+bool target_step(const case_plan& c, stage_vectors& sv) {
+  bool last = false;
   const int ndof = sv.NDOF;
   if (c.mode != 1) {
     copy_dofs(sv.PAPP, sv.PREF, ndof);
@@ -333,6 +355,7 @@ void target_step(const case_plan& c, stage_vectors& sv) {
         chan_line(LURUN, "");
         chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: EQUAL DISPLACEMENTS BRACKET THE TARGET, "
                          "MAXIMUM ITERATIONS ASSUMED");
+        last = true;
       }
       PLAN.ITSCAL = static_cast<int>(c.P(12));
       copy_dofs(sv.PAPP, sv.PREF, ndof);
@@ -357,8 +380,9 @@ void target_step(const case_plan& c, stage_vectors& sv) {
   chan_line(LUSTAT, "      STIFFNESS ESTIMATION, ITER : " + fmt_i(5, PLAN.NTHIST) + " FACTOR : " +
                         fmt_f(12, 5, PLAN.TFACT));
   const int n = CASEST.NITPT, it = CASEST.ITLEV;
-  if (n > 1) PLAN.ITSTAT = n > it ? 2 : 1;
+  if (n > 1) PLAN.ITSTAT = n > it && !last ? 2 : 1;
   else PLAN.ITSTAT = c.mode == 0 ? 3 : 0;
+  return last;
 }
 
 // Record step after an analysis of a level: false when the level's
@@ -450,15 +474,14 @@ void stiffness_point(case_plan& c, stage_vectors& sv, int& istat) {
   level_setup(c, sv);
   bool stopped_short = false;
   for (CASEST.ITLEV = 1; CASEST.ITLEV <= CASEST.NITPT; ++CASEST.ITLEV) {
-    target_step(c, sv);
+    const bool last = target_step(c, sv);
     run_analysis(ic, sv, istat);
     if (istat != 0) return;
-    if (!record_step(stopped_short)) break;
+    if (!record_step(stopped_short) || last) break;
   }
   if (stopped_short) {
     chan_line(LURUN, "");
-    chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE TARGET HISTORY HOLDS " + fmt_i(2, MXTHIST) +
-                         " ANALYSES, NO MORE ARE RUN FOR THIS LEVEL");
+    chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE TARGET HISTORY IS FULL, NO MORE PAIRS ARE KEPT");
     chan_flush(LURUN);
   }
   int kestmd = 0, nitpt = CASEST.NITPT, ndim = OPT.NDIM, nd = sv.NDOF;

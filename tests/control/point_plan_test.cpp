@@ -345,5 +345,24 @@ TEST_F(point_plan, APushoverPointReachedInPart) {
   EXPECT_EQ(st[1], "    2 SOLUTION AT " + fmt_f(8, 2, percent) + " % OF THE TOTAL LOAD");
 }
 
+// More target iterations than the history holds: the level runs as many as
+// it can record, with a warning, and its last is the maximum-iteration one.
+TEST_F(point_plan, TheTargetHistoryHoldsTwentyPairs) {
+  // A negative tolerance is never met; 30 iterations are asked for.
+  stiffness_case({1.0}, {1.0, 2.0, 0.0, 0.05, 0.0, 0.0, 0.0, 0.0, -1.0, 30.0, 0.0, 0.0});
+  ASSERT_EQ(run_case(), 0);
+  EXPECT_EQ(PLAN.NTHIST, MXTHIST);
+  int iters = 0, maxed = 0, warned = 0;
+  for (const auto& s : file("sta")) iters += s.find("ITER :") != std::string::npos;
+  for (const auto& s : lines(LURUN)) {
+    maxed += s.find(" MAX. ITER. REACHED, ") != std::string::npos;
+    warned += s == "     ** WARNING **  STIFFNESS ESTIMATION: THE TARGET HISTORY HOLDS 20 PAIRS, LEVEL    1 RUNS AT MOST 20 ANALYSES";
+  }
+  EXPECT_EQ(iters, MXTHIST);
+  EXPECT_EQ(maxed, 1);
+  EXPECT_EQ(warned, 1);
+  EXPECT_EQ(file("dia").back(), "     POINT=    1");
+}
+
 }  // namespace
 }  // namespace karvo
