@@ -22,6 +22,8 @@ struct capeq_state {
   int ISTEP = 0, ITER = 0, KLAST = 0;
   int TORS = 0, KSTEP = 0;
   int IERRG = 0;          // outcome word of the last iteration
+  double FPAS[6] = {};    // passive force of an embedded cap, last iteration (at the origin)
+  double PASPOS = 0.0;    // level X of its resultant (reported)
 };
 
 enum class progress_moment { iteration, end_of_step, after_loop };
@@ -35,5 +37,14 @@ bool capeq_passes(double err, double inc, double tot, double mx, double tolabs, 
 // The closing pass after the load steps: buffered pile warnings, outcome,
 // status line and result pass. istat: as the caller left it (not tested).
 void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
+
+// Passive resistance of an embedded cap in the iteration at s.U (KCAPEMB > 0,
+// IPASM 0 the earth-pressure block, 1 the cap member; nothing otherwise):
+// adds its force to F and its tangent to s.K, keeps FPAS and PASPOS. istat
+// (in/out) receives a failure of the force sums or of the member.
+void capeq_passive(capeq_state& s, double* F, int& istat);
+// The passive-resistance table of the result pass (results, summary and
+// results data files) from s.FPAS and s.PASPOS.
+void write_passive_table(const capeq_state& s);
 
 }  // namespace karvo

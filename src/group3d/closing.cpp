@@ -126,6 +126,7 @@ void capeq_close(capeq_state& s, cap_loads&, cap_loads&, int& istat) {
     status_line(1, "    1 ANALYSIS COMPLETED");
   }
   RUN.IPHASE = 1;
+  write_passive_table(s);
   // The pile solutions store their results of the final state.
   chan_open(LUPRES, FILES.FNPRES, open_kind::emptied);
   double F[6];
