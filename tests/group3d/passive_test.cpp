@@ -192,6 +192,28 @@ TEST_F(passive, CapMemberLayoutCheckKeepsItsOwnStatus) {
   st = ST_STOPPED;
   PILSUM(FP, U, st);
   EXPECT_EQ(st, ST_STOPPED);
+  // A full layer table of 40 layers (39 thin ones above the cap): the walk
+  // stays within it and the member lies in the 40th.
+  c.soil_bot = 600.0;
+  test::set_cap_member(c);
+  PREP.NLAYER = 40;
+  PREP.NSOILP = PREP.NGAMP = 80;
+  for (int L = 1; L <= 40; ++L) {
+    PREP.XLTOP(L) = L < 40 ? -200.0 + 3.0 * (L - 1) : -80.0;
+    PREP.XLBOT(L) = L < 40 ? PREP.XLTOP(L) + 3.0 : 600.0;
+    PREP.ISOIL(L) = 12;
+    for (int j = 2 * L - 1; j <= 2 * L; ++j) {
+      PREP.XSOIL(j) = PREP.XGAM(j) = j % 2 == 1 ? PREP.XLTOP(L) : PREP.XLBOT(L);
+      PREP.SKMOD(j) = c.k;
+      PREP.GAMEFF(j) = 0.03;
+      PREP.SCOH(j) = 0.0;
+    }
+  }
+  WORK.GROUND(OPT.NPILE + 1) = PREP.XLTOP(1) - c.top;
+  st = 0;
+  PILSUM(FP, U, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NEAR(FP[1], -c.e() * 0.01 * c.T, 1e-9);
 }
 
 TEST_F(passive, CapMemberOverUserCurvesTakesTheSoilProfileWithoutFalseWarnings) {
