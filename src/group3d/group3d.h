@@ -105,5 +105,15 @@ void CAPPASK(double* KP, const double* U, const double* DU, int ITER, int KSTEP,
 void PILSUM(double* FP, const double* U, int& istat);
 void PILHEAD(double* F, const double* UH, int& istat);
 void CAPJFD(double* KP, double* U, const double* DU, int ITER, int KSTEP, int& istat);
+// Results writer. ENVEWR(0, 0): the per-pile reports of the case just
+// analysed (after its result pass); ENVEWR(1 cases / 2 combinations, bound 1
+// minimum / 2 maximum): an envelope of the series with its Table L. Writes
+// the results data file, the results report, the pile result scratch file
+// and the summary pile-top tables. ENVINI clears the envelopes before a
+// series. CAPENV enters the cap load P and displacement U at the origin of a
+// result pass into the cap envelopes. Main thread.
+void ENVEWR(int kind, int bound);
+void ENVINI();
+void CAPENV(const cap_loads& P, const cap_loads& U);
 
 }  // namespace karvo

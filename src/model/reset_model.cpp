@@ -12,6 +12,7 @@
 #include "model/platedata.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
+#include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/units.h"
 #include "model/workerstate.h"
@@ -33,6 +34,7 @@ void reset_model() {
   CAP2D.reset();
   PILEST.reset();
   PLATE.reset();
+  REPST.reset();
 }
 
 }  // namespace karvo
