@@ -37,7 +37,6 @@ constexpr double STEP_EN = 1.0e-5;      // the same, inches
 constexpr double STEP_ROT = 1.0e-8;     // finite-difference step of the rotation
 constexpr double DET_TINY = 1.0e-14;    // |det| at or below this: singular tangent
 constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
-constexpr double PASSIVE_TOP = -1.0e-6; // ground above the cap base by more than this
 
 void lines(int lu, std::initializer_list<std::string> ls) {
   for (const std::string& s : ls) chan_line(lu, s);
@@ -56,17 +55,10 @@ void trace_vec(const char* label, const double* v, int n) {
 
 void passive_block_2d(double v2, double& F, double& M) {
   F = M = 0.0;
-  if (OPT.KCAPEMB != 1 || !(CAP2D.CAPPYB < PASSIVE_TOP)) return;
-  const double d = std::fabs(CAP2D.CAPPYB), H = INPUT.CAPTHK, a = CAP2D.CAPPYA;
-  const double zh = WORK.XHEAD(OPT.NPILE);
-  double t = d, pt = 0.0;
-  if (d > H) {
-    t = H;
-    pt = (d - H) * a / d;
-  }
-  // The lever arms below are those of the block as the method states them.
-  F = (a + pt) * 0.5 * t;
-  M = ((0.5 * t - zh) * pt + (a - pt) * 0.5 * (t / 3.0 - zh)) * t;
+  if (OPT.KCAPEMB != 1) return;
+  // The lever arms of the block are taken about the head coordinate of the
+  // last pile group, as the method states them.
+  earth_pressure_block(CAP2D.CAPPYA, CAP2D.CAPPYB, INPUT.CAPTHK, WORK.XHEAD(OPT.NPILE), F, M);
   if (v2 < 0.0) {
     F = -F;
     M = -M;
