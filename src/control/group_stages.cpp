@@ -1,7 +1,7 @@
 // The group analyses and envelope routines that the analysis stage calls.
-// The cap equilibria of both model dimensions are built; the envelope writers
-// are not yet: until they are, each such call is an empty stage that writes
-// nothing.
+// The cap equilibria of both model dimensions and the plane envelope reset
+// are built; the three-dimensional envelope routines are not yet: until they
+// are, each such call is an empty stage that writes nothing.
 #include "control/control_parts.h"
 #include "group2d/group2d.h"
 #include "group3d/group3d.h"
@@ -17,9 +17,13 @@ void no_envelope_tables(int, int) {}
 
 group_stages library_group_stages() {
   return {CAPEQ, CAPEQ2D, no_envelope_reset,
-          no_envelope_reset, no_envelope_tables, no_envelope_tables};
+          ENVINI2D, no_envelope_tables, ENVEWR2D};
 }
 
 group_stages GROUP_STAGES = library_group_stages();
+
+// The plane cap equilibrium writes its pushover lines with the writer of the
+// three-dimensional model.
+const bool PLANE_WRPUSH_WIRED = (PLANE_WRPUSH = WRPUSH, true);
 
 }  // namespace karvo

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 
+#include "group2d/capeq2d_parts.h"
 #include "group2d/group2d.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
@@ -86,6 +87,25 @@ void passive(const double* U, double* Q, int& st) {
     Q[2] = M;
   } else if (INPUT.IPASM == 1) {
     PILSUM2D(Q, U, st);
+  }
+}
+
+// The passive force reported with the cap tables and its position: the
+// signed force of the earth-pressure block at the centroid of its pressure
+// diagram, or the horizontal force of the cap member at its lever arm.
+void passive_report(const double* Q, double& F, double& X) {
+  F = 0.0;
+  X = WORK.XHEAD(OPT.NPILE);
+  if (OPT.KCAPEMB <= 0) return;
+  if (INPUT.IPASM == 0) {
+    F = -Q[1];
+    if (!(CAP2D.CAPPYB < PASSIVE_TOP)) return;
+    const double d = std::fabs(CAP2D.CAPPYB), a = CAP2D.CAPPYA;
+    const double t = d > INPUT.CAPTHK ? INPUT.CAPTHK : d, pt = d > INPUT.CAPTHK ? (d - t) * a / d : 0.0;
+    if (std::fabs(F) > 0.0) X -= ((pt * t + (a - pt) * t / 3.0) * 0.5 * t) / std::fabs(F);
+  } else if (INPUT.IPASM == 1) {
+    F = std::fabs(Q[1]);
+    X = std::fabs(Q[1]) > 0.0 ? Q[2] / Q[1] : WORK.XCOOR(OPT.NPILE);
   }
 }
 
@@ -177,12 +197,10 @@ bool invert3(const double* S, double* Si) {
   return true;
 }
 
-void status_line(const std::string& s) { chan_line(LUSTAT, s); }
-
 }  // namespace
 
 void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_loads& P,
-             cap_loads&, cap_loads& PD, cap_loads& XP, cap_flags& IDOF) {
+             cap_loads& PL, cap_loads& PD, cap_loads& XP, cap_flags& IDOF) {
   // Entry: initialised state.
   kpy = OPT.KPYOP;
   OPT.KPYOP = 0;
@@ -195,7 +213,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   double U[3] = {}, Ustart[3] = {}, UD[3] = {}, Pstep[3] = {}, Ftot[3] = {}, R[3] = {};
   double S[9] = {}, Fpile[3] = {}, Q[3] = {};
   const double Pv[3] = {P(1), P(2), P(3)}, PDv[3] = {PD(1), PD(2), PD(3)},
-               XPv[3] = {XP(1), XP(2), XP(3)};
+               XPv[3] = {XP(1), XP(2), XP(3)}, PLv[3] = {PL(1), PL(2), PL(3)};
+  // What the routing reports: the state of the last converged step.
+  capeq2d_end end;
+  double w_it[3] = {}, Q_it[3] = {}, S_it[9] = {}, Fpas_it = 0.0, Xpas_it = 0.0;
   const int IDv[3] = {IDOF(1), IDOF(2), IDOF(3)};
   const bool at_point = kind == 0 && CASEST.ILC >= 1 && CASEST.ILC <= INPUT.LCSPEC.upper(0) &&
                         INPUT.LCSPEC(CASEST.ILC) > 0;
@@ -276,7 +297,11 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           for (int i = 0; i < 3; ++i) {
             Ftot[i] = Fpile[i] - Q[i];
             R[i] = Pstep[i] - Ftot[i];
+            w_it[i] = Ftot[i];
+            Q_it[i] = Q[i];
           }
+          for (int i = 0; i < 9; ++i) S_it[i] = S[i];
+          passive_report(Q, Fpas_it, Xpas_it);
           if (chan_is_open(LUTRC)) {
             chan_line(LUTRC, "");
             chan_line(LUTRC, " " + std::to_string(k));
@@ -370,6 +395,11 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       }
       if (converged) {
         COPY3(U, Ustart);
+        COPY3(w_it, end.w);
+        COPY3(Q_it, end.Q);
+        for (int i = 0; i < 9; ++i) end.S[i] = S_it[i];
+        end.Fpas = Fpas_it;
+        end.Xpas = Xpas_it;
         tconv = tcur;
         tcur += dt;
         if (tcur > 1.0 && tconv < 1.0 - RUN.YMIN) tcur = 1.0;
@@ -390,13 +420,15 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   copy_pile_warnings_2d();
   const bool none = n == 1 && outcome == -1;
   if (ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SINGULAR)) {
-    status_line(ierrg_has(IERRG_NO_CLOSURE) ? "    6 NO CONVERGENCE ON PILES   "
-                                            : "    7 SINGULAR STIFFNESS MATRIX ");
+    capeq2d_status(ierrg_has(IERRG_NO_CLOSURE) ? "    6 NO CONVERGENCE ON PILES   "
+                                               : "    7 SINGULAR STIFFNESS MATRIX ");
+    if (none && CASEST.KESTMD == 2) capeq2d_flex_failure();
     if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
     return;
   }
   if (none) {
-    status_line("    3 NO CONVERGENCE ON PILE CAP");
+    if (CASEST.KESTMD == 2) capeq2d_flex_failure();
+    capeq2d_status("    3 NO CONVERGENCE ON PILE CAP");
     if (CASEST.IPUSH > 0) {
       lines(LUSUM, {"", fmt_x(4) + "   N:" + fmt_i(5, CASEST.IPOINT) + "  FACTOR :" +
                             fmt_f(10, 4, CAP2D.PFACT)});
@@ -407,26 +439,18 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
     return;
   }
 
-  // Result pass at the last converged state: the pile results are kept.
-  RUN.IPHASE = CAP2D.ITARG == 1 ? 2 : 1;
-  double Fr[3];
-  int rst = 0;
-  FVEC2D(Fr, U, rst);
-  RUN.IPHASE = 0;
-  if (rst != 0) {
-    istat = rst;
-    return;
-  }
-  FC.zero();
-  UC.zero();
-  for (int i = 0; i < 3; ++i) {
-    FC(i + 1) = Fr[i] - Q[i];
-    UC(i + 1) = U[i];
-  }
-  if (tconv < 1.0 - RUN.YMIN)
-    status_line("    2 SOLUTION AT " + fmt_f(8, 2, tconv * 100.0) + " % OF THE TOTAL LOAD");
-  else
-    status_line("    1 ANALYSIS COMPLETED");
+  // The routing of the result: the last converged state.
+  end.kind = kind;
+  end.at_point = at_point;
+  COPY3(U, end.U);
+  end.tconv = tconv;
+  for (int i = 0; i < 3; ++i) end.Pc[i] = Pv[i] * tconv;
+  end.k = k;
+  end.P = Pv;
+  end.PL = PLv;
+  end.XP = XPv;
+  end.IDOF = IDv;
+  capeq2d_route(end, istat, FC, UC);
 }
 
 }  // namespace karvo

@@ -91,4 +91,9 @@ struct capeq_outcome {
 };
 extern capeq_outcome CAPEQ_LAST;
 
+// The line of pushover point ip (factor pf, kp points in the case) in the
+// pushover cap table: cap forces FC and displacements UC at the origin in
+// internal units, 3 entries used when ndim is 2, else 6.
+void WRPUSH(int kp, int ndim, int ip, double pf, const double* FC, const double* UC);
+
 }  // namespace karvo
