@@ -117,9 +117,12 @@ bool target_check(bool& done) {
   cap_state_2d& c = CAP2D;
   if (c.ITSTAT <= 0) return false;
   if (c.ITSTAT == 1 || c.ITSTAT == 2) {
-    // A target of zero has no relative miss: the miss itself is compared.
-    const double miss = c.DCOMP - c.DTARG;
-    const double err = std::fabs(c.DTARG) > LOAD_TINY ? std::fabs(miss / c.DTARG) : std::fabs(miss);
+    // The miss relative to the target; a target of zero is measured against
+    // the computed displacement instead (a miss of 100 % unless both are 0).
+    const double miss = std::fabs(c.DCOMP - c.DTARG);
+    double err = 0.0;
+    if (std::fabs(c.DTARG) > LOAD_TINY) err = miss / std::fabs(c.DTARG);
+    else if (std::fabs(c.DCOMP) > LOAD_TINY) err = miss / std::fabs(c.DCOMP);
     chan_line(LURUN, "");
     chan_line(LURUN, fmt_x(5) + "STIFFNESS ESTIMATION, " +
                          (c.ITSTAT == 1 ? std::string(" MAX. ITER. REACHED, ") : std::string()) +
