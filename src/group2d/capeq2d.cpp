@@ -252,8 +252,13 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           INPUT.SMPZ(i) = INPUT.SMPCZ(i) * tcur;
         }
         // Force evaluation with buffered warnings.
+        // A message buffer that cannot be opened ends the analysis in order
+        // (its warnings could not be reported).
+        if (!chan_open(LUMSG, FILES.FNMSG, open_kind::emptied)) {
+          istat = ST_MSG_BUFFER_FILE;
+          return;
+        }
         PILEST.KWBUF = 1;
-        chan_open(LUMSG, FILES.FNMSG, open_kind::emptied);
         FVEC2D(Fpile, U, istat);
         chan_close(LUMSG);
         PILEST.KWBUF = 0;

@@ -13,6 +13,7 @@
 #include "model/curvetab.h"
 #include "model/files.h"
 #include "model/input.h"
+#include "model/status.h"
 #include "pile/pile_fixture.h"
 #include "runctl/channels.h"
 
@@ -335,6 +336,63 @@ TEST_F(plane_routes, EnvelopeResetAndEquivalentStiffnessBlocks) {
   EXPECT_EQ(b, 500.0);
   EXPECT_EQ(eq[9].substr(0, 6), "      ");
   EXPECT_EQ(eq[9].size(), 6u + 16u + 17u + 1u);  // the blank that ends every row
+}
+
+TEST_F(plane_routes, NoStepMadeAndAMessageBufferThatCannotBeOpened) {
+  // A first increment above 1 makes no step: the plain route reports 0 % of
+  // the load at the undisplaced cap.
+  CASEST.DTINI = 1.5;
+  cap_loads FC, UC;
+  ASSERT_EQ(run(1000.0, 50.0, 0.0, FC, UC), 0);
+  EXPECT_EQ(lines(LUSTAT), std::vector<std::string>{"    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD"});
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(UC(i), 0.0);
+  // The warnings of an evaluation must be kept: without the buffer file the
+  // analysis ends with its own status and no status line.
+  chan_open(LUSTAT, (dir_ / ("ch" + std::to_string(LUSTAT))).string(), open_kind::emptied);
+  CASEST.DTINI = 1.0;
+  FILES.FNMSG = (dir_ / "no" / "such" / "msg").string();
+  EXPECT_EQ(run(1000.0, 0.0, 0.0, FC, UC), ST_MSG_BUFFER_FILE);
+  EXPECT_TRUE(lines(LUSTAT).empty());
+}
+
+TEST_F(plane_routes, PointOfDefinitionAndCapEnvelopes) {
+  // A point 2 above the origin: its horizontal displacement U2 + 2 U3 and
+  // its moment P3 - 2 P2; a given load replaces the origin's.
+  const double U[3] = {0.01, 0.02, 0.003}, XP[2] = {2.0, 0.0}, PL[3] = {7.0, 8.0, 9.0};
+  const int idof[3] = {1, 0, 0};
+  double P[3] = {100.0, 10.0, 5.0}, Upt[3] = {-1, -1, -1}, Ppt[3] = {-1, -1, -1};
+  int flag = -1;
+  PTTRANS2D(U, P, XP, Upt, Ppt, PL, idof, flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_DOUBLE_EQ(Upt[0], 0.01);
+  EXPECT_DOUBLE_EQ(Upt[1], 0.02 + 2.0 * 0.003);
+  EXPECT_DOUBLE_EQ(Ppt[2], 5.0 - 2.0 * 10.0);
+  EXPECT_EQ(Ppt[0], 7.0);
+  EXPECT_EQ(P[0], 7.0);  // the given vertical load
+  EXPECT_EQ(Ppt[1], 10.0);
+  EXPECT_EQ(P[2], 5.0);
+  char mL[3], mD[3];
+  DOFMARK2D(idof, mL, mD);
+  EXPECT_EQ(std::string(mL, 3), "*  ");
+  EXPECT_EQ(std::string(mD, 3), " **");
+  // The origin: nothing at the point.
+  const double O[2] = {0.0, 0.0};
+  PTTRANS2D(U, P, O, Upt, Ppt, PL, idof, flag);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(Ppt[0], 7.0);
+
+  // The first result of a series is both envelopes; later ones widen them.
+  CASEST.NENVS = 1;
+  const double a[3] = {1.0, -2.0, 3.0}, b[3] = {-1.0, 4.0, 3.0};
+  CAPENV2D(a, b);
+  EXPECT_EQ(CAP2D.CLDMIN[1], -2.0);
+  EXPECT_EQ(CAP2D.CLDMAX[1], -2.0);
+  CASEST.NENVS = 2;
+  CAPENV2D(b, a);
+  EXPECT_EQ(CAP2D.CLDMAX[1], 4.0);
+  EXPECT_EQ(CAP2D.CLDMIN[1], -2.0);
+  EXPECT_EQ(CAP2D.CDSMIN[1], -2.0);
+  EXPECT_EQ(CAP2D.CDSMAX[1], 4.0);
 }
 
 }  // namespace
