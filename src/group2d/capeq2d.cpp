@@ -39,6 +39,7 @@ constexpr double STEP_ROT = 1.0e-8;     // finite-difference step of the rotatio
 constexpr double DET_TINY = 1.0e-14;    // |det| at or below this: singular tangent
 constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
 constexpr double PASSIVE_TOP = -1.0e-6; // ground above the cap base by more than this
+constexpr std::size_t MSG_RECORD = 256; // width of a copied pile warning line
 
 void lines(int lu, std::initializer_list<std::string> ls) {
   for (const std::string& s : ls) chan_line(lu, s);
@@ -166,6 +167,7 @@ void copy_pile_warnings_2d() {
         lines(LURUN, {warn("THE PILE WARNINGS CANNOT BE READ BACK")});
         break;
       }
+      s.resize(MSG_RECORD, ' ');
       chan_line(LURES, s);
       chan_line(LURUN, s);
     }
@@ -217,6 +219,9 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // What the routing reports: the state of the last converged step.
   capeq2d_end end;
   double w_it[3] = {}, Q_it[3] = {}, S_it[9] = {}, Fpas_it = 0.0, Xpas_it = 0.0;
+  // Bordered system of a point: right-hand side, companion and increment of
+  // the iteration; multipliers summed over the step and over the call.
+  double bX[6] = {}, wX[6] = {}, dX[6] = {}, UDm[3] = {}, Xm[3] = {};
   const int IDv[3] = {IDOF(1), IDOF(2), IDOF(3)};
   const bool at_point = kind == 0 && CASEST.ILC >= 1 && CASEST.ILC <= INPUT.LCSPEC.upper(0) &&
                         INPUT.LCSPEC(CASEST.ILC) > 0;
@@ -234,6 +239,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
                     fmt_f(10, 4, dt)});
       chan_flush(LURUN);
       UD[0] = UD[1] = UD[2] = 0.0;
+      UDm[0] = UDm[1] = UDm[2] = 0.0;
       PYST.KPYOUT = 0;
       k = 0;
       bool converged = false;
@@ -342,14 +348,20 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
               lim(3, 1, 0.5 * std::fabs(S[8]));
               lim(3, 2, 0.5 * std::fabs(S[8]));
             }
-            double A[36], b[6], w[6], dX[6];
+            double A[36];
             MIXSYS(A, S, XPv, IDv);
+            if (chan_is_open(LUTRC))
+              for (int i = 0; i < 6; ++i) {
+                double r6[6];
+                for (int j = 0; j < 6; ++j) r6[j] = A[i + 6 * j];
+                trace_vec(("SE  " + std::to_string(i + 1)).c_str(), r6, 6);
+              }
             int ierr = 0;
             GAUSSJ3(A, 6, 6, ierr);
             singular = ierr != 0;
             if (!singular) {
-              MIXRHS(b, w, R, Ftot, PDv, U, XPv, IDv);
-              MATV6B(dX, A, b, 1);
+              MIXRHS(bX, wX, R, Ftot, PDv, U, XPv, IDv);
+              MATV6B(dX, A, bX, 1);
               COPY3(dX, dU);
             }
           }
@@ -368,12 +380,31 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             U[i] += dU[i];
             UD[i] += dU[i];
           }
-          trace_vec("DDV  ", dU, 3);
-          trace_vec("DFV  ", R, 3);
-          trace_vec("UDV  ", UD, 3);
-          trace_vec("DV   ", U, 3);
-          trace_vec("FV   ", Pstep, 3);
-          trace_vec("RV   ", Ftot, 3);
+          if (!at_point) {
+            trace_vec("DDV  ", dU, 3);
+            trace_vec("DFV  ", R, 3);
+            trace_vec("UDV  ", UD, 3);
+            trace_vec("DV   ", U, 3);
+            trace_vec("FV   ", Pstep, 3);
+            trace_vec("RV   ", Ftot, 3);
+          } else {
+            double ud[6], x[6], bw[6];
+            for (int i = 0; i < 3; ++i) {
+              UDm[i] += dX[i + 3];
+              Xm[i] += dX[i + 3];
+              ud[i] = UD[i];
+              ud[i + 3] = UDm[i];
+              x[i] = U[i];
+              x[i + 3] = Xm[i];
+            }
+            for (int i = 0; i < 6; ++i) bw[i] = bX[i] + wX[i];
+            trace_vec("DDUV ", dX, 6);
+            trace_vec("DFUV ", bX, 6);
+            trace_vec("UDUV ", ud, 6);
+            trace_vec("DUV  ", x, 6);
+            trace_vec("FFUV ", bw, 6);
+            trace_vec("RUV  ", wX, 6);
+          }
           double incD, incR, totD, totR, maxD, maxR;
           NORM3(dU, incD, incR);
           NORM3(UD, totD, totR);
