@@ -268,6 +268,14 @@ TEST_F(plane_routes, PlainAnalysisReportsThePartialLoadAndItsTables) {
     EXPECT_NEAR(s[i], i == 0 ? 0.625 * p : 0.0, 1e-7 * p) << i;
     EXPECT_NEAR(FC(i + 1), s[i], 1e-9 * p) << i;
   }
+  // Factors estimated from the cap movement: the other heading; the full
+  // load: no warning.
+  chan_open(LURES, (dir_ / ("ch" + std::to_string(LURES))).string(), open_kind::emptied);
+  OPT.KREDF = 1;
+  ASSERT_EQ(run(1000.0, 0.0, 0.0, FC, UC), 0);
+  const auto full = lines(LURES);
+  EXPECT_GE(find(full, "       ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"), 0);
+  EXPECT_EQ(find(full, "     ** WARNING **"), -1);
 }
 
 TEST_F(plane_routes, NoConvergedStepGivesTheFailureRecordsOfAFlexibilityRun) {
