@@ -1,23 +1,16 @@
 // The group analyses and envelope routines that the analysis stage calls.
-// The cap equilibria of both model dimensions and the plane envelope reset
-// are built; the three-dimensional envelope routines are not yet: until they
-// are, each such call is an empty stage that writes nothing.
+// The cap equilibria of both model dimensions, the three-dimensional
+// envelope routines and the plane envelope reset are built; the plane
+// envelope tables are not yet: until they are, that call writes nothing.
 #include "control/control_parts.h"
 #include "group2d/group2d.h"
 #include "group3d/group3d.h"
 
 namespace karvo {
 
-namespace {
-
-void no_envelope_reset() {}
-void no_envelope_tables(int, int) {}
-
-}  // namespace
-
 group_stages library_group_stages() {
-  return {CAPEQ, CAPEQ2D, no_envelope_reset,
-          ENVINI2D, no_envelope_tables, ENVEWR2D};
+  return {CAPEQ, CAPEQ2D, ENVINI,
+          ENVINI2D, ENVEWR, ENVEWR2D};
 }
 
 group_stages GROUP_STAGES = library_group_stages();

@@ -6,7 +6,7 @@
 // first result of the series takes its own values as minimum and maximum; the
 // zeros are what a series without results shows. Caller's thread.
 #include "group2d/group2d.h"
-#include "model/capstate2d.h"
+#include "model/capresults.h"
 #include "model/options.h"
 #include "model/storage.h"
 
@@ -18,8 +18,8 @@ constexpr int TOP_COLUMNS_2D = 7; // pile-top columns of the plane model
 }  // namespace
 
 void ENVINI2D() {
-  for (int k = 0; k < CAP_DOF_2D; ++k)
-    CAP2D.CLDMAX[k] = CAP2D.CDSMAX[k] = CAP2D.CLDMIN[k] = CAP2D.CDSMIN[k] = 0.0;
+  for (int k = 1; k <= CAP_DOF_2D; ++k)
+    CAPRES.CLDMAX(k) = CAPRES.CDSMAX(k) = CAPRES.CLDMIN(k) = CAPRES.CDSMIN(k) = 0.0;
   for (int g = 1; g <= OPT.NPILE; ++g)
     for (int j = 1; j <= TOP_COLUMNS_2D; ++j)
       WORK.PTOPLN(g, j) = WORK.PTOPGN(g, j) = WORK.PTOPLX(g, j) = WORK.PTOPGX(g, j) = 0.0;

@@ -15,20 +15,10 @@ struct cap_state_2d {
   double PFACT = 0.0;   // factor of the current pushover point
 
   // --- Target iteration of a stiffness-estimation level (analysis control
-  // sets ITDOF, DTARG, TTOL; the cap equilibrium writes DCOMP) ---
+  // sets them with DTARG of the case state; the cap equilibrium writes DCOMP
+  // there) ---
   int ITDOF = 0;        // target degree of freedom, 1..3 (0 none)
-  double DTARG = 0.0;   // target displacement of that degree
-  double DCOMP = 0.0;   // displacement of that degree computed by the last analysis
   double TTOL = 0.0;    // tolerance of the target iteration, percent
-
-  // --- Print controls taken by the cap equilibrium just before the result
-  // writers run (copies of KPRINT and NPRSTP) ---
-  int KPRCUR = 0, NPRCUR = 0;
-
-  // --- Cap envelopes of the current series (entries 1..3 used by the plane
-  // model: vertical, horizontal, rotation or moment; index k - 1) ---
-  double CLDMAX[8] = {}, CLDMIN[8] = {};  // cap load at the origin
-  double CDSMAX[8] = {}, CDSMIN[8] = {};  // cap displacement at the origin
 
   void reset() { *this = cap_state_2d(); }
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "group2d/group2d.h"
+#include "model/capresults.h"
 #include "model/capstate2d.h"
 #include "model/curvetab.h"
 #include "model/files.h"
@@ -203,12 +204,12 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
     for (int lu : {LUSTAT, LUEQVS, LURES, LURUN})
       chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
     CAP2D.ITSTAT = r.itstat;
-    CAP2D.DTARG = r.target;
-    CAP2D.DCOMP = -1.0;
+    CASEST.DTARG = r.target;
+    CASEST.DCOMP = -1.0;
     ASSERT_EQ(run(p), 0);
     EXPECT_EQ(lines(LUSTAT), std::vector<std::string>{r.status});
     EXPECT_EQ(CAP2D.ITSTAT, r.itstat_after);
-    EXPECT_NEAR(CAP2D.DCOMP, u, 1e-12);
+    EXPECT_NEAR(CASEST.DCOMP, u, 1e-12);
     const auto eq = lines(LUEQVS);
     const auto log = text(LURUN);
     EXPECT_EQ(log.find("nan"), std::string::npos);
@@ -236,14 +237,14 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
 TEST_F(plane_routes, PlainAnalysisReportsThePartialLoadAndItsTables) {
   CASEST.DTINI = 0.25;
   CAP2D.ITDOF = 0;
-  CAP2D.DCOMP = 7.0;
+  CASEST.DCOMP = 7.0;
   OPT.KREDF = 4;
   CASEST.KPRINT = 1;
   const double p = 2.0 * KAX * DEND / 0.7;
   cap_loads FC, UC;
   ASSERT_EQ(run(p, 0.0, 0.0, FC, UC), 0);
   EXPECT_EQ(lines(LUSTAT), std::vector<std::string>{"    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD"});
-  EXPECT_EQ(CAP2D.DCOMP, 7.0);  // no target degree: left alone
+  EXPECT_EQ(CASEST.DCOMP, 7.0);  // no target degree: left alone
   EXPECT_EQ(CASEST.NENVS, 2);
   const auto res = lines(LURES);
   const int t = find(res, "     * TABLE L *   COMPUTATION ON PILE CAP");
@@ -260,8 +261,8 @@ TEST_F(plane_routes, PlainAnalysisReportsThePartialLoadAndItsTables) {
   EXPECT_GE(find(res, "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE"), 0);
   // The cap envelopes start from this result, and the caller gets the force
   // that the piles carry, in balance with the reported load.
-  EXPECT_NEAR(CAP2D.CLDMAX[0], 0.625 * p, 1e-9 * p);
-  EXPECT_EQ(CAP2D.CLDMIN[0], CAP2D.CLDMAX[0]);
+  EXPECT_NEAR(CAPRES.CLDMAX(1), 0.625 * p, 1e-9 * p);
+  EXPECT_EQ(CAPRES.CLDMIN(1), CAPRES.CLDMAX(1));
   double s[3];
   pile_sum(s);
   for (int i = 0; i < 3; ++i) {
@@ -303,7 +304,7 @@ TEST_F(plane_routes, EnvelopeResetAndEquivalentStiffnessBlocks) {
   for (int g = 1; g <= 3; ++g)
     for (int j = 1; j <= 13; ++j) WORK.PTOPLX(g, j) = WORK.PTOPGN(g, j) = 5.0;
   WORK.PRESMX(2, 207, 29) = WORK.PRESMN(1, 1, 1) = 5.0;
-  CAP2D.CLDMAX[2] = CAP2D.CDSMIN[3] = 5.0;
+  CAPRES.CLDMAX(3) = CAPRES.CDSMIN(4) = 5.0;
   ENVINI2D();
   for (int g = 1; g <= 2; ++g) {
     EXPECT_EQ(WORK.PTOPLX(g, 7), 0.0);
@@ -313,8 +314,8 @@ TEST_F(plane_routes, EnvelopeResetAndEquivalentStiffnessBlocks) {
   EXPECT_EQ(WORK.PTOPLX(3, 1), 5.0);  // beyond the pile groups
   EXPECT_EQ(WORK.PRESMX(2, 207, 29), 0.0);
   EXPECT_EQ(WORK.PRESMN(1, 1, 1), 0.0);
-  EXPECT_EQ(CAP2D.CLDMAX[2], 0.0);
-  EXPECT_EQ(CAP2D.CDSMIN[3], 5.0);
+  EXPECT_EQ(CAPRES.CLDMAX(3), 0.0);
+  EXPECT_EQ(CAPRES.CDSMIN(4), 5.0);
 
   // Blocks of the equivalent stiffness file: a pile of 4 increments has 5
   // node lines, the first at depth 0.
@@ -393,14 +394,14 @@ TEST_F(plane_routes, PointOfDefinitionAndCapEnvelopes) {
   CASEST.NENVS = 1;
   const double a[3] = {1.0, -2.0, 3.0}, b[3] = {-1.0, 4.0, 3.0};
   CAPENV2D(a, b);
-  EXPECT_EQ(CAP2D.CLDMIN[1], -2.0);
-  EXPECT_EQ(CAP2D.CLDMAX[1], -2.0);
+  EXPECT_EQ(CAPRES.CLDMIN(2), -2.0);
+  EXPECT_EQ(CAPRES.CLDMAX(2), -2.0);
   CASEST.NENVS = 2;
   CAPENV2D(b, a);
-  EXPECT_EQ(CAP2D.CLDMAX[1], 4.0);
-  EXPECT_EQ(CAP2D.CLDMIN[1], -2.0);
-  EXPECT_EQ(CAP2D.CDSMIN[1], -2.0);
-  EXPECT_EQ(CAP2D.CDSMAX[1], 4.0);
+  EXPECT_EQ(CAPRES.CLDMAX(2), 4.0);
+  EXPECT_EQ(CAPRES.CLDMIN(2), -2.0);
+  EXPECT_EQ(CAPRES.CDSMIN(2), -2.0);
+  EXPECT_EQ(CAPRES.CDSMAX(2), 4.0);
 }
 
 }  // namespace
