@@ -43,6 +43,7 @@ class plate_gen : public test::plate_dir {
     INPUT.reset();
     CASEST.reset();
     int st = 0;
+    FREEPIL(st);  // a test of another fixture may have left the tables allocated
     ALLOCPIL(st);
     ASSERT_EQ(st, ST_OK);
     FILES.FNINP = "deck.inp";
@@ -53,7 +54,8 @@ class plate_gen : public test::plate_dir {
     // along Y and 4 along Z, on four piles.
     input_tables& in = INPUT;
     in.CAPLEN = 120.0;
-    in.CAPWID = 96.0;
+    in.CAPWRD = 96.0;
+    in.CAPWID = std::hypot(120.0, 96.0);  // the effective width of a 3-D model
     in.CAPTHK = 36.0;
     in.PLNX = 4;
     in.PLNY = 2;
@@ -153,7 +155,7 @@ TEST_F(plate_gen, MeshNumberingAndKeywordFile) {
     std::string node4;    // data file record of node 4: plate (x, y) = (Y, X)
   };
   INPUT.CAPLEN = 4.0;
-  INPUT.CAPWID = 2.0;
+  INPUT.CAPWRD = 2.0;
   INPUT.PLX0 = INPUT.PLY0 = 0.0;
   INPUT.PLNY = 1;
   OPT.NPILE = 1;
