@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/status.h"
 #include "runctl/rundir.h"
 #include "runner_env.h"
 
@@ -156,6 +157,21 @@ TEST_F(plate_examples, GenerateThenAnalyseTheFourPileCap) {
   ASSERT_EQ(plt.size(), gen_plt.size() + 2);
   EXPECT_EQ(numbers(plt[plt.size() - 2]), std::vector<double>{0.0});
   EXPECT_EQ(numbers(plt.back()), (std::vector<double>{4.0, 1.0, 2.0}));
+}
+
+// The analysis deck run without a plate data file: the plate analysis fails
+// with its line in the status file and the warning in the results, and the
+// run itself goes on and completes.
+TEST_F(plate_examples, FailedPlateAnalysisLeavesTheRunGoingOn) {
+  EXPECT_EQ(run("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
+  const std::string code = std::to_string(ST_PLATE_FILE);
+  EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "  " + code + " PLATE ANALYSIS FAILED");
+  const std::vector<std::string> res = lines("plate_cap_analyse.res");
+  const std::string warning = "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS  " + code;
+  EXPECT_EQ(std::count(res.begin(), res.end(), warning), 1);
+  const std::vector<std::string> log = lines("plate_cap_analyse.run");
+  EXPECT_NE(std::find(log.begin(), log.end(), "     THE PLATE DATA FILE DOES NOT EXIST:"), log.end());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "     ANALYSIS COMPLETED"), 1);
 }
 
 }  // namespace
