@@ -154,9 +154,12 @@ int PLATEGEN(const double (&P)[6]) {
   for (int v : {npoin, nelem, 1, 8, 2, 0, 0, 0, 0, 0, nclod, 0, 0, 0, npile, 1}) s += fmt_i(8, v);
   chan_line(LUGDAT, s);
   const case_state& c = CASEST;
+  // The keyword file shows the increments with four decimals; the data file
+  // keeps every digit, so that an increment below 0.00005 does not become a
+  // zero that the plate analysis would refuse.
   const std::string time = fmt_f(10, 4, c.DTINI) + fmt_f(10, 4, 0.0) + fmt_f(10, 4, 1.0) + fmt_f(10, 4, c.DTMINC) +
                            fmt_i(10, c.MAXCAP) + fmt_e(13, 5, c.TOLCAP);
-  chan_line(LUGDAT, time);
+  chan_line(LUGDAT, real(c.DTINI) + real(0.0) + real(1.0) + real(c.DTMINC) + fmt_i(10, c.MAXCAP) + real(c.TOLCAP));
   // Steps 11 and 12: elements.
   key("ELEMENT_DATA");
   key("QUAD8  REDUCED_INTEGRATION");

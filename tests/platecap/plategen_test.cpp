@@ -105,6 +105,7 @@ class plate_gen : public test::plate_dir {
 // P about the cap origin, torsion included, and lie at most 0.45 of the
 // smaller plan dimension from the cap's centre (6, 4).
 TEST_F(plate_gen, GeneratedLoadsReproduceTheSixCapLoads) {
+  CASEST.DTMINC = 2.0E-5;  // four decimals would make it 0, a time line the analysis refuses
   ASSERT_EQ(CAPPLATE(P), ST_OK);
   // No heading, no plot line, no analysis on this road.
   EXPECT_TRUE(file("deck.plt").empty());
@@ -124,7 +125,9 @@ TEST_F(plate_gen, GeneratedLoadsReproduceTheSixCapLoads) {
   EXPECT_EQ(nelem, 8);
   EXPECT_EQ(nclod, 9);
   EXPECT_EQ(ctl[14], 4.0);
-  EXPECT_EQ(d[2], "    0.5000    0.0000    1.0000    0.0100        10  0.10000E-04");
+  EXPECT_EQ(numbers(d[2]), (std::vector<double>{0.5, 0.0, 1.0, 2.0E-5, 10.0, 1.0E-5}));
+  const std::vector<std::string> key = file("deck.pky");
+  EXPECT_EQ(key[key.size() - 3], "    0.5000    0.0000    1.0000    0.0000        10  0.10000E-04");
   ASSERT_EQ(d.size(), static_cast<std::size_t>(3 + nelem + npoin + 1 + nclod + 4));
   double f[3] = {}, m[3] = {};
   for (int k = 0; k < nclod; ++k) {
