@@ -1,6 +1,7 @@
 // Reset of the model areas at the start of a run.
 #include "model/reset_model.h"
 
+#include "model/capresults.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
 #include "model/curvetab.h"
@@ -10,8 +11,10 @@
 #include "model/options.h"
 #include "model/pilestate.h"
 #include "model/platedata.h"
+#include "model/pointplan.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
+#include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/units.h"
 #include "model/workerstate.h"
@@ -33,6 +36,10 @@ void reset_model() {
   CAP2D.reset();
   PILEST.reset();
   PLATE.reset();
+  REPST.reset();
+  CAPRES.reset();
+  PLAN.reset();
+  FLXMEM.reset();
 }
 
 }  // namespace karvo
