@@ -416,7 +416,8 @@ void level_end(stage_vectors& sv, int& istat) {
   }
   bool have = false;
   if (PLAN.KEQVS == 1) {
-    have = chan_open(LUEQVS, FILES.FNEQST, open_kind::keep) && !chan_lost(LUEQVS) && RDSTATE();
+    // A write lost on the file is known until it is opened again.
+    have = !chan_lost(LUEQVS) && chan_open(LUEQVS, FILES.FNEQST, open_kind::keep) && RDSTATE();
     chan_close(LUEQVS);
     if (!have) {
       chan_line(LURUN, "");
