@@ -1,6 +1,7 @@
 // Reset of the model areas at the start of a run.
 #include "model/reset_model.h"
 
+#include "model/capresults.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
 #include "model/curvetab.h"
@@ -13,6 +14,7 @@
 #include "model/pointplan.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
+#include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/units.h"
 #include "model/workerstate.h"
@@ -36,6 +38,8 @@ void reset_model() {
   PLATE.reset();
   PLAN.reset();
   FLXMEM.reset();
+  REPST.reset();
+  CAPRES.reset();
 }
 
 }  // namespace karvo
