@@ -22,7 +22,6 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
-#include "model/pointplan.h"
 #include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/storage.h"
@@ -121,15 +120,15 @@ bool target_check(bool& done) {
   if (c.ITSTAT == 1 || c.ITSTAT == 2) {
     // The miss relative to the target; a target of zero is measured against
     // the computed displacement instead (a miss of 100 % unless both are 0).
-    const double miss = std::fabs(PLAN.DCOMP - PLAN.DTARG);
+    const double miss = std::fabs(CASEST.DCOMP - CASEST.DTARG);
     double err = 0.0;
-    if (std::fabs(PLAN.DTARG) > LOAD_TINY) err = miss / std::fabs(PLAN.DTARG);
-    else if (std::fabs(PLAN.DCOMP) > LOAD_TINY) err = miss / std::fabs(PLAN.DCOMP);
+    if (std::fabs(CASEST.DTARG) > LOAD_TINY) err = miss / std::fabs(CASEST.DTARG);
+    else if (std::fabs(CASEST.DCOMP) > LOAD_TINY) err = miss / std::fabs(CASEST.DCOMP);
     chan_line(LURUN, "");
     chan_line(LURUN, fmt_x(5) + "STIFFNESS ESTIMATION, " +
                          (c.ITSTAT == 1 ? std::string(" MAX. ITER. REACHED, ") : std::string()) +
-                         " COMPUTED DEF.: " + fmt_f(11, 4, PLAN.DCOMP) + " TARGET DEF.: " +
-                         fmt_f(11, 4, PLAN.DTARG) + " ERROR(%): " + fmt_f(11, 4, err * 100.0));
+                         " COMPUTED DEF.: " + fmt_f(11, 4, CASEST.DCOMP) + " TARGET DEF.: " +
+                         fmt_f(11, 4, CASEST.DTARG) + " ERROR(%): " + fmt_f(11, 4, err * 100.0));
     if (c.ITSTAT == 2) {
       if (err > c.TTOL / 100.0) {
         capeq2d_status("    10 ANALYSIS COMPLETED");
@@ -152,7 +151,7 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     FC(i) = e.Pc[i - 1];
     UC(i) = e.U[i - 1];
   }
-  if (CAP2D.ITSTAT > 0 && CAP2D.ITDOF >= 1 && CAP2D.ITDOF <= 3) PLAN.DCOMP = e.U[CAP2D.ITDOF - 1];
+  if (CAP2D.ITSTAT > 0 && CAP2D.ITDOF >= 1 && CAP2D.ITDOF <= 3) CASEST.DCOMP = e.U[CAP2D.ITDOF - 1];
   bool done = false;
   if (!target_check(done)) return false;
   if (done) return true;
@@ -300,7 +299,7 @@ void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   lines(LURUN, {"", fmt_x(10) + "NUMBER OF GLOBAL ITERATIONS = " + fmt_i(4, e.k), ""});
   chan_flush(LURUN);
   origin_records(Pfin, e.U);
-  if (CAP2D.ITDOF >= 1 && CAP2D.ITDOF <= 3) PLAN.DCOMP = e.U[CAP2D.ITDOF - 1];
+  if (CAP2D.ITDOF >= 1 && CAP2D.ITDOF <= 3) CASEST.DCOMP = e.U[CAP2D.ITDOF - 1];
   origin_heading(LUSUM);
   origin_body(LUSUM, Pfin, e.U);
   CAPENV2D(Pfin, e.U);

@@ -11,6 +11,7 @@
 #include "model/files.h"
 #include "model/options.h"
 #include "model/pointplan.h"
+#include "model/reportstate.h"
 #include "model/runstate.h"
 #include "pile/dense.h"
 #include "runctl/channels.h"
@@ -37,8 +38,11 @@ void record(int lu, int k, const double* v, int n) {
 // Cap load of the state reached: the full load times the last converged
 // fraction, so that the reported load always belongs to the reported
 // displacement (a failed attempt's load never stands beside it).
+// A case given at a point carries what the piles carry at that state.
 void reached_load(capeq_state& s) {
-  for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
+  if (s.at_point) NEG6(s.QCONV.v, s.P->v);
+  else
+    for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
 }
 
 // Runtime line of a target check: computed and target deflection and the
@@ -46,8 +50,8 @@ void reached_load(capeq_state& s) {
 void target_line(bool max_iter, double e) {
   chan_line(LURUN, "");
   chan_line(LURUN, std::string("     STIFFNESS ESTIMATION, ") + (max_iter ? " MAX. ITER. REACHED, " : "") +
-                       " COMPUTED DEF.: " + fmt_f(11, 4, PLAN.DCOMP) + " TARGET DEF.: " +
-                       fmt_f(11, 4, PLAN.DTARG) + " ERROR(%): " + fmt_f(11, 4, 100.0 * e));
+                       " COMPUTED DEF.: " + fmt_f(11, 4, CASEST.DCOMP) + " TARGET DEF.: " +
+                       fmt_f(11, 4, CASEST.DTARG) + " ERROR(%): " + fmt_f(11, 4, 100.0 * e));
 }
 
 }  // namespace
@@ -116,9 +120,9 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   FC = *s.P;
   UC = s.U;
   if (PLAN.ITSTAT < 1) return false;  // single pass in target mode, or failed: the normal pass
-  PLAN.DCOMP = PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6 ? s.U(PLAN.ITDOF) : 0.0;
+  CASEST.DCOMP = PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6 ? s.U(PLAN.ITDOF) : 0.0;
   // A zero target counts as reached; no target is divided by.
-  const double e = PLAN.DTARG != 0.0 ? std::fabs((PLAN.DCOMP - PLAN.DTARG) / PLAN.DTARG) : 0.0;
+  const double e = CASEST.DTARG != 0.0 ? std::fabs((CASEST.DCOMP - CASEST.DTARG) / CASEST.DTARG) : 0.0;
   if (PLAN.ITSTAT == 1) {
     target_line(true, e);
   } else if (PLAN.ITSTAT == 2) {
@@ -146,6 +150,8 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   double F[6];
   FVEC(F, s.U.v, istat);
   chan_close(LUPRES);
+  REPST.KPRCUR = CASEST.KPRINT;
+  REPST.NPRCUR = CASEST.NPRSTP;
   if (chan_is_open(LUEQVS)) WREQSTF();
   PLAN.KEQVS = 1;
   RUN.IPHASE = 0;

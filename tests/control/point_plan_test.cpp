@@ -263,7 +263,7 @@ TEST_F(point_plan, AStiffnessLevelReachesItsTargetDeflection) {
   // The level's loads are the case's times its factor 2.
   EXPECT_NEAR(PLAN.THFACT(2) * 2.0 * uy, PLAN.THDISP(2), 1e-12);
   EXPECT_EQ(PLAN.NTHIST, 2);
-  EXPECT_NEAR(PLAN.DTARG, 2.0 * target, 1e-15);
+  EXPECT_NEAR(CASEST.DTARG, 2.0 * target, 1e-15);
   // The level's last analysis ran at the factor that meets the target.
   const std::vector<std::string> sta = file("sta");
   std::vector<std::string> tail;
@@ -277,7 +277,7 @@ TEST_F(point_plan, AStiffnessLevelReachesItsTargetDeflection) {
   EXPECT_EQ(tail[4], "      STIFFNESS ESTIMATION, ITER :     2 FACTOR : " + fmt_f(12, 5, 2.0 * target / (2.0 * uy)));
   EXPECT_EQ(tail[5], "    1 ANALYSIS COMPLETED");
   EXPECT_EQ(tail[6], "    1 ANALYSIS COMPLETED");  // the final point under the case's loads
-  EXPECT_NEAR(PLAN.DCOMP, uy, 1e-12);                // the final point: factor 1
+  EXPECT_NEAR(CASEST.DCOMP, uy, 1e-12);                // the final point: factor 1
   EXPECT_EQ(PLAN.ITARG, 0);
   // The level was reloaded: its diagnostic line, no failed line.
   // (the equivalent stiffness at the origin writes its group blocks after it).
@@ -365,6 +365,37 @@ TEST_F(point_plan, TheTargetHistoryHoldsTwentyPairs) {
   EXPECT_EQ(warned, 1);
   const auto dia = file("dia");
   EXPECT_NE(std::find(dia.begin(), dia.end(), "     POINT=    1"), dia.end());
+}
+
+// Scratch files that cannot be opened: the records kept in memory serve,
+// each reader says so, and the stiffness is the same.
+TEST_F(point_plan, ScratchFilesThatCannotBeUsedGiveWayToTheRecordsInMemory) {
+  FILES.FNFLEX = dir_.string();  // a directory: never opened as a file
+  FILES.FNCAPR = dir_.string();
+  INPUT.LCTYPE(1, 2) = 1;
+  INPUT.LCTYPE(1, 3) = 1;
+  INPUT.NFACT(1) = 1;
+  INPUT.FACT(1, 1) = 1.0;
+  ASSERT_EQ(run_case(), 0);
+  int flex = 0, capr = 0;
+  for (const auto& s : lines(LURES)) {
+    flex += s == "     ** WARNING **  THE FLEXIBILITY SCRATCH FILE CANNOT BE READ BACK, VALUES KEPT IN MEMORY ARE USED";
+    capr += s == "     ** WARNING **  THE CAP RESPONSE SCRATCH FILE CANNOT BE READ BACK, VALUES KEPT IN MEMORY ARE USED";
+  }
+  EXPECT_EQ(flex, 1);
+  EXPECT_EQ(capr, 6);
+  double K[36];
+  cap_stiffness(K);
+  const auto dat = file("dat");
+  std::size_t at = 0;
+  while (at < dat.size() && dat[at].rfind("       N:    1  FACTOR :", 0) != 0) ++at;
+  ASSERT_LT(at + 7, dat.size());
+  for (int j = 1; j <= 6; ++j) {
+    const auto row = numbers(dat[at + 1 + std::size_t(j)], 1);
+    ASSERT_EQ(row.size(), 6u);
+    for (int i = 1; i <= 6; ++i)
+      EXPECT_NEAR(row[std::size_t(i - 1)], K[cm_at(j, i, 6)], 1e-6 * std::sqrt(K[cm_at(i, i, 6)] * K[cm_at(j, j, 6)]));
+  }
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include "group2d/group2d.h"
 #include "model/capresults.h"
 #include "model/capstate2d.h"
+#include "model/casestate.h"
 #include "model/curvetab.h"
 #include "model/files.h"
 #include "model/input.h"
-#include "model/pointplan.h"
 #include "model/status.h"
 #include "pile/pile_fixture.h"
 #include "runctl/channels.h"
@@ -205,12 +205,12 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
     for (int lu : {LUSTAT, LUEQVS, LURES, LURUN})
       chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
     CAP2D.ITSTAT = r.itstat;
-    PLAN.DTARG = r.target;
-    PLAN.DCOMP = -1.0;
+    CASEST.DTARG = r.target;
+    CASEST.DCOMP = -1.0;
     ASSERT_EQ(run(p), 0);
     EXPECT_EQ(lines(LUSTAT), std::vector<std::string>{r.status});
     EXPECT_EQ(CAP2D.ITSTAT, r.itstat_after);
-    EXPECT_NEAR(PLAN.DCOMP, u, 1e-12);
+    EXPECT_NEAR(CASEST.DCOMP, u, 1e-12);
     const auto eq = lines(LUEQVS);
     const auto log = text(LURUN);
     EXPECT_EQ(log.find("nan"), std::string::npos);
@@ -238,14 +238,14 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
 TEST_F(plane_routes, PlainAnalysisReportsThePartialLoadAndItsTables) {
   CASEST.DTINI = 0.25;
   CAP2D.ITDOF = 0;
-  PLAN.DCOMP = 7.0;
+  CASEST.DCOMP = 7.0;
   OPT.KREDF = 4;
   CASEST.KPRINT = 1;
   const double p = 2.0 * KAX * DEND / 0.7;
   cap_loads FC, UC;
   ASSERT_EQ(run(p, 0.0, 0.0, FC, UC), 0);
   EXPECT_EQ(lines(LUSTAT), std::vector<std::string>{"    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD"});
-  EXPECT_EQ(PLAN.DCOMP, 7.0);  // no target degree: left alone
+  EXPECT_EQ(CASEST.DCOMP, 7.0);  // no target degree: left alone
   EXPECT_EQ(CASEST.NENVS, 2);
   const auto res = lines(LURES);
   const int t = find(res, "     * TABLE L *   COMPUTATION ON PILE CAP");
