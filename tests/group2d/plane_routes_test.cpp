@@ -73,13 +73,16 @@ class plane_routes : public pile_test {
     CASEST.ILC = 1;
     INPUT.NLCASE = 1;
     PUSH = pushover_line();
+    saved_wrpush_ = PLANE_WRPUSH;
     PLANE_WRPUSH = record_pushover;
   }
   void TearDown() override {
-    PLANE_WRPUSH = nullptr;
+    PLANE_WRPUSH = saved_wrpush_;
     for (int lu : EXTRA) chan_close(lu);
     pile_test::TearDown();
   }
+
+  pushover_line_fn saved_wrpush_ = nullptr;
 
   int run(double p1, double p2, double p3, cap_loads& FC, cap_loads& UC) {
     int kind = 0, kpy = 0, st = 0;
