@@ -38,7 +38,6 @@ constexpr double STEP_EN = 1.0e-5;      // the same, inches
 constexpr double STEP_ROT = 1.0e-8;     // finite-difference step of the rotation
 constexpr double DET_TINY = 1.0e-14;    // |det| at or below this: singular tangent
 constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
-constexpr double PASSIVE_TOP = -1.0e-6; // ground above the cap base by more than this
 constexpr std::size_t MSG_RECORD = 256; // width of a copied pile warning line
 
 void lines(int lu, std::initializer_list<std::string> ls) {
@@ -58,17 +57,10 @@ void trace_vec(const char* label, const double* v, int n) {
 
 void passive_block_2d(double v2, double& F, double& M) {
   F = M = 0.0;
-  if (OPT.KCAPEMB != 1 || !(CAP2D.CAPPYB < PASSIVE_TOP)) return;
-  const double d = std::fabs(CAP2D.CAPPYB), H = INPUT.CAPTHK, a = CAP2D.CAPPYA;
-  const double zh = WORK.XHEAD(OPT.NPILE);
-  double t = d, pt = 0.0;
-  if (d > H) {
-    t = H;
-    pt = (d - H) * a / d;
-  }
-  // The lever arms below are those of the block as the method states them.
-  F = (a + pt) * 0.5 * t;
-  M = ((0.5 * t - zh) * pt + (a - pt) * 0.5 * (t / 3.0 - zh)) * t;
+  if (OPT.KCAPEMB != 1) return;
+  // The lever arms of the block are taken about the head coordinate of the
+  // last pile group, as the method states them.
+  earth_pressure_block(CAP2D.CAPPYA, CAP2D.CAPPYB, INPUT.CAPTHK, WORK.XHEAD(OPT.NPILE), F, M);
   if (v2 < 0.0) {
     F = -F;
     M = -M;
@@ -100,7 +92,6 @@ void passive_report(const double* Q, double& F, double& X) {
   if (OPT.KCAPEMB <= 0) return;
   if (INPUT.IPASM == 0) {
     F = -Q[1];
-    if (!(CAP2D.CAPPYB < PASSIVE_TOP)) return;
     const double d = std::fabs(CAP2D.CAPPYB), a = CAP2D.CAPPYA;
     const double t = d > INPUT.CAPTHK ? INPUT.CAPTHK : d, pt = d > INPUT.CAPTHK ? (d - t) * a / d : 0.0;
     if (std::fabs(F) > 0.0) X -= ((pt * t + (a - pt) * t / 3.0) * 0.5 * t) / std::fabs(F);
