@@ -16,7 +16,7 @@ group_stages library_group_stages() {
 group_stages GROUP_STAGES = library_group_stages();
 
 // The plane cap equilibrium writes its pushover lines with the writer of the
-// three-dimensional model.
+// three-dimensional model (three of the six entries used).
 const bool PLANE_WRPUSH_WIRED = (PLANE_WRPUSH = WRPUSH, true);
 
 }  // namespace karvo
