@@ -279,11 +279,11 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   PYST.KCAPDIA = 0;
   CAPEQ_LAST = capeq_outcome();
   // A cap given as a plate is analysed by the plate model (its own files
-  // and statuses).
+  // and statuses). Its outcome stays there, in its line of the status file
+  // and a warning in the results: the run goes on with the next case.
   if (OPT.NPLATE > 0) {
     const double Pc[6] = {P(1), P(2), P(3), P(4), P(5), P(6)};
-    const int st = CAPPLATE(Pc);
-    if (istat == 0) istat = st;
+    (void)CAPPLATE(Pc);
     RUN.IPHASE = 0;
     return;
   }
