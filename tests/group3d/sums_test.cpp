@@ -2,7 +2,9 @@
 // and the force and stiffness sums with the single-pile solution: the same
 // numbers to the bit on one thread and on eight.
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -114,6 +116,7 @@ class example_threads : public test::run_dir {
     PILE_RESPONSE = library_pile_response();
     test::run_dir::TearDown();
   }
+  std::string last_log_line;
   std::vector<double> run_with_threads(int nthreads) {
     std::string deck = test::read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group3d_soft_clay_sand.inp");
     // The requested thread count is the third integer control of the case.
@@ -130,13 +133,25 @@ class example_threads : public test::run_dir {
     for (int g = 1; g <= 4; ++g) v.insert(v.end(), HEAD_FORCES[g], HEAD_FORCES[g] + 6);
     const auto sta = test::read_lines(dir_ / "t.sta");
     EXPECT_TRUE(!sta.empty() && sta.back() == "    1 ANALYSIS COMPLETED");
+    last_log_line = test::read_lines(dir_ / "t.run").back();
     return v;
   }
 };
 
 TEST_F(example_threads, OneAndFourThreadsGiveTheSameNumbers) {
+  // The process offers 6 threads (as a host may set): each run reports its
+  // own peak over those 6 and leaves the process at 6, the run on one thread
+  // as much as the run on four.
+  const int host = omp_get_max_threads();
+  omp_set_num_threads(6);
   const std::vector<double> one = run_with_threads(1);
+  EXPECT_EQ(last_log_line, "     Number Processors :  1/ 6");
+  EXPECT_EQ(omp_get_max_threads(), 6);
   const std::vector<double> four = run_with_threads(4);
+  const int used = std::min(4, omp_get_num_procs());
+  EXPECT_EQ(last_log_line, "     Number Processors :  " + std::to_string(used) + "/ 6");
+  EXPECT_EQ(omp_get_max_threads(), 6);
+  omp_set_num_threads(host);
   ASSERT_EQ(one.size(), four.size());
   EXPECT_GT(std::fabs(one[0]), 0.0);  // the cap settles
   double sumx = 0.0;
