@@ -276,6 +276,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   PILEST.KWBUF = 0;
   PYST.KCAPDIA = 0;
   CAPEQ_LAST = capeq_outcome();
+  redf_forget();
   // A cap given as a plate is analysed by the plate model (its own files
   // and statuses).
   if (OPT.NPLATE > 0) {

@@ -14,8 +14,10 @@
 #include "model/runstate.h"
 #include "pile/pilesol.h"
 #include "model/options.h"
+#include "model/prepared.h"
 #include "model/storage.h"
 #include "prep_fixture.h"
+#include "soil/soil.h"
 #include "runctl/rundir.h"
 
 namespace karvo {
@@ -87,6 +89,52 @@ TEST_F(reduction_test, FactorsCombineByTheDirectionOfTheCapMovement) {
   OPT.SMPREY = OPT.SMPREZ = 0.0;
   REDFPIL(W, zero, 1, 0);
   expect_weights(std::sqrt(0.5), std::sqrt(0.5));
+}
+
+// Directional estimates kept through a cap equilibrium: two piles in line
+// along Y at three diameters (hand values: leading 0.70 3^0.26 = 0.93143,
+// trailing 0.48 3^0.38 = 0.72870). A reversal of the movement swaps them, the
+// kept estimates equal fresh ones, and a new layout needs redf_forget.
+TEST_F(reduction_test, EstimatesOfEachSenseAreKeptAndEqualFreshOnes) {
+  const double B = 24.0;
+  OPT.NDIM = 3;
+  OPT.KREDF = 1;
+  PREP.DIATOP(1, 1) = B;
+  for (int g = 1; g <= 2; ++g) {
+    WORK.IPROP(g) = 1;
+    WORK.NOPILE(g) = 1.0;
+    WORK.YCOOR(g) = 3.0 * B * (g - 1);
+    WORK.ZCOOR(g) = 0.0;
+  }
+  redf_forget();
+  const double zero[6] = {};
+  const double ahead[6] = {0, 1.0, 0, 0, 0, 0}, back[6] = {0, -1.0, 0, 0, 0, 0};
+  struct step {
+    const double* W;
+    double f1, f2;  // Y factors of piles 1 and 2
+  };
+  const step steps[] = {{ahead, 0.72870, 0.93143}, {back, 0.93143, 0.72870}, {ahead, 0.72870, 0.93143},
+                        {back, 0.93143, 0.72870}};
+  for (const step& st : steps) {
+    ASSERT_EQ(REDFPIL(st.W, zero, 1, 0), 0);
+    EXPECT_NEAR(WORK.PFACY0(1), st.f1, 5e-5);
+    EXPECT_NEAR(WORK.PFACY0(2), st.f2, 5e-5);
+    // Pure Y movement: the combined factors are the Y ones.
+    EXPECT_EQ(WORK.PFACY(1), WORK.PFACY0(1));
+    const double kept[2] = {WORK.PFACY0(1), WORK.PFACY0(2)}, kept_z[2] = {WORK.PFACZ(1), WORK.PFACZ(2)};
+    ASSERT_EQ(CSFACY(st.W[1], false), 0);
+    ASSERT_EQ(CSFACZ(1.0, false), 0);
+    for (int g = 1; g <= 2; ++g) {
+      EXPECT_EQ(kept[g - 1], WORK.PFACY(g)) << g;
+      EXPECT_EQ(kept_z[g - 1], WORK.PFACZ(g)) << g;
+    }
+  }
+  // Beyond eight diameters: no reduction, once the kept estimates are forgotten.
+  WORK.YCOOR(2) = 8.5 * B;
+  redf_forget();
+  ASSERT_EQ(REDFPIL(ahead, zero, 1, 0), 0);
+  EXPECT_EQ(WORK.PFACY0(1), 1.0);
+  EXPECT_EQ(WORK.PFACY0(2), 1.0);
 }
 
 // The three-dimensional example run by the engine in this process on one
