@@ -6,16 +6,21 @@
 // The program writes the input deck (w1.inp and the run-file list) into the
 // current directory, then runs the whole engine in this process twice: on one
 // thread and on all threads that the rule allows (the requested count of the
-// case). It prints the wall time of each run, the parallel efficiency, the
-// pile solutions per second (force evaluations and head stiffnesses of the
-// cap iterations), the peak memory, and checks that the cap displacement and
-// the status line are the same in both runs.
+// case). It prints the wall time of each run and of its parallel sums (the
+// case's "Paral. processing" line of the runtime log), the parallel
+// efficiency of both, the pile solutions per second (force evaluations and
+// the twelve solutions of each head stiffness), the peak memory, and checks
+// that the cap displacement and the status line are the same in both runs.
+// The machine's other load distorts the times: compare the two runs of one
+// bench call, and the CPU time of the one-thread run.
 //
 // Usage: bench_w1_bench [n [threads]]   (n: piles per grid side, default 50;
 //   threads: the all-threads count, default the processors)
 // Exit status 0 when both runs complete with the same cap displacement.
 #include <omp.h>
 #include <sys/resource.h>
+
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,18 +89,56 @@ std::string last_status_line() {
   return last;
 }
 
+// Seconds of the first "Paral. processing" line of the runtime log (the case).
+double parallel_seconds() {
+  std::ifstream in("w1.run");
+  const std::string key = "     Paral. processing :";
+  for (std::string s; std::getline(in, s);)
+    if (s.rfind(key, 0) == 0) return std::atof(s.c_str() + key.size());
+  return 0.0;
+}
+
+// Pile solutions per pile group (group g's count is written only by the
+// thread that solves g), through the library's response.
+std::vector<long> SOLUTIONS;
+pile_response LIBRARY;
+
+void counted_pilesol(int g, double* F, const double* uh, int& st, axial_work& w) {
+  LIBRARY.pilesol(g, F, uh, st, w);
+  SOLUTIONS[std::size_t(g)] += 1;
+}
+void counted_phstif(int g, double* K, const double* uh, const double* DU, int it, int ks, int& st,
+                    axial_work& w) {
+  LIBRARY.phstif(g, K, uh, DU, it, ks, st, w);
+  SOLUTIONS[std::size_t(g)] += 12;
+}
+
 struct run_result {
-  double seconds;
+  double seconds, cpu, parallel;
+  long solutions;
   int rc;
   cap_loads U;
   std::string status;
 };
 
+double cpu_seconds() {
+  struct rusage ru {};
+  getrusage(RUSAGE_SELF, &ru);
+  return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + 1e-6 * double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+}
+
 run_result run(int n, int nthreads) {
   write_deck(n, nthreads);
-  const double t0 = omp_get_wtime();
+  SOLUTIONS.assign(std::size_t(n) * std::size_t(n) + 2, 0);
+  LIBRARY = library_pile_response();
+  PILE_RESPONSE = {counted_pilesol, counted_phstif};
+  const double c0 = cpu_seconds(), t0 = omp_get_wtime();
   const int rc = IKARVO(KARVO_GUARD1, KARVO_GUARD2);
-  return {omp_get_wtime() - t0, rc, CAPEQ_LAST.U, last_status_line()};
+  const double t = omp_get_wtime() - t0, c = cpu_seconds() - c0;
+  PILE_RESPONSE = LIBRARY;
+  long total = 0;
+  for (long k : SOLUTIONS) total += k;
+  return {t, c, parallel_seconds(), total, rc, CAPEQ_LAST.U, last_status_line()};
 }
 
 }  // namespace
@@ -113,10 +156,17 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &ru);
   bool same = one.rc == 0 && par.rc == 0 && one.status == par.status;
   for (int i = 1; i <= 6; ++i) same = same && one.U(i) == par.U(i);
+  same = same && one.solutions == par.solutions;
   std::printf("W1 %d x %d piles, 200 increments: status '%s'\n", n, n, par.status.c_str());
-  std::printf("  1 thread : %9.3f s\n", one.seconds);
-  std::printf("  %d threads: %9.3f s   speed-up %.2f   efficiency %.0f %%\n", all, par.seconds,
-              one.seconds / par.seconds, 100.0 * one.seconds / par.seconds / all);
+  std::printf("  1 thread : %9.3f s (CPU %.3f s), parallel sums %9.3f s\n", one.seconds, one.cpu,
+              one.parallel);
+  std::printf("  %d threads: %9.3f s (CPU %.3f s)   speed-up %.2f   efficiency %.0f %%\n", all,
+              par.seconds, par.cpu, one.seconds / par.seconds, 100.0 * one.seconds / par.seconds / all);
+  std::printf("  parallel sums: %9.3f s   speed-up %.2f   efficiency %.0f %%\n", par.parallel,
+              one.parallel / par.parallel, 100.0 * one.parallel / par.parallel / all);
+  std::printf("  pile solutions %ld: %.0f per second on 1 thread, %.0f on %d (in the sums)\n",
+              par.solutions, double(one.solutions) / one.parallel,
+              double(par.solutions) / par.parallel, all);
   std::printf("  cap displacement X %.6e  Y %.6e  (1 and %d threads %s)\n", par.U(1), par.U(2), all,
               same ? "equal to the bit" : "DIFFER");
   std::printf("  peak memory %.1f MB\n", ru.ru_maxrss / 1024.0);
