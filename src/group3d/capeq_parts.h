@@ -22,6 +22,16 @@ struct capeq_state {
   int ISTEP = 0, ITER = 0, KLAST = 0;
   int TORS = 0, KSTEP = 0;
   int IERRG = 0;          // outcome word of the last iteration
+
+  // Conditions given at a point (a load case given at a point only).
+  bool at_point = false;
+  cap_loads* PD = nullptr;   // the caller's given displacements: those of the step
+  cap_loads PL, XP, PLS;     // given loads at full load; the point; given loads of the step
+  cap_flags IDOF;            // 0 displacement given, else load given
+  double Q[12] = {};         // companion of the latest right-hand side (pile forces first)
+  double X12[12] = {};       // latest solution: increment, then the point's reactions
+  cap_loads QCONV;           // pile force sum of the last converged step
+  double trace_step[12] = {}, trace_start[12] = {};  // step and analysis vectors of the trace
 };
 
 enum class progress_moment { iteration, end_of_step, after_loop };
@@ -35,5 +45,24 @@ bool capeq_passes(double err, double inc, double tot, double mx, double tolabs, 
 // The closing pass after the load steps: buffered pile warnings, outcome,
 // status line and result pass. istat: as the caller left it (not tested).
 void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
+
+// Steps of the cap equilibrium with conditions given at a point
+// (point_conditions.cpp).
+// Takes the point conditions of the call; sets s.at_point for a load case
+// given at a point.
+void point_setup(capeq_state& s, cap_loads& PL, cap_loads& PD, cap_loads& XP, cap_flags& IDOF);
+// Start and end of a load step: the trace vectors, and the pile force sum
+// kept from a converged step.
+void point_step_start(capeq_state& s);
+void point_step_end(capeq_state& s, bool converged);
+// The given loads and displacements at the load fraction TCUR.
+void point_apply_fraction(capeq_state& s);
+// One Newton increment s.DU of the bordered system for the (symmetrized)
+// tangent Ks, the residual R and the pile force sum F; traces the system and
+// the vectors. false when the system is singular (s.DU untouched).
+bool point_increment(capeq_state& s, double* Ks, const double* R, const double* F);
+// Result pass: the loads reported at the origin (the pile force sum of the
+// converged state), the state at the point and its markers into CAPRES.
+void point_result_pass(capeq_state& s);
 
 }  // namespace karvo

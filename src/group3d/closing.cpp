@@ -112,6 +112,7 @@ void capeq_close(capeq_state& s, cap_loads&, cap_loads&, int& istat) {
 
   // Normal result pass: the state at the last converged load fraction.
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
+  point_result_pass(s);
   case_cap_tables(*s.P, s.U, s.ITER);
   if (s.TCONV < 1.0 - RUN.YMIN) {
     for (int lu : {LURES, LUSUM}) {
