@@ -11,6 +11,9 @@
 // efficiency of both, the pile solutions per second (force evaluations and
 // the twelve solutions of each head stiffness), the peak memory, and checks
 // that the cap displacement and the status line are the same in both runs.
+// It also prints the time spent writing the pile results (the "Print.
+// processing" line) and its share of the run, and checks that both runs
+// wrote the same results data file, results report and summary report.
 // The machine's other load distorts the times: compare the two runs of one
 // bench call, and the CPU time of the one-thread run.
 //
@@ -25,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -111,6 +115,26 @@ void counted_phstif(int g, double* K, const double* uh, const double* DU, int it
                     axial_work& w) {
   LIBRARY.phstif(g, K, uh, DU, it, ks, st, w);
   SOLUTIONS[std::size_t(g)] += 12;
+
+// The seconds of the runtime log's "Print. processing" line of the case.
+double printing_seconds() {
+  std::ifstream in("w1.run");
+  std::string s;
+  double t = 0.0;
+  while (std::getline(in, s))
+    if (s.find("Print. processing :") != std::string::npos) t = std::atof(s.substr(s.find(':') + 1).c_str());
+  return t;
+}
+
+// The result files of the run without the lines that carry its clock time.
+std::string results_text() {
+  std::string all, s;
+  for (const char* f : {"w1.dat", "w1.res", "w1.sum"}) {
+    std::ifstream in(f);
+    while (std::getline(in, s))
+      if (s.find("Date:") == std::string::npos) all += s + "\n";
+  }
+  return all;
 }
 
 struct run_result {
@@ -119,6 +143,9 @@ struct run_result {
   int rc;
   cap_loads U;
   std::string status;
+  double printing = 0.0;
+  std::size_t text_hash = 0;
+  std::size_t text_size = 0;
 };
 
 double cpu_seconds() {
@@ -138,7 +165,12 @@ run_result run(int n, int nthreads) {
   PILE_RESPONSE = LIBRARY;
   long total = 0;
   for (long k : SOLUTIONS) total += k;
-  return {t, c, parallel_seconds(), total, rc, CAPEQ_LAST.U, last_status_line()};
+  run_result r{t, c, parallel_seconds(), total, rc, CAPEQ_LAST.U, last_status_line()};
+  r.printing = printing_seconds();
+  const std::string text = results_text();
+  r.text_hash = std::hash<std::string>{}(text);
+  r.text_size = text.size();
+  return r;
 }
 
 }  // namespace
@@ -170,5 +202,11 @@ int main(int argc, char** argv) {
   std::printf("  cap displacement X %.6e  Y %.6e  (1 and %d threads %s)\n", par.U(1), par.U(2), all,
               same ? "equal to the bit" : "DIFFER");
   std::printf("  peak memory %.1f MB\n", ru.ru_maxrss / 1024.0);
-  return same ? 0 : 1;
+  const bool same_text = one.text_hash == par.text_hash && one.text_size == par.text_size;
+  std::printf("  writing the pile results: %.3f s of %.3f s (%.1f %%) on %d threads, %.3f s (%.1f %%) on 1\n",
+              par.printing, par.seconds, 100.0 * par.printing / par.seconds, all, one.printing,
+              100.0 * one.printing / one.seconds);
+  std::printf("  results data, report and summary: %.1f MB, 1 and %d threads %s\n", par.text_size / 1.0e6, all,
+              same_text ? "the same bytes" : "DIFFER");
+  return same && same_text ? 0 : 1;
 }

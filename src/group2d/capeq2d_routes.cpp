@@ -22,6 +22,7 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/pointplan.h"
 #include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/storage.h"

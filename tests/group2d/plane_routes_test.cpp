@@ -15,6 +15,7 @@
 #include "model/curvetab.h"
 #include "model/files.h"
 #include "model/input.h"
+#include "model/pointplan.h"
 #include "model/status.h"
 #include "pile/pile_fixture.h"
 #include "runctl/channels.h"
