@@ -12,6 +12,7 @@
 
 #include "cap_vector_support.h"
 #include "group3d/capeq_parts.h"
+#include "loads/loads.h"
 #include "model/capresults.h"
 #include "model/casestate.h"
 #include "model/files.h"
@@ -372,13 +373,18 @@ using test::six_flags;
 
 class capeq_point_test : public capeq_test {
  protected:
-  // Solves load case 1 given at the point XP; P the given loads carried to
-  // the origin (forces, moments plus r x F). Returns the reported loads.
+  // Solves load case 1 given at the point XP under the cap loads P at the
+  // origin (by default the given loads carried there). Returns the reported
+  // loads.
   cap_loads solve_at(const cap_loads& PL, cap_loads& PD, const cap_loads& XP, const cap_flags& IDOF,
                      int& istat) {
+    return solve_at(moved(PL, XP, IDOF), PL, PD, XP, IDOF, istat);
+  }
+  cap_loads solve_at(cap_loads P, const cap_loads& PL, cap_loads& PD, const cap_loads& XP,
+                     const cap_flags& IDOF, int& istat) {
     INPUT.LCSPEC(1) = 1;
     HEADS.assign(std::size_t(OPT.NPILE) + 1, {});
-    cap_loads P = moved(PL, XP, IDOF), FC, UC, pl = PL, xp = XP;
+    cap_loads FC, UC, pl = PL, xp = XP;
     cap_flags idof = IDOF;
     int kind = 0, last = 0;
     istat = 0;
@@ -452,6 +458,14 @@ TEST_F(capeq_point_test, AGivenDisplacementOffTheOriginAgainstTheSpringsByHand) 
   EXPECT_NEAR(CAPRES.FP(1), mu, 1e-10);
   EXPECT_NEAR(CAPRES.UP(1), d, 1e-15);
   EXPECT_EQ(std::string(CAPRES.MKL.c, 6), " *****");
+  // The trace holds the twelve rows of the system and twelve-term vectors.
+  int rows = 0, vectors = 0;
+  for (const std::string& l : file("trc")) {
+    rows += l.rfind("SE ", 0) == 0 && l.size() == 5 + 12 * 13;
+    vectors += l.rfind("DDUV ", 0) == 0 && l.size() == 5 + 12 * 13;
+  }
+  EXPECT_EQ(rows, 12 * CAPEQ_LAST.ITER);
+  EXPECT_EQ(vectors, CAPEQ_LAST.ITER);
 }
 
 TEST_F(capeq_point_test, MixedConditionsBalanceTheGivenLoadsAndTheReactions) {
@@ -492,13 +506,25 @@ TEST_F(capeq_point_test, LoadsGivenAtAPointEqualTheSameLoadsAtTheOrigin) {
   four_piles();
   const cap_loads XP = six({0.2, -1.4, 0.9});
   const cap_loads PL = six({900.0, 40.0, -70.0, 120.0, -60.0, 35.0});
-  const cap_flags IDOF = six_flags({1, 1, 1, 1, 1, 1});
   int st = 0;
-  const cap_loads plain = solve(moved(PL, XP, IDOF), st);
+  const cap_loads plain = solve(moved(PL, XP, six_flags({1, 1, 1, 1, 1, 1})), st);
   ASSERT_EQ(st, 0);
   const cap_loads U0 = CAPEQ_LAST.U;
-  cap_loads PD;
-  const cap_loads R = solve_at(PL, PD, XP, IDOF, st);
+  // The case as the input gives it: value pairs in the order X, Y, moment Z,
+  // Z, moment Y, moment X, every load chosen; the case loads built from it.
+  const int dof[6] = {1, 2, 6, 3, 5, 4};
+  INPUT.LCSPEC(1) = 1;
+  INPUT.LCSCALE(1) = 1.0;
+  for (int j = 1; j <= 6; ++j) {
+    INPUT.ISPEC(1, j) = 1;
+    INPUT.SPECV(1, 2 * j - 1) = 0.5;  // a displacement that is not chosen
+    INPUT.SPECV(1, 2 * j) = PL(dof[j - 1]);
+  }
+  for (int k = 1; k <= 3; ++k) INPUT.SPECV(1, 12 + k) = XP(k);
+  cap_loads P, pl, PD, xp;
+  cap_flags IDOF;
+  SPECDOF(1, P, pl, PD, xp, IDOF);
+  const cap_loads R = solve_at(P, pl, PD, xp, IDOF, st);
   ASSERT_EQ(st, 0);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(CAPEQ_LAST.U(i), U0(i), 1e-9 * std::fabs(U0(i)) + 1e-15) << i;
