@@ -1,7 +1,7 @@
 // The group analyses and envelope routines that the analysis stage calls.
-// The cap equilibria of both model dimensions are built; the envelope writers
-// are not yet: until they are, each such call is an empty stage that writes
-// nothing.
+// The cap equilibria of both model dimensions and the three-dimensional
+// envelope routines are built; the plane envelope routines are not yet:
+// until they are, each such call is an empty stage that writes nothing.
 #include "control/control_parts.h"
 #include "group2d/group2d.h"
 #include "group3d/group3d.h"
@@ -16,8 +16,8 @@ void no_envelope_tables(int, int) {}
 }  // namespace
 
 group_stages library_group_stages() {
-  return {CAPEQ, CAPEQ2D, no_envelope_reset,
-          no_envelope_reset, no_envelope_tables, no_envelope_tables};
+  return {CAPEQ, CAPEQ2D, ENVINI,
+          no_envelope_reset, ENVEWR, no_envelope_tables};
 }
 
 group_stages GROUP_STAGES = library_group_stages();

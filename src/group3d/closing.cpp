@@ -3,17 +3,19 @@
 // result pass that stores the pile results of the state reached.
 //
 // Built here: the normal result pass of a plain case or combination (the
-// reported load, the partial-load warning, the pile results of the final
-// state). The point-plan passes (flexibility records, pushover points,
-// stiffness levels) and the printed tables come with their writers.
+// reported load, Table L, the partial-load warning, the pile results of the
+// final state and their reports). The point-plan passes (flexibility
+// records, pushover points, stiffness levels) come with their writers.
 #include <string>
 
 #include "group3d/capeq_parts.h"
+#include "group3d/results_writer.h"
 #include "model/casestate.h"
 #include "model/files.h"
 #include "model/options.h"
 #include "model/pilestate.h"
 #include "model/pystate.h"
+#include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/status.h"
 #include "runctl/channels.h"
@@ -111,11 +113,7 @@ void capeq_close(capeq_state& s, cap_loads&, cap_loads&, int& istat) {
   // Normal result pass: the state at the last converged load fraction.
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
   point_result_pass(s);
-  CAPENV(*s.P, s.U);
-  chan_line(LURUN, "");
-  chan_line(LURUN, fmt_x(10) + "NUMBER OF GLOBAL ITERATIONS = " + fmt_i(4, s.ITER));
-  chan_line(LURUN, "");
-  chan_flush(LURUN);
+  case_cap_tables(*s.P, s.U, s.ITER);
   if (s.TCONV < 1.0 - RUN.YMIN) {
     for (int lu : {LURES, LUSUM}) {
       chan_line(lu, "");
@@ -128,11 +126,15 @@ void capeq_close(capeq_state& s, cap_loads&, cap_loads&, int& istat) {
     status_line(1, "    1 ANALYSIS COMPLETED");
   }
   RUN.IPHASE = 1;
+  if (CASEST.KPRINT > 0) case_table_m_heading();
   // The pile solutions store their results of the final state.
   chan_open(LUPRES, FILES.FNPRES, open_kind::emptied);
   double F[6];
   FVEC(F, s.U.v, istat);
   chan_close(LUPRES);
+  REPST.KPRCUR = CASEST.KPRINT;
+  REPST.NPRCUR = CASEST.NPRSTP;
+  ENVEWR(0, 0);
   CASEST.NENVS += 1;
   RUN.IPHASE = 0;
 }

@@ -1,7 +1,6 @@
 // Reset of the model areas at the start of a run.
 #include "model/reset_model.h"
 
-#include "model/capresults.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
 #include "model/curvetab.h"
@@ -13,6 +12,7 @@
 #include "model/platedata.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
+#include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/units.h"
 #include "model/workerstate.h"
@@ -34,7 +34,7 @@ void reset_model() {
   CAP2D.reset();
   PILEST.reset();
   PLATE.reset();
-  CAPRES.reset();
+  REPST.reset();
 }
 
 }  // namespace karvo

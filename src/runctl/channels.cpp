@@ -214,6 +214,21 @@ void chan_block(int lu, const std::string* lines, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) raw_line(*c, lines[i]);
 }
 
+void chan_text(int lu, std::string_view text) {
+  channel* c = slot(lu);
+  if (!c || !c->open || text.empty()) return;
+  std::lock_guard<std::mutex> g(c->mu);
+  if (!ensure_write(*c)) return;
+  if (!c->pending.empty()) {
+    std::fwrite(c->pending.data(), 1, c->pending.size(), c->fp);
+    std::fputc('\n', c->fp);
+    c->pending.clear();
+  }
+  std::fwrite(text.data(), 1, text.size(), c->fp);
+  if (!c->buffered && std::fflush(c->fp) != 0) mark_lost(*c);
+  check_stream(*c);
+}
+
 void chan_flush(int lu) {
   channel* c = slot(lu);
   if (c && c->open && c->fp && c->writing && std::fflush(c->fp) != 0) mark_lost(*c);

@@ -49,6 +49,10 @@ void chan_endl(int lu);
 void chan_line(int lu, std::string_view s);
 // Writes several lines as one block that no other thread's line interrupts.
 void chan_block(int lu, const std::string* lines, std::size_t n);
+// Writes text made of whole lines (each ended by a line end) in one write,
+// after any open line; thread-safe per channel. Text formatted in memory
+// reaches the file exactly as line-by-line writes would leave it.
+void chan_text(int lu, std::string_view text);
 void chan_flush(int lu);
 // Flushes every open output channel.
 void chan_flush_all();

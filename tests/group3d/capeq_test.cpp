@@ -13,15 +13,16 @@
 #include "cap_vector_support.h"
 #include "group3d/capeq_parts.h"
 #include "loads/loads.h"
-#include "model/capresults.h"
 #include "model/casestate.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/pilestate.h"
 #include "model/pystate.h"
+#include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/status.h"
 #include "model/storage.h"
+#include "model/units.h"
 #include "pile/pile.h"
 #include "prep_fixture.h"
 #include "runctl/channels.h"
@@ -423,11 +424,11 @@ TEST_F(capeq_point_test, GivenDisplacementsAreReproducedByTheRigidCap) {
   const cap_loads U = CAPEQ_LAST.U, up = rigid_at(U, XP);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(up(i), PD0(i), 1e-15) << i;
-    EXPECT_NEAR(CAPRES.UP(i), PD0(i), 1e-15) << i;
+    EXPECT_NEAR(REPST.UP(i), PD0(i), 1e-15) << i;
     EXPECT_EQ(PD(i), PD0(i));  // reported at the full load
   }
-  EXPECT_EQ(CAPRES.IPT, 1);
-  EXPECT_EQ(std::string(CAPRES.MKD.c, 6), "******");
+  EXPECT_EQ(REPST.IPT, 1);
+  EXPECT_EQ(std::string(REPST.MKD.c, 6), "******");
   // Every pile head follows the cap; the cap load reported is what the piles
   // carry.
   for (int g = 1; g <= 4; ++g) {
@@ -455,9 +456,9 @@ TEST_F(capeq_point_test, AGivenDisplacementOffTheOriginAgainstTheSpringsByHand) 
   EXPECT_NEAR(CAPEQ_LAST.U(6), -2.0 * mu / k6, 1e-14);
   EXPECT_NEAR(R(1), mu, 1e-10);
   EXPECT_NEAR(R(6) + 2.0 * R(1), 0.0, 1e-10);
-  EXPECT_NEAR(CAPRES.FP(1), mu, 1e-10);
-  EXPECT_NEAR(CAPRES.UP(1), d, 1e-15);
-  EXPECT_EQ(std::string(CAPRES.MKL.c, 6), " *****");
+  EXPECT_NEAR(REPST.FP(1), mu, 1e-10);
+  EXPECT_NEAR(REPST.UP(1), d, 1e-15);
+  EXPECT_EQ(std::string(REPST.MKL.c, 6), " *****");
   // The trace holds the twelve rows of the system and twelve-term vectors.
   int rows = 0, vectors = 0;
   for (const std::string& l : file("trc")) {
@@ -466,6 +467,46 @@ TEST_F(capeq_point_test, AGivenDisplacementOffTheOriginAgainstTheSpringsByHand) 
   }
   EXPECT_EQ(rows, 12 * CAPEQ_LAST.ITER);
   EXPECT_EQ(vectors, CAPEQ_LAST.ITER);
+}
+
+TEST_F(capeq_point_test, PointTablesStarTheGivenValuesInTheResultsFile) {
+  // Settlement given at (0, 2, 0), every other degree of freedom a load.
+  one_pile();
+  cap_loads PD = six({0.01});
+  int st = 0;
+  solve_at(six({0.0, 5.0}), PD, six({0.0, 2.0, 0.0}), six_flags({0, 1, 1, 1, 1, 1}), st);
+  ASSERT_EQ(st, 0);
+  const std::string F(UNITS.UNFRCK.c, 4);
+  const std::string marked = "           VERT. LOAD," + F + "    HOR. LOAD Y," + F + "*  HOR. LOAD Z," + F + "*";
+  const std::string plain = "           VERT. LOAD," + F + "    HOR. LOAD Y," + F + "   HOR. LOAD Z," + F;
+  const std::string L(UNITS.UNLEN2.c, 2);
+  const std::string disp = "            VERTICAL ," + L + "*     HORIZONTAL Y," + L;
+  // Results file: Table L heading, the point tables with markers, then the
+  // tables at the origin.
+  const auto res = results();
+  auto at = [](const std::vector<std::string>& v, const std::string& l) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (v[i] == l) return int(i);
+    return -1;
+  };
+  const int heading = at(res, "     * TABLE L *   COMPUTATION ON PILE CAP");
+  const int point = at(res, "     * POINT OF DEFINITION DISPLACEMENT/LOADS *");
+  const int loads = at(res, "     * CONCENTRATED LOAD AT SPECIFIED POINT *");
+  const int origin = at(res, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  ASSERT_GE(heading, 0);
+  EXPECT_LT(heading, point);
+  EXPECT_LT(point, loads);
+  EXPECT_LT(loads, origin);
+  EXPECT_EQ(at(res, marked), loads + 3);
+  EXPECT_EQ(at(res, plain), origin + 3);
+  EXPECT_EQ(res[std::size_t(at(res, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *") + 3)]
+                .rfind(disp, 0),
+            0u);
+  // Summary file: the same tables without markers.
+  const auto sum = file("sum");
+  EXPECT_GE(at(sum, "     * CONCENTRATED LOAD AT SPECIFIED POINT *"), 0);
+  EXPECT_EQ(at(sum, marked), -1);
+  EXPECT_EQ(count(sum, plain), 2);
 }
 
 TEST_F(capeq_point_test, MixedConditionsBalanceTheGivenLoadsAndTheReactions) {
@@ -497,7 +538,7 @@ TEST_F(capeq_point_test, MixedConditionsBalanceTheGivenLoadsAndTheReactions) {
   for (int i : {1, 3, 5, 6}) EXPECT_NEAR(at_pt(i), PL(i), 1e-7) << i;
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(R(i), ext(i), 1e-7) << i;
-    EXPECT_NEAR(CAPRES.FP(i), at_pt(i), 1e-7) << i;
+    EXPECT_NEAR(REPST.FP(i), at_pt(i), 1e-7) << i;
   }
   EXPECT_GT(std::fabs(at_pt(2)), 1.0);  // the point does carry a reaction
 }
@@ -529,9 +570,9 @@ TEST_F(capeq_point_test, LoadsGivenAtAPointEqualTheSameLoadsAtTheOrigin) {
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(CAPEQ_LAST.U(i), U0(i), 1e-9 * std::fabs(U0(i)) + 1e-15) << i;
     EXPECT_NEAR(R(i), plain(i), 1e-7) << i;
-    EXPECT_NEAR(CAPRES.FP(i), PL(i), 1e-7) << i;
+    EXPECT_NEAR(REPST.FP(i), PL(i), 1e-7) << i;
   }
-  EXPECT_EQ(std::string(CAPRES.MKL.c, 6), "******");
+  EXPECT_EQ(std::string(REPST.MKL.c, 6), "******");
 }
 
 TEST_F(capeq_point_test, ASingularSystemEndsWithItsStatusAndAGivenRotationCuresIt) {
@@ -553,7 +594,7 @@ TEST_F(capeq_point_test, ASingularSystemEndsWithItsStatusAndAGivenRotationCuresI
   EXPECT_EQ(file("sta").back(), "    1 ANALYSIS COMPLETED");
   EXPECT_NEAR(CAPEQ_LAST.U(4), 0.002, 1e-15);
   EXPECT_NEAR(CAPEQ_LAST.U(1), 100.0 / SPR.k[0], 1e-12);
-  EXPECT_EQ(CAPRES.IPT, 0);
+  EXPECT_EQ(REPST.IPT, 0);
 }
 
 TEST_F(capeq_point_test, APartialSolutionReportsTheLoadOfTheStateReached) {
@@ -574,7 +615,7 @@ TEST_F(capeq_point_test, APartialSolutionReportsTheLoadOfTheStateReached) {
   EXPECT_EQ(R(1), 0.5 * V);
   EXPECT_NEAR(R(6), -0.5 * 0.5 * V, 1e-9);
   EXPECT_NEAR(CAPEQ_LAST.U(6), -0.25 * V / SPR.k[5], 1e-12);
-  EXPECT_NEAR(CAPRES.FP(6), 0.0, 1e-9);
+  EXPECT_NEAR(REPST.FP(6), 0.0, 1e-9);
 }
 
 }  // namespace

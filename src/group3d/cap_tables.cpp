@@ -1,0 +1,169 @@
+// Table L: the cap load and displacement at the origin, of a case after its
+// result pass and of an envelope of a series.
+#include <string>
+
+#include "group3d/group3d.h"
+#include "group3d/results_writer.h"
+#include "model/files.h"
+#include "model/reportstate.h"
+#include "model/units.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+#include "runctl/unitconv.h"
+
+namespace karvo {
+
+namespace {
+
+template <int N>
+std::string lab(const ftext<N>& t) {
+  return std::string(t.c, std::size_t(N));
+}
+
+const char* const TABLE_L = "     * TABLE L *   COMPUTATION ON PILE CAP";
+const char* const TABLE_M = "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE";
+
+void row(report_text& t, cap_row_layout r, double a, double b, double c) {
+  t.blanks(r.lead);
+  t.real(r.width, r.digits, a);
+  t.real(r.width, r.digits, b);
+  t.real(r.width, r.digits, c);
+  t.eol();
+}
+
+// Label line of three columns: lead blanks, then per column its label and
+// unit, the columns apart by gap1 and gap2 blanks. With markers (mk, the
+// three of the line) each unit is followed by its marker, which takes the
+// first blank of the gap after it.
+std::string labels(int lead, const char* l1, int gap1, const char* l2, int gap2, const char* l3,
+                   const std::string& unit, const char* mk) {
+  auto col = [&](const char* l, int k) { return l + unit + (mk ? std::string(1, mk[k]) : std::string()); };
+  const int cut = mk ? 1 : 0;
+  std::string s = std::string(std::size_t(lead), ' ') + col(l1, 0) + std::string(std::size_t(gap1 - cut), ' ') +
+                  col(l2, 1) + std::string(std::size_t(gap2 - cut), ' ') + col(l3, 2);
+  // No blanks after the last item when it is a blank marker.
+  if (mk)
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+void cap_table_blocks(report_text& t, const cap_loads& P, const cap_loads& U, cap_row_layout r,
+                      const cap_table_titles& titles) {
+  const std::string F = lab(UNITS.UNFRCK), L = lab(UNITS.UNLEN2), R = lab(UNITS.UNRAD);
+  const std::string M = lab(UNITS.UNFRK3) + lab(UNITS.UNDASH) + L;
+  const char* ml = titles.MKL ? titles.MKL->c : nullptr;
+  const char* md = titles.MKD ? titles.MKD->c : nullptr;
+  t.empty(2);
+  t.line(titles.loads);
+  t.empty(2);
+  t.line(labels(11, "VERT. LOAD,", 4, "HOR. LOAD Y,", 3, "HOR. LOAD Z,", F, ml));
+  row(t, r, CVLB2K(P(1)), CVLB2K(P(2)), CVLB2K(P(3)));
+  t.empty();
+  t.line(labels(10, "MOMENT X ,", 4, "MOMENT Y,", 4, "MOMENT Z,", M, ml ? ml + 3 : nullptr));
+  row(t, r, CVLB2K(P(4)), CVLB2K(P(5)), CVLB2K(P(6)));
+  t.empty(2);
+  t.line(titles.displacements);
+  t.empty(2);
+  t.line(labels(10, "  VERTICAL ,", 6, "HORIZONTAL Y,", 5, "HORIZONTAL Z,", L, md));
+  row(t, r, U(1), U(2), U(3));
+  t.empty();
+  t.line(labels(10, "ANGLE ROT. X,", 4, "ANGLE ROT. Y,", 4, "ANGLE ROT. Z,", R, md ? md + 3 : nullptr));
+  row(t, r, U(4), U(5), U(6));
+}
+
+void point_tables(report_text& t, bool marks) {
+  const cap_row_layout r{5, 19, 5};
+  const std::string LL = lab(UNITS.UNLENL);
+  t.empty(2);
+  t.line("     * POINT OF DEFINITION DISPLACEMENT/LOADS *");
+  t.empty(2);
+  t.line(labels(10, "  COORD. X ,", 4, "   COORD. Y ,", 4, "   COORD. Z ,", LL, nullptr));
+  row(t, r, CVIN2FT(REPST.XP(1)), CVIN2FT(REPST.XP(2)), CVIN2FT(REPST.XP(3)));
+  cap_table_titles at_point{"     * CONCENTRATED LOAD AT SPECIFIED POINT *",
+                            "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *"};
+  if (marks) {
+    at_point.MKL = &REPST.MKL;
+    at_point.MKD = &REPST.MKD;
+  }
+  cap_table_blocks(t, REPST.FP, REPST.UP, r, at_point);
+}
+
+void cap_table_data(report_text& t, const cap_loads& P, const cap_loads& U) {
+  t.line(TABLE_L);
+  t.line("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  for (int i = 1; i <= 6; ++i) {
+    t.real(18, 8, P(i));
+    t.blanks(5);
+  }
+  t.line("");
+  t.line("* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  for (int i = 1; i <= 6; ++i) {
+    t.real(18, 8, U(i));
+    t.blanks(5);
+  }
+  t.line("");
+}
+
+void case_cap_tables(const cap_loads& P, const cap_loads& U, int iter) {
+  const cap_row_layout case_row{5, 19, 5};
+  // Summary scratch file and results file: the heading.
+  chan_text(LUSUMS, std::string("\n") + TABLE_L + "\n");
+  report_text res;
+  res.empty(3);
+  res.line(TABLE_L);
+  if (REPST.IPT > 0) point_tables(res, true);
+  cap_table_blocks(res, P, U, case_row);
+  res.empty(2);
+  res.text(std::string(10, ' ') + "NUMBER OF GLOBAL ITERATIONS = ");
+  res.integer(4, iter);
+  res.line("");
+  chan_text(LURES, res.str());
+  chan_line(LURUN, "");
+  chan_line(LURUN, fmt_x(10) + "NUMBER OF GLOBAL ITERATIONS = " + fmt_i(4, iter));
+  chan_line(LURUN, "");
+  chan_flush(LURUN);
+
+  // Summary scratch file: loads and displacements on one row each.
+  const std::string F = lab(UNITS.UNFRK3), D = lab(UNITS.UNDASH), L = lab(UNITS.UNLEN2),
+                    R = lab(UNITS.UNRAD);
+  report_text sums;
+  sums.empty();
+  sums.line("     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  sums.line(std::string(8, ' ') + "   LOAD X," + F + "     LOAD Y," + F + "     LOAD Z," + F + "   " +
+            " MOM X," + F + D + L + "  " + " MOM Y," + F + D + L + "  " + " MOM Z," + F + D + L);
+  sums.blanks(7);
+  for (int i = 1; i <= 6; ++i) sums.real(15, 5, CVLB2K(P(i)));
+  sums.eol();
+  sums.empty();
+  sums.line("     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+  sums.line(std::string(8, ' ') + "    DISP X," + L + "      DISP Y," + L + "      DISP Z," + L + "     " +
+            " ROT X," + R + "      ROT Y," + R + "      ROT Z," + R);
+  sums.blanks(7);
+  for (int i = 1; i <= 6; ++i) sums.real(15, 5, U(i));
+  sums.eol();
+  chan_text(LUSUMS, sums.str());
+
+  report_text sum;
+  if (REPST.IPT > 0) point_tables(sum, false);
+  sum.empty(3);
+  sum.line(TABLE_L);
+  cap_table_blocks(sum, P, U, case_row);
+  chan_text(LUSUM, sum.str());
+
+  report_text data;
+  cap_table_data(data, P, U);
+  chan_text(LUDATA, data.str());
+
+  CAPENV(P, U);
+}
+
+void case_table_m_heading() {
+  const std::string h = std::string("\n\n\n") + TABLE_M + "\n";
+  chan_text(LURES, h);
+  chan_text(LUSUM, h);
+  chan_text(LUSUMS, std::string("\n") + TABLE_M + "\n");
+}
+
+}  // namespace karvo

@@ -1,0 +1,303 @@
+// Results writer of a case and of the envelopes of a series: per pile group
+// the block of the results data file, the pile-top and along-pile tables of
+// the results report and the eight records of the pile result scratch file;
+// then the summary pile-top tables read back from those records.
+//
+// Threads: the groups' texts are formatted in memory on worker threads, a
+// batch of groups at a time, each group into its own slots; the caller's
+// thread then writes the batch to the three files in group order through
+// their buffers. The files therefore hold the same bytes for any thread
+// count. Values that are not finite numbers print as asterisks and are
+// named in a warning per pile group and quantity, in group order.
+#include <omp.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "group3d/group3d.h"
+#include "group3d/results_writer.h"
+#include "model/casestate.h"
+#include "model/files.h"
+#include "model/input.h"
+#include "model/options.h"
+#include "model/prepared.h"
+#include "model/reportstate.h"
+#include "model/runstate.h"
+#include "model/storage.h"
+#include "model/units.h"
+#include "pile/along_pile.h"
+#include "pile/pile_records.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+#include "runctl/unitconv.h"
+
+namespace karvo {
+
+namespace {
+
+// Groups formatted per batch: bounds the memory of the formatted texts (a
+// group of 200 increments is about 100 kB of results data).
+constexpr int BATCH = 256;
+
+template <int N>
+std::string lab(const ftext<N>& t) {
+  return std::string(t.c, std::size_t(N));
+}
+
+// What the sections of every group share.
+struct report_plan {
+  int kind = 0, bound = 0;
+  int print = 0;     // print option of the report
+  int interval = 0;  // node interval of its along-pile tables
+  int envflag = 0;
+};
+
+// The working set of one pile group.
+struct group_set {
+  int g = 0, nn = 0, curve = 0;
+  double h = 0.0;
+  double G[14] = {}, L[14] = {};
+  along_table R;
+};
+
+// The three texts of one group.
+struct group_texts {
+  report_text data, res, pres;
+};
+
+void load_set(group_set& w, int g, int bound) {
+  const int p = WORK.IPROP(g);
+  w.g = g;
+  w.nn = (p >= 1 ? PREP.NINC(p) : 0) + 4;
+  w.h = p >= 1 ? PREP.HINC(p) : 0.0;
+  w.curve = WORK.ILSCRV(g);
+  const r2& G = bound == 0 ? WORK.PTOPG : bound == 1 ? WORK.PTOPGN : WORK.PTOPGX;
+  const r2& L = bound == 0 ? WORK.PTOPL : bound == 1 ? WORK.PTOPLN : WORK.PTOPLX;
+  for (int j = 1; j <= 13; ++j) {
+    w.G[j] = G(g, j);
+    w.L[j] = L(g, j);
+  }
+  w.R.load(bound == 0 ? WORK.PRES : bound == 1 ? WORK.PRESMN : WORK.PRESMX, g, w.nn);
+}
+
+// Section 0: the group's block of the results data file.
+void data_block(report_text& t, const group_set& w) {
+  t.text("* PILE GROUP *");
+  t.integer(6, w.g);
+  t.line("");
+  auto set = [&](const char* title, const double* v, int tag0) {
+    t.line(title);
+    t.blanks(5);
+    for (int j = 1; j <= 6; ++j) {
+      t.what(tag0 + j);
+      t.real(15, 8, v[j]);
+      t.blanks(2);
+    }
+    t.blanks(5);
+    for (int j = 7; j <= 12; ++j) {
+      t.what(tag0 + j);
+      t.real(15, 8, v[j]);
+      t.blanks(2);
+    }
+    t.what(TAG_TOP_G + 13);
+    t.real(15, 8, w.G[13]);
+    t.eol();
+  };
+  set("       * PILE TOP DISP. AND REACT. GLOBAL", w.G, TAG_TOP_G);
+  set("       * PILE TOP DISP. AND REACT. LOCAL", w.L, TAG_TOP_L);
+  t.line("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
+  WRDIRS(t, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB, OPT.NDIM, w.h, w.R);
+}
+
+// The pile-top tables of the results report.
+void top_tables(report_text& t, const group_set& w) {
+  const std::string L = lab(UNITS.UNLEN2), R = lab(UNITS.UNRAD), F = lab(UNITS.UNFRK3);
+  const std::string M = F + lab(UNITS.UNDASH) + L;
+  const std::string S = F + lab(UNITS.UNSLSH) + L + lab(UNITS.UNPOW) + lab(UNITS.UNSQ);
+  const std::string rule = std::string(7, ' ') + std::string(39, '-');
+  auto values = [&](const double* v, int first, int n, bool force, int tag0) {
+    t.blanks(3);
+    for (int j = first; j < first + n; ++j) {
+      t.what(tag0 + j);
+      t.real(13, 4, force ? CVLB2K(v[j]) : v[j]);
+    }
+    t.eol();
+  };
+  auto disp_heading = [&](bool global) {
+    const char* a = global ? "XYZ" : "xyz";
+    t.empty();
+    t.line(std::string("      DISP. ") + a[0] + "," + L + "   DISP. " + a[1] + "," + L + "   DISP. " + a[2] +
+           "," + L + "   ROT. " + a[0] + "," + R + "   ROT. " + a[1] + "," + R + "   ROT. " + a[2] + "," + R +
+           "  ");
+  };
+  auto stress = [&]() {
+    t.empty();
+    t.line("     STR," + S);
+    values(w.G, 13, 1, true, TAG_TOP_G);
+  };
+  t.empty(2);
+  t.text("       * PILE GROUP *");
+  t.integer(6, w.g);
+  t.line("");
+  t.empty(2);
+  t.line("        * PILE TOP DISPLACEMENTS AND REACTIONS *");
+  t.empty();
+  t.empty();
+  t.line("       THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
+  t.line(rule);
+  t.empty();
+  disp_heading(true);
+  values(w.G, 1, 6, false, TAG_TOP_G);
+  t.empty();
+  t.line("      FOR. X," + F + "   FOR. Y," + F + "   FOR. Z," + F + "  MOM X," + M + " MOM Y," + M +
+         " MOM Z," + M);
+  values(w.G, 7, 6, true, TAG_TOP_G);
+  stress();
+  t.empty(2);
+  t.line("       THE PILE COORDINATE SYSTEM (LOCAL AXES)");
+  t.line(rule);
+  t.empty();
+  disp_heading(false);
+  values(w.L, 1, 6, false, TAG_TOP_L);
+  t.empty();
+  t.line("       AXIAL," + F + "   LAT. y," + F + "   LAT. z," + F + "  MOM x," + M + " MOM y," + M +
+         " MOM z," + M);
+  values(w.L, 7, 6, true, TAG_TOP_L);
+  stress();
+}
+
+// Section 1: scratch records 1 to 4, the tables of the results report, then
+// records 5 to 8.
+void report_block(group_texts& x, const group_set& w, const report_plan& plan, const print_switches* sw) {
+  top_records(x.pres, w.g, w.G, w.L);
+  if (plan.print > 0) top_tables(x.res, w);
+  const bool along = plan.kind == 2 ? plan.print > 1 : plan.print > 0;
+  if (along) {
+    x.res.empty(2);
+    x.res.line("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
+    x.res.empty();
+    unit_heading(x.res, 0, *sw);
+    WRALONG(x.res, *sw, w.nn, plan.interval, w.h, w.R);
+  }
+  WRPILE(x.pres, w.g, w.nn, OPT.NDIM, w.h, w.R);
+}
+
+// Warnings about values that could not be printed, for one group.
+void warn_bad(int g, const group_texts& x) {
+  std::vector<int> tags;
+  for (const report_text* t : {&x.data, &x.res, &x.pres})
+    for (int tag : t->bad())
+      if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+  for (int tag : tags) {
+    const std::string line = "     ** WARNING **  VALUE NOT A NUMBER, PRINTED AS ASTERISKS: PILE GROUP" +
+                             fmt_i(6, g) + ", " + value_tag_name(tag);
+    chan_line(LURES, line);
+    chan_line(LURUN, line);
+  }
+}
+
+// The envelope's headings, cap table and Table M heading (bound > 0).
+void envelope_heading(int kind, int bound) {
+  const std::string number = std::string(kind == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ") + (bound == 1 ? "1" : "2");
+  const std::string name = std::string(kind == 1 ? "CASE NAME     : " : "COMB. NAME     : ") +
+                           (bound == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE");
+  const cap_loads& P = bound == 1 ? REPST.CLDMIN : REPST.CLDMAX;
+  const cap_loads& U = bound == 1 ? REPST.CDSMIN : REPST.CDSMAX;
+  for (int lu : {LURES, LUSUM}) {
+    report_text t;
+    t.empty(3);
+    t.line("     " + number);
+    t.line("     " + name);
+    t.empty(3);
+    t.line("     * TABLE L *   COMPUTATION ON PILE CAP");
+    cap_table_blocks(t, P, U, lu == LURES ? cap_row_layout{8, 18, 5} : cap_row_layout{5, 19, 4});
+    t.empty(3);
+    t.line("     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+    chan_text(lu, t.str());
+  }
+  chan_line(LUDATA, number);
+  chan_line(LUSTAT, number);
+  chan_line(LUSTAT, "      " + std::string(bound == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE"));
+  chan_line(LUSTAT, "    1 CALCULATED AND PRINTED");
+  chan_text(LUSUMS, "\n     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE\n");
+  report_text d;
+  cap_table_data(d, P, U);
+  chan_text(LUDATA, d.str());
+}
+
+}  // namespace
+
+void ENVINI() {
+  REPST.CLDMAX.zero();
+  REPST.CDSMAX.zero();
+  REPST.CLDMIN.zero();
+  REPST.CDSMIN.zero();
+  const int n = OPT.NPILE;
+  for (int g = 1; g <= n; ++g) {
+    for (int j = 1; j <= 13; ++j)
+      WORK.PTOPLN(g, j) = WORK.PTOPGN(g, j) = WORK.PTOPLX(g, j) = WORK.PTOPGX(g, j) = 0.0;
+    for (int s = 1; s <= MXNOD; ++s)
+      for (int q = 1; q <= NRESQ; ++q) WORK.PRESMN(g, s, q) = WORK.PRESMX(g, s, q) = 0.0;
+  }
+}
+
+void ENVEWR(int kind, int bound) {
+  const int npile = OPT.NPILE;
+  int axflag = 1;
+  for (int g = 1; g <= npile; ++g)
+    if (WORK.ILSCRV(g) <= 0) axflag = -1;
+  if (bound > 0) envelope_heading(kind, bound);
+  chan_line(LUDATA, "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+
+  report_plan plan;
+  plan.kind = kind;
+  plan.bound = bound;
+  plan.envflag = kind == 0 ? 0 : 1;
+  plan.print = kind == 0 ? REPST.KPRCUR : kind == 1 ? INPUT.KPRENC : INPUT.KPRENB;
+  plan.interval = kind == 0 ? REPST.NPRCUR : kind == 1 ? INPUT.NPRENC : INPUT.NPRENB;
+
+  // Print switches of each group's along-pile table: they depend on the
+  // group only through its axial curve code.
+  print_switches sw_user, sw_gen;
+  PRSW(plan.envflag, 1, CASEST.KAXDIST, OPT.NDIM, sw_user);
+  PRSW(plan.envflag, 0, CASEST.KAXDIST, OPT.NDIM, sw_gen);
+
+  chan_open(LUPRES, FILES.FNPRES, open_kind::emptied, true);
+  std::string pres_text;
+  SETTHR3D(CASEST.NTHREQ, RUN.NTHCAS, RUN.NTHRUN, npile, 0);
+  const int nthr = std::max(1, omp_get_max_threads());
+  std::vector<group_set> sets(static_cast<std::size_t>(nthr));
+  std::vector<group_texts> texts(static_cast<std::size_t>(std::min(BATCH, std::max(npile, 1))));
+  const double t0 = omp_get_wtime();
+  for (int first = 1; first <= npile; first += BATCH) {
+    const int last = std::min(npile, first + BATCH - 1);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(nthr)
+    for (int g = first; g <= last; ++g) {
+      group_set& w = sets[static_cast<std::size_t>(omp_get_thread_num())];
+      group_texts& x = texts[static_cast<std::size_t>(g - first)];
+      x.data.clear();
+      x.res.clear();
+      x.pres.clear();
+      load_set(w, g, bound);
+      data_block(x.data, w);
+      report_block(x, w, plan, w.curve > 0 ? &sw_user : &sw_gen);
+    }
+    for (int g = first; g <= last; ++g) {
+      const group_texts& x = texts[static_cast<std::size_t>(g - first)];
+      chan_text(LUDATA, x.data.str());
+      chan_text(LURES, x.res.str());
+      chan_text(LUPRES, x.pres.str());
+      pres_text += x.pres.str();
+      warn_bad(g, x);
+    }
+  }
+  RUN.TPRNT += omp_get_wtime() - t0;
+  chan_close(LUPRES);
+
+  print_switches sw;
+  PRSW(plan.envflag, axflag, CASEST.KAXDIST, OPT.NDIM, sw);
+  WRPTOPH(split_pres(pres_text), npile, sw);
+}
+
+}  // namespace karvo

@@ -1,0 +1,395 @@
+// Pile result scratch file: records, reader and summary pile-top tables.
+#include "pile/pile_records.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "model/files.h"
+#include "model/units.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+#include "runctl/unitconv.h"
+
+namespace karvo {
+
+namespace {
+
+constexpr int RECORDS = 8;  // records per pile group
+
+template <int N>
+std::string lab(const ftext<N>& t) {
+  return std::string(t.c, std::size_t(N));
+}
+
+std::string_view cols(std::string_view s, int first, int width) {
+  const std::size_t a = static_cast<std::size_t>(first - 1);
+  if (a >= s.size()) return {};
+  return s.substr(a, static_cast<std::size_t>(width));
+}
+
+// A real read from a field as a formatted read does: blanks are nothing, an
+// all-blank field is 0; the exponent may be written with E or D or, with
+// three digits, as a bare sign and digits. A field that holds no number
+// (asterisks of a value that was not printable) reads as 0.
+double field_real(std::string_view f) {
+  std::string s;
+  for (char c : f)
+    if (c != ' ') s.push_back(c == 'D' || c == 'd' ? 'E' : c);
+  if (s.empty()) return 0.0;
+  // Bare exponent sign after the mantissa: 1.23450+103.
+  for (std::size_t i = 1; i < s.size(); ++i)
+    if ((s[i] == '+' || s[i] == '-') && std::isdigit(static_cast<unsigned char>(s[i - 1]))) {
+      s.insert(i, 1, 'E');
+      break;
+    }
+  char* end = nullptr;
+  const double x = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || *end != '\0' || !std::isfinite(x)) return 0.0;
+  return x;
+}
+
+int field_int(std::string_view f) { return static_cast<int>(std::lround(field_real(f))); }
+
+// General 12-column field of 5 digits (records 1 to 4).
+void g12(report_text& t, double x) { t.field(fmt_g(12, 5, x, true), x); }
+
+}  // namespace
+
+std::string value_tag_name(int tag) {
+  static const char* const TOP[14] = {"",        "DISP. X",  "DISP. Y", "DISP. Z", "ROT. X",
+                                      "ROT. Y",  "ROT. Z",   "FOR. X",  "FOR. Y",  "FOR. Z",
+                                      "MOM X",   "MOM Y",    "MOM Z",   "STRESS"};
+  static const char* const LOC[14] = {"",      "DISP. x", "DISP. y", "DISP. z", "ROT. x",
+                                      "ROT. y", "ROT. z", "AXIAL",   "LAT. y",  "LAT. z",
+                                      "MOM x",  "MOM y",  "MOM z",   "STRESS"};
+  if (tag > TAG_TOP_L && tag <= TAG_TOP_L + 13) return std::string("PILE TOP ") + LOC[tag - TAG_TOP_L];
+  if (tag > TAG_TOP_G && tag <= TAG_TOP_G + 13) return std::string("PILE TOP ") + TOP[tag - TAG_TOP_G];
+  if (tag >= 1 && tag <= NQ_ALONG) return along_name(tag);
+  return "DEPTH";
+}
+
+void top_records(report_text& t, int g, const double* G, const double* L, int nvals) {
+  auto rec = [&](int tag0, const double* v, bool forces) {
+    t.blanks(5);
+    t.integer(6, g);
+    t.blanks(6);
+    const int first = forces ? 7 : 1;
+    for (int j = 0; j < nvals; ++j) {
+      if (j > 0) t.blanks(2);
+      t.what(tag0 + first + j);
+      g12(t, forces ? CVLB2K(v[first + j]) : v[first + j]);
+    }
+    if (forces) {
+      t.blanks(2);
+      t.what(TAG_TOP_G + 13);
+      g12(t, CVLB2K(G[13]));
+    }
+    t.line("");
+  };
+  rec(TAG_TOP_G, G, false);
+  rec(TAG_TOP_G, G, true);
+  rec(TAG_TOP_L, L, false);
+  rec(TAG_TOP_L, L, true);
+}
+
+void WRPILE(report_text& t, int g, int nn, int, double h, const along_table& R) {
+  double vmin[NQ_ALONG + 1] = {}, vmax[NQ_ALONG + 1] = {};
+  double dmin[NQ_ALONG + 1] = {}, dmax[NQ_ALONG + 1] = {};
+  for (int k = 4; k <= nn; ++k) {
+    const double depth = (k - 4) * h;
+    for (int q = 1; q <= NQ_ALONG; ++q) {
+      const double v = R(k, q);
+      if (k == 4 || v < vmin[q]) {
+        vmin[q] = v;
+        dmin[q] = depth;
+      }
+      if (k == 4 || v > vmax[q]) {
+        vmax[q] = v;
+        dmax[q] = depth;
+      }
+    }
+  }
+  for (int q = 1; q <= NQ_ALONG; ++q) {
+    if (along_force_unit(q)) {
+      vmin[q] = CVLB2K(vmin[q]);
+      vmax[q] = CVLB2K(vmax[q]);
+    }
+    dmin[q] = CVIN2FT(dmin[q]);
+    dmax[q] = CVIN2FT(dmax[q]);
+  }
+  const std::string label = "x(" + lab(UNITS.UNLNL2) + ")";
+  auto values = [&](const double* v) {
+    t.blanks(1);
+    t.integer(8, g);
+    t.blanks(2);
+    for (int q = 1; q <= NQ_ALONG; ++q) {
+      t.blanks(2);
+      t.what(q);
+      t.field(fmt_e(12, 5, v[q]), v[q]);
+    }
+    t.line("");
+  };
+  auto depths = [&](const double* d) {
+    t.blanks(5);
+    t.text(label);
+    t.blanks(1);
+    for (int q = 1; q <= NQ_ALONG; ++q) {
+      t.blanks(3);
+      t.what(TAG_DEPTH);
+      t.field(fmt_f(11, 4, d[q]), d[q]);
+    }
+    t.line("");
+  };
+  values(vmin);
+  depths(dmin);
+  values(vmax);
+  depths(dmax);
+}
+
+void MINMAX(int i, int n, int* imin, int* imax, const double* v, double* vmin, double* vmax) {
+  if (i == 1)
+    for (int k = 0; k < n; ++k) {
+      imin[k] = imax[k] = 1;
+      vmin[k] = vmax[k] = v[k];
+    }
+  for (int k = 0; k < n; ++k) {
+    if (v[k] > vmax[k]) {
+      vmax[k] = v[k];
+      imax[k] = i;
+    }
+    if (v[k] < vmin[k]) {
+      vmin[k] = v[k];
+      imin[k] = i;
+    }
+  }
+}
+
+pres_records split_pres(const std::string& text) {
+  pres_records p;
+  std::size_t a = 0;
+  while (a < text.size()) {
+    std::size_t b = text.find('\n', a);
+    if (b == std::string::npos) b = text.size();
+    std::string_view l(text.data() + a, b - a);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    p.lines.push_back(l);
+    a = b + 1;
+  }
+  return p;
+}
+
+std::string_view pres_records::record(int i, int r) const {
+  const std::size_t k = static_cast<std::size_t>((i - 1) * RECORDS + (r - 1));
+  return k < lines.size() ? lines[k] : std::string_view();
+}
+
+bool read_pres_file(std::string& text) {
+  text.clear();
+  if (!chan_open(LUPRES, FILES.FNPRES, open_kind::read_only)) return false;
+  std::string line;
+  while (chan_getline(LUPRES, line)) {
+    text += line;
+    text.push_back('\n');
+  }
+  chan_close(LUPRES);
+  return true;
+}
+
+int pres_top_values(std::string_view rec, int n, double* v) {
+  for (int j = 0; j < n; ++j) v[j] = field_real(cols(rec, 16 + 14 * j, 14));
+  return field_int(cols(rec, 6, 6));
+}
+
+void pres_top_values_2d(std::string_view rec, int n, double* v) {
+  for (int j = 0; j < n; ++j) v[j] = field_real(cols(rec, 18 + 14 * j, 12));
+}
+
+int pres_along_values(std::string_view rec, double* v) {
+  for (int q = 0; q < NQ_ALONG; ++q) v[q] = field_real(cols(rec, 14 + 14 * q, 12));
+  return field_int(cols(rec, 1, 9));
+}
+
+std::string pres_depth_values(std::string_view rec, double* v) {
+  for (int q = 0; q < NQ_ALONG; ++q) v[q] = field_real(cols(rec, 15 + 14 * q, 11));
+  std::string label(cols(rec, 6, 5));
+  label.resize(5, ' ');
+  return label;
+}
+
+namespace {
+
+// Column titles of the pile-top tables.
+std::string top_titles(int k1, int k2) {
+  const std::string L = lab(UNITS.UNLEN2), R = lab(UNITS.UNRAD), F = lab(UNITS.UNFRK3);
+  const std::string M = F + lab(UNITS.UNDASH) + L;
+  const std::string S = F + lab(UNITS.UNSLSH) + L + lab(UNITS.UNPOW) + lab(UNITS.UNSQ);
+  const bool g = k1 == 1;
+  if (k2 == 1)
+    return std::string(g ? " DISP. X," : " DISP. x,") + L + "   " + (g ? "DISP. Y," : "DISP. y,") + L +
+           "   " + (g ? "DISP. Z," : "DISP. z,") + L + "   " + (g ? "ROT. X," : "ROT. x,") + R + "   " +
+           (g ? "ROT. Y," : "ROT. y,") + R + "   " + (g ? "ROT. Z," : "ROT. z,") + R + "  ";
+  if (k2 == 2 && g)
+    return " FOR. X," + F + "   FOR. Y," + F + "   FOR. Z," + F + " MOM X," + M + " MOM Y," + M +
+           " MOM Z," + M;
+  if (k2 == 2)
+    return "  AXIAL," + F + "    LAT. y," + F + "   LAT. z," + F + " MOM x," + M + " MOM y," + M +
+           " MOM z," + M;
+  return "  STRESS," + S;
+}
+
+void top_table(int k1, int k2, const pres_records& pres, int npile) {
+  const bool stress = k2 == 3;
+  const char* const TITLE_SUM[3] = {"* PILE TOP DISPLACEMENTS *", "* PILE TOP REACTIONS *", ""};
+  const char* const TITLE_SUMS[2][2] = {
+      {"* PILE TOP DISPLACEMENTS, GLOBAL *", "* PILE TOP REACTIONS, GLOBAL *"},
+      {"* PILE TOP DISPLACEMENTS, LOCAL *", "* PILE TOP REACTIONS, LOCAL *"}};
+  report_text sum, sums;
+  if (!stress) {
+    if (k2 == 2) sum.empty();
+    sum.line(std::string(7, ' ') + TITLE_SUM[k2 - 1]);
+    sums.empty();
+    sums.line(std::string(7, ' ') + TITLE_SUMS[k1 - 1][k2 - 1]);
+  }
+  const std::string lead = k1 == 2 && k2 >= 2 ? " PILE GROUP " : " PILE GROUP  ";
+  const std::string titles = top_titles(k1, k2);
+  sum.empty();
+  sum.line("     " + lead + titles);
+  std::string stars = std::string(6, ' ') + std::string(10, '*');
+  if (stress) {
+    stars += "  " + std::string(16, '*');
+  } else {
+    for (int j = 0; j < 6; ++j) stars += "  " + std::string(11, '*');
+  }
+  sum.line(stars);
+  if (!stress) {
+    sums.line("     " + std::string(lead.size(), ' ') + titles);
+    std::string row = std::string(16, ' ');
+    for (int j = 0; j < 6; ++j) row += "  " + std::string(11, '*');
+    sums.line(row);
+  }
+
+  const int rec = k1 == 1 ? k2 : 2 + std::min(k2, 2);
+  const int n = stress ? 7 : 6;
+  const int j0 = stress ? 6 : 0;  // first printed value
+  double v[7], vmin[7] = {}, vmax[7] = {};
+  int imin[7] = {1, 1, 1, 1, 1, 1, 1}, imax[7] = {1, 1, 1, 1, 1, 1, 1};
+  for (int i = 1; i <= npile; ++i) {
+    const int g = pres_top_values(pres.record(i, rec), n, v);
+    MINMAX(i, n, imin, imax, v, vmin, vmax);
+    sum.blanks(5);
+    sum.integer(6, g);
+    sum.blanks(5);
+    for (int j = j0; j < n; ++j) sum.real(13, 4, v[j]);
+    sum.eol();
+  }
+  sum.empty();
+  report_text lines;
+  auto summary = [&](const char* what, const double* x, const int* ig) {
+    lines.blanks(5);
+    lines.text(what);
+    for (int j = j0; j < n; ++j) lines.real(13, 4, x[j]);
+    lines.eol();
+    lines.text("       Pile N.     ");
+    for (int j = j0; j < n; ++j) {
+      const int k = j - j0;
+      lines.integer(k < 6 ? 6 : 7, ig[j]);
+      if (k < 6) lines.blanks(7);
+    }
+    lines.eol();
+  };
+  summary("  MINIMUM  ", vmin, imin);
+  summary("  MAXIMUM  ", vmax, imax);
+  chan_text(LUSUM, sum.str());
+  chan_text(LUSUM, lines.str());
+  if (!stress) {
+    chan_text(LUSUMS, sums.str());
+    chan_text(LUSUMS, lines.str());
+  }
+}
+
+void along_table_of_extremes(int k2, const pres_records& pres, int npile, const print_switches& sw) {
+  report_text sum, sums;
+  sum.empty();
+  sum.line(std::string(7, ' ') + (k2 == 1 ? "* MINIMUM VALUES AND LOCATIONS *" : "* MAXIMUM VALUES AND LOCATIONS *"));
+  unit_heading(sum, 1, sw);
+  if (k2 == 1) unit_heading(sums, 2, sw);
+  const int rv = k2 == 1 ? 5 : 7;
+  double v[NQ_ALONG], d[NQ_ALONG], vmin[NQ_ALONG] = {}, vmax[NQ_ALONG] = {};
+  int imin[NQ_ALONG], imax[NQ_ALONG];
+  for (int q = 0; q < NQ_ALONG; ++q) imin[q] = imax[q] = 1;
+  for (int i = 1; i <= npile; ++i) {
+    const int g = pres_along_values(pres.record(i, rv), v);
+    MINMAX(i, NQ_ALONG, imin, imax, v, vmin, vmax);
+    sum.blanks(1);
+    sum.integer(8, g);
+    sum.blanks(1);
+    for (int q = 1; q <= NQ_ALONG; ++q)
+      if (sw.on(q)) sum.real(12, 4, v[q - 1]);
+    sum.eol();
+    const std::string label = pres_depth_values(pres.record(i, rv + 1), d);
+    sum.blanks(5);
+    sum.text(label);
+    for (int q = 1; q <= NQ_ALONG; ++q)
+      if (sw.on(q)) sum.real(12, 4, d[q - 1]);
+    sum.eol();
+  }
+  sum.empty();
+  const double* x = k2 == 1 ? vmin : vmax;
+  const int* ig = k2 == 1 ? imin : imax;
+  report_text lines;
+  lines.blanks(6);
+  lines.text(k2 == 1 ? "Min." : "Max.");
+  for (int q = 1; q <= NQ_ALONG; ++q)
+    if (sw.on(q)) lines.real(12, 4, x[q - 1]);
+  lines.eol();
+  lines.text("   Pile N.  ");
+  for (int q = 1; q <= NQ_ALONG; ++q)
+    if (sw.on(q)) {
+      lines.integer(6, ig[q - 1]);
+      lines.blanks(6);
+    }
+  lines.eol();
+  chan_text(LUSUM, sum.str());
+  chan_text(LUSUM, lines.str());
+  chan_text(LUSUMS, sums.str());
+  chan_text(LUSUMS, lines.str());
+}
+
+}  // namespace
+
+void WRPTOP(int k1, int k2, const pres_records& pres, int npile, const print_switches& sw) {
+  if (k1 == 3) along_table_of_extremes(k2, pres, npile, sw);
+  else top_table(k1, k2, pres, npile);
+}
+
+void WRPTOPH(const pres_records& pres, int npile, const print_switches& sw) {
+  const std::string rule = std::string(7, ' ') + std::string(39, '-');
+  report_text t;
+  t.empty(2);
+  t.line("       THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
+  t.line(rule);
+  t.empty();
+  chan_text(LUSUM, t.str());
+  WRPTOP(1, 1, pres, npile, sw);
+  WRPTOP(1, 2, pres, npile, sw);
+  t.clear();
+  t.empty(2);
+  t.line("       THE PILE COORDINATE SYSTEM (LOCAL AXES)");
+  t.line(rule);
+  t.empty();
+  chan_text(LUSUM, t.str());
+  WRPTOP(2, 1, pres, npile, sw);
+  WRPTOP(2, 2, pres, npile, sw);
+  WRPTOP(2, 3, pres, npile, sw);
+  t.clear();
+  t.empty();
+  t.line("       * EFFECTS FOR LATERALLY LOADED PILE *   ");
+  chan_text(LUSUM, t.str());
+  chan_text(LUSUMS, t.str());
+  WRPTOP(3, 1, pres, npile, sw);
+  WRPTOP(3, 2, pres, npile, sw);
+}
+
+}  // namespace karvo
