@@ -4,8 +4,8 @@
 
 #include "group3d/group3d.h"
 #include "group3d/results_writer.h"
+#include "model/capresults.h"
 #include "model/files.h"
-#include "model/reportstate.h"
 #include "model/units.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
@@ -80,14 +80,14 @@ void point_tables(report_text& t, bool marks) {
   t.line("     * POINT OF DEFINITION DISPLACEMENT/LOADS *");
   t.empty(2);
   t.line(labels(10, "  COORD. X ,", 4, "   COORD. Y ,", 4, "   COORD. Z ,", LL, nullptr));
-  row(t, r, CVIN2FT(REPST.XP(1)), CVIN2FT(REPST.XP(2)), CVIN2FT(REPST.XP(3)));
+  row(t, r, CVIN2FT(CAPRES.XP(1)), CVIN2FT(CAPRES.XP(2)), CVIN2FT(CAPRES.XP(3)));
   cap_table_titles at_point{"     * CONCENTRATED LOAD AT SPECIFIED POINT *",
                             "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *"};
   if (marks) {
-    at_point.MKL = &REPST.MKL;
-    at_point.MKD = &REPST.MKD;
+    at_point.MKL = &CAPRES.MKL;
+    at_point.MKD = &CAPRES.MKD;
   }
-  cap_table_blocks(t, REPST.FP, REPST.UP, r, at_point);
+  cap_table_blocks(t, CAPRES.FP, CAPRES.UP, r, at_point);
 }
 
 void cap_table_data(report_text& t, const cap_loads& P, const cap_loads& U) {
@@ -113,7 +113,7 @@ void case_cap_tables(const cap_loads& P, const cap_loads& U, int iter) {
   report_text res;
   res.empty(3);
   res.line(TABLE_L);
-  if (REPST.IPT > 0) point_tables(res, true);
+  if (CAPRES.IPT > 0) point_tables(res, true);
   cap_table_blocks(res, P, U, case_row);
   res.empty(2);
   res.text(std::string(10, ' ') + "NUMBER OF GLOBAL ITERATIONS = ");
@@ -146,7 +146,7 @@ void case_cap_tables(const cap_loads& P, const cap_loads& U, int iter) {
   chan_text(LUSUMS, sums.str());
 
   report_text sum;
-  if (REPST.IPT > 0) point_tables(sum, false);
+  if (CAPRES.IPT > 0) point_tables(sum, false);
   sum.empty(3);
   sum.line(TABLE_L);
   cap_table_blocks(sum, P, U, case_row);

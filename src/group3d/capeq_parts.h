@@ -62,7 +62,7 @@ void point_apply_fraction(capeq_state& s);
 // the vectors. false when the system is singular (s.DU untouched).
 bool point_increment(capeq_state& s, double* Ks, const double* R, const double* F);
 // Result pass: the loads reported at the origin (the pile force sum of the
-// converged state), the state at the point and its markers into REPST.
+// converged state), the state at the point and its markers into CAPRES.
 void point_result_pass(capeq_state& s);
 
 }  // namespace karvo

@@ -96,6 +96,16 @@ struct capeq_outcome {
 extern capeq_outcome CAPEQ_LAST;
 
 // ---------------------------------------------------------------------------
+// Results writer. ENVEWR(0, 0): the per-pile reports of the case just
+// analysed (after its result pass); ENVEWR(1 cases / 2 combinations, bound 1
+// minimum / 2 maximum): an envelope of the series with its Table L. Writes
+// the results data file, the results report, the pile result scratch file
+// and the summary pile-top tables. ENVINI clears the envelopes before a
+// series. Main thread.
+void ENVEWR(int kind, int bound);
+void ENVINI();
+
+// ---------------------------------------------------------------------------
 // Loads or displacements given at a point of the cap. XP(1..3): the point
 // (X vertical, Y, Z) from the cap origin; IDOF(i) = 0: the displacement of
 // degree of freedom i is given at the point, any other value: its load.
@@ -122,17 +132,9 @@ void PTTRANS(const cap_loads& U, cap_loads& F, const cap_loads& XP, cap_loads& U
 // given (IDOF(i) != 0), MKD(i) a star where its displacement is given
 // (IDOF(i) = 0); blanks elsewhere (MKSTAR, MKBLNK of the unit labels).
 void DOFMARK(const cap_flags& IDOF, ftext<6>& MKL, ftext<6>& MKD);
-
-// ---------------------------------------------------------------------------
-// Results writer. ENVEWR(0, 0): the per-pile reports of the case just
-// analysed (after its result pass); ENVEWR(1 cases / 2 combinations, bound 1
-// minimum / 2 maximum): an envelope of the series with its Table L. Writes
-// the results data file, the results report, the pile result scratch file
-// and the summary pile-top tables. ENVINI clears the envelopes before a
-// series. CAPENV enters the cap load P and displacement U at the origin of a
-// result pass into the cap envelopes. Main thread.
-void ENVEWR(int kind, int bound);
-void ENVINI();
+// Enters the cap loads P and displacements U at the origin of the case just
+// solved into the cap envelope of the series (CAPRES): the first result of a
+// series (NENVS = 1) sets minimum and maximum, later ones widen them.
 void CAPENV(const cap_loads& P, const cap_loads& U);
 
 }  // namespace karvo

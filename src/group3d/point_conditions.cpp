@@ -20,8 +20,8 @@
 #include <string>
 
 #include "group3d/capeq_parts.h"
+#include "model/capresults.h"
 #include "model/casestate.h"
-#include "model/reportstate.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/units.h"
@@ -106,7 +106,7 @@ void DOFMARK(const cap_flags& IDOF, ftext<6>& MKL, ftext<6>& MKD) {
 }
 
 void CAPENV(const cap_loads& P, const cap_loads& U) {
-  report_state& e = REPST;
+  cap_results& e = CAPRES;
   if (CASEST.NENVS == 1) {
     e.CLDMAX = e.CLDMIN = P;
     e.CDSMAX = e.CDSMIN = U;
@@ -196,7 +196,7 @@ bool point_increment(capeq_state& s, double* Ks, const double* R, const double* 
 }
 
 void point_result_pass(capeq_state& s) {
-  report_state& r = REPST;
+  cap_results& r = CAPRES;
   r.IPT = 0;
   r.UP.zero();
   r.FP.zero();

@@ -32,7 +32,7 @@ struct cap_table_titles {
 // the titles of the point, at the point of definition).
 void cap_table_blocks(report_text& t, const cap_loads& P, const cap_loads& U, cap_row_layout row,
                       const cap_table_titles& titles = cap_table_titles());
-// The point tables of a case given at a point other than the origin (REPST:
+// The point tables of a case given at a point other than the origin (CAPRES:
 // the point, the loads and the displacement there), with the markers of the
 // given values (results file) or without (summary file).
 void point_tables(report_text& t, bool marks);

@@ -1,6 +1,7 @@
 // Reset of the model areas at the start of a run.
 #include "model/reset_model.h"
 
+#include "model/capresults.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
 #include "model/curvetab.h"
@@ -35,6 +36,7 @@ void reset_model() {
   PILEST.reset();
   PLATE.reset();
   REPST.reset();
+  CAPRES.reset();
 }
 
 }  // namespace karvo

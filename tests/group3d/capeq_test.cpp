@@ -13,12 +13,12 @@
 #include "cap_vector_support.h"
 #include "group3d/capeq_parts.h"
 #include "loads/loads.h"
+#include "model/capresults.h"
 #include "model/casestate.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/pilestate.h"
 #include "model/pystate.h"
-#include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/status.h"
 #include "model/storage.h"
@@ -424,11 +424,11 @@ TEST_F(capeq_point_test, GivenDisplacementsAreReproducedByTheRigidCap) {
   const cap_loads U = CAPEQ_LAST.U, up = rigid_at(U, XP);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(up(i), PD0(i), 1e-15) << i;
-    EXPECT_NEAR(REPST.UP(i), PD0(i), 1e-15) << i;
+    EXPECT_NEAR(CAPRES.UP(i), PD0(i), 1e-15) << i;
     EXPECT_EQ(PD(i), PD0(i));  // reported at the full load
   }
-  EXPECT_EQ(REPST.IPT, 1);
-  EXPECT_EQ(std::string(REPST.MKD.c, 6), "******");
+  EXPECT_EQ(CAPRES.IPT, 1);
+  EXPECT_EQ(std::string(CAPRES.MKD.c, 6), "******");
   // Every pile head follows the cap; the cap load reported is what the piles
   // carry.
   for (int g = 1; g <= 4; ++g) {
@@ -456,9 +456,9 @@ TEST_F(capeq_point_test, AGivenDisplacementOffTheOriginAgainstTheSpringsByHand) 
   EXPECT_NEAR(CAPEQ_LAST.U(6), -2.0 * mu / k6, 1e-14);
   EXPECT_NEAR(R(1), mu, 1e-10);
   EXPECT_NEAR(R(6) + 2.0 * R(1), 0.0, 1e-10);
-  EXPECT_NEAR(REPST.FP(1), mu, 1e-10);
-  EXPECT_NEAR(REPST.UP(1), d, 1e-15);
-  EXPECT_EQ(std::string(REPST.MKL.c, 6), " *****");
+  EXPECT_NEAR(CAPRES.FP(1), mu, 1e-10);
+  EXPECT_NEAR(CAPRES.UP(1), d, 1e-15);
+  EXPECT_EQ(std::string(CAPRES.MKL.c, 6), " *****");
   // The trace holds the twelve rows of the system and twelve-term vectors.
   int rows = 0, vectors = 0;
   for (const std::string& l : file("trc")) {
@@ -538,7 +538,7 @@ TEST_F(capeq_point_test, MixedConditionsBalanceTheGivenLoadsAndTheReactions) {
   for (int i : {1, 3, 5, 6}) EXPECT_NEAR(at_pt(i), PL(i), 1e-7) << i;
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(R(i), ext(i), 1e-7) << i;
-    EXPECT_NEAR(REPST.FP(i), at_pt(i), 1e-7) << i;
+    EXPECT_NEAR(CAPRES.FP(i), at_pt(i), 1e-7) << i;
   }
   EXPECT_GT(std::fabs(at_pt(2)), 1.0);  // the point does carry a reaction
 }
@@ -570,9 +570,9 @@ TEST_F(capeq_point_test, LoadsGivenAtAPointEqualTheSameLoadsAtTheOrigin) {
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(CAPEQ_LAST.U(i), U0(i), 1e-9 * std::fabs(U0(i)) + 1e-15) << i;
     EXPECT_NEAR(R(i), plain(i), 1e-7) << i;
-    EXPECT_NEAR(REPST.FP(i), PL(i), 1e-7) << i;
+    EXPECT_NEAR(CAPRES.FP(i), PL(i), 1e-7) << i;
   }
-  EXPECT_EQ(std::string(REPST.MKL.c, 6), "******");
+  EXPECT_EQ(std::string(CAPRES.MKL.c, 6), "******");
 }
 
 TEST_F(capeq_point_test, ASingularSystemEndsWithItsStatusAndAGivenRotationCuresIt) {
@@ -594,7 +594,7 @@ TEST_F(capeq_point_test, ASingularSystemEndsWithItsStatusAndAGivenRotationCuresI
   EXPECT_EQ(file("sta").back(), "    1 ANALYSIS COMPLETED");
   EXPECT_NEAR(CAPEQ_LAST.U(4), 0.002, 1e-15);
   EXPECT_NEAR(CAPEQ_LAST.U(1), 100.0 / SPR.k[0], 1e-12);
-  EXPECT_EQ(REPST.IPT, 0);
+  EXPECT_EQ(CAPRES.IPT, 0);
 }
 
 TEST_F(capeq_point_test, APartialSolutionReportsTheLoadOfTheStateReached) {
@@ -615,7 +615,7 @@ TEST_F(capeq_point_test, APartialSolutionReportsTheLoadOfTheStateReached) {
   EXPECT_EQ(R(1), 0.5 * V);
   EXPECT_NEAR(R(6), -0.5 * 0.5 * V, 1e-9);
   EXPECT_NEAR(CAPEQ_LAST.U(6), -0.25 * V / SPR.k[5], 1e-12);
-  EXPECT_NEAR(REPST.FP(6), 0.0, 1e-9);
+  EXPECT_NEAR(CAPRES.FP(6), 0.0, 1e-9);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "cap_vector_support.h"
 #include "group3d/group3d.h"
+#include "model/capresults.h"
 #include "model/casestate.h"
-#include "model/reportstate.h"
 #include "pile/dense.h"
 #include "prep_fixture.h"
 
@@ -160,21 +160,21 @@ TEST_F(point_test, MarkersStarTheGivenValues) {
 
 TEST_F(point_test, CapEnvelopeOfASeries) {
   CASEST.NENVS = 1;
-  REPST.CLDMIN(1) = -99.0;  // left from an earlier series
+  CAPRES.CLDMIN(1) = -99.0;  // left from an earlier series
   const cap_loads P1 = six({100, -5, 3, 0, 1, -2}), U1 = six({0.1, 0, -0.01, 0, 0, 0.001});
   CAPENV(P1, U1);
   for (int i = 1; i <= 6; ++i) {
-    EXPECT_EQ(REPST.CLDMAX(i), P1(i));
-    EXPECT_EQ(REPST.CLDMIN(i), P1(i));
-    EXPECT_EQ(REPST.CDSMAX(i), U1(i));
-    EXPECT_EQ(REPST.CDSMIN(i), U1(i));
+    EXPECT_EQ(CAPRES.CLDMAX(i), P1(i));
+    EXPECT_EQ(CAPRES.CLDMIN(i), P1(i));
+    EXPECT_EQ(CAPRES.CDSMAX(i), U1(i));
+    EXPECT_EQ(CAPRES.CDSMIN(i), U1(i));
   }
   CASEST.NENVS = 2;
   CAPENV(six({60, -5, 3, 0, 1, -2}), six({0.05, 0, -0.01, 0, 0, 0.001}));
-  EXPECT_EQ(REPST.CLDMAX(1), 100.0);
-  EXPECT_EQ(REPST.CLDMIN(1), 60.0);
-  EXPECT_EQ(REPST.CDSMIN(1), 0.05);
-  EXPECT_EQ(REPST.CDSMAX(1), 0.1);
+  EXPECT_EQ(CAPRES.CLDMAX(1), 100.0);
+  EXPECT_EQ(CAPRES.CLDMIN(1), 60.0);
+  EXPECT_EQ(CAPRES.CDSMIN(1), 0.05);
+  EXPECT_EQ(CAPRES.CDSMAX(1), 0.1);
 }
 
 }  // namespace
