@@ -21,6 +21,7 @@
 #include "model/input.h"
 #include "model/options.h"
 #include "model/pilestate.h"
+#include "model/pointplan.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/status.h"
@@ -116,11 +117,14 @@ void capeq_progress(const capeq_state& s, progress_moment when) {
     else
       l2 = " STEP:" + fmt_i(5, s.ISTEP) + " COMPLETED";
   } else {
-    // A flexibility point names its degree of freedom and level; a pushover
-    // point its number among the points before the final one.
-    const bool flex = CASEST.IPUSH != 1;
+    // A flexibility point names its degree of freedom and level, a
+    // stiffness level its number and analysis, a pushover point its number
+    // among the points before the final one.
+    const bool flex = PLAN.ITARG != 1 && CASEST.IPUSH != 1;
+    const bool level = PLAN.ITARG == 1 && CASEST.IPUSH != 1;
     l2 = flex ? " DOF:" + fmt_i(3, CASEST.IPOINT) + "/" + fmt_i(3, CASEST.ITLEV)
-              : " POINT:" + fmt_i(3, CASEST.IPOINT) + "/" + fmt_i(3, CASEST.NPOINT - 1);
+              : " POINT:" + fmt_i(3, CASEST.IPOINT) + "/" +
+                    fmt_i(3, level ? CASEST.ITLEV : CASEST.NPOINT - 1);
     if (when == progress_moment::iteration)
       l2 += " STEP:" + fmt_i(5, s.ISTEP) + " TCUR:" + fmt_f(9, 3, s.TCUR) + " ITERATION:" + fmt_i(5, s.ITER);
     else if (when == progress_moment::end_of_step)

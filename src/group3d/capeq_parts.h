@@ -65,4 +65,14 @@ bool point_increment(capeq_state& s, double* Ks, const double* R, const double* 
 // converged state), the state at the point and its markers into CAPRES.
 void point_result_pass(capeq_state& s);
 
+// Point-plan passes of the closing pass (closing_plan.cpp). capeq_flex_failed:
+// the records of a flexibility level without a result (nothing outside a
+// flexibility run). capeq_plan_pass: the records of a flexibility run, the
+// pass of a pushover point or the equivalent-stiffness pass of a stiffness
+// level; returns false when the normal result pass is to follow (any other
+// analysis, or a stiffness level that is a single pass or has failed, with
+// FC and UC set).
+void capeq_flex_failed();
+bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
+
 }  // namespace karvo

@@ -137,4 +137,15 @@ void DOFMARK(const cap_flags& IDOF, ftext<6>& MKL, ftext<6>& MKD);
 // series (NENVS = 1) sets minimum and maximum, later ones widen them.
 void CAPENV(const cap_loads& P, const cap_loads& U);
 
+// Cap line of pushover point ip with load factor pf: the point heading, the
+// equivalent load FC and the displacement UC at the cap origin (internal
+// units) on the results data file, the results file and the summary file
+// (forces shown through the kips conversion). ndim 2: three degrees of
+// freedom, else six. The first argument (the case's pushover points) is not
+// read. Main thread.
+void WRPUSH(int& kp, int& ndim, int& ip, double& pf, cap_loads& FC, cap_loads& UC);
+// Per-pile blocks of the equivalent stiffness file (open on LUEQVS) from the
+// equivalent stiffnesses EQSTFT, EQSTFN of the estimation pass. Main thread.
+void WREQSTF();
+
 }  // namespace karvo

@@ -11,6 +11,7 @@
 #include "model/options.h"
 #include "model/pilestate.h"
 #include "model/platedata.h"
+#include "model/pointplan.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/reportstate.h"
@@ -37,6 +38,8 @@ void reset_model() {
   PLATE.reset();
   REPST.reset();
   CAPRES.reset();
+  PLAN.reset();
+  FLXMEM.reset();
 }
 
 }  // namespace karvo
