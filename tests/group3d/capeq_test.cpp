@@ -469,6 +469,26 @@ TEST_F(capeq_point_test, AGivenDisplacementOffTheOriginAgainstTheSpringsByHand) 
   EXPECT_EQ(vectors, CAPEQ_LAST.ITER);
 }
 
+TEST_F(capeq_point_test, APushoverPointReportsTheLoadThePilesCarry) {
+  // The settlement of the hand case as a pushover point: the cap load handed
+  // back is the reaction the given settlement needs, not the zero load.
+  one_pile();
+  CASEST.IPUSH = 1;
+  CASEST.NPOINT = 2;
+  const double d = 0.01, mu = d / (1.0 / SPR.k[0] + 4.0 / SPR.k[5]);
+  cap_loads PD = six({d}), P, FC, UC, PL, XP = six({0.0, 2.0, 0.0});
+  cap_flags IDOF = six_flags({0, 1, 1, 1, 1, 1});
+  INPUT.LCSPEC(1) = 1;
+  HEADS.assign(2, {});
+  int kind = 0, last = 0, st = 0;
+  CAPEQ(kind, last, st, FC, UC, P, PL, PD, XP, IDOF);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(file("sta").back(), "    1 ANALYSIS COMPLETED");
+  EXPECT_NEAR(FC(1), mu, 1e-10);
+  EXPECT_NEAR(FC(6), -2.0 * mu, 1e-10);
+  EXPECT_NEAR(UC(1), mu / SPR.k[0], 1e-15);
+}
+
 TEST_F(capeq_point_test, PointTablesStarTheGivenValuesInTheResultsFile) {
   // Settlement given at (0, 2, 0), every other degree of freedom a load.
   one_pile();
