@@ -149,6 +149,7 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
     status_line(1, "    1 ANALYSIS COMPLETED");
   }
   RUN.IPHASE = 1;
+  write_passive_table(s);
   if (CASEST.KPRINT > 0) case_table_m_heading();
   // The pile solutions store their results of the final state.
   chan_open(LUPRES, FILES.FNPRES, open_kind::emptied);

@@ -96,6 +96,19 @@ struct capeq_outcome {
 extern capeq_outcome CAPEQ_LAST;
 
 // ---------------------------------------------------------------------------
+// Passive resistance of an embedded cap (main thread). Vectors of 6 at the
+// cap origin, tangents 6 x 6 by columns; DU, ITER, KSTEP as passed to STIFF.
+// Earth-pressure block from the cap-level reactions of the piles: its force
+// FP at U (runs FVEC first) and its tangent KP (24 force sums).
+void CAPPASV(double* FP, const double* U, int& istat);
+void CAPPASK(double* KP, const double* U, const double* DU, int ITER, int KSTEP, int& istat);
+// The cap as an extra pile: the member's force FP on the cap at U, its head
+// forces F (global axes) for the head displacement UH, and the tangent KP of
+// FP (12 force sums and member evaluations; U restored on return). A failed
+// member gives zero forces and its status (3 below the deepest layer).
+void PILSUM(double* FP, const double* U, int& istat);
+void PILHEAD(double* F, const double* UH, int& istat);
+void CAPJFD(double* KP, double* U, const double* DU, int ITER, int KSTEP, int& istat);
 // Results writer. ENVEWR(0, 0): the per-pile reports of the case just
 // analysed (after its result pass); ENVEWR(1 cases / 2 combinations, bound 1
 // minimum / 2 maximum): an envelope of the series with its Table L. Writes
