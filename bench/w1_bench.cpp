@@ -115,6 +115,7 @@ void counted_phstif(int g, double* K, const double* uh, const double* DU, int it
                     axial_work& w) {
   LIBRARY.phstif(g, K, uh, DU, it, ks, st, w);
   SOLUTIONS[std::size_t(g)] += 12;
+}
 
 // The seconds of the runtime log's "Print. processing" line of the case.
 double printing_seconds() {

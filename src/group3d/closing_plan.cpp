@@ -95,6 +95,9 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   // state reached. A point reached in part says so in its status line.
   if (CASEST.IPUSH >= 1) {
     reached_load(s);
+    // A case given at a point: the load is what the piles carry, given loads
+    // and reactions of the given displacements together.
+    if (s.at_point) NEG6(s.QCONV.v, s.P->v);
     UC = s.U;
     FC = *s.P;
     if (s.TCONV < 1.0 - RUN.YMIN)

@@ -12,6 +12,7 @@
 
 #include "cap_vector_support.h"
 #include "group3d/capeq_parts.h"
+#include "loads/loads.h"
 #include "model/capresults.h"
 #include "model/casestate.h"
 #include "model/files.h"
@@ -21,6 +22,7 @@
 #include "model/runstate.h"
 #include "model/status.h"
 #include "model/storage.h"
+#include "model/units.h"
 #include "pile/pile.h"
 #include "prep_fixture.h"
 #include "runctl/channels.h"
@@ -399,13 +401,18 @@ using test::six_flags;
 
 class capeq_point_test : public capeq_test {
  protected:
-  // Solves load case 1 given at the point XP; P the given loads carried to
-  // the origin (forces, moments plus r x F). Returns the reported loads.
+  // Solves load case 1 given at the point XP under the cap loads P at the
+  // origin (by default the given loads carried there). Returns the reported
+  // loads.
   cap_loads solve_at(const cap_loads& PL, cap_loads& PD, const cap_loads& XP, const cap_flags& IDOF,
                      int& istat) {
+    return solve_at(moved(PL, XP, IDOF), PL, PD, XP, IDOF, istat);
+  }
+  cap_loads solve_at(cap_loads P, const cap_loads& PL, cap_loads& PD, const cap_loads& XP,
+                     const cap_flags& IDOF, int& istat) {
     INPUT.LCSPEC(1) = 1;
     HEADS.assign(std::size_t(OPT.NPILE) + 1, {});
-    cap_loads P = moved(PL, XP, IDOF), FC, UC, pl = PL, xp = XP;
+    cap_loads FC, UC, pl = PL, xp = XP;
     cap_flags idof = IDOF;
     int kind = 0, last = 0;
     istat = 0;
@@ -479,6 +486,74 @@ TEST_F(capeq_point_test, AGivenDisplacementOffTheOriginAgainstTheSpringsByHand) 
   EXPECT_NEAR(CAPRES.FP(1), mu, 1e-10);
   EXPECT_NEAR(CAPRES.UP(1), d, 1e-15);
   EXPECT_EQ(std::string(CAPRES.MKL.c, 6), " *****");
+  // The trace holds the twelve rows of the system and twelve-term vectors.
+  int rows = 0, vectors = 0;
+  for (const std::string& l : file("trc")) {
+    rows += l.rfind("SE ", 0) == 0 && l.size() == 5 + 12 * 13;
+    vectors += l.rfind("DDUV ", 0) == 0 && l.size() == 5 + 12 * 13;
+  }
+  EXPECT_EQ(rows, 12 * CAPEQ_LAST.ITER);
+  EXPECT_EQ(vectors, CAPEQ_LAST.ITER);
+}
+
+TEST_F(capeq_point_test, APushoverPointReportsTheLoadThePilesCarry) {
+  // The settlement of the hand case as a pushover point: the cap load handed
+  // back is the reaction the given settlement needs, not the zero load.
+  one_pile();
+  CASEST.IPUSH = 1;
+  CASEST.NPOINT = 2;
+  const double d = 0.01, mu = d / (1.0 / SPR.k[0] + 4.0 / SPR.k[5]);
+  cap_loads PD = six({d}), P, FC, UC, PL, XP = six({0.0, 2.0, 0.0});
+  cap_flags IDOF = six_flags({0, 1, 1, 1, 1, 1});
+  INPUT.LCSPEC(1) = 1;
+  HEADS.assign(2, {});
+  int kind = 0, last = 0, st = 0;
+  CAPEQ(kind, last, st, FC, UC, P, PL, PD, XP, IDOF);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(file("sta").back(), "    1 ANALYSIS COMPLETED");
+  EXPECT_NEAR(FC(1), mu, 1e-10);
+  EXPECT_NEAR(FC(6), -2.0 * mu, 1e-10);
+  EXPECT_NEAR(UC(1), mu / SPR.k[0], 1e-15);
+}
+
+TEST_F(capeq_point_test, PointTablesStarTheGivenValuesInTheResultsFile) {
+  // Settlement given at (0, 2, 0), every other degree of freedom a load.
+  one_pile();
+  cap_loads PD = six({0.01});
+  int st = 0;
+  solve_at(six({0.0, 5.0}), PD, six({0.0, 2.0, 0.0}), six_flags({0, 1, 1, 1, 1, 1}), st);
+  ASSERT_EQ(st, 0);
+  const std::string F(UNITS.UNFRCK.c, 4);
+  const std::string marked = "           VERT. LOAD," + F + "    HOR. LOAD Y," + F + "*  HOR. LOAD Z," + F + "*";
+  const std::string plain = "           VERT. LOAD," + F + "    HOR. LOAD Y," + F + "   HOR. LOAD Z," + F;
+  const std::string L(UNITS.UNLEN2.c, 2);
+  const std::string disp = "            VERTICAL ," + L + "*     HORIZONTAL Y," + L;
+  // Results file: Table L heading, the point tables with markers, then the
+  // tables at the origin.
+  const auto res = results();
+  auto at = [](const std::vector<std::string>& v, const std::string& l) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (v[i] == l) return int(i);
+    return -1;
+  };
+  const int heading = at(res, "     * TABLE L *   COMPUTATION ON PILE CAP");
+  const int point = at(res, "     * POINT OF DEFINITION DISPLACEMENT/LOADS *");
+  const int loads = at(res, "     * CONCENTRATED LOAD AT SPECIFIED POINT *");
+  const int origin = at(res, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  ASSERT_GE(heading, 0);
+  EXPECT_LT(heading, point);
+  EXPECT_LT(point, loads);
+  EXPECT_LT(loads, origin);
+  EXPECT_EQ(at(res, marked), loads + 3);
+  EXPECT_EQ(at(res, plain), origin + 3);
+  EXPECT_EQ(res[std::size_t(at(res, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *") + 3)]
+                .rfind(disp, 0),
+            0u);
+  // Summary file: the same tables without markers.
+  const auto sum = file("sum");
+  EXPECT_GE(at(sum, "     * CONCENTRATED LOAD AT SPECIFIED POINT *"), 0);
+  EXPECT_EQ(at(sum, marked), -1);
+  EXPECT_EQ(count(sum, plain), 2);
 }
 
 TEST_F(capeq_point_test, MixedConditionsBalanceTheGivenLoadsAndTheReactions) {
@@ -519,13 +594,25 @@ TEST_F(capeq_point_test, LoadsGivenAtAPointEqualTheSameLoadsAtTheOrigin) {
   four_piles();
   const cap_loads XP = six({0.2, -1.4, 0.9});
   const cap_loads PL = six({900.0, 40.0, -70.0, 120.0, -60.0, 35.0});
-  const cap_flags IDOF = six_flags({1, 1, 1, 1, 1, 1});
   int st = 0;
-  const cap_loads plain = solve(moved(PL, XP, IDOF), st);
+  const cap_loads plain = solve(moved(PL, XP, six_flags({1, 1, 1, 1, 1, 1})), st);
   ASSERT_EQ(st, 0);
   const cap_loads U0 = CAPEQ_LAST.U;
-  cap_loads PD;
-  const cap_loads R = solve_at(PL, PD, XP, IDOF, st);
+  // The case as the input gives it: value pairs in the order X, Y, moment Z,
+  // Z, moment Y, moment X, every load chosen; the case loads built from it.
+  const int dof[6] = {1, 2, 6, 3, 5, 4};
+  INPUT.LCSPEC(1) = 1;
+  INPUT.LCSCALE(1) = 1.0;
+  for (int j = 1; j <= 6; ++j) {
+    INPUT.ISPEC(1, j) = 1;
+    INPUT.SPECV(1, 2 * j - 1) = 0.5;  // a displacement that is not chosen
+    INPUT.SPECV(1, 2 * j) = PL(dof[j - 1]);
+  }
+  for (int k = 1; k <= 3; ++k) INPUT.SPECV(1, 12 + k) = XP(k);
+  cap_loads P, pl, PD, xp;
+  cap_flags IDOF;
+  SPECDOF(1, P, pl, PD, xp, IDOF);
+  const cap_loads R = solve_at(P, pl, PD, xp, IDOF, st);
   ASSERT_EQ(st, 0);
   for (int i = 1; i <= 6; ++i) {
     EXPECT_NEAR(CAPEQ_LAST.U(i), U0(i), 1e-9 * std::fabs(U0(i)) + 1e-15) << i;
