@@ -31,35 +31,63 @@ void row(report_text& t, cap_row_layout r, double a, double b, double c) {
   t.eol();
 }
 
+// Label line of three columns: lead blanks, then per column its label and
+// unit, the columns apart by gap1 and gap2 blanks. With markers (mk, the
+// three of the line) each unit is followed by its marker, which takes the
+// first blank of the gap after it.
+std::string labels(int lead, const char* l1, int gap1, const char* l2, int gap2, const char* l3,
+                   const std::string& unit, const char* mk) {
+  auto col = [&](const char* l, int k) { return l + unit + (mk ? std::string(1, mk[k]) : std::string()); };
+  const int cut = mk ? 1 : 0;
+  std::string s = std::string(std::size_t(lead), ' ') + col(l1, 0) + std::string(std::size_t(gap1 - cut), ' ') +
+                  col(l2, 1) + std::string(std::size_t(gap2 - cut), ' ') + col(l3, 2);
+  // No blanks after the last item when it is a blank marker.
+  if (mk)
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 }  // namespace
 
 void cap_table_blocks(report_text& t, const cap_loads& P, const cap_loads& U, cap_row_layout r,
-                      const cap_marks* marks) {
+                      const cap_table_titles& titles) {
   const std::string F = lab(UNITS.UNFRCK), L = lab(UNITS.UNLEN2), R = lab(UNITS.UNRAD);
   const std::string M = lab(UNITS.UNFRK3) + lab(UNITS.UNDASH) + L;
-  // Label i of a block, followed by its marker at a point.
-  auto ml = [&](int i) { return marks ? std::string(1, marks->load[i - 1]) : std::string(); };
-  auto md = [&](int i) { return marks ? std::string(1, marks->disp[i - 1]) : std::string(); };
+  const char* ml = titles.MKL ? titles.MKL->c : nullptr;
+  const char* md = titles.MKD ? titles.MKD->c : nullptr;
   t.empty(2);
-  t.line(marks ? "     * CONCENTRATED LOAD AT SPECIFIED POINT *" : "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  t.line(titles.loads);
   t.empty(2);
-  t.line(std::string(11, ' ') + "VERT. LOAD," + F + ml(1) + "    HOR. LOAD Y," + F + ml(2) + "   HOR. LOAD Z," + F +
-         ml(3));
+  t.line(labels(11, "VERT. LOAD,", 4, "HOR. LOAD Y,", 3, "HOR. LOAD Z,", F, ml));
   row(t, r, CVLB2K(P(1)), CVLB2K(P(2)), CVLB2K(P(3)));
   t.empty();
-  t.line(std::string(10, ' ') + "MOMENT X ," + M + ml(4) + "    MOMENT Y," + M + ml(5) + "    MOMENT Z," + M + ml(6));
+  t.line(labels(10, "MOMENT X ,", 4, "MOMENT Y,", 4, "MOMENT Z,", M, ml ? ml + 3 : nullptr));
   row(t, r, CVLB2K(P(4)), CVLB2K(P(5)), CVLB2K(P(6)));
   t.empty(2);
-  t.line(marks ? "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *"
-               : "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+  t.line(titles.displacements);
   t.empty(2);
-  t.line(std::string(10, ' ') + "  VERTICAL ," + L + md(1) + "      HORIZONTAL Y," + L + md(2) + "     HORIZONTAL Z," +
-         L + md(3));
+  t.line(labels(10, "  VERTICAL ,", 6, "HORIZONTAL Y,", 5, "HORIZONTAL Z,", L, md));
   row(t, r, U(1), U(2), U(3));
   t.empty();
-  t.line(std::string(10, ' ') + "ANGLE ROT. X," + R + md(4) + "    ANGLE ROT. Y," + R + md(5) + "    ANGLE ROT. Z," +
-         R + md(6));
+  t.line(labels(10, "ANGLE ROT. X,", 4, "ANGLE ROT. Y,", 4, "ANGLE ROT. Z,", R, md ? md + 3 : nullptr));
   row(t, r, U(4), U(5), U(6));
+}
+
+void point_tables(report_text& t, bool marks) {
+  const cap_row_layout r{5, 19, 5};
+  const std::string LL = lab(UNITS.UNLENL);
+  t.empty(2);
+  t.line("     * POINT OF DEFINITION DISPLACEMENT/LOADS *");
+  t.empty(2);
+  t.line(labels(10, "  COORD. X ,", 4, "   COORD. Y ,", 4, "   COORD. Z ,", LL, nullptr));
+  row(t, r, CVIN2FT(CAPRES.XP(1)), CVIN2FT(CAPRES.XP(2)), CVIN2FT(CAPRES.XP(3)));
+  cap_table_titles at_point{"     * CONCENTRATED LOAD AT SPECIFIED POINT *",
+                            "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *"};
+  if (marks) {
+    at_point.MKL = &CAPRES.MKL;
+    at_point.MKD = &CAPRES.MKD;
+  }
+  cap_table_blocks(t, CAPRES.FP, CAPRES.UP, r, at_point);
 }
 
 void cap_table_data(report_text& t, const cap_loads& P, const cap_loads& U) {
@@ -85,23 +113,7 @@ void case_cap_tables(const cap_loads& P, const cap_loads& U, int iter) {
   report_text res;
   res.empty(3);
   res.line(TABLE_L);
-  if (CAPRES.IPT > 0) {
-    // A case given at a point other than the origin: the point, the loads
-    // and the displacement there, with stars beside the given values in the
-    // results report.
-    const cap_marks marks{CAPRES.MKL.c, CAPRES.MKD.c}, blank{"      ", "      "};
-    report_text sum;
-    for (report_text* t : {&res, &sum}) {
-      const std::string LL = lab(UNITS.UNLENL);
-      t->empty(2);
-      t->line("     * POINT OF DEFINITION DISPLACEMENT/LOADS *");
-      t->empty(2);
-      t->line(std::string(10, ' ') + "  COORD. X ," + LL + "      COORD. Y ," + LL + "      COORD. Z ," + LL);
-      row(*t, case_row, CVIN2FT(CAPRES.XP(1)), CVIN2FT(CAPRES.XP(2)), CVIN2FT(CAPRES.XP(3)));
-      cap_table_blocks(*t, CAPRES.FP, CAPRES.UP, case_row, t == &res ? &marks : &blank);
-    }
-    chan_text(LUSUM, sum.str());
-  }
+  if (CAPRES.IPT > 0) point_tables(res, true);
   cap_table_blocks(res, P, U, case_row);
   res.empty(2);
   res.text(std::string(10, ' ') + "NUMBER OF GLOBAL ITERATIONS = ");
@@ -134,6 +146,7 @@ void case_cap_tables(const cap_loads& P, const cap_loads& U, int iter) {
   chan_text(LUSUMS, sums.str());
 
   report_text sum;
+  if (CAPRES.IPT > 0) point_tables(sum, false);
   sum.empty(3);
   sum.line(TABLE_L);
   cap_table_blocks(sum, P, U, case_row);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/capvec.h"
+#include "model/farray.h"
 #include "runctl/report_text.h"
 
 namespace karvo {
@@ -16,18 +17,25 @@ struct cap_row_layout {
   int lead, width, digits;
 };
 
-// Markers printed after the labels of the six loads and six displacements
-// of a case given at a point (cap order).
-struct cap_marks {
-  const char* load;
-  const char* disp;
+// Titles of the load and displacement blocks of a cap table, and the markers
+// printed after the unit labels (none when null): a star beside each given
+// value of a case given at a point.
+struct cap_table_titles {
+  const char* loads = "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *";
+  const char* displacements = "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *";
+  const ftext<6>* MKL = nullptr;
+  const ftext<6>* MKD = nullptr;
 };
 
 // The load and displacement blocks of Table L (from the load heading to the
-// rotation row) for the cap load P and displacement U at the origin; with
-// marks, the same blocks at the point of definition.
+// rotation row) for the cap load P and displacement U at the origin (or, with
+// the titles of the point, at the point of definition).
 void cap_table_blocks(report_text& t, const cap_loads& P, const cap_loads& U, cap_row_layout row,
-                      const cap_marks* marks = nullptr);
+                      const cap_table_titles& titles = cap_table_titles());
+// The point tables of a case given at a point other than the origin (CAPRES:
+// the point, the loads and the displacement there), with the markers of the
+// given values (results file) or without (summary file).
+void point_tables(report_text& t, bool marks);
 // Table L of the results data file: heading, the six loads and the six
 // displacements in internal units.
 void cap_table_data(report_text& t, const cap_loads& P, const cap_loads& U);
