@@ -158,7 +158,9 @@ TEST_F(example_run, EmbeddedCapExampleResistsWithItsMember) {
     EXPECT_EQ(std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str()), 0);
     const auto sta = read_lines(dir_ / "ex.sta");
     EXPECT_FALSE(sta.empty());
-    if (!sta.empty()) EXPECT_EQ(sta.back(), "    1 ANALYSIS COMPLETED");
+    if (!sta.empty()) {
+      EXPECT_EQ(sta.back(), "    1 ANALYSIS COMPLETED");
+    }
     EXPECT_EQ(read_file(dir_ / "ex.res").find("DO NOT EXTEND"), std::string::npos);
     // The cap displacement of the last iteration in the trace file.
     uy = 0.0;
