@@ -2,19 +2,38 @@
 // analyses. A point is a load level; each point is one or more analyses, each
 // analysis one call of the group analysis of the model's dimension.
 //
-// Built here: the final point under the case's loads, which is the only
-// point of a plain case, and the single point of a combination. The
-// flexibility, stiffness and pushover points of the estimation and pushover
-// cases come before the final point; they are not built yet, so such a case
-// is analysed under its total load only.
+// The plan of a case follows from its estimation option KEST and its
+// pushover option:
+//   plain (KEST 0): one point, one analysis under the case's loads;
+//   flexibility (KEST 1..10): one point per cap degree of freedom, loading
+//     that degree of freedom alone at every level of the factor list, then
+//     the measured flexibility turned into stiffness and a point under the
+//     case's loads;
+//   stiffness at the origin (KEST 11 or more): one point per level, scaled
+//     from the case's loads and, in target mode, repeated until the target
+//     degree of freedom moves by its target; the pile springs of every level
+//     are reloaded and the equivalent stiffness at the origin is formed; then
+//     a point under the case's loads;
+//   pushover (pushover option > 0, KEST 0): one point per pushover factor,
+//     scaling the load components that are not held, then a point under the
+//     case's loads.
+// A combination always has one point of one analysis.
+//
+// Caller's thread only, between group analyses.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "control/control.h"
 #include "control/control_parts.h"
+#include "control/stiffness_estimation.h"
 #include "loads/loads.h"
+#include "model/capstate2d.h"
 #include "model/casestate.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/pointplan.h"
 #include "runctl/runctl.h"
 
 namespace karvo {
@@ -26,9 +45,13 @@ void copy_dofs(cap_loads& to, const cap_loads& from, int ndof) {
   for (int k = 1; k <= ndof; ++k) to(k) = from(k);
 }
 
-// Loads of the final point of case ic, rebuilt from the case: the resultant,
-// a point's loads, the loads along the piles with their axial head loads;
-// then the reference loads (plane model: the moment moved to slot 3).
+void lines_to(std::initializer_list<int> lus, const std::string& s) {
+  for (int lu : lus) chan_line(lu, s);
+}
+
+// Loads of a point rebuilt from case ic: the resultant, a point's loads, the
+// loads along the piles with their axial head loads; then the reference
+// loads (plane model: the moment moved to slot 3).
 void rebuild_case_loads(int ic, stage_vectors& sv) {
   const bool at_point = INPUT.LCSPEC(ic) == 1;
   EQLOAD(ic, sv.PAPP);
@@ -47,37 +70,441 @@ void rebuild_case_loads(int ic, stage_vectors& sv) {
   }
 }
 
-}  // namespace
+// Hold flag of cap load component k. The flags follow the order of the
+// input's load components (force X, force Y, moment Z, force Z, moment Y,
+// moment X: the plane model's three first), as the echo report labels them;
+// in the plane model component 3 is the moment and flag 3 holds it.
+int hold_flag(int k) {
+  static constexpr int FLAG_3D[6] = {1, 2, 4, 6, 5, 3};
+  return OPT.NDIM == 2 ? k : FLAG_3D[k - 1];
+}
 
-// Case ic: the final point (IPOINT = NPOINT), one analysis under the total
-// load with its status line.
-void analyse_case_points(int ic, stage_vectors& sv, int& istat) {
-  CASEST.IPOINT = CASEST.NPOINT;
-  CASEST.IPUSH = 0;
-  CASEST.NITPT = 1;
-  CASEST.KESTMD = 0;
-  rebuild_case_loads(ic, sv);
-  for (CASEST.ITLEV = 1; CASEST.ITLEV <= CASEST.NITPT; ++CASEST.ITLEV) {
-    copy_dofs(sv.PAPP, sv.PREF, sv.NDOF);
-    if (INPUT.LCSPEC(ic) == 1) copy_dofs(sv.PD, sv.PDREF, sv.NDOF);
-    if (CASEST.IPOINT > 1) {
-      // The final point of an estimation or pushover case.
-      chan_line(LURUN, "");
-      chan_line(LURUN, "     ANALYSIS DUE TO TOTAL LOAD");
+// Values local to the case's plan.
+struct case_plan {
+  int ic = 0;
+  int nflev = 0;   // load levels of the factor list
+  int mode = 0;    // stiffness estimation: 1 target deflection, 0 total applied load
+  int kskip = 0;   // flexibility point skipped
+  // Control value Pk of a stiffness estimation (0 when the list has none).
+  double P(int k) const {
+    return CASEST.NFACTC > NCTLVAL ? PLAN.FACTC(nflev + k) : 0.0;
+  }
+};
+
+// PUSHHEAD: heading of a pushover analysis.
+void PUSHHEAD() {
+  const std::string h = "     * INCREMENTAL/PUSHOVER ANALYSIS *";
+  for (int lu : {LURES, LUSUM}) {
+    chan_line(lu, "");
+    chan_line(lu, "");
+    chan_line(lu, h);
+  }
+  chan_line(LUDATA, h);
+  chan_line(LURUN, "");
+  chan_line(LURUN, h);
+  chan_flush(LURUN);
+}
+
+// Headings of the final point of an estimation or pushover case.
+void total_load_headings() {
+  chan_line(LURUN, "");
+  chan_line(LURUN, "     ANALYSIS DUE TO TOTAL LOAD");
+  chan_flush(LURUN);
+  chan_line(LUTRC, "     ANALYSIS DUE TO TOTAL LOAD");
+  chan_flush(LUTRC);
+  for (int lu : {LURES, LUSUM}) {
+    chan_line(lu, "");
+    chan_line(lu, "");
+    chan_line(lu, "     * ANALYSIS DUE TO TOTAL LOAD *");
+    chan_line(lu, "");
+  }
+}
+
+// Case set-up: the plan's counts and the case's factor lists, then the
+// headings of a flexibility estimation or the diagnostic line of a
+// stiffness estimation.
+void plan_setup(case_plan& c, int ndof) {
+  const int ic = c.ic;
+  c.nflev = std::min(INPUT.NFACT(ic), MXPFACT);
+  if (c.nflev > NCTLVAL) c.nflev -= NCTLVAL;
+  CASEST.NFACTC = std::min(INPUT.NFACT(ic), MXPFACT);
+  CASEST.NPUSHC = INPUT.LCPUSH(ic);
+  CASEST.NPPTSC = std::min(INPUT.LCNPP(ic), MXPFACT);
+  const int kest = CASEST.KEST;
+  if (kest > 0)
+    for (int k = 1; k <= CASEST.NFACTC; ++k) PLAN.FACTC(k) = INPUT.FACT(ic, k);
+  CASEST.NPOINT = kest <= 0 ? 1 : (kest <= 10 ? ndof + 1 : c.nflev + 1);
+  // Estimation and pushover together are refused when the input is read;
+  // a pushover runs only in a case without estimation.
+  if (CASEST.NPUSHC > 0 && kest == 0) {
+    for (int k = 1; k <= CASEST.NPPTSC; ++k) PLAN.PFACTC(k) = INPUT.PFACT(ic, k);
+    for (int k = 1; k <= NPHOLD; ++k) PLAN.IPHOLDC(k) = INPUT.IPHOLD(ic, k);
+    CASEST.NPOINT += CASEST.NPPTSC;
+  } else {
+    CASEST.NPUSHC = 0;
+  }
+
+  if (kest >= 1 && kest <= 10 && CASEST.NPOINT > 1) {
+    const std::string h = "     * PILE CAP FLEXIBILITY ESTIMATION *";
+    for (int lu : {LURES, LUSUM}) {
+      chan_line(lu, "");
+      chan_line(lu, "");
+      chan_line(lu, h);
+    }
+    lines_to({LUDATA, LURUN}, h);
+    chan_flush(LURUN);
+    FLXMEM.reset();
+    if (!chan_open(LUFLEX, FILES.FNFLEX, open_kind::emptied)) {
+      chan_line(LURUN, "     ** WARNING **  THE FLEXIBILITY SCRATCH FILE CANNOT BE OPENED, VALUES KEPT IN MEMORY ARE USED");
       chan_flush(LURUN);
-      chan_line(LUTRC, "     ANALYSIS DUE TO TOTAL LOAD");
-      chan_flush(LUTRC);
-      for (int lu : {LURES, LUSUM}) {
-        chan_line(lu, "");
-        chan_line(lu, "");
-        chan_line(lu, "     * ANALYSIS DUE TO TOTAL LOAD *");
-        chan_line(lu, "");
+    }
+  }
+  PLAN.KAXLDP = 0;
+  if (kest >= 11) {
+    PLAN.KAXLDP = c.P(11) > 0.0 ? 1 : 0;
+    c.mode = static_cast<int>(c.P(1));
+    chan_line(LUDIAG, "     LOAD CASE=" + fmt_i(5, ic) + "     NPOINTS=" + fmt_i(5, CASEST.NPOINT - 1));
+  }
+}
+
+// The plane cap equilibrium keeps its own copies of the words of a
+// stiffness level and a pushover point; they follow the plan's, and the
+// target state comes back from it. The displacement of the target degree of
+// freedom is taken from the cap displacements it returns.
+void run_analysis(int ic, stage_vectors& sv, int& istat) {
+  const bool plane = OPT.NDIM == 2;
+  if (plane) {
+    CAP2D.ITARG = PLAN.ITARG;
+    CAP2D.ITSTAT = PLAN.ITSTAT;
+    CAP2D.PFACT = CASEST.IPUSH == 1 ? PLAN.PFACTC(CASEST.IPOINT) : 0.0;
+  }
+  PLAN.KEQVS = 0;
+  run_one_analysis(KIND_CASE, ic, sv, istat);
+  if (plane) {
+    PLAN.ITSTAT = CAP2D.ITSTAT;
+    if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 3) PLAN.DCOMP = sv.UC(PLAN.ITDOF);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Point IPOINT of a plain, flexibility or pushover case. Returns at once on a
+// non-zero status.
+void plain_or_flex_point(case_plan& c, stage_vectors& sv, int& istat) {
+  const int ic = c.ic, ndof = sv.NDOF;
+  int ndim = OPT.NDIM;
+  const bool final_point = CASEST.IPOINT == CASEST.NPOINT;
+  if (CASEST.KEST > 0 && CASEST.NPOINT > 1 && final_point) {
+    int kprt = INPUT.LCTYPE(ic, 3), kdiag = INPUT.LCTYPE(ic, 4), nlev = CASEST.NFACTC, lda = 6;
+    int nd = ndof;
+    CFLXEND(kprt, kdiag, nlev, nd, lda, PLAN.FACTC);
+    chan_close(LUFLEX);
+  }
+  CASEST.IPUSH = 0;
+  CASEST.KESTMD = 0;
+  if (final_point) {
+    CASEST.NITPT = 1;
+    rebuild_case_loads(ic, sv);
+  } else if (CASEST.KEST > 0) {
+    DLOADZER();
+    SMOVEZER();
+    CASEST.NITPT = CASEST.NFACTC;
+    CASEST.KESTMD = 2;
+    int mode = 2, nd = ndof, nlev = CASEST.NFACTC;
+    CFLXDOF(mode, CASEST.IPOINT, ndim, nlev, nd, sv.PREF, c.kskip);
+    if (c.kskip == 1) return;
+    FLXMEM.clear_point();
+    if (!chan_open(LUCAPR, FILES.FNCAPR, open_kind::emptied)) {
+      chan_line(LURUN, "     ** WARNING **  THE CAP RESPONSE SCRATCH FILE CANNOT BE OPENED, VALUES KEPT IN MEMORY ARE USED");
+      chan_flush(LURUN);
+    }
+    CASEST.KCAPR = 1;
+  } else if (CASEST.NPUSHC > 0) {
+    CASEST.IPUSH = 1;
+    if (CASEST.IPOINT == 1) PUSHHEAD();
+    CASEST.NITPT = 1;
+    rebuild_case_loads(ic, sv);
+  }
+  PLAN.NTHIST = 0;
+
+  const bool at_point = INPUT.LCSPEC(ic) == 1;
+  for (CASEST.ITLEV = 1; CASEST.ITLEV <= CASEST.NITPT; ++CASEST.ITLEV) {
+    if (CASEST.KESTMD == 2) {
+      const int d = CASEST.IPOINT;
+      for (int k = 1; k <= ndof; ++k) sv.PAPP(k) = 0.0;
+      sv.PAPP(d) = PLAN.FACTC(std::min(CASEST.ITLEV, MXPFACT)) * sv.PREF(d);
+      const std::string l = "DOF : " + fmt_i(5, d) + " POINT : " + fmt_i(5, CASEST.ITLEV);
+      chan_line(LURUN, "     " + l);
+      chan_flush(LURUN);
+      chan_line(LUSTAT, "      " + l);
+    } else {
+      copy_dofs(sv.PAPP, sv.PREF, ndof);
+      if (at_point) copy_dofs(sv.PD, sv.PDREF, ndof);
+      if (CASEST.IPUSH == 1) {
+        const double f = PLAN.PFACTC(CASEST.IPOINT);
+        for (int k = 1; k <= ndof; ++k) {
+          if (PLAN.IPHOLDC(hold_flag(k)) != 0) continue;
+          sv.PAPP(k) *= f;
+          if (at_point) sv.PD(k) *= f;
+        }
+        if (PLAN.IPHOLDC(7) == 0) SCLDLOAD(f);
+        if (PLAN.IPHOLDC(8) == 0) SCLSMOVE(f);
+        const std::string l = "INCREMENTAL/PUSHOVER ANALYSIS, POINT : " + fmt_i(4, CASEST.IPOINT) + "/" +
+                              fmt_i(4, CASEST.NPOINT - 1) + " FACTOR : " + fmt_f(12, 5, f);
+        chan_line(LURUN, "");
+        chan_line(LURUN, "     " + l);
+        chan_flush(LURUN);
+        chan_line(LUSTAT, "      " + l);
+      } else {
+        if (CASEST.IPOINT > 1) total_load_headings();
+        chan_line(LUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
       }
     }
-    chan_line(LUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
-    run_one_analysis(KIND_CASE, ic, sv, istat);
+    run_analysis(ic, sv, istat);
     if (istat != 0) return;
   }
+
+  int kestmd = CASEST.KESTMD, nlev = CASEST.NITPT, nd = ndof;
+  CAPCURV(kestmd, CASEST.IPOINT, nlev, ndim, nd, CASEST.KCAPR);
+  if (CASEST.IPUSH == 1) chan_line(LUDIAG, "     POINT=" + fmt_i(5, CASEST.IPOINT));
+}
+
+// ---------------------------------------------------------------------------
+// Stiffness estimation: set-up of level l = IPOINT (runtime, status and
+// results lines included).
+void level_setup(case_plan& c, stage_vectors& sv) {
+  const int l = CASEST.IPOINT, ndof = sv.NDOF;
+  const bool plane = OPT.NDIM == 2;
+  CASEST.NITPT = 1;
+  if (l == 1) {
+    PLAN.ITARG = 0;
+    int mode = c.mode, ndim = OPT.NDIM;
+    CSTFHEAD(mode, ndim);
+  }
+  PLAN.ITARG = 1;
+  if (c.mode == 1) {
+    // A level with no analysis asked for runs one; the history bounds the
+    // number of analyses that can be recorded.
+    CASEST.NITPT = std::max(1, static_cast<int>(c.P(10)));
+    PLAN.TTOL = c.P(9);
+  } else {
+    PLAN.TTOL = 1.0;
+  }
+  if (l > 1) {
+    PLAN.NTHIST = 1;
+    PLAN.THDISP(1) = PLAN.THDSP0;
+    PLAN.THFACT(1) = PLAN.THFAC0;
+  } else {
+    PLAN.NTHIST = 0;
+  }
+  // The history holds MXTHIST pairs, one per analysis after the seed of a
+  // later level: the analyses of a level are bounded by it.
+  const int room = MXTHIST - (l > 1 ? 1 : 0);
+  if (CASEST.NITPT > room) {
+    chan_line(LURUN, "");
+    chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE TARGET HISTORY HOLDS " + fmt_i(2, MXTHIST) +
+                         " PAIRS, LEVEL " + fmt_i(4, l) + " RUNS AT MOST " + fmt_i(2, room) + " ANALYSES");
+    chan_flush(LURUN);
+    CASEST.NITPT = room;
+  }
+  PLAN.ITDOF = static_cast<int>(c.P(2));
+  if (plane && PLAN.ITDOF == 6) PLAN.ITDOF = 3;
+  if (PLAN.ITDOF > ndof) PLAN.ITDOF = 0;
+  PLAN.ITSCAL = c.mode != 0 ? static_cast<int>(c.P(12)) : 0;
+  PLAN.TFACT = PLAN.FACTC(l);
+  // The target of the plane rotation is the rotation-about-Z slot (P8), as
+  // the echo report prints it.
+  const int slot = plane && PLAN.ITDOF == 3 ? 6 : PLAN.ITDOF;
+  PLAN.DTARG = PLAN.ITDOF >= 1 ? c.P(2 + slot) * PLAN.TFACT : 0.0;
+  // Reference loads of the level from the case's resultant.
+  const double m = sv.PAPP(6);
+  if (PLAN.ITSCAL == 0) {
+    for (int k = 1; k <= ndof; ++k) sv.PREF(k) = sv.PAPP(k) * PLAN.TFACT;
+    if (plane) sv.PREF(3) = m * PLAN.TFACT;
+  } else {
+    copy_dofs(sv.PREF, sv.PAPP, ndof);
+    if (plane) sv.PREF(3) = m;
+    if (PLAN.ITDOF >= 1) {
+      const double base = plane && PLAN.ITDOF == 3 ? m : sv.PAPP(PLAN.ITDOF);
+      sv.PREF(PLAN.ITDOF) = base * PLAN.TFACT;
+    }
+  }
+  const std::string l1 = "STIFFNESS ESTIMATION, POINT : " + fmt_i(4, l) + "/" + fmt_i(4, CASEST.NPOINT - 1) +
+                         " FACTOR : " + fmt_f(12, 5, PLAN.TFACT);
+  chan_line(LURUN, "");
+  chan_line(LURUN, "     " + l1);
+  chan_flush(LURUN);
+  chan_line(LUSTAT, "      " + l1);
+  chan_line(LURES, "");
+  chan_line(LURES, fmt_x(4) + "   N:" + fmt_i(5, l) + "  FACTOR :" + fmt_f(10, 4, PLAN.TFACT));
+}
+
+// Target step before an analysis of a level. Returns true when this
+// analysis is the level's last: a bracket of equal displacements cannot
+// steer the factor any further, and the level ends as at its maximum
+// number of iterations.
+bool target_step(const case_plan& c, stage_vectors& sv) {
+  bool last = false;
+  const int ndof = sv.NDOF;
+  if (c.mode != 1) {
+    copy_dofs(sv.PAPP, sv.PREF, ndof);
+  } else {
+    PLAN.TFACT = 1.0;
+    if (PLAN.NTHIST == 1) {
+      copy_dofs(sv.PAPP, sv.PREF, ndof);
+    } else {
+      if (!TFACTUPD()) {
+        chan_line(LURUN, "");
+        chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: EQUAL DISPLACEMENTS BRACKET THE TARGET, "
+                         "MAXIMUM ITERATIONS ASSUMED");
+        last = true;
+      }
+      PLAN.ITSCAL = static_cast<int>(c.P(12));
+      copy_dofs(sv.PAPP, sv.PREF, ndof);
+      if (PLAN.ITSCAL == 0) {
+        for (int k = 1; k <= ndof; ++k) sv.PAPP(k) = sv.PREF(k) * PLAN.TFACT;
+      } else if (PLAN.ITDOF >= 1) {
+        sv.PAPP(PLAN.ITDOF) = sv.PREF(PLAN.ITDOF) * PLAN.TFACT;
+      }
+    }
+    const std::string l = "STIFFNESS ESTIMATION, ITER : " + fmt_i(5, PLAN.NTHIST) + " FACTOR : " +
+                          fmt_f(12, 5, PLAN.TFACT);
+    chan_line(LURUN, "");
+    chan_line(LURUN, "     " + l);
+    chan_line(LURUN, "");
+    std::string ld = "     LOAD : ";
+    for (int k = 1; k <= 6; ++k) ld += fmt_e(13, 5, sv.PAPP(k));
+    chan_line(LURUN, ld);
+    chan_flush(LURUN);
+    chan_line(LUTRC, "     " + l);
+    chan_flush(LUTRC);
+  }
+  chan_line(LUSTAT, "      STIFFNESS ESTIMATION, ITER : " + fmt_i(5, PLAN.NTHIST) + " FACTOR : " +
+                        fmt_f(12, 5, PLAN.TFACT));
+  const int n = CASEST.NITPT, it = CASEST.ITLEV;
+  if (n > 1) PLAN.ITSTAT = n > it && !last ? 2 : 1;
+  else PLAN.ITSTAT = c.mode == 0 ? 3 : 0;
+  return last;
+}
+
+// Record step after an analysis of a level: false when the level's
+// analyses end.
+bool record_step(bool& stopped_short) {
+  if (PLAN.ITSTAT <= 0) return false;
+  if (PLAN.NTHIST == 0) {
+    PLAN.THDSP0 = PLAN.DCOMP;
+    PLAN.THFAC0 = PLAN.TFACT;
+  }
+  if (PLAN.NTHIST >= MXTHIST) {
+    // The history is full: the level ends with its last analysis.
+    stopped_short = true;
+    return false;
+  }
+  PLAN.NTHIST += 1;
+  PLAN.THDISP(PLAN.NTHIST) = PLAN.DCOMP;
+  PLAN.THFACT(PLAN.NTHIST) = PLAN.TFACT;
+  return CASEST.ITLEV + 1 <= CASEST.NITPT;
+}
+
+// End of level l: the pile springs reloaded and the equivalent stiffness at
+// the origin, or the line of a failed level.
+void level_end(stage_vectors& sv, int& istat) {
+  const int l = CASEST.IPOINT;
+  double fl = PLAN.FACTC(l);
+  const std::string failed = fmt_x(4) + "   -1" + "   N:" + fmt_i(5, l) + "  FACTOR :" + fmt_f(10, 4, fl);
+  if (PLAN.ITSTAT < 0) {
+    chan_line(LUDATA, failed);
+    return;
+  }
+  bool have = false;
+  if (PLAN.KEQVS == 1) {
+    have = chan_open(LUEQVS, FILES.FNEQST, open_kind::keep) && !chan_lost(LUEQVS) && RDSTATE();
+    chan_close(LUEQVS);
+    if (!have) {
+      chan_line(LURUN, "");
+      chan_line(LURUN, "     ** WARNING **  THE EQUIVALENT STIFFNESS FILE CANNOT BE READ BACK, "
+                       "VALUES KEPT IN MEMORY ARE USED");
+      chan_flush(LURUN);
+      reload_springs_from_memory();
+      have = true;
+    }
+  }
+  if (!have) {
+    // No equivalent-stiffness pass ran (a single analysis in target mode):
+    // the level has nothing to reload and is marked failed.
+    for (int lu : {LURES, LURUN}) {
+      chan_line(lu, "");
+      chan_line(lu, "     ** WARNING **  STIFFNESS LEVEL " + fmt_i(5, l) +
+                        " LEFT NO EQUIVALENT STIFFNESSES, STIFFNESS NOT ESTIMATED");
+    }
+    chan_flush(LURUN);
+    chan_line(LUDATA, failed);
+    return;
+  }
+  chan_line(LUDIAG, "     POINT=" + fmt_i(5, l));
+  int nflev = CASEST.NPOINT - 1;
+  double K[36];
+  CAPTSTF(istat, PLAN.KAXLDP, nflev, CASEST.IPOINT, fl, sv.FC, sv.UC, K);
+}
+
+// Point IPOINT of a stiffness estimation.
+void stiffness_point(case_plan& c, stage_vectors& sv, int& istat) {
+  const int ic = c.ic;
+  CASEST.KESTMD = 0;
+  CASEST.IPUSH = 0;
+  rebuild_case_loads(ic, sv);
+  if (CASEST.IPOINT == CASEST.NPOINT) {
+    PLAN.ITARG = 0;
+    CASEST.NITPT = 1;
+    rebuild_case_loads(ic, sv);
+    chan_line(LURUN, "");
+    chan_line(LURUN, "     ANALYSIS DUE TO TOTAL LOAD");
+    chan_flush(LURUN);
+    chan_line(LUSTAT, "      ANALYSIS DUE TO TOTAL LOAD");
+    for (int lu : {LURES, LUSUM}) {
+      chan_line(lu, "");
+      chan_line(lu, "");
+      chan_line(lu, "     * ANALYSIS DUE TO TOTAL LOAD *");
+      chan_line(lu, "");
+    }
+    CASEST.ITLEV = 1;
+    copy_dofs(sv.PAPP, sv.PREF, sv.NDOF);
+    run_analysis(ic, sv, istat);
+    return;
+  }
+
+  level_setup(c, sv);
+  bool stopped_short = false;
+  for (CASEST.ITLEV = 1; CASEST.ITLEV <= CASEST.NITPT; ++CASEST.ITLEV) {
+    const bool last = target_step(c, sv);
+    run_analysis(ic, sv, istat);
+    if (istat != 0) return;
+    if (!record_step(stopped_short) || last) break;
+  }
+  if (stopped_short) {
+    chan_line(LURUN, "");
+    chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE TARGET HISTORY IS FULL, NO MORE PAIRS ARE KEPT");
+    chan_flush(LURUN);
+  }
+  int kestmd = 0, nitpt = CASEST.NITPT, ndim = OPT.NDIM, nd = sv.NDOF;
+  CAPCURV(kestmd, CASEST.IPOINT, nitpt, ndim, nd, CASEST.KCAPR);
+  level_end(sv, istat);
+}
+
+}  // namespace
+
+// Case ic: its points in order, each with its analyses. istat: 0 on entry;
+// the code of a failed analysis ends the plan at once.
+void analyse_case_points(int ic, stage_vectors& sv, int& istat) {
+  case_plan c;
+  c.ic = ic;
+  plan_setup(c, sv.NDOF);
+  for (CASEST.IPOINT = 1; CASEST.IPOINT <= CASEST.NPOINT; ++CASEST.IPOINT) {
+    if (CASEST.KEST >= 11) stiffness_point(c, sv, istat);
+    else plain_or_flex_point(c, sv, istat);
+    if (istat != 0) return;
+  }
+  CASEST.IPOINT = CASEST.NPOINT;
+  PLAN.ITARG = 0;
 }
 
 // Combination ib: its loads rebuilt with the axial head loads, one analysis.

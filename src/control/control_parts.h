@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/capvec.h"
+#include "model/pointplan.h"
 
 namespace karvo {
 
@@ -84,5 +85,25 @@ void write_run_curves(int kpy, int& istat);
 // dimensional model). Write nothing until the axial curve writers are built.
 void export_tz_curves(int g, int& istat);
 void export_torsion_curves(int g, int& istat);
+
+// ---------------------------------------------------------------------------
+// Flexibility estimation (flexibility.cpp, flexibility_stiffness.cpp).
+// CFLXDOF: headings of degree-of-freedom point d (mode 2) and, when its
+//   reference load pref(d) is below 1.0E-12, the skip lines and the unit-vector
+//   records of its nlev levels; kskip (out) 1 when skipped.
+// CAPCURV: with mode 2, closes the cap response scratch file (kcapr 0) and
+//   prints the load-displacement and flexibility tables of point d from it.
+// CFLXEND: with kprt 1, the stiffness of every level: the flexibility
+//   matrix of the level (kdiag 1: its diagonal only, leading dimension lda)
+//   inverted and printed with factor fact(level); a singular one gives
+//   zeros and a warning.
+void CFLXDOF(int& mode, int& d, int& ndim, int& nlev, int& ndof, cap_loads& pref, int& kskip);
+void CAPCURV(int& mode, int& d, int& nlev, int& ndim, int& ndof, int& kcapr);
+void CFLXEND(int& kprt, int& kdiag, int& nlev, int& ndof, int& lda, plan_vector<double, MXPFACT>& fact);
+
+// Target iteration and the equivalent stiffness file (target_iteration.cpp).
+bool TFACTUPD();
+bool RDSTATE();
+void reload_springs_from_memory();
 
 }  // namespace karvo

@@ -5,6 +5,7 @@
 
 #include "group2d/group2d.h"
 #include "model/storage.h"
+#include "pile/bordered.h"
 
 namespace karvo {
 
@@ -23,47 +24,30 @@ void pile_to_cap_2d(int g, double* T) {
   T[8] = 1.0;
 }
 
-void MIXSYS(double* A, const double* S, const double* XP, const int* IDOF) {
-  auto a = [A](int i, int j) -> double& { return A[(i - 1) + 6 * (j - 1)]; };
-  for (int k = 0; k < 36; ++k) A[k] = 0.0;
-  for (int i = 1; i <= 3; ++i)
-    for (int j = 1; j <= 3; ++j) a(i, j) = S[(i - 1) + 3 * (j - 1)];
-  if (IDOF[0] == 0) {
-    a(4, 1) = a(1, 4) = 1.0;
-    a(4, 3) = a(3, 4) = -XP[1];
-  } else {
-    a(4, 4) = 1.0;
-  }
-  if (IDOF[1] == 0) {
-    a(5, 2) = a(2, 5) = 1.0;
-    a(5, 3) = a(3, 5) = XP[0];
-  } else {
-    a(5, 5) = 1.0;
-  }
-  if (IDOF[2] == 0) a(6, 3) = a(3, 6) = 1.0;
-  else a(6, 6) = 1.0;
+namespace {
+
+// Rigid transfer (3 x 3, by columns) from the cap origin to the point XP
+// (1 vertical, 2 horizontal): the point moves by u - y theta vertically and
+// v + x theta horizontally, and turns by theta.
+void point_transfer_2d(const double* XP, double* T) {
+  const double t[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, -XP[1], XP[0], 1.0};
+  for (int k = 0; k < 9; ++k) T[k] = t[k];
 }
 
+}  // namespace
+
+void MIXSYS(double* A, const double* S, const double* XP, const int* IDOF) {
+  double T[9];
+  point_transfer_2d(XP, T);
+  bordered_matrix(A, 3, S, T, IDOF);
+}
+
+// The targets are applied in full at every step.
 void MIXRHS(double* b, double* w, const double* R, const double* F, const double* PD,
             const double* U, const double* XP, const int* IDOF) {
-  for (int i = 0; i < 3; ++i) {
-    b[i] = R[i];
-    w[i] = F[i];
-    b[i + 3] = w[i + 3] = 0.0;
-  }
-  // The targets are applied in full at every step.
-  if (IDOF[0] == 0) {
-    w[3] = PD[0];
-    b[3] = PD[0] - (U[0] - XP[1] * U[2]);
-  }
-  if (IDOF[1] == 0) {
-    w[4] = PD[1];
-    b[4] = PD[1] - (U[1] + XP[0] * U[2]);
-  }
-  if (IDOF[2] == 0) {
-    w[5] = PD[2];
-    b[5] = PD[2] - U[2];
-  }
+  double T[9];
+  point_transfer_2d(XP, T);
+  bordered_rhs(b, w, 3, R, F, PD, U, T, IDOF);
 }
 
 void MATV3(double* out, const double* M, const double* in, int n) { MATV3B(out, M, in, n); }

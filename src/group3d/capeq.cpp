@@ -21,6 +21,7 @@
 #include "model/input.h"
 #include "model/options.h"
 #include "model/pilestate.h"
+#include "model/pointplan.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/status.h"
@@ -116,11 +117,14 @@ void capeq_progress(const capeq_state& s, progress_moment when) {
     else
       l2 = " STEP:" + fmt_i(5, s.ISTEP) + " COMPLETED";
   } else {
-    // A flexibility point names its degree of freedom and level; a pushover
-    // point its number among the points before the final one.
-    const bool flex = CASEST.IPUSH != 1;
+    // A flexibility point names its degree of freedom and level, a
+    // stiffness level its number and analysis, a pushover point its number
+    // among the points before the final one.
+    const bool flex = PLAN.ITARG != 1 && CASEST.IPUSH != 1;
+    const bool level = PLAN.ITARG == 1 && CASEST.IPUSH != 1;
     l2 = flex ? " DOF:" + fmt_i(3, CASEST.IPOINT) + "/" + fmt_i(3, CASEST.ITLEV)
-              : " POINT:" + fmt_i(3, CASEST.IPOINT) + "/" + fmt_i(3, CASEST.NPOINT - 1);
+              : " POINT:" + fmt_i(3, CASEST.IPOINT) + "/" +
+                    fmt_i(3, level ? CASEST.ITLEV : CASEST.NPOINT - 1);
     if (when == progress_moment::iteration)
       l2 += " STEP:" + fmt_i(5, s.ISTEP) + " TCUR:" + fmt_f(9, 3, s.TCUR) + " ITERATION:" + fmt_i(5, s.ITER);
     else if (when == progress_moment::end_of_step)
@@ -173,6 +177,7 @@ iter_end iterate(capeq_state& s, int& istat) {
     return iter_end::failed;
   }
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCUR;
+  if (s.at_point) point_apply_fraction(s);
 
   STIFF(s.K, s.U.v, s.DU.v, s.ITER, s.KSTEP, istat);
   if (istat != 0) return iter_end::abort;
@@ -210,24 +215,27 @@ iter_end iterate(capeq_state& s, int& istat) {
         A[cm_at(i, j, 6)] = A[cm_at(j, i, 6)] = 0.5 * (A[cm_at(i, j, 6)] + A[cm_at(j, i, 6)]);
   }
   int ierr = 0;
-  GAUSSJ2(A, 6, 6, ierr);
+  if (s.at_point) ierr = point_increment(s, A, R.v, F) ? 0 : 1;
+  else GAUSSJ2(A, 6, 6, ierr);
   if (ierr != 0) {
     singular_warning();
     s.IERRG = IERRG_SINGULAR;
     s.ITER = CASEST.MAXCAP + 1;
     return iter_end::failed;
   }
-  MATV6(s.DU.v, A, R.v, 1);
+  if (!s.at_point) MATV6(s.DU.v, A, R.v, 1);
   for (int i = 1; i <= 6; ++i) {
     s.U(i) += s.DU(i);
     s.DUS(i) += s.DU(i);
   }
-  trace_vector("DDV  ", s.DU.v, 6);
-  trace_vector("DFV  ", R.v, 6);
-  trace_vector("UDV  ", s.DUS.v, 6);
-  trace_vector("DV   ", s.U.v, 6);
-  trace_vector("FV   ", s.P->v, 6);
-  trace_vector("RV   ", F, 6);
+  if (!s.at_point) {
+    trace_vector("DDV  ", s.DU.v, 6);
+    trace_vector("DFV  ", R.v, 6);
+    trace_vector("UDV  ", s.DUS.v, 6);
+    trace_vector("DV   ", s.U.v, 6);
+    trace_vector("FV   ", s.P->v, 6);
+    trace_vector("RV   ", F, 6);
+  }
 
   // Convergence measures within the step.
   double incd, incr, totd, totr, maxd, maxr;
@@ -264,9 +272,6 @@ bool capeq_passes(double err, double inc, double tot, double mx, double tolabs, 
 
 void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads& P, cap_loads& PL,
            cap_loads& PD, cap_loads& XP, cap_flags& IDOF) {
-  (void)PL;
-  (void)XP;
-  (void)IDOF;
   PILEST.NWBEAR = 0;
   PILEST.NWPULL = 0;
   PILEST.NWTORS = 0;
@@ -288,8 +293,8 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   s.P0 = P;
   s.PD0 = PD;
   s.TCUR = s.DTCUR = CASEST.DTINI;
-  // Point conditions are not solved yet: such a case runs under its loads.
-  s.KSTEP = INPUT.NSMPT >= 1 ? 1 : 0;
+  point_setup(s, PL, PD, XP, IDOF);
+  s.KSTEP = INPUT.NSMPT >= 1 || s.at_point ? 1 : 0;
   PYST.IERRG = 0;
   PYST.KPYOUT = 0;
   log_line("");
@@ -306,10 +311,12 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       s.DU.zero();
       s.DUS.zero();
       s.ITER = 0;
+      if (s.at_point) point_step_start(s);
       iter_end e;
       do e = iterate(s, istat);
       while (e == iter_end::next);
       if (e == iter_end::abort) return;
+      if (s.at_point) point_step_end(s, e == iter_end::converged);
       if (e == iter_end::converged) {
         s.KLAST = 1;
         for (int i = 1; i <= 6; ++i) s.U0(i) += s.DUS(i);

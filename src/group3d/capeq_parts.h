@@ -24,6 +24,16 @@ struct capeq_state {
   int IERRG = 0;          // outcome word of the last iteration
   double FPAS[6] = {};    // passive force of an embedded cap, last iteration (at the origin)
   double PASPOS = 0.0;    // level X of its resultant (reported)
+
+  // Conditions given at a point (a load case given at a point only).
+  bool at_point = false;
+  cap_loads* PD = nullptr;   // the caller's given displacements: those of the step
+  cap_loads PL, XP, PLS;     // given loads at full load; the point; given loads of the step
+  cap_flags IDOF;            // 0 displacement given, else load given
+  double Q[12] = {};         // companion of the latest right-hand side (pile forces first)
+  double X12[12] = {};       // latest solution: increment, then the point's reactions
+  cap_loads QCONV;           // pile force sum of the last converged step
+  double trace_step[12] = {}, trace_start[12] = {};  // step and analysis vectors of the trace
 };
 
 enum class progress_moment { iteration, end_of_step, after_loop };
@@ -46,5 +56,33 @@ void capeq_passive(capeq_state& s, double* F, int& istat);
 // The passive-resistance table of the result pass (results, summary and
 // results data files) from s.FPAS and s.PASPOS.
 void write_passive_table(const capeq_state& s);
+// Steps of the cap equilibrium with conditions given at a point
+// (point_conditions.cpp).
+// Takes the point conditions of the call; sets s.at_point for a load case
+// given at a point.
+void point_setup(capeq_state& s, cap_loads& PL, cap_loads& PD, cap_loads& XP, cap_flags& IDOF);
+// Start and end of a load step: the trace vectors, and the pile force sum
+// kept from a converged step.
+void point_step_start(capeq_state& s);
+void point_step_end(capeq_state& s, bool converged);
+// The given loads and displacements at the load fraction TCUR.
+void point_apply_fraction(capeq_state& s);
+// One Newton increment s.DU of the bordered system for the (symmetrized)
+// tangent Ks, the residual R and the pile force sum F; traces the system and
+// the vectors. false when the system is singular (s.DU untouched).
+bool point_increment(capeq_state& s, double* Ks, const double* R, const double* F);
+// Result pass: the loads reported at the origin (the pile force sum of the
+// converged state), the state at the point and its markers into CAPRES.
+void point_result_pass(capeq_state& s);
+
+// Point-plan passes of the closing pass (closing_plan.cpp). capeq_flex_failed:
+// the records of a flexibility level without a result (nothing outside a
+// flexibility run). capeq_plan_pass: the records of a flexibility run, the
+// pass of a pushover point or the equivalent-stiffness pass of a stiffness
+// level; returns false when the normal result pass is to follow (any other
+// analysis, or a stiffness level that is a single pass or has failed, with
+// FC and UC set).
+void capeq_flex_failed();
+bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
 
 }  // namespace karvo

@@ -4,8 +4,8 @@
 //
 // Built here: the normal result pass of a plain case or combination (the
 // reported load, Table L, the partial-load warning, the pile results of the
-// final state and their reports). The point-plan passes (flexibility
-// records, pushover points, stiffness levels) come with their writers.
+// final state and their reports); the point-plan passes (flexibility
+// records, pushover points, stiffness levels) are in closing_plan.cpp.
 #include <string>
 
 #include "group3d/capeq_parts.h"
@@ -14,6 +14,7 @@
 #include "model/files.h"
 #include "model/options.h"
 #include "model/pilestate.h"
+#include "model/pointplan.h"
 #include "model/pystate.h"
 #include "model/reportstate.h"
 #include "model/runstate.h"
@@ -65,9 +66,27 @@ void status_line(int code, const std::string& text) {
   CAPEQ_LAST.status_line = code;
 }
 
+// An analysis that ended without a result: the flexibility records of a
+// failed level, the pushover note, the failed stiffness level.
+void no_result(int code, const std::string& text, bool pushover_note) {
+  capeq_flex_failed();
+  status_line(code, text);
+  if (pushover_note && CASEST.IPUSH > 0) {
+    const int ip = CASEST.IPOINT;
+    const double pf = ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0;
+    chan_line(LUSUM, "");
+    chan_line(LUSUM, fmt_x(4) + "   N:" + fmt_i(5, ip) + "  FACTOR :" + fmt_f(10, 4, pf));
+    for (int lu : {LUSUM, LURES}) {
+      chan_line(lu, "    ** SOLUTION NOT ACHIEVED ");
+      chan_line(lu, "    ** NO CONVERGENCE ON PILE CAP");
+    }
+  }
+  if (PLAN.ITARG == 1) PLAN.ITSTAT = -1;
+}
+
 }  // namespace
 
-void capeq_close(capeq_state& s, cap_loads&, cap_loads&, int& istat) {
+void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   capeq_progress(s, progress_moment::after_loop);
   if (PILEST.NWBEAR > 0) {
     warning_summary("SOME PILES MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
@@ -87,6 +106,7 @@ void capeq_close(capeq_state& s, cap_loads&, cap_loads&, int& istat) {
   if (s.IERRG == IERRG_PILES_MAY_FAIL) {
     if (!copy_buffered(PILEST.NWBEAR + PILEST.NWPULL + PILEST.NWTORS) && istat == 0)
       istat = ST_MSG_BUFFER_FILE;
+    if (PLAN.ITARG == 1) PLAN.ITSTAT = -1;
   }
   chan_flush(LURUN);
 
@@ -98,20 +118,24 @@ void capeq_close(capeq_state& s, cap_loads&, cap_loads&, int& istat) {
   CAPEQ_LAST.IERRG = s.IERRG;
 
   if (s.IERRG == IERRG_NO_CLOSURE) {
-    status_line(6, "    6 NO CONVERGENCE ON PILES   ");
+    no_result(6, "    6 NO CONVERGENCE ON PILES   ", false);
     return;
   }
   if (s.IERRG == IERRG_SINGULAR) {
-    status_line(7, "    7 SINGULAR STIFFNESS MATRIX ");
+    no_result(7, "    7 SINGULAR STIFFNESS MATRIX ", false);
     return;
   }
   if (s.ISTEP == 1 && s.KLAST == -1) {
-    status_line(3, "    3 NO CONVERGENCE ON PILE CAP");
+    no_result(3, "    3 NO CONVERGENCE ON PILE CAP", true);
     return;
   }
+  // The passes of a flexibility run, a pushover point, a stiffness level.
+  if (capeq_plan_pass(s, FC, UC, istat)) return;
 
   // Normal result pass: the state at the last converged load fraction.
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
+  point_result_pass(s);
+  if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6) PLAN.DCOMP = s.U(PLAN.ITDOF);
   case_cap_tables(*s.P, s.U, s.ITER);
   if (s.TCONV < 1.0 - RUN.YMIN) {
     for (int lu : {LURES, LUSUM}) {

@@ -17,6 +17,7 @@
 
 #include "group3d/group3d.h"
 #include "group3d/results_writer.h"
+#include "model/capresults.h"
 #include "model/casestate.h"
 #include "model/files.h"
 #include "model/input.h"
@@ -202,8 +203,8 @@ void envelope_heading(int kind, int bound) {
   const std::string number = std::string(kind == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ") + (bound == 1 ? "1" : "2");
   const std::string name = std::string(kind == 1 ? "CASE NAME     : " : "COMB. NAME     : ") +
                            (bound == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE");
-  const cap_loads& P = bound == 1 ? REPST.CLDMIN : REPST.CLDMAX;
-  const cap_loads& U = bound == 1 ? REPST.CDSMIN : REPST.CDSMAX;
+  const cap_loads& P = bound == 1 ? CAPRES.CLDMIN : CAPRES.CLDMAX;
+  const cap_loads& U = bound == 1 ? CAPRES.CDSMIN : CAPRES.CDSMAX;
   for (int lu : {LURES, LUSUM}) {
     report_text t;
     t.empty(3);
@@ -229,10 +230,7 @@ void envelope_heading(int kind, int bound) {
 }  // namespace
 
 void ENVINI() {
-  REPST.CLDMAX.zero();
-  REPST.CDSMAX.zero();
-  REPST.CLDMIN.zero();
-  REPST.CDSMIN.zero();
+  CAPRES.clear_envelope();
   const int n = OPT.NPILE;
   for (int g = 1; g <= n; ++g) {
     for (int j = 1; j <= 13; ++j)

@@ -15,6 +15,7 @@
 
 #include "loadtransfer/loadtransfer.h"
 #include "model/capvec.h"
+#include "model/farray.h"
 #include "runctl/runctl.h"
 
 namespace karvo {
@@ -71,7 +72,10 @@ void REDFITER(double* KR, const double* U, const double* DU, const double* P, in
 // combination (kind 1) under the cap loads P at the origin: load steps,
 // Newton iterations, the closing pass with its status line and the result
 // pass. P is overwritten with the reported load. PL, PD, XP, IDOF: conditions
-// given at a point (not built yet: such a case is solved under P). istat: 0
+// given at a point, read for a load case given at a point (LCSPEC >= 1): the
+// loads PL and displacements PD at the point XP, IDOF(i) = 0 where the
+// displacement is given; PD is overwritten with its value at the load
+// fraction reported. istat: 0
 // on entry; 4 when the user asked for a stop, or the code of a failed pile or
 // soil routine. FC, UC: cap loads and displacements of the analysed state.
 void CAPEQ(int& kind, int& lastflag, int& istat, cap_loads& FC, cap_loads& UC, cap_loads& P,
@@ -110,10 +114,51 @@ void CAPJFD(double* KP, double* U, const double* DU, int ITER, int KSTEP, int& i
 // minimum / 2 maximum): an envelope of the series with its Table L. Writes
 // the results data file, the results report, the pile result scratch file
 // and the summary pile-top tables. ENVINI clears the envelopes before a
-// series. CAPENV enters the cap load P and displacement U at the origin of a
-// result pass into the cap envelopes. Main thread.
+// series. Main thread.
 void ENVEWR(int kind, int bound);
 void ENVINI();
+
+// ---------------------------------------------------------------------------
+// Loads or displacements given at a point of the cap. XP(1..3): the point
+// (X vertical, Y, Z) from the cap origin; IDOF(i) = 0: the displacement of
+// degree of freedom i is given at the point, any other value: its load.
+// Main thread, outside the parallel loops; no status.
+
+// A (out, 12 x 12 by columns): the bordered system of one Newton step (see
+// pile/bordered.h) for the 6 x 6 cap tangent K (by columns) and the rigid
+// transfer to the point XP.
+void MIXSYS3D(double* A, const double* K, const cap_loads& XP, const cap_flags& IDOF);
+// B (out, 12): its right-hand side for the force residual R (6) at the
+// origin, the given displacements PD at the point and the cap displacement
+// U; Q (out, 12): companion for the trace: the pile force sum F (6) and PD
+// where the displacement is given.
+void MIXRHS3D(double* B, double* Q, const double* R, const double* F, const cap_loads& PD,
+              const cap_loads& U, const cap_loads& XP, const cap_flags& IDOF);
+// The cap state carried from the origin to the point XP: UP = T U, FP the
+// loads F at the origin as loads at the point (moments about the point), then
+// for every IDOF(i) = 1 FP(i) = PLS(i) and, for the forces (i <= 3), also
+// F(i) = PLS(i). IPT = 1. At the origin (XP = 0): IPT = 0 and UP, FP, F are
+// left as they were.
+void PTTRANS(const cap_loads& U, cap_loads& F, const cap_loads& XP, cap_loads& UP, cap_loads& FP,
+             const cap_loads& PLS, const cap_flags& IDOF, int& IPT);
+// Markers of the point tables: MKL(i) a star where the load of degree i is
+// given (IDOF(i) != 0), MKD(i) a star where its displacement is given
+// (IDOF(i) = 0); blanks elsewhere (MKSTAR, MKBLNK of the unit labels).
+void DOFMARK(const cap_flags& IDOF, ftext<6>& MKL, ftext<6>& MKD);
+// Enters the cap loads P and displacements U at the origin of the case just
+// solved into the cap envelope of the series (CAPRES): the first result of a
+// series (NENVS = 1) sets minimum and maximum, later ones widen them.
 void CAPENV(const cap_loads& P, const cap_loads& U);
+
+// Cap line of pushover point ip with load factor pf: the point heading, the
+// equivalent load FC and the displacement UC at the cap origin (internal
+// units) on the results data file, the results file and the summary file
+// (forces shown through the kips conversion). ndim 2: three degrees of
+// freedom, else six. The first argument (the case's pushover points) is not
+// read. Main thread.
+void WRPUSH(int& kp, int& ndim, int& ip, double& pf, cap_loads& FC, cap_loads& UC);
+// Per-pile blocks of the equivalent stiffness file (open on LUEQVS) from the
+// equivalent stiffnesses EQSTFT, EQSTFN of the estimation pass. Main thread.
+void WREQSTF();
 
 }  // namespace karvo

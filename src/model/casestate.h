@@ -55,6 +55,7 @@ struct case_state {
   // --- Loads along the piles of the current case or combination ---
   int KDLAXH = 0;  // 1 when an axial head load DLAXHD was built from global distributed loads
 
+
   // Copies the controls of load case ic (1..NLCASE) from the case tables of
   // the input, with KEST = LCTYPE(ic, 2), RFBEND = RFSHEAR = 1, and KLOAD /
   // CYCLES into PYST. Writes neither ILC nor ICOMB nor NPOINT.

@@ -1,6 +1,7 @@
 // Reset of the model areas at the start of a run.
 #include "model/reset_model.h"
 
+#include "model/capresults.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
 #include "model/curvetab.h"
@@ -10,6 +11,7 @@
 #include "model/options.h"
 #include "model/pilestate.h"
 #include "model/platedata.h"
+#include "model/pointplan.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/reportstate.h"
@@ -35,6 +37,9 @@ void reset_model() {
   PILEST.reset();
   PLATE.reset();
   REPST.reset();
+  CAPRES.reset();
+  PLAN.reset();
+  FLXMEM.reset();
 }
 
 }  // namespace karvo

@@ -51,6 +51,7 @@ const status_row rows[] = {
     {923, {"    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES", nullptr, nullptr}},
     {924, {"    INPUT DATA FILE: REFERENCE TO A MISSING ITEM", nullptr, nullptr}},
     {925, {"    INPUT DATA FILE: USER CURVE ABSCISSAE NOT INCREASING", nullptr, nullptr}},
+    {930, {"    INPUT DATA FILE: ESTIMATION AND PUSHOVER IN ONE LOAD CASE", nullptr, nullptr}},
     {945, {"    PLATE MODEL: THE PLATE FILE NAMES CANNOT BE USED", nullptr, nullptr}},
     {946, {"    PLATE MODEL: A PLATE FILE CANNOT BE OPENED, READ OR WRITTEN", nullptr, nullptr}},
     {947, {"    PLATE MODEL: THE PLATE DATA FILE IS MALFORMED", nullptr, nullptr}},

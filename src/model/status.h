@@ -60,6 +60,7 @@ inline constexpr int ST_INPUT_COUNT = 922;       // a count outside its table
 inline constexpr int ST_INPUT_OPTION = 923;      // an option outside its documented values
 inline constexpr int ST_INPUT_REFERENCE = 924;   // a reference to something that does not exist
 inline constexpr int ST_INPUT_CURVE_ORDER = 925; // user axial / torque curve abscissae not increasing
+inline constexpr int ST_INPUT_PLAN_MIX = 930;    // a case with both an estimation option and pushover points
 // 945-954 plate model of the cap (returned by the plate analysis)
 inline constexpr int ST_PLATE_NAMES = 945;     // the plate file names cannot be had or are unusable
 inline constexpr int ST_PLATE_FILE = 946;      // a plate file cannot be opened, read or written

@@ -112,29 +112,60 @@ void GAUSSJ(double* A, int N, int L, int& IERR) {
 void GAUSSJ2(double* A, int N, int L, int& IERR) { GAUSSJ(A, N, L, IERR); }
 void GAUSSJ3(double* A, int N, int L, int& IERR) { GAUSSJ(A, N, L, IERR); }
 
-void GJINV(double* A, double* B, int NC, int N, int& IERR) {
-  IERR = 0;
-  for (int i = 0; i < N * N; ++i) B[i] = 0.0;
-  if (N < 0 || N > NC) {
-    IERR = 1;
-    return;
-  }
+namespace {
+
+// Eliminates the first NC - N variables of A in order. A zero pivot either
+// stops the elimination (skip_zero false: returns -1) or has its row and
+// column set to zero and is passed over (skip_zero true: counted).
+int eliminate_leading(double* A, int NC, int N, bool skip_zero) {
   auto a = [A, NC](int i, int j) -> double& { return A[cm_at(i, j, NC)]; };
-  // Eliminate the leading variables in order.
-  const int ne = NC - N;
-  for (int k = 1; k <= ne; ++k) {
+  int zeros = 0;
+  for (int k = 1; k <= NC - N; ++k) {
     if (a(k, k) == 0.0) {
-      IERR = 1;
-      return;
+      if (!skip_zero) return -1;
+      for (int m = 1; m <= NC; ++m) a(k, m) = a(m, k) = 0.0;
+      ++zeros;
+      continue;
     }
     for (int i = k + 1; i <= NC; ++i) {
       const double f = a(i, k) / (-a(k, k));
       for (int m = k; m <= NC; ++m) a(i, m) += f * a(k, m);
     }
   }
-  // The trailing block is the condensed matrix.
+  return zeros;
+}
+
+// The trailing N x N block of A into B.
+void trailing_block(const double* A, double* B, int NC, int N) {
+  const int ne = NC - N;
   for (int j = 1; j <= N; ++j)
-    for (int i = 1; i <= N; ++i) B[cm_at(i, j, N)] = a(ne + i, ne + j);
+    for (int i = 1; i <= N; ++i) B[cm_at(i, j, N)] = A[cm_at(ne + i, ne + j, NC)];
+}
+
+}  // namespace
+
+void GJINV(double* A, double* B, int NC, int N, int& IERR) {
+  IERR = 0;
+  for (int i = 0; N > 0 && i < N * N; ++i) B[i] = 0.0;
+  if (N < 0 || N > NC) {
+    IERR = 1;
+    return;
+  }
+  if (eliminate_leading(A, NC, N, false) < 0) {
+    IERR = 1;
+    return;
+  }
+  trailing_block(A, B, NC, N);
+}
+
+void condense_passing_zero(double* A, double* B, int NC, int N, int& nzero) {
+  nzero = 0;
+  if (N < 0 || N > NC) {
+    for (int i = 0; N > 0 && i < N * N; ++i) B[i] = 0.0;
+    return;
+  }
+  nzero = eliminate_leading(A, NC, N, true);
+  trailing_block(A, B, NC, N);
 }
 
 }  // namespace karvo

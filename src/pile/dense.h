@@ -72,4 +72,13 @@ void GAUSSJ3(double* A, int N, int L, int& IERR);
 //   or N outside 0..NC (B then all zero when N >= 1).
 void GJINV(double* A, double* B, int NC, int N, int& IERR);
 
+// The same condensation, but an eliminated pivot that is exactly zero has its
+// row and column of A set to zero and is passed over: that variable carries
+// no stiffness and takes no part in the Schur complement. The pile-head
+// stiffness models use it so that one degree of freedom without stiffness
+// does not clear the others.
+//   nzero (out): the zero pivots passed over (0 also when N is outside
+//   0..NC; B is then all zero for N >= 1).
+void condense_passing_zero(double* A, double* B, int NC, int N, int& nzero);
+
 }  // namespace karvo

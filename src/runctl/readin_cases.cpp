@@ -38,6 +38,19 @@ void check_stepping(free_reader& in, double first, double smallest, int maxcap) 
     in.fail(ST_INPUT_CAP_ITERATIONS, "AT LEAST 1 CAP ITERATION PER LOAD STEP IS NEEDED", int_text(maxcap));
 }
 
+// Control values that close the factor list of a stiffness estimation.
+constexpr int NCTL = 12;
+
+// Target option of a stiffness estimation (estimation option 11 or more):
+// its first control value, truncated, is 1 (target deflection) or 0 (total
+// applied load). nf values in the list; p1 the first control value.
+void check_target_mode(free_reader& in, int kest, int nf, double p1) {
+  if (kest < 11 || nf <= NCTL) return;
+  const double m = std::trunc(p1);
+  if (m != 0.0 && m != 1.0)
+    in.fail(ST_INPUT_OPTION, "THE TARGET OPTION OF A STIFFNESS ESTIMATION MUST BE 0 OR 1", real_text(p1));
+}
+
 // Distributed-load or soil-movement entries of case i. Their pile groups
 // (columns 3 and 4: none above the number of groups) and sets (columns 6 and
 // 7) are checked once the groups and sets are read.
@@ -90,9 +103,14 @@ void read_one_case(readin_state& st, int i) {
   in.record("LEVEL COUNT", t.NFACT(i));
   const int nf = in.count(t.NFACT(i), MXFACT, "LOAD LEVELS");
   for (int k = 1; k <= nf; ++k) in.record("LOAD LEVEL", t.FACT(i, k));
+  check_target_mode(in, t.LCTYPE(i, 2), nf, nf > NCTL ? t.FACT(i, nf - NCTL + 1) : 0.0);
   if (t.LCSPEC(i) == 1) {
     in.begin("SPECIFIED POINT CHOICES");
     for (int c = 1; c <= 6; ++c) in.get(t.ISPEC(i, c));
+    for (int c = 1; c <= 6; ++c)
+      if (t.ISPEC(i, c) != 0 && t.ISPEC(i, c) != 1)
+        in.fail(ST_INPUT_OPTION, "A SPECIFIED-POINT CHOICE MUST BE 0 (DISPLACEMENT) OR 1 (LOAD)",
+                int_text(t.ISPEC(i, c)));
     in.begin("SPECIFIED POINT FIRST VALUES");
     for (int c = 1; c <= 6; ++c) in.get(t.SPECV(i, c));
     in.begin("SPECIFIED POINT SECOND VALUES");
@@ -101,6 +119,9 @@ void read_one_case(readin_state& st, int i) {
     for (int c = 13; c <= 15; ++c) in.get(t.SPECV(i, c));
   }
   in.record("PUSHOVER COUNT", t.LCNPP(i));
+  if (t.LCTYPE(i, 2) != 0 && t.LCPUSH(i) > 0)
+    in.fail(ST_INPUT_PLAN_MIX, "A CASE WITH AN ESTIMATION OPTION CANNOT HAVE PUSHOVER POINTS",
+            int_text(t.LCTYPE(i, 2)) + " " + int_text(t.LCPUSH(i)));
   const int np = in.count(t.LCNPP(i), MXFACT, "PUSHOVER FACTORS");
   if (np > 0) {
     for (int k = 1; k <= np; ++k) in.record("PUSHOVER FACTOR", t.PFACT(i, k));

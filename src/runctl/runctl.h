@@ -77,4 +77,11 @@ void DATTIM();
 // with cap flag 1, at least 1. Raises the peak words ncas and nrun to it.
 int thread_count_rule(int nthreq, int nprocs, int nitems, int capflag, int& ncas, int& nrun);
 
+// Records of the flexibility and cap response scratch files
+// (scratch_records.cpp): the line of integer k and the n values v, and the
+// free-format reading of such a line (false when it holds fewer items or one
+// that is not a number). Any thread.
+std::string scratch_record(int k, const double* v, int n);
+bool read_scratch_record(const std::string& line, int& k, double* v, int n);
+
 }  // namespace karvo

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "cap_vector_support.h"
 #include "group3d/capeq_parts.h"
+#include "model/capresults.h"
 #include "model/casestate.h"
 #include "model/files.h"
 #include "model/input.h"
@@ -359,6 +361,194 @@ TEST_F(capeq_test, ConvergenceRulesOfTheIterations) {
   EXPECT_FALSE(capeq_passes(1.0, 1.0, 1.0, 0.01, 0.02, 2));
   CASEST.KALTOL = 1;
   EXPECT_TRUE(capeq_passes(1.0, 1.0, 1.0, 0.01, 0.02, 2));
+}
+
+// ---------------------------------------------------------------------------
+// A load case given at a point of the cap: loads or displacements per degree
+// of freedom at the point, solved with the bordered Newton step.
+using test::rigid_at;
+using test::six;
+using test::six_flags;
+
+class capeq_point_test : public capeq_test {
+ protected:
+  // Solves load case 1 given at the point XP; P the given loads carried to
+  // the origin (forces, moments plus r x F). Returns the reported loads.
+  cap_loads solve_at(const cap_loads& PL, cap_loads& PD, const cap_loads& XP, const cap_flags& IDOF,
+                     int& istat) {
+    INPUT.LCSPEC(1) = 1;
+    HEADS.assign(std::size_t(OPT.NPILE) + 1, {});
+    cap_loads P = moved(PL, XP, IDOF), FC, UC, pl = PL, xp = XP;
+    cap_flags idof = IDOF;
+    int kind = 0, last = 0;
+    istat = 0;
+    CAPEQ(kind, last, istat, FC, UC, P, pl, PD, xp, idof);
+    return P;
+  }
+  // The given loads at XP as loads at the origin.
+  static cap_loads moved(const cap_loads& PL, const cap_loads& r, const cap_flags& IDOF) {
+    cap_loads f, P;
+    for (int i = 1; i <= 6; ++i) f(i) = IDOF(i) == 0 ? 0.0 : PL(i);
+    P = f;
+    P(4) += r(2) * f(3) - r(3) * f(2);
+    P(5) += r(3) * f(1) - r(1) * f(3);
+    P(6) += r(1) * f(2) - r(2) * f(1);
+    return P;
+  }
+  // Four fixed-head piles off both axes, one head lower.
+  void four_piles() {
+    SPR.k[3] = 50.0;
+    SPR.k[4] = SPR.k[5] = 80.0;
+    const double pos[4][2] = {{1.0, 0.5}, {-2.0, 1.0}, {0.5, -1.5}, {-1.0, -2.5}};
+    for (int g = 1; g <= 4; ++g) pile_at(g, pos[g - 1][0], pos[g - 1][1]);
+    WORK.XCOOR(3) = 0.4;
+  }
+};
+
+TEST_F(capeq_point_test, GivenDisplacementsAreReproducedByTheRigidCap) {
+  four_piles();
+  const cap_loads XP = six({0.5, 2.0, -1.0});
+  const cap_loads PD0 = six({0.01, 0.002, -0.003, 0.0005, -0.0004, 0.0008});
+  cap_loads PD = PD0;
+  int st = 0;
+  const cap_loads R = solve_at(cap_loads(), PD, XP, six_flags({0, 0, 0, 0, 0, 0}), st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(file("sta").back(), "    1 ANALYSIS COMPLETED");
+  const cap_loads U = CAPEQ_LAST.U, up = rigid_at(U, XP);
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_NEAR(up(i), PD0(i), 1e-15) << i;
+    EXPECT_NEAR(CAPRES.UP(i), PD0(i), 1e-15) << i;
+    EXPECT_EQ(PD(i), PD0(i));  // reported at the full load
+  }
+  EXPECT_EQ(CAPRES.IPT, 1);
+  EXPECT_EQ(std::string(CAPRES.MKD.c, 6), "******");
+  // Every pile head follows the cap; the cap load reported is what the piles
+  // carry.
+  for (int g = 1; g <= 4; ++g) {
+    const cap_loads h = rigid_at(U, six({WORK.XCOOR(g), WORK.YCOOR(g), WORK.ZCOOR(g)}));
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(HEADS[std::size_t(g)][std::size_t(i)], h(i + 1), 1e-15);
+  }
+  double S[6];
+  resultant(4, S);
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR(S[i - 1] + R(i), 0.0, 1e-9) << i;
+}
+
+TEST_F(capeq_point_test, AGivenDisplacementOffTheOriginAgainstTheSpringsByHand) {
+  // One pile at the origin; X displacement d given at (0, 2, 0), all else a
+  // zero load. The cap settles u and twists theta about Z with u - 2 theta =
+  // d; the point carries the force mu = k1 u, and the moment about the point
+  // vanishes: k6 theta = -2 mu.
+  one_pile();
+  const double d = 0.01, k1 = SPR.k[0], k6 = SPR.k[5];
+  const double mu = d / (1.0 / k1 + 4.0 / k6);
+  cap_loads PD = six({d});
+  int st = 0;
+  const cap_loads R = solve_at(cap_loads(), PD, six({0.0, 2.0, 0.0}), six_flags({0, 1, 1, 1, 1, 1}), st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(CAPEQ_LAST.U(1), mu / k1, 1e-15);
+  EXPECT_NEAR(CAPEQ_LAST.U(6), -2.0 * mu / k6, 1e-14);
+  EXPECT_NEAR(R(1), mu, 1e-10);
+  EXPECT_NEAR(R(6) + 2.0 * R(1), 0.0, 1e-10);
+  EXPECT_NEAR(CAPRES.FP(1), mu, 1e-10);
+  EXPECT_NEAR(CAPRES.UP(1), d, 1e-15);
+  EXPECT_EQ(std::string(CAPRES.MKL.c, 6), " *****");
+}
+
+TEST_F(capeq_point_test, MixedConditionsBalanceTheGivenLoadsAndTheReactions) {
+  four_piles();
+  CASEST.DTINI = 0.4;  // three steps: the given values follow the load fraction
+  const cap_loads XP = six({0.3, 1.2, -0.8});
+  const cap_flags IDOF = six_flags({1, 0, 1, 0, 1, 1});
+  const cap_loads PL = six({800.0, 0.0, -50.0, 0.0, 30.0, -20.0});
+  const cap_loads PD0 = six({0.0, 0.004, 0.0, 0.0005, 0.0, 0.0});
+  cap_loads PD = PD0;
+  int st = 0;
+  const cap_loads R = solve_at(PL, PD, XP, IDOF, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(CAPEQ_LAST.ISTEP, 3);
+  const cap_loads up = rigid_at(CAPEQ_LAST.U, XP);
+  EXPECT_NEAR(up(2), PD0(2), 1e-12);
+  EXPECT_NEAR(up(4), PD0(4), 1e-12);
+  // The load on the cap is what the piles carry (-S); carried to the point
+  // it equals the given loads, the other two components being the reactions
+  // of the given displacements.
+  double S[6];
+  resultant(4, S);
+  cap_loads ext;
+  for (int i = 1; i <= 6; ++i) ext(i) = -S[i - 1];
+  cap_loads at_pt = ext;
+  at_pt(4) -= XP(2) * ext(3) - XP(3) * ext(2);
+  at_pt(5) -= XP(3) * ext(1) - XP(1) * ext(3);
+  at_pt(6) -= XP(1) * ext(2) - XP(2) * ext(1);
+  for (int i : {1, 3, 5, 6}) EXPECT_NEAR(at_pt(i), PL(i), 1e-7) << i;
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_NEAR(R(i), ext(i), 1e-7) << i;
+    EXPECT_NEAR(CAPRES.FP(i), at_pt(i), 1e-7) << i;
+  }
+  EXPECT_GT(std::fabs(at_pt(2)), 1.0);  // the point does carry a reaction
+}
+
+TEST_F(capeq_point_test, LoadsGivenAtAPointEqualTheSameLoadsAtTheOrigin) {
+  four_piles();
+  const cap_loads XP = six({0.2, -1.4, 0.9});
+  const cap_loads PL = six({900.0, 40.0, -70.0, 120.0, -60.0, 35.0});
+  const cap_flags IDOF = six_flags({1, 1, 1, 1, 1, 1});
+  int st = 0;
+  const cap_loads plain = solve(moved(PL, XP, IDOF), st);
+  ASSERT_EQ(st, 0);
+  const cap_loads U0 = CAPEQ_LAST.U;
+  cap_loads PD;
+  const cap_loads R = solve_at(PL, PD, XP, IDOF, st);
+  ASSERT_EQ(st, 0);
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_NEAR(CAPEQ_LAST.U(i), U0(i), 1e-9 * std::fabs(U0(i)) + 1e-15) << i;
+    EXPECT_NEAR(R(i), plain(i), 1e-7) << i;
+    EXPECT_NEAR(CAPRES.FP(i), PL(i), 1e-7) << i;
+  }
+  EXPECT_EQ(std::string(CAPRES.MKL.c, 6), "******");
+}
+
+TEST_F(capeq_point_test, ASingularSystemEndsWithItsStatusAndAGivenRotationCuresIt) {
+  // No torsional stiffness: a twist about X is free unless it is given.
+  one_pile();
+  SPR.k[3] = 0.0;
+  CASEST.DTMINC = 0.3;
+  cap_loads PD;
+  int st = 0;
+  solve_at(six({100.0}), PD, six({0.0, 1.0, 0.0}), six_flags({1, 1, 1, 1, 1, 1}), st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(file("sta").back(), "    7 SINGULAR STIFFNESS MATRIX ");
+  EXPECT_EQ(count(results(), "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 2);
+
+  // The twist given, at the origin itself: solved, no point tables.
+  PD = six({0.0, 0.0, 0.0, 0.002});
+  solve_at(six({100.0}), PD, cap_loads(), six_flags({1, 1, 1, 0, 1, 1}), st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(file("sta").back(), "    1 ANALYSIS COMPLETED");
+  EXPECT_NEAR(CAPEQ_LAST.U(4), 0.002, 1e-15);
+  EXPECT_NEAR(CAPEQ_LAST.U(1), 100.0 / SPR.k[0], 1e-12);
+  EXPECT_EQ(CAPRES.IPT, 0);
+}
+
+TEST_F(capeq_point_test, APartialSolutionReportsTheLoadOfTheStateReached) {
+  // A vertical load at y = 0.5 on one pile whose axial force stops at 60 %:
+  // the analysis ends at half the load; the moment reported is the one the
+  // pile carries there, not that of the failed steps beyond.
+  one_pile();
+  const double V = 1000.0;
+  SPR.limit = 0.6 * V / SPR.k[0];
+  SPR.plastic = true;
+  CASEST.MAXCAP = 3;
+  cap_loads PD;
+  int st = 0;
+  const cap_loads R = solve_at(six({V}), PD, six({0.0, 0.5, 0.0}), six_flags({1, 1, 1, 1, 1, 1}), st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(CAPEQ_LAST.TCONV, 0.5);
+  EXPECT_EQ(file("sta").back(), "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD");
+  EXPECT_EQ(R(1), 0.5 * V);
+  EXPECT_NEAR(R(6), -0.5 * 0.5 * V, 1e-9);
+  EXPECT_NEAR(CAPEQ_LAST.U(6), -0.25 * V / SPR.k[5], 1e-12);
+  EXPECT_NEAR(CAPRES.FP(6), 0.0, 1e-9);
 }
 
 }  // namespace

@@ -194,5 +194,29 @@ TEST(Dense, CondensationOntoLastVariables) {
   EXPECT_EQ(ierr, 1);
 }
 
+TEST(Dense, CondensationPassingZeroPivots) {
+  // A zero pivot with coupling terms: its row and column are cleared and it
+  // takes no part in the update, so B keeps the bare trailing term.
+  double a[4] = {0.0, 1.0, 1.0, 3.0}, b[1];
+  int nz = -1;
+  condense_passing_zero(a, b, 2, 1, nz);
+  EXPECT_EQ(nz, 1);
+  EXPECT_EQ(b[0], 3.0);
+  // A spring chain with an empty middle variable: the others condense as if
+  // it were absent (2 - 1 * 1 / 2 on the last).
+  double c[9] = {2, 0, -1, 0, 0, 0, -1, 0, 2};
+  condense_passing_zero(c, b, 3, 1, nz);
+  EXPECT_EQ(nz, 1);
+  EXPECT_DOUBLE_EQ(b[0], 1.5);
+  // Without zero pivots it is GJINV.
+  double k3[9] = {2, -1, 0, -1, 2, -1, 0, -1, 1}, k3b[9], b2[4], g2[4];
+  for (int i = 0; i < 9; ++i) k3b[i] = k3[i];
+  int ierr = -1;
+  condense_passing_zero(k3, b2, 3, 2, nz);
+  GJINV(k3b, g2, 3, 2, ierr);
+  EXPECT_EQ(nz, 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(b2[i], g2[i]);
+}
+
 }  // namespace
 }  // namespace karvo

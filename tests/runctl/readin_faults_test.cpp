@@ -185,5 +185,37 @@ TEST(ReadinFaults, UserCurveAbscissaeMustStrictlyIncrease) {
   EXPECT_EQ(test::run_reader(good).istat, 0);
 }
 
+
+// Point plans the analysis cannot run: an estimation case with pushover
+// points, a target option other than 0 or 1, a specified-point choice other
+// than 0 or 1. Each deck is refused for its own reason; the same deck with
+// the value mended reads.
+TEST(ReadinFaults, RefusedPointPlans) {
+  const std::string bad = std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/";
+  const auto with = [](std::string deck, const std::string& from, const std::string& to) {
+    return deck.replace(deck.find(from), from.size(), to);
+  };
+  const struct {
+    const char* file;
+    const char* detail;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"930_estimation_with_pushover.inp", "A CASE WITH AN ESTIMATION OPTION CANNOT HAVE PUSHOVER POINTS",
+       "\n0 1 1 0 0 0 0 0\n", "\n0 0 1 0 0 0 0 0\n"},
+      {"923_target_option_2.inp", "THE TARGET OPTION OF A STIFFNESS ESTIMATION MUST BE 0 OR 1", "\n1.0\n2.0\n",
+       "\n1.0\n1.9\n"},
+      {"923_specified_point_choice_2.inp", "A SPECIFIED-POINT CHOICE MUST BE 0 (DISPLACEMENT) OR 1 (LOAD)",
+       "\n1 1 2 1 1 1\n", "\n1 1 0 1 1 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string deck = test::slurp(bad + c.file);
+    const test::reader_run r = test::run_reader(deck, true);
+    EXPECT_NE(r.runtime.find(c.detail), std::string::npos) << r.runtime;
+    EXPECT_EQ(test::run_reader(with(deck, c.from, c.to), true).istat, ST_OK);
+  }
+}
+
 }  // namespace
 }  // namespace karvo
