@@ -22,8 +22,6 @@ struct capeq_state {
   int ISTEP = 0, ITER = 0, KLAST = 0;
   int TORS = 0, KSTEP = 0;
   int IERRG = 0;          // outcome word of the last iteration
-  double FPAS[6] = {};    // passive force of an embedded cap, last iteration (at the origin)
-  double PASPOS = 0.0;    // level X of its resultant (reported)
 
   // Conditions given at a point (a load case given at a point only).
   bool at_point = false;
@@ -34,6 +32,9 @@ struct capeq_state {
   double X12[12] = {};       // latest solution: increment, then the point's reactions
   cap_loads QCONV;           // pile force sum of the last converged step
   double trace_step[12] = {}, trace_start[12] = {};  // step and analysis vectors of the trace
+
+  double FPAS[6] = {};    // passive force of an embedded cap, last iteration (at the origin)
+  double PASPOS = 0.0;    // level X of its resultant (reported)
 };
 
 enum class progress_moment { iteration, end_of_step, after_loop };
@@ -48,14 +49,6 @@ bool capeq_passes(double err, double inc, double tot, double mx, double tolabs, 
 // status line and result pass. istat: as the caller left it (not tested).
 void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
 
-// Passive resistance of an embedded cap in the iteration at s.U (KCAPEMB > 0,
-// IPASM 0 the earth-pressure block, 1 the cap member; nothing otherwise):
-// adds its force to F and its tangent to s.K, keeps FPAS and PASPOS. istat
-// (in/out) receives a failure of the force sums or of the member.
-void capeq_passive(capeq_state& s, double* F, int& istat);
-// The passive-resistance table of the result pass (results, summary and
-// results data files) from s.FPAS and s.PASPOS.
-void write_passive_table(const capeq_state& s);
 // Steps of the cap equilibrium with conditions given at a point
 // (point_conditions.cpp).
 // Takes the point conditions of the call; sets s.at_point for a load case
@@ -84,5 +77,14 @@ void point_result_pass(capeq_state& s);
 // FC and UC set).
 void capeq_flex_failed();
 bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
+
+// Passive resistance of an embedded cap in the iteration at s.U (KCAPEMB > 0,
+// IPASM 0 the earth-pressure block, 1 the cap member; nothing otherwise):
+// adds its force to F and its tangent to s.K, keeps FPAS and PASPOS. istat
+// (in/out) receives a failure of the force sums or of the member.
+void capeq_passive(capeq_state& s, double* F, int& istat);
+// The passive-resistance table of the result pass (results, summary and
+// results data files) from s.FPAS and s.PASPOS.
+void write_passive_table(const capeq_state& s);
 
 }  // namespace karvo

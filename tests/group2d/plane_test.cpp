@@ -343,7 +343,10 @@ TEST_F(plane, BearingWarningsReplaceTheErrorWord) {
   const auto res = lines(LURES);
   ASSERT_GE(res.size(), 7u);
   EXPECT_EQ(res[1], "     ** WARNING **  SOME PILES, MAY FAIL IN BEARING!");
-  EXPECT_EQ(res[res.size() - 2], "     ** WARNING **  MAXIMUM LOAD REACHED IN BEARING    PILE GROUP    2");
+  // The records are copied as lines of 256 characters.
+  std::string record = "     ** WARNING **  MAXIMUM LOAD REACHED IN BEARING    PILE GROUP    2";
+  record.resize(256, ' ');
+  EXPECT_EQ(res[res.size() - 2], record);
 }
 
 
