@@ -1,6 +1,7 @@
 // Services of the analysis control.
 #pragma once
 
+#include "model/capvec.h"
 #include "model/farray.h"
 
 namespace karvo {

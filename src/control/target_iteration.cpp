@@ -9,7 +9,6 @@
 #include <string>
 
 #include "control/control_parts.h"
-#include "model/casestate.h"
 #include "model/files.h"
 #include "model/options.h"
 #include "model/pointplan.h"
@@ -57,14 +56,14 @@ bool TFACTUPD() {
     return true;
   }
   int a;
-  if (p.THDISP(1) >= CASEST.DTARG) {
+  if (p.THDISP(1) >= p.DTARG) {
     a = 1;
-  } else if (CASEST.DTARG >= p.THDISP(n)) {
+  } else if (p.DTARG >= p.THDISP(n)) {
     a = n - 1;
   } else {
     a = n - 1;
     for (int j = 2; j <= n; ++j)
-      if (p.THDISP(j) >= CASEST.DTARG) {
+      if (p.THDISP(j) >= p.DTARG) {
         a = j - 1;
         break;
       }
@@ -74,7 +73,7 @@ bool TFACTUPD() {
     p.TFACT = p.THFACT(a + 1);
     return false;
   }
-  p.TFACT = p.THFACT(a) + (CASEST.DTARG - p.THDISP(a)) * (p.THFACT(a + 1) - p.THFACT(a)) / dd;
+  p.TFACT = p.THFACT(a) + (p.DTARG - p.THDISP(a)) * (p.THFACT(a + 1) - p.THFACT(a)) / dd;
   return true;
 }
 

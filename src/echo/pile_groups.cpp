@@ -38,6 +38,11 @@ void cap_member(int m, double xmin, bool three_d) {
   w.YCOOR(m) = 0.0;
   w.ALPHA(m) = 0.0;
   w.NOPILE(m) = 1.0;
+  // Its own property (the cap thickness in NPASIN increments, the cap width)
+  // and no reduction for close spacing: the cap is one member.
+  w.IPROP(m) = INPUT.NPPROP + 1;
+  w.PFACY(m) = w.PFACY0(m) = w.PFACZ(m) = 1.0;
+  w.YFACY(m) = w.YFACY0(m) = w.YFACZ(m) = 1.0;
   if (three_d) {
     w.ZCOOR(m) = 0.0;
     w.THETA(m) = 0.0;

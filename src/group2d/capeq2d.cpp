@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 
+#include "group2d/capeq2d_parts.h"
 #include "group2d/group2d.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
@@ -38,6 +39,7 @@ constexpr double STEP_ROT = 1.0e-8;     // finite-difference step of the rotatio
 constexpr double DET_TINY = 1.0e-14;    // |det| at or below this: singular tangent
 constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
 constexpr double PASSIVE_TOP = -1.0e-6; // ground above the cap base by more than this
+constexpr std::size_t MSG_RECORD = 256; // width of a copied pile warning line
 
 void lines(int lu, std::initializer_list<std::string> ls) {
   for (const std::string& s : ls) chan_line(lu, s);
@@ -56,17 +58,10 @@ void trace_vec(const char* label, const double* v, int n) {
 
 void passive_block_2d(double v2, double& F, double& M) {
   F = M = 0.0;
-  if (OPT.KCAPEMB != 1 || !(CAP2D.CAPPYB < PASSIVE_TOP)) return;
-  const double d = std::fabs(CAP2D.CAPPYB), H = INPUT.CAPTHK, a = CAP2D.CAPPYA;
-  const double zh = WORK.XHEAD(OPT.NPILE);
-  double t = d, pt = 0.0;
-  if (d > H) {
-    t = H;
-    pt = (d - H) * a / d;
-  }
-  // The lever arms below are those of the block as the method states them.
-  F = (a + pt) * 0.5 * t;
-  M = ((0.5 * t - zh) * pt + (a - pt) * 0.5 * (t / 3.0 - zh)) * t;
+  if (OPT.KCAPEMB != 1) return;
+  // The lever arms of the block are taken about the head coordinate of the
+  // last pile group, as the method states them.
+  earth_pressure_block(CAP2D.CAPPYA, CAP2D.CAPPYB, INPUT.CAPTHK, WORK.XHEAD(OPT.NPILE), F, M);
   if (v2 < 0.0) {
     F = -F;
     M = -M;
@@ -86,6 +81,25 @@ void passive(const double* U, double* Q, int& st) {
     Q[2] = M;
   } else if (INPUT.IPASM == 1) {
     PILSUM2D(Q, U, st);
+  }
+}
+
+// The passive force reported with the cap tables and its position: the
+// signed force of the earth-pressure block at the centroid of its pressure
+// diagram, or the horizontal force of the cap member at its lever arm.
+void passive_report(const double* Q, double& F, double& X) {
+  F = 0.0;
+  X = WORK.XHEAD(OPT.NPILE);
+  if (OPT.KCAPEMB <= 0) return;
+  if (INPUT.IPASM == 0) {
+    F = -Q[1];
+    if (!(CAP2D.CAPPYB < PASSIVE_TOP)) return;
+    const double d = std::fabs(CAP2D.CAPPYB), a = CAP2D.CAPPYA;
+    const double t = d > INPUT.CAPTHK ? INPUT.CAPTHK : d, pt = d > INPUT.CAPTHK ? (d - t) * a / d : 0.0;
+    if (std::fabs(F) > 0.0) X -= ((pt * t + (a - pt) * t / 3.0) * 0.5 * t) / std::fabs(F);
+  } else if (INPUT.IPASM == 1) {
+    F = std::fabs(Q[1]);
+    X = std::fabs(Q[1]) > 0.0 ? Q[2] / Q[1] : WORK.XCOOR(OPT.NPILE);
   }
 }
 
@@ -146,6 +160,7 @@ void copy_pile_warnings_2d() {
         lines(LURUN, {warn("THE PILE WARNINGS CANNOT BE READ BACK")});
         break;
       }
+      s.resize(MSG_RECORD, ' ');
       chan_line(LURES, s);
       chan_line(LURUN, s);
     }
@@ -177,12 +192,10 @@ bool invert3(const double* S, double* Si) {
   return true;
 }
 
-void status_line(const std::string& s) { chan_line(LUSTAT, s); }
-
 }  // namespace
 
 void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_loads& P,
-             cap_loads&, cap_loads& PD, cap_loads& XP, cap_flags& IDOF) {
+             cap_loads& PL, cap_loads& PD, cap_loads& XP, cap_flags& IDOF) {
   // Entry: initialised state.
   kpy = OPT.KPYOP;
   OPT.KPYOP = 0;
@@ -195,7 +208,13 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   double U[3] = {}, Ustart[3] = {}, UD[3] = {}, Pstep[3] = {}, Ftot[3] = {}, R[3] = {};
   double S[9] = {}, Fpile[3] = {}, Q[3] = {};
   const double Pv[3] = {P(1), P(2), P(3)}, PDv[3] = {PD(1), PD(2), PD(3)},
-               XPv[3] = {XP(1), XP(2), XP(3)};
+               XPv[3] = {XP(1), XP(2), XP(3)}, PLv[3] = {PL(1), PL(2), PL(3)};
+  // What the routing reports: the state of the last converged step.
+  capeq2d_end end;
+  double w_it[3] = {}, Q_it[3] = {}, S_it[9] = {}, Fpas_it = 0.0, Xpas_it = 0.0;
+  // Bordered system of a point: right-hand side, companion and increment of
+  // the iteration; multipliers summed over the step and over the call.
+  double bX[6] = {}, wX[6] = {}, dX[6] = {}, UDm[3] = {}, Xm[3] = {};
   const int IDv[3] = {IDOF(1), IDOF(2), IDOF(3)};
   const bool at_point = kind == 0 && CASEST.ILC >= 1 && CASEST.ILC <= INPUT.LCSPEC.upper(0) &&
                         INPUT.LCSPEC(CASEST.ILC) > 0;
@@ -213,6 +232,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
                     fmt_f(10, 4, dt)});
       chan_flush(LURUN);
       UD[0] = UD[1] = UD[2] = 0.0;
+      UDm[0] = UDm[1] = UDm[2] = 0.0;
       PYST.KPYOUT = 0;
       k = 0;
       bool converged = false;
@@ -231,8 +251,13 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           INPUT.SMPZ(i) = INPUT.SMPCZ(i) * tcur;
         }
         // Force evaluation with buffered warnings.
+        // A message buffer that cannot be opened ends the analysis in order
+        // (its warnings could not be reported).
+        if (!chan_open(LUMSG, FILES.FNMSG, open_kind::emptied)) {
+          istat = ST_MSG_BUFFER_FILE;
+          return;
+        }
         PILEST.KWBUF = 1;
-        chan_open(LUMSG, FILES.FNMSG, open_kind::emptied);
         FVEC2D(Fpile, U, istat);
         chan_close(LUMSG);
         PILEST.KWBUF = 0;
@@ -276,7 +301,11 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           for (int i = 0; i < 3; ++i) {
             Ftot[i] = Fpile[i] - Q[i];
             R[i] = Pstep[i] - Ftot[i];
+            w_it[i] = Ftot[i];
+            Q_it[i] = Q[i];
           }
+          for (int i = 0; i < 9; ++i) S_it[i] = S[i];
+          passive_report(Q, Fpas_it, Xpas_it);
           if (chan_is_open(LUTRC)) {
             chan_line(LUTRC, "");
             chan_line(LUTRC, " " + std::to_string(k));
@@ -312,14 +341,20 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
               lim(3, 1, 0.5 * std::fabs(S[8]));
               lim(3, 2, 0.5 * std::fabs(S[8]));
             }
-            double A[36], b[6], w[6], dX[6];
+            double A[36];
             MIXSYS(A, S, XPv, IDv);
+            if (chan_is_open(LUTRC))
+              for (int i = 0; i < 6; ++i) {
+                double r6[6];
+                for (int j = 0; j < 6; ++j) r6[j] = A[i + 6 * j];
+                trace_vec(("SE  " + std::to_string(i + 1)).c_str(), r6, 6);
+              }
             int ierr = 0;
             GAUSSJ3(A, 6, 6, ierr);
             singular = ierr != 0;
             if (!singular) {
-              MIXRHS(b, w, R, Ftot, PDv, U, XPv, IDv);
-              MATV6B(dX, A, b, 1);
+              MIXRHS(bX, wX, R, Ftot, PDv, U, XPv, IDv);
+              MATV6B(dX, A, bX, 1);
               COPY3(dX, dU);
             }
           }
@@ -338,12 +373,31 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             U[i] += dU[i];
             UD[i] += dU[i];
           }
-          trace_vec("DDV  ", dU, 3);
-          trace_vec("DFV  ", R, 3);
-          trace_vec("UDV  ", UD, 3);
-          trace_vec("DV   ", U, 3);
-          trace_vec("FV   ", Pstep, 3);
-          trace_vec("RV   ", Ftot, 3);
+          if (!at_point) {
+            trace_vec("DDV  ", dU, 3);
+            trace_vec("DFV  ", R, 3);
+            trace_vec("UDV  ", UD, 3);
+            trace_vec("DV   ", U, 3);
+            trace_vec("FV   ", Pstep, 3);
+            trace_vec("RV   ", Ftot, 3);
+          } else {
+            double ud[6], x[6], bw[6];
+            for (int i = 0; i < 3; ++i) {
+              UDm[i] += dX[i + 3];
+              Xm[i] += dX[i + 3];
+              ud[i] = UD[i];
+              ud[i + 3] = UDm[i];
+              x[i] = U[i];
+              x[i + 3] = Xm[i];
+            }
+            for (int i = 0; i < 6; ++i) bw[i] = bX[i] + wX[i];
+            trace_vec("DDUV ", dX, 6);
+            trace_vec("DFUV ", bX, 6);
+            trace_vec("UDUV ", ud, 6);
+            trace_vec("DUV  ", x, 6);
+            trace_vec("FFUV ", bw, 6);
+            trace_vec("RUV  ", wX, 6);
+          }
           double incD, incR, totD, totR, maxD, maxR;
           NORM3(dU, incD, incR);
           NORM3(UD, totD, totR);
@@ -370,6 +424,11 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       }
       if (converged) {
         COPY3(U, Ustart);
+        COPY3(w_it, end.w);
+        COPY3(Q_it, end.Q);
+        for (int i = 0; i < 9; ++i) end.S[i] = S_it[i];
+        end.Fpas = Fpas_it;
+        end.Xpas = Xpas_it;
         tconv = tcur;
         tcur += dt;
         if (tcur > 1.0 && tconv < 1.0 - RUN.YMIN) tcur = 1.0;
@@ -390,13 +449,15 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   copy_pile_warnings_2d();
   const bool none = n == 1 && outcome == -1;
   if (ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SINGULAR)) {
-    status_line(ierrg_has(IERRG_NO_CLOSURE) ? "    6 NO CONVERGENCE ON PILES   "
-                                            : "    7 SINGULAR STIFFNESS MATRIX ");
+    capeq2d_status(ierrg_has(IERRG_NO_CLOSURE) ? "    6 NO CONVERGENCE ON PILES   "
+                                               : "    7 SINGULAR STIFFNESS MATRIX ");
+    if (none && CASEST.KESTMD == 2) capeq2d_flex_failure();
     if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
     return;
   }
   if (none) {
-    status_line("    3 NO CONVERGENCE ON PILE CAP");
+    if (CASEST.KESTMD == 2) capeq2d_flex_failure();
+    capeq2d_status("    3 NO CONVERGENCE ON PILE CAP");
     if (CASEST.IPUSH > 0) {
       lines(LUSUM, {"", fmt_x(4) + "   N:" + fmt_i(5, CASEST.IPOINT) + "  FACTOR :" +
                             fmt_f(10, 4, CAP2D.PFACT)});
@@ -407,26 +468,18 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
     return;
   }
 
-  // Result pass at the last converged state: the pile results are kept.
-  RUN.IPHASE = CAP2D.ITARG == 1 ? 2 : 1;
-  double Fr[3];
-  int rst = 0;
-  FVEC2D(Fr, U, rst);
-  RUN.IPHASE = 0;
-  if (rst != 0) {
-    istat = rst;
-    return;
-  }
-  FC.zero();
-  UC.zero();
-  for (int i = 0; i < 3; ++i) {
-    FC(i + 1) = Fr[i] - Q[i];
-    UC(i + 1) = U[i];
-  }
-  if (tconv < 1.0 - RUN.YMIN)
-    status_line("    2 SOLUTION AT " + fmt_f(8, 2, tconv * 100.0) + " % OF THE TOTAL LOAD");
-  else
-    status_line("    1 ANALYSIS COMPLETED");
+  // The routing of the result: the last converged state.
+  end.kind = kind;
+  end.at_point = at_point;
+  COPY3(U, end.U);
+  end.tconv = tconv;
+  for (int i = 0; i < 3; ++i) end.Pc[i] = Pv[i] * tconv;
+  end.k = k;
+  end.P = Pv;
+  end.PL = PLv;
+  end.XP = XPv;
+  end.IDOF = IDv;
+  capeq2d_route(end, istat, FC, UC);
 }
 
 }  // namespace karvo

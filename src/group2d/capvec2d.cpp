@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "group2d/group2d.h"
+#include "model/capresults.h"
+#include "model/casestate.h"
 #include "model/storage.h"
+#include "model/units.h"
 #include "pile/bordered.h"
 
 namespace karvo {
@@ -64,6 +67,44 @@ void MAXABS3(const double* v, double& a, double& r) {
 
 void COPY3(const double* src, double* dst) {
   for (int i = 0; i < 3; ++i) dst[i] = src[i];
+}
+
+void PTTRANS2D(const double* U, double* P, const double* XP, double* Upt, double* Ppt,
+               const double* PL, const int* IDOF, int& flag) {
+  flag = 0;
+  if (XP[0] == 0.0 && XP[1] == 0.0) return;
+  flag = 1;
+  Upt[0] = U[0] - XP[1] * U[2];
+  Upt[1] = U[1] + XP[0] * U[2];
+  Upt[2] = U[2];
+  // The moment at the point from the loads at the origin as they came in.
+  Ppt[2] = IDOF[2] == 1 ? PL[2] : P[2] - XP[0] * P[1] + XP[1] * P[0];
+  for (int k = 0; k < 2; ++k) {
+    if (IDOF[k] == 1) P[k] = PL[k];
+    Ppt[k] = P[k];
+  }
+}
+
+void DOFMARK2D(const int* IDOF, char* markL, char* markD) {
+  for (int k = 0; k < 3; ++k) {
+    const bool load_given = IDOF[k] != 0;
+    markL[k] = load_given ? UNITS.MKSTAR.c[0] : UNITS.MKBLNK.c[0];
+    markD[k] = load_given ? UNITS.MKBLNK.c[0] : UNITS.MKSTAR.c[0];
+  }
+}
+
+void CAPENV2D(const double* P, const double* U) {
+  cap_results& c = CAPRES;
+  for (int k = 1; k <= 3; ++k) {
+    if (CASEST.NENVS == 1) {
+      c.CLDMAX(k) = c.CLDMIN(k) = P[k - 1];
+      c.CDSMAX(k) = c.CDSMIN(k) = U[k - 1];
+    }
+    if (P[k - 1] > c.CLDMAX(k)) c.CLDMAX(k) = P[k - 1];
+    if (P[k - 1] < c.CLDMIN(k)) c.CLDMIN(k) = P[k - 1];
+    if (U[k - 1] > c.CDSMAX(k)) c.CDSMAX(k) = U[k - 1];
+    if (U[k - 1] < c.CDSMIN(k)) c.CDSMIN(k) = U[k - 1];
+  }
 }
 
 }  // namespace karvo

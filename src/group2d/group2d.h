@@ -82,6 +82,40 @@ void passive_block_2d(double v2, double& F, double& M);
 // code replaces whatever the stepping left in it.
 void copy_pile_warnings_2d();
 
+// Displacement Upt and load Ppt of the cap at the point of definition XP
+// for the cap displacement U and the loads P at the origin; the given loads
+// PL (IDOF(k) = 1) replace P(1), P(2) and the point's values. flag 0 (and
+// nothing written) when the point is the origin, else 1.
+void PTTRANS2D(const double* U, double* P, const double* XP, double* Upt, double* Ppt,
+               const double* PL, const int* IDOF, int& flag);
+// Report markers of the point tables: a star beside the given load (markL)
+// or the given displacement (markD) of each degree.
+void DOFMARK2D(const int* IDOF, char* markL, char* markD);
+// Cap envelopes of the series: the load P and the displacement U at the
+// origin widen CLDMAX / CLDMIN and CDSMAX / CDSMIN (the first result of a
+// series, NENVS = 1, sets them).
+void CAPENV2D(const double* P, const double* U);
+
+// Start of an envelope series: cap, pile-top and along-pile envelopes of the
+// plane model cleared for pile groups 1..NPILE.
+void ENVINI2D();
+// Equivalent stiffnesses of every pile group after the final pass of a
+// stiffness-estimation level, appended to the equivalent stiffness file.
+void WREQSTF2D();
+// Result writer of the plane model: kenv 0 the current case (kbound 0),
+// kenv 1 or 2 the envelopes of the cases or combinations, kbound 1 minimum,
+// 2 maximum.
+void ENVEWR2D(int kenv, int kbound);
+// Pile results of the current pushover point of the plane model.
+void ENVEWR2DP();
+// The line of the current point in the pushover cap table (a writer shared
+// with the three-dimensional model): number of points kp, dimension ndim,
+// point ip with its factor pf, cap forces FC and displacements UC (3 entries
+// used). Wired by the analysis control; nothing is written while unset.
+using pushover_line_fn = void (*)(int kp, int ndim, int ip, double pf, const double* FC,
+                                  const double* UC);
+extern pushover_line_fn PLANE_WRPUSH;
+
 // Cap equilibrium of one load case (kind 0) or combination (kind 1).
 void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_loads& P,
              cap_loads& PL, cap_loads& PD, cap_loads& XP, cap_flags& IDOF);

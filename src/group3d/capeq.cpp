@@ -181,6 +181,8 @@ iter_end iterate(capeq_state& s, int& istat) {
 
   STIFF(s.K, s.U.v, s.DU.v, s.ITER, s.KSTEP, istat);
   if (istat != 0) return iter_end::abort;
+  capeq_passive(s, F, istat);
+  if (istat != 0) return iter_end::abort;
   if (OPT.KREDF > 0 && s.ITER > 10 && !(s.ITER > 20 && s.TORS == 1)) {
     double KR[36];
     REDFITER(KR, s.U.v, s.DU.v, s.P->v, s.ITER, s.KSTEP, s.TORS, istat);

@@ -32,6 +32,9 @@ struct capeq_state {
   double X12[12] = {};       // latest solution: increment, then the point's reactions
   cap_loads QCONV;           // pile force sum of the last converged step
   double trace_step[12] = {}, trace_start[12] = {};  // step and analysis vectors of the trace
+
+  double FPAS[6] = {};    // passive force of an embedded cap, last iteration (at the origin)
+  double PASPOS = 0.0;    // level X of its resultant (reported)
 };
 
 enum class progress_moment { iteration, end_of_step, after_loop };
@@ -45,16 +48,6 @@ bool capeq_passes(double err, double inc, double tot, double mx, double tolabs, 
 // The closing pass after the load steps: buffered pile warnings, outcome,
 // status line and result pass. istat: as the caller left it (not tested).
 void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
-
-// Point-plan passes of the closing pass (closing_plan.cpp). capeq_flex_failed:
-// the records of a flexibility level without a result (nothing outside a
-// flexibility run). capeq_plan_pass: the records of a flexibility run, the
-// pass of a pushover point or the equivalent-stiffness pass of a stiffness
-// level; returns false when the normal result pass is to follow (any other
-// analysis, or a stiffness level that is a single pass or has failed, with
-// FC and UC set).
-void capeq_flex_failed();
-bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
 
 // Steps of the cap equilibrium with conditions given at a point
 // (point_conditions.cpp).
@@ -74,5 +67,24 @@ bool point_increment(capeq_state& s, double* Ks, const double* R, const double* 
 // Result pass: the loads reported at the origin (the pile force sum of the
 // converged state), the state at the point and its markers into CAPRES.
 void point_result_pass(capeq_state& s);
+
+// Point-plan passes of the closing pass (closing_plan.cpp). capeq_flex_failed:
+// the records of a flexibility level without a result (nothing outside a
+// flexibility run). capeq_plan_pass: the records of a flexibility run, the
+// pass of a pushover point or the equivalent-stiffness pass of a stiffness
+// level; returns false when the normal result pass is to follow (any other
+// analysis, or a stiffness level that is a single pass or has failed, with
+// FC and UC set).
+void capeq_flex_failed();
+bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
+
+// Passive resistance of an embedded cap in the iteration at s.U (KCAPEMB > 0,
+// IPASM 0 the earth-pressure block, 1 the cap member; nothing otherwise):
+// adds its force to F and its tangent to s.K, keeps FPAS and PASPOS. istat
+// (in/out) receives a failure of the force sums or of the member.
+void capeq_passive(capeq_state& s, double* F, int& istat);
+// The passive-resistance table of the result pass (results, summary and
+// results data files) from s.FPAS and s.PASPOS.
+void write_passive_table(const capeq_state& s);
 
 }  // namespace karvo

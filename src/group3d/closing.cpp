@@ -4,7 +4,7 @@
 //
 // Built here: the normal result pass of a plain case or combination (the
 // reported load, Table L, the partial-load warning, the pile results of the
-// final state and their reports). The point-plan passes (flexibility
+// final state and their reports); the point-plan passes (flexibility
 // records, pushover points, stiffness levels) are in closing_plan.cpp.
 #include <string>
 
@@ -135,8 +135,8 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   // Normal result pass: the state at the last converged load fraction.
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
   point_result_pass(s);
+  if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6) PLAN.DCOMP = s.U(PLAN.ITDOF);
   case_cap_tables(*s.P, s.U, s.ITER);
-  if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6) CASEST.DCOMP = s.U(PLAN.ITDOF);
   if (s.TCONV < 1.0 - RUN.YMIN) {
     for (int lu : {LURES, LUSUM}) {
       chan_line(lu, "");
@@ -149,6 +149,7 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
     status_line(1, "    1 ANALYSIS COMPLETED");
   }
   RUN.IPHASE = 1;
+  write_passive_table(s);
   if (CASEST.KPRINT > 0) case_table_m_heading();
   // The pile solutions store their results of the final state.
   chan_open(LUPRES, FILES.FNPRES, open_kind::emptied);

@@ -96,17 +96,19 @@ struct capeq_outcome {
 extern capeq_outcome CAPEQ_LAST;
 
 // ---------------------------------------------------------------------------
-// Cap line of pushover point ip with load factor pf: the point heading, the
-// equivalent load FC and the displacement UC at the cap origin (internal
-// units) on the results data file, the results file and the summary file
-// (forces shown through the kips conversion). ndim 2: three degrees of
-// freedom, else six. The first argument (the case's pushover points) is not
-// read. Main thread.
-void WRPUSH(int& kp, int& ndim, int& ip, double& pf, cap_loads& FC, cap_loads& UC);
-// Per-pile blocks of the equivalent stiffness file (open on LUEQVS) from the
-// equivalent stiffnesses EQSTFT, EQSTFN of the estimation pass. Main thread.
-void WREQSTF();
-
+// Passive resistance of an embedded cap (main thread). Vectors of 6 at the
+// cap origin, tangents 6 x 6 by columns; DU, ITER, KSTEP as passed to STIFF.
+// Earth-pressure block from the cap-level reactions of the piles: its force
+// FP at U (runs FVEC first) and its tangent KP (24 force sums).
+void CAPPASV(double* FP, const double* U, int& istat);
+void CAPPASK(double* KP, const double* U, const double* DU, int ITER, int KSTEP, int& istat);
+// The cap as an extra pile: the member's force FP on the cap at U, its head
+// forces F (global axes) for the head displacement UH, and the tangent KP of
+// FP (12 force sums and member evaluations; U restored on return). A failed
+// member gives zero forces and its status (3 below the deepest layer).
+void PILSUM(double* FP, const double* U, int& istat);
+void PILHEAD(double* F, const double* UH, int& istat);
+void CAPJFD(double* KP, double* U, const double* DU, int ITER, int KSTEP, int& istat);
 // Results writer. ENVEWR(0, 0): the per-pile reports of the case just
 // analysed (after its result pass); ENVEWR(1 cases / 2 combinations, bound 1
 // minimum / 2 maximum): an envelope of the series with its Table L. Writes
@@ -147,5 +149,16 @@ void DOFMARK(const cap_flags& IDOF, ftext<6>& MKL, ftext<6>& MKD);
 // solved into the cap envelope of the series (CAPRES): the first result of a
 // series (NENVS = 1) sets minimum and maximum, later ones widen them.
 void CAPENV(const cap_loads& P, const cap_loads& U);
+
+// Cap line of pushover point ip with load factor pf: the point heading, the
+// equivalent load FC and the displacement UC at the cap origin (internal
+// units) on the results data file, the results file and the summary file
+// (forces shown through the kips conversion). ndim 2: three degrees of
+// freedom, else six. The first argument (the case's pushover points) is not
+// read. Main thread.
+void WRPUSH(int& kp, int& ndim, int& ip, double& pf, cap_loads& FC, cap_loads& UC);
+// Per-pile blocks of the equivalent stiffness file (open on LUEQVS) from the
+// equivalent stiffnesses EQSTFT, EQSTFN of the estimation pass. Main thread.
+void WREQSTF();
 
 }  // namespace karvo

@@ -36,10 +36,10 @@ void reset_model() {
   CAP2D.reset();
   PILEST.reset();
   PLATE.reset();
-  PLAN.reset();
-  FLXMEM.reset();
   REPST.reset();
   CAPRES.reset();
+  PLAN.reset();
+  FLXMEM.reset();
 }
 
 }  // namespace karvo

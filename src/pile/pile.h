@@ -92,4 +92,33 @@ void TQSLOPE(int g, double a2, double& slope);
 // v[n-1] = STKNOD(g, n), n = 1..NINC+1.
 void PCOLGET(int g, double* v);
 
+
+// ---------------------------------------------------------------------------
+// The cap member of an embedded cap (group NPILE + 1, property NPPROP + 1):
+// a rigid vertical member over the cap thickness PCHGT in NPASIN increments,
+// resisted by the p-y curves of the soil profile with the cap width. Caller's
+// thread only (outside the parallel sums).
+//
+// Whether the member's tables can hold it (1 <= NPASIN, NPASIN + 7 slots).
+bool cap_member_ready();
+// Node coordinates and layer ranges of the member. Returns its own status:
+// 0, or 3 after the fatal message when a node lies below the deepest layer
+// (not checked with user p-y curves). Never touches a caller's status.
+int CHKPLEN();
+// Tributary length w and arm a (below the head) of node k = 1..n+1 of a
+// member of n increments of length h: h/2 at h/4 for the head, h at (k-1) h
+// inside, h/2 at (n - 1/4) h for the bottom node.
+void cap_member_weight(int k, int n, double h, double& w, double& a);
+// Head shears VY, VZ and moments MZ, MY (member axes) of the soil on the
+// member for the head deflections Y, Z and rotations RZ, RY; written only on
+// success. status (in/out) receives a failure of the soil routines.
+void PILELAT(double Y, double RZ, double Z, double RY, double& VY, double& VZ, double& MZ,
+             double& MY, int& status);
+
+// Earth-pressure block of an embedded cap from the mean cap-level reaction a
+// (force per length) and the mean ground coordinate b: its force F and
+// moment M about the cap origin, the block's bottom at the level Xh, its
+// height at most the cap thickness T. F = M = 0 when b >= -1.0E-6.
+void earth_pressure_block(double a, double b, double T, double Xh, double& F, double& M);
+
 }  // namespace karvo

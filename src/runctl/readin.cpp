@@ -24,6 +24,7 @@ constexpr double YMIN_VALUE = 1.0E-14;
 constexpr double TOLDEP_VALUE = 1.0E-6;
 constexpr double TOLPRF_VALUE = 1.0E-5;
 constexpr int NEXPTZ_VALUE = 19;  // points of a t-z or torsion export record
+constexpr int MAX_PASSIVE_INCREMENTS = 200;  // increments of the cap member
 
 // Switches of the option line whose only meaning is "= 1".
 void check_switch(free_reader& in, int v, const char* name) {
@@ -94,6 +95,10 @@ void read_cap(readin_state& st) {
   } else if (OPT.KCAPEMB > 2) {
     in.record("PASSIVE RESISTANCE, EXTENDED", t.IPASM, t.IPASMD, t.NPASIN, t.K50, t.FULT, t.YMAX);
   }
+  // The cap as an extra pile needs a member of 1 to 200 increments (the node
+  // slots of a pile).
+  if (OPT.KCAPEMB >= 2 && t.IPASM == 1 && (t.NPASIN < 1 || t.NPASIN > MAX_PASSIVE_INCREMENTS))
+    in.fail(ST_INPUT_PASSIVE_INCREMENTS, "THE CAP MEMBER NEEDS 1 TO 200 INCREMENTS", int_text(t.NPASIN));
   if (OPT.NPLATE > 0) in.record("PLATE RECORD", t.PLX0, t.PLY0, t.PLNX, t.PLNY, t.PLE, t.PLNU);
 }
 

@@ -143,3 +143,49 @@ TEST_F(example_run, PlaneExampleReachesCapEquilibrium) {
 
 }  // namespace
 }  // namespace karvo
+
+namespace karvo {
+namespace {
+
+// The embedded-cap example: the cap member takes part of the horizontal
+// load. Its passive force is reported, acts within the embedded 3 ft of the
+// cap, opposes the movement, and the cap moves less than the same cap with
+// the passive resistance switched off (method 2 adds none).
+TEST_F(example_run, EmbeddedCapExampleResistsWithItsMember) {
+  const std::string deck = read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group3d_embedded_cap.inp");
+  auto run_deck = [&](const std::string& text, double& uy) {
+    test::write_file(dir_ / "ex.inp", text);
+    EXPECT_EQ(std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str()), 0);
+    const auto sta = read_lines(dir_ / "ex.sta");
+    EXPECT_FALSE(sta.empty());
+    if (!sta.empty()) {
+      EXPECT_EQ(sta.back(), "    1 ANALYSIS COMPLETED");
+    }
+    EXPECT_EQ(read_file(dir_ / "ex.res").find("DO NOT EXTEND"), std::string::npos);
+    // The cap displacement of the last iteration in the trace file.
+    uy = 0.0;
+    for (const std::string& l : read_lines(dir_ / "ex.trc"))
+      if (l.rfind("DV   ", 0) == 0) uy = std::stod(l.substr(18, 13));
+    return read_lines(dir_ / "ex.res");
+  };
+  double uy_member = 0.0, uy_none = 0.0;
+  const auto res = run_deck(deck, uy_member);
+  std::size_t h = 0;
+  while (h < res.size() && res[h] != "     * PASSIVE RESISTANCE IN PILE CAP *") ++h;
+  ASSERT_LT(h + 3, res.size());
+  EXPECT_EQ(res[h + 2],
+            "             HOR. LOAD Y,LBS    HOR. LOAD Z,LBS      POSITION, FT      EQ. DIAM, FT");
+  const double fy = std::stod(res[h + 3].substr(5, 19)), pos = std::stod(res[h + 3].substr(43, 19));
+  EXPECT_GT(fy, 0.0);
+  EXPECT_LT(fy, 80000.0);
+  EXPECT_GE(pos, -3.0);
+  EXPECT_LE(pos, 0.0);
+  std::string off = deck;
+  off.replace(off.find("\n1 4\n"), 5, "\n2 4\n");
+  run_deck(off, uy_none);
+  EXPECT_GT(uy_member, 0.0);
+  EXPECT_LT(uy_member, uy_none);
+}
+
+}  // namespace
+}  // namespace karvo

@@ -175,6 +175,16 @@ TEST_F(pile_head, ShortPileOnTipSpringIsOneBeam) {
   const double kb = 3.0 * ei / (L * L * L);
   const double expect = 1.0 / (1.0 / kb + 1.0 / s);
   EXPECT_NEAR(at(K2, 2, 2, 3), expect, 1e-9 * expect);
+
+  // One element whose bending stiffness rises from ei at the head to 3 ei at
+  // the tip: both its nodes take the value of the node above (the head's),
+  // so the element has ei, not the mean 2 ei.
+  winkler_pile(1, 1, 0.0, 0.0, L, 1, ei, 2, 0.0);
+  PREP.EIZBOT(1, 1) = 3.0 * ei;
+  PREP.set_section_sentinels();
+  WORK.STKNOD(1, 2) = s;
+  PILNOD(1, 0, st, K2);
+  EXPECT_NEAR(at(K2, 2, 2, 3), expect, 1e-9 * expect);
 }
 
 }  // namespace

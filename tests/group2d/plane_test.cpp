@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "cap_member_fixture.h"
 #include "group2d/group2d.h"
 #include "model/capstate2d.h"
 #include "model/curvetab.h"
@@ -342,7 +343,95 @@ TEST_F(plane, BearingWarningsReplaceTheErrorWord) {
   const auto res = lines(LURES);
   ASSERT_GE(res.size(), 7u);
   EXPECT_EQ(res[1], "     ** WARNING **  SOME PILES, MAY FAIL IN BEARING!");
-  EXPECT_EQ(res[res.size() - 2], "     ** WARNING **  MAXIMUM LOAD REACHED IN BEARING    PILE GROUP    2");
+  // The records are copied as lines of 256 characters.
+  std::string record = "     ** WARNING **  MAXIMUM LOAD REACHED IN BEARING    PILE GROUP    2";
+  record.resize(256, ' ');
+  EXPECT_EQ(res[res.size() - 2], record);
+}
+
+
+TEST_F(plane, CapMemberInThePlane) {
+  // A vertical member, every node in soil of one secant modulus e: for any
+  // number of increments F = (0, -e u H m, -X e u H m - e u H^2 m / 2)
+  // under a horizontal cap displacement u (X the head of the member), and
+  // the same whether user p-y curves are given or not (the member has no
+  // set of its own: no "DO NOT EXTEND", no problem word).
+  OPT.NPILE = 1;
+  for (int n : {1, 3}) {
+    for (int user : {0, 1}) {
+      cap_member_case c;
+      c.n = n;
+      c.T = 1.5;
+      c.top = -1.5;
+      c.b = 4.0;
+      c.k = K;
+      c.soil_top = -2.0;
+      c.soil_bot = 60.0;
+      set_cap_member(c);
+      WORK.NOPILE(2) = 2.0;
+      OPT.KPYUSR = user;
+      PYST.IERRG.store(0);
+      const double u = 0.004, U[3] = {0.01, u, 0.0}, e = c.e(), H = c.T, m = 2.0, X = c.top;
+      double F[3];
+      int st = 0;
+      PILSUM2D(F, U, st);
+      ASSERT_EQ(st, 0);
+      EXPECT_EQ(F[0], 0.0);
+      EXPECT_NEAR(F[1], -e * u * H * m, 1e-9 * e);
+      EXPECT_NEAR(F[2], -X * e * u * H * m - e * u * H * H * m / 2, 1e-9 * e);
+      EXPECT_EQ(PYST.IERRG.load(), 0);
+    }
+  }
+  EXPECT_EQ(text(LURES).find("DO NOT EXTEND"), std::string::npos);
+  // Below the deepest layer: status 3 and no force; a status set before
+  // stays.
+  PREP.XLBOT(1) = -0.5;
+  OPT.KPYUSR = 0;
+  const double U[3] = {0.0, 0.01, 0.0};
+  double F[3];
+  int st = 0;
+  PILSUM2D(F, U, st);
+  EXPECT_EQ(st, ST_BELOW_DEEPEST_LAYER);
+  EXPECT_EQ(F[1], 0.0);
+  st = ST_STOPPED;
+  PILSUM2D(F, U, st);
+  EXPECT_EQ(st, ST_STOPPED);
+}
+
+TEST_F(plane, EmbeddedCapIsInEquilibriumWithItsMember) {
+  // Two battered groups under a cap embedded over its 1.5 m thickness: the
+  // pile forces and the force of the cap member balance the load.
+  group(1, 0.0, -1.5, std::atan(0.25), 2.0, 2);
+  group(2, 0.0, 1.5, -std::atan(0.25), 3.0, 2);
+  cap_member_case c;
+  c.T = 1.5;
+  c.top = -1.5;
+  c.b = 4.0;
+  c.k = K;
+  c.soil_top = -1.6;
+  c.soil_bot = 60.0;
+  set_cap_member(c);
+  OPT.KCAPEMB = 2;
+  INPUT.IPASM = 1;
+  const double p[3] = {3000.0, 450.0, -300.0};
+  cap_loads FC, UC;
+  ASSERT_EQ(capeq(p, FC, UC), 0);
+  double sum[3] = {};
+  for (int g = 1; g <= 2; ++g) {
+    const double n = WORK.NOPILE(g), x = WORK.XHEAD(g), y = WORK.YHEAD(g);
+    sum[0] += n * WORK.PTOPG(g, 4);
+    sum[1] += n * WORK.PTOPG(g, 5);
+    sum[2] += n * (x * WORK.PTOPG(g, 5) - y * WORK.PTOPG(g, 4) + WORK.PTOPG(g, 6));
+  }
+  double Q[3];
+  int st = 0;
+  PILSUM2D(Q, UC.v, st);
+  ASSERT_EQ(st, 0);
+  // The member resists a good share of the horizontal load.
+  EXPECT_LT(Q[1], -0.1 * p[1]);
+  // The rigid member deflects by u + X th at X, its mean at mid-height X = -T/2.
+  EXPECT_NEAR(Q[1], -c.e() * c.T * (UC(2) - 0.5 * c.T * UC(3)), 1e-6 * p[1]);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(sum[i] - Q[i], p[i], 1e-6 * 3000.0) << i;
 }
 
 }  // namespace
