@@ -6,10 +6,16 @@
 // The program writes the input deck (w1.inp and the run-file list) into the
 // current directory, then runs the whole engine in this process twice: on one
 // thread and on all threads that the rule allows (the requested count of the
-// case). It prints the wall time of each run, the parallel efficiency, the
-// pile solutions per second (force evaluations and head stiffnesses of the
-// cap iterations), the peak memory, and checks that the cap displacement and
-// the status line are the same in both runs.
+// case). It prints the wall time of each run and of its parallel sums (the
+// case's "Paral. processing" line of the runtime log), the parallel
+// efficiency of both, the pile solutions per second (force evaluations and
+// the twelve solutions of each head stiffness), the peak memory, and checks
+// that the cap displacement and the status line are the same in both runs.
+// It also prints the time spent writing the pile results (the "Print.
+// processing" line) and its share of the run, and checks that both runs
+// wrote the same results data file, results report and summary report.
+// The machine's other load distorts the times: compare the two runs of one
+// bench call, and the CPU time of the one-thread run.
 //
 // Usage: bench_w1_bench [n [threads]]   (n: piles per grid side, default 50;
 //   threads: the all-threads count, default the processors)
@@ -17,9 +23,12 @@
 #include <omp.h>
 #include <sys/resource.h>
 
+#include <vector>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -84,18 +93,84 @@ std::string last_status_line() {
   return last;
 }
 
+// Seconds of the first "Paral. processing" line of the runtime log (the case).
+double parallel_seconds() {
+  std::ifstream in("w1.run");
+  const std::string key = "     Paral. processing :";
+  for (std::string s; std::getline(in, s);)
+    if (s.rfind(key, 0) == 0) return std::atof(s.c_str() + key.size());
+  return 0.0;
+}
+
+// Pile solutions per pile group (group g's count is written only by the
+// thread that solves g), through the library's response.
+std::vector<long> SOLUTIONS;
+pile_response LIBRARY;
+
+void counted_pilesol(int g, double* F, const double* uh, int& st, axial_work& w) {
+  LIBRARY.pilesol(g, F, uh, st, w);
+  SOLUTIONS[std::size_t(g)] += 1;
+}
+void counted_phstif(int g, double* K, const double* uh, const double* DU, int it, int ks, int& st,
+                    axial_work& w) {
+  LIBRARY.phstif(g, K, uh, DU, it, ks, st, w);
+  SOLUTIONS[std::size_t(g)] += 12;
+
+// The seconds of the runtime log's "Print. processing" line of the case.
+double printing_seconds() {
+  std::ifstream in("w1.run");
+  std::string s;
+  double t = 0.0;
+  while (std::getline(in, s))
+    if (s.find("Print. processing :") != std::string::npos) t = std::atof(s.substr(s.find(':') + 1).c_str());
+  return t;
+}
+
+// The result files of the run without the lines that carry its clock time.
+std::string results_text() {
+  std::string all, s;
+  for (const char* f : {"w1.dat", "w1.res", "w1.sum"}) {
+    std::ifstream in(f);
+    while (std::getline(in, s))
+      if (s.find("Date:") == std::string::npos) all += s + "\n";
+  }
+  return all;
+}
+
 struct run_result {
-  double seconds;
+  double seconds, cpu, parallel;
+  long solutions;
   int rc;
   cap_loads U;
   std::string status;
+  double printing = 0.0;
+  std::size_t text_hash = 0;
+  std::size_t text_size = 0;
 };
+
+double cpu_seconds() {
+  struct rusage ru {};
+  getrusage(RUSAGE_SELF, &ru);
+  return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + 1e-6 * double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
+}
 
 run_result run(int n, int nthreads) {
   write_deck(n, nthreads);
-  const double t0 = omp_get_wtime();
+  SOLUTIONS.assign(std::size_t(n) * std::size_t(n) + 2, 0);
+  LIBRARY = library_pile_response();
+  PILE_RESPONSE = {counted_pilesol, counted_phstif};
+  const double c0 = cpu_seconds(), t0 = omp_get_wtime();
   const int rc = IKARVO(KARVO_GUARD1, KARVO_GUARD2);
-  return {omp_get_wtime() - t0, rc, CAPEQ_LAST.U, last_status_line()};
+  const double t = omp_get_wtime() - t0, c = cpu_seconds() - c0;
+  PILE_RESPONSE = LIBRARY;
+  long total = 0;
+  for (long k : SOLUTIONS) total += k;
+  run_result r{t, c, parallel_seconds(), total, rc, CAPEQ_LAST.U, last_status_line()};
+  r.printing = printing_seconds();
+  const std::string text = results_text();
+  r.text_hash = std::hash<std::string>{}(text);
+  r.text_size = text.size();
+  return r;
 }
 
 }  // namespace
@@ -113,12 +188,25 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &ru);
   bool same = one.rc == 0 && par.rc == 0 && one.status == par.status;
   for (int i = 1; i <= 6; ++i) same = same && one.U(i) == par.U(i);
+  same = same && one.solutions == par.solutions;
   std::printf("W1 %d x %d piles, 200 increments: status '%s'\n", n, n, par.status.c_str());
-  std::printf("  1 thread : %9.3f s\n", one.seconds);
-  std::printf("  %d threads: %9.3f s   speed-up %.2f   efficiency %.0f %%\n", all, par.seconds,
-              one.seconds / par.seconds, 100.0 * one.seconds / par.seconds / all);
+  std::printf("  1 thread : %9.3f s (CPU %.3f s), parallel sums %9.3f s\n", one.seconds, one.cpu,
+              one.parallel);
+  std::printf("  %d threads: %9.3f s (CPU %.3f s)   speed-up %.2f   efficiency %.0f %%\n", all,
+              par.seconds, par.cpu, one.seconds / par.seconds, 100.0 * one.seconds / par.seconds / all);
+  std::printf("  parallel sums: %9.3f s   speed-up %.2f   efficiency %.0f %%\n", par.parallel,
+              one.parallel / par.parallel, 100.0 * one.parallel / par.parallel / all);
+  std::printf("  pile solutions %ld: %.0f per second on 1 thread, %.0f on %d (in the sums)\n",
+              par.solutions, double(one.solutions) / one.parallel,
+              double(par.solutions) / par.parallel, all);
   std::printf("  cap displacement X %.6e  Y %.6e  (1 and %d threads %s)\n", par.U(1), par.U(2), all,
               same ? "equal to the bit" : "DIFFER");
   std::printf("  peak memory %.1f MB\n", ru.ru_maxrss / 1024.0);
-  return same ? 0 : 1;
+  const bool same_text = one.text_hash == par.text_hash && one.text_size == par.text_size;
+  std::printf("  writing the pile results: %.3f s of %.3f s (%.1f %%) on %d threads, %.3f s (%.1f %%) on 1\n",
+              par.printing, par.seconds, 100.0 * par.printing / par.seconds, all, one.printing,
+              100.0 * one.printing / one.seconds);
+  std::printf("  results data, report and summary: %.1f MB, 1 and %d threads %s\n", par.text_size / 1.0e6, all,
+              same_text ? "the same bytes" : "DIFFER");
+  return same && same_text ? 0 : 1;
 }

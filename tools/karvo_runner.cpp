@@ -83,6 +83,13 @@ void usage(std::ostream& os) {
         "the base name of INPUT with its own extension:\n\n";
   for (const run_file& f : RUN_FILES) os << "  NAME" << f.ext << "  " << f.role << "\n";
   os << "\n"
+        "With a plate cap (plate-cap option above 0) the run also uses NAME.pdt, the\n"
+        "plate data file (written by a generation, option 2; read by an analysis),\n"
+        "and an analysis writes NAME.pls (plate listing), NAME.pst (step data),\n"
+        "NAME.ppg (plate progress) and NAME.ptr (plate trace); a generation writes\n"
+        "NAME.pky (plate keyword file). Both write kslab.dat, an analysis fort2 to\n"
+        "fort4, in DIR.\n"
+        "\n"
         "While the run goes on, karvo shows its latest progress message on standard\n"
         "error (one updating line on a terminal, plain lines otherwise).\n"
         "\n"

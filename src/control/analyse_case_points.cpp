@@ -87,7 +87,7 @@ struct case_plan {
   int kskip = 0;   // flexibility point skipped
   // Control value Pk of a stiffness estimation (0 when the list has none).
   double P(int k) const {
-    return CASEST.NFACTC > NCTLVAL ? PLAN.FACTC(nflev + k) : 0.0;
+    return CASEST.NFACTC > NCTLVAL ? CASEST.FACTC[(nflev + k) - 1] : 0.0;
   }
 };
 
@@ -132,7 +132,7 @@ void plan_setup(case_plan& c, int ndof) {
   CASEST.NPPTSC = std::min(INPUT.LCNPP(ic), MXPFACT);
   const int kest = CASEST.KEST;
   if (kest > 0)
-    for (int k = 1; k <= CASEST.NFACTC; ++k) PLAN.FACTC(k) = INPUT.FACT(ic, k);
+    for (int k = 1; k <= CASEST.NFACTC; ++k) CASEST.FACTC[k - 1] = INPUT.FACT(ic, k);
   CASEST.NPOINT = kest <= 0 ? 1 : (kest <= 10 ? ndof + 1 : c.nflev + 1);
   // Estimation and pushover together are refused when the input is read;
   // a pushover runs only in a case without estimation.
@@ -182,7 +182,7 @@ void run_analysis(int ic, stage_vectors& sv, int& istat) {
   run_one_analysis(KIND_CASE, ic, sv, istat);
   if (plane) {
     PLAN.ITSTAT = CAP2D.ITSTAT;
-    if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 3) PLAN.DCOMP = sv.UC(PLAN.ITDOF);
+    if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 3) CASEST.DCOMP = sv.UC(PLAN.ITDOF);
   }
 }
 
@@ -196,7 +196,7 @@ void plain_or_flex_point(case_plan& c, stage_vectors& sv, int& istat) {
   if (CASEST.KEST > 0 && CASEST.NPOINT > 1 && final_point) {
     int kprt = INPUT.LCTYPE(ic, 3), kdiag = INPUT.LCTYPE(ic, 4), nlev = CASEST.NFACTC, lda = 6;
     int nd = ndof;
-    CFLXEND(kprt, kdiag, nlev, nd, lda, PLAN.FACTC);
+    CFLXEND(kprt, kdiag, nlev, nd, lda, CASEST.FACTC);
     chan_close(LUFLEX);
   }
   CASEST.IPUSH = 0;
@@ -231,7 +231,7 @@ void plain_or_flex_point(case_plan& c, stage_vectors& sv, int& istat) {
     if (CASEST.KESTMD == 2) {
       const int d = CASEST.IPOINT;
       for (int k = 1; k <= ndof; ++k) sv.PAPP(k) = 0.0;
-      sv.PAPP(d) = PLAN.FACTC(std::min(CASEST.ITLEV, MXPFACT)) * sv.PREF(d);
+      sv.PAPP(d) = CASEST.FACTC[(std::min(CASEST.ITLEV, MXPFACT)) - 1] * sv.PREF(d);
       const std::string l = "DOF : " + fmt_i(5, d) + " POINT : " + fmt_i(5, CASEST.ITLEV);
       chan_line(LURUN, "     " + l);
       chan_flush(LURUN);
@@ -310,11 +310,11 @@ void level_setup(case_plan& c, stage_vectors& sv) {
   if (plane && PLAN.ITDOF == 6) PLAN.ITDOF = 3;
   if (PLAN.ITDOF > ndof) PLAN.ITDOF = 0;
   PLAN.ITSCAL = c.mode != 0 ? static_cast<int>(c.P(12)) : 0;
-  PLAN.TFACT = PLAN.FACTC(l);
+  PLAN.TFACT = CASEST.FACTC[l - 1];
   // The target of the plane rotation is the rotation-about-Z slot (P8), as
   // the echo report prints it.
   const int slot = plane && PLAN.ITDOF == 3 ? 6 : PLAN.ITDOF;
-  PLAN.DTARG = PLAN.ITDOF >= 1 ? c.P(2 + slot) * PLAN.TFACT : 0.0;
+  CASEST.DTARG = PLAN.ITDOF >= 1 ? c.P(2 + slot) * PLAN.TFACT : 0.0;
   // Reference loads of the level from the case's resultant.
   const double m = sv.PAPP(6);
   if (PLAN.ITSCAL == 0) {
@@ -391,7 +391,7 @@ bool target_step(const case_plan& c, stage_vectors& sv) {
 bool record_step(bool& stopped_short) {
   if (PLAN.ITSTAT <= 0) return false;
   if (PLAN.NTHIST == 0) {
-    PLAN.THDSP0 = PLAN.DCOMP;
+    PLAN.THDSP0 = CASEST.DCOMP;
     PLAN.THFAC0 = PLAN.TFACT;
   }
   if (PLAN.NTHIST >= MXTHIST) {
@@ -400,7 +400,7 @@ bool record_step(bool& stopped_short) {
     return false;
   }
   PLAN.NTHIST += 1;
-  PLAN.THDISP(PLAN.NTHIST) = PLAN.DCOMP;
+  PLAN.THDISP(PLAN.NTHIST) = CASEST.DCOMP;
   PLAN.THFACT(PLAN.NTHIST) = PLAN.TFACT;
   return CASEST.ITLEV + 1 <= CASEST.NITPT;
 }
@@ -409,7 +409,7 @@ bool record_step(bool& stopped_short) {
 // the origin, or the line of a failed level.
 void level_end(stage_vectors& sv, int& istat) {
   const int l = CASEST.IPOINT;
-  double fl = PLAN.FACTC(l);
+  double fl = CASEST.FACTC[l - 1];
   const std::string failed = fmt_x(4) + "   -1" + "   N:" + fmt_i(5, l) + "  FACTOR :" + fmt_f(10, 4, fl);
   if (PLAN.ITSTAT < 0) {
     chan_line(LUDATA, failed);

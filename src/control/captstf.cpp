@@ -19,7 +19,6 @@
 #include "model/casestate.h"
 #include "model/files.h"
 #include "model/options.h"
-#include "model/pointplan.h"
 #include "model/storage.h"
 #include "model/units.h"
 #include "pile/pile.h"
@@ -248,7 +247,7 @@ void CAPTSTF(int& ISTAT, const int& KAXLDP, const int& NFLEV, const int& level,
   }
   // Steps 4 to 7: the four files.
   write_matrix_kmat(ndof, K);
-  EQVLDWR(NFLEV, OPT.NDIM, level, factor, PLAN.DCOMP, PLAN.DTARG, PLAN.FACTC.v, FC, UC);
+  EQVLDWR(NFLEV, OPT.NDIM, level, factor, CASEST.DCOMP, CASEST.DTARG, CASEST.FACTC, FC, UC);
   write_matrix_reports(ndof, K);
   write_matrix_data(ndof, K);
 }

@@ -1,7 +1,6 @@
 // Services of the analysis control.
 #pragma once
 
-#include "model/capvec.h"
 #include "model/farray.h"
 
 namespace karvo {

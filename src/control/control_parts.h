@@ -95,11 +95,11 @@ void export_torsion_curves(int g, int& istat);
 //   prints the load-displacement and flexibility tables of point d from it.
 // CFLXEND: with kprt 1, the stiffness of every level: the flexibility
 //   matrix of the level (kdiag 1: its diagonal only, leading dimension lda)
-//   inverted and printed with factor fact(level); a singular one gives
+//   inverted and printed with factor fact[level - 1]; a singular one gives
 //   zeros and a warning.
 void CFLXDOF(int& mode, int& d, int& ndim, int& nlev, int& ndof, cap_loads& pref, int& kskip);
 void CAPCURV(int& mode, int& d, int& nlev, int& ndim, int& ndof, int& kcapr);
-void CFLXEND(int& kprt, int& kdiag, int& nlev, int& ndof, int& lda, plan_vector<double, MXPFACT>& fact);
+void CFLXEND(int& kprt, int& kdiag, int& nlev, int& ndof, int& lda, const double* fact);
 
 // Target iteration and the equivalent stiffness file (target_iteration.cpp).
 bool TFACTUPD();

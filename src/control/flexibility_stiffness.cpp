@@ -8,6 +8,7 @@
 #include <string>
 
 #include "control/control_parts.h"
+#include "model/casestate.h"
 #include "model/files.h"
 #include "model/pointplan.h"
 #include "model/units.h"
@@ -198,7 +199,7 @@ void marked_warning(const bool* marked, int ndof) {
 
 }  // namespace
 
-void CFLXEND(int& kprt, int& kdiag, int& nlev, int& ndof, int& lda, plan_vector<double, MXPFACT>& fact) {
+void CFLXEND(int& kprt, int& kdiag, int& nlev, int& ndof, int& lda, const double* fact) {
   if (kprt != 1) return;
   for (int lu : {LURES, LUSUM}) {
     chan_line(lu, "");
@@ -229,7 +230,7 @@ void CFLXEND(int& kprt, int& kdiag, int& nlev, int& ndof, int& lda, plan_vector<
     GAUSSJ3(A, ndof, lda, ierr);
     if (ierr != 0)
       for (double& a : A) a = 0.0;
-    const double f = fact(L);
+    const double f = fact[L - 1];
     const std::string head = fmt_x(4) + "   N:" + fmt_i(5, L) + "  FACTOR :" + fmt_f(10, 4, f);
     for (int lu : {LURES, LUSUM}) {
       chan_line(lu, "");

@@ -15,21 +15,8 @@ group_stages library_group_stages() {
 
 group_stages GROUP_STAGES = library_group_stages();
 
-namespace {
-
 // The plane cap equilibrium writes its pushover lines with the writer of the
 // three-dimensional model (three of the six entries used).
-void plane_pushover_line(int kp, int ndim, int ip, double pf, const double* FC, const double* UC) {
-  cap_loads f, u;
-  for (int i = 1; i <= 6; ++i) {
-    f(i) = FC[i - 1];
-    u(i) = UC[i - 1];
-  }
-  WRPUSH(kp, ndim, ip, pf, f, u);
-}
-
-}  // namespace
-
-const bool PLANE_WRPUSH_WIRED = (PLANE_WRPUSH = plane_pushover_line, true);
+const bool PLANE_WRPUSH_WIRED = (PLANE_WRPUSH = WRPUSH, true);
 
 }  // namespace karvo

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "control/control_parts.h"
+#include "model/casestate.h"
 #include "model/files.h"
 #include "model/options.h"
 #include "model/pointplan.h"
@@ -56,14 +57,14 @@ bool TFACTUPD() {
     return true;
   }
   int a;
-  if (p.THDISP(1) >= p.DTARG) {
+  if (p.THDISP(1) >= CASEST.DTARG) {
     a = 1;
-  } else if (p.DTARG >= p.THDISP(n)) {
+  } else if (CASEST.DTARG >= p.THDISP(n)) {
     a = n - 1;
   } else {
     a = n - 1;
     for (int j = 2; j <= n; ++j)
-      if (p.THDISP(j) >= p.DTARG) {
+      if (p.THDISP(j) >= CASEST.DTARG) {
         a = j - 1;
         break;
       }
@@ -73,7 +74,7 @@ bool TFACTUPD() {
     p.TFACT = p.THFACT(a + 1);
     return false;
   }
-  p.TFACT = p.THFACT(a) + (p.DTARG - p.THDISP(a)) * (p.THFACT(a + 1) - p.THFACT(a)) / dd;
+  p.TFACT = p.THFACT(a) + (CASEST.DTARG - p.THDISP(a)) * (p.THFACT(a + 1) - p.THFACT(a)) / dd;
   return true;
 }
 

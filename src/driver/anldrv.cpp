@@ -28,6 +28,11 @@ namespace karvo {
 void ANLDRV(int& istat) {
   // Steps 1 and 2: status and timers.
   istat = 0;
+  // The thread count the process offers now: the thread-count rule of the
+  // analyses lowers the runtime's count for its loops, and the run hands it
+  // back at its end, so that every run of the process (and the host) finds
+  // the process's own count.
+  const int process_threads = omp_get_max_threads();
   RUN.TRUN = omp_get_wtime();
   RUN.TPREV = 0.0;
   RUN.TPARA = 0.0;
@@ -46,7 +51,7 @@ void ANLDRV(int& istat) {
   check_writes(istat);
 
   // Step 6: thread counts, whatever the status.
-  RUN.NTHMAX = omp_get_max_threads();
+  RUN.NTHMAX = process_threads;
   RUN.NTHCAS = 1;
   RUN.NTHRUN = 1;
 
@@ -72,6 +77,7 @@ void ANLDRV(int& istat) {
   const bool untold = no_log || chan_lost(LURUN);
   FREEALL(istat);
   if (untold && outcome != 0) istat = outcome;
+  omp_set_num_threads(process_threads);
 }
 
 }  // namespace karvo

@@ -158,6 +158,14 @@ void bound_warning(const char* what, int ip, std::array<bool, MXPRP + 1>& warned
   chan_line(LURUN, s);
 }
 
+// The load-transfer report, the axial load distribution file and the t-z
+// curve list file take the many lines of a generated curve through a buffer
+// (a write per line would cost more than the curve): each is flushed when a
+// curve is done, so a reader follows them curve by curve.
+void flush_curve_files() {
+  for (int lu : {LUTRAN, LUAXLD, LUTZL}) chan_flush(lu);
+}
+
 bool wants_generated(const i1& curve) {
   if (INPUT.NLAYIN <= 0) return false;
   for (int g = 1; g <= OPT.NPILE; ++g)
@@ -174,7 +182,7 @@ void generated_axial(int& istat) {
   for (int g = 1; g <= OPT.NPILE; ++g)
     if (w.ILSCRV(g) == 0) w.ILSCRV(g) = -w.ILSGEN(g);
   c.NPTLS = 2 * NBR + 1;
-  if (!chan_open(LUTZL, FILES.FNTZQW, open_kind::keep)) {
+  if (!chan_open(LUTZL, FILES.FNTZQW, open_kind::keep, true)) {
     FATAL(istat, ST_FILE_OPEN, {"THE T-Z CURVE LIST FILE CANNOT BE OPENED: " + FILES.FNTZQW});
     return;
   }
@@ -205,6 +213,7 @@ void generated_axial(int& istat) {
     }
     w.LSLOAD(j, NBR + 1) = w.LSDISP(j, NBR + 1) = 0.0;
     if (ncap > 0) bound_warning("AXIAL CURVE", p, warned);
+    flush_curve_files();
   }
   chan_close(LUTZL);
   echo_blank(1);
@@ -251,6 +260,7 @@ void generated_torque(int& istat) {
     }
     w.TRTORQ(j, NBR + 1) = w.TRROT(j, NBR + 1) = 0.0;
     if (ncap > 0) bound_warning("TORQUE-ROTATION CURVE", p, warned);
+    flush_curve_files();
   }
   echo_blank(1);
   echo_line(fmt_x(5) + "TORQUE-ROTATION CURVES" + " GENERATED INTERNALLY ");

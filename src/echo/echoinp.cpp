@@ -152,9 +152,11 @@ void echo_cap_options() {
 }
 
 // Effective cap width: the diagonal of the cap in a three-dimensional model;
-// the equivalent diameter of an embedded cap when one is given.
+// the equivalent diameter of an embedded cap when one is given. The width as
+// read stays in CAPWRD for the plate model of the cap.
 void effective_cap_width() {
   input_tables& t = INPUT;
+  t.CAPWRD = t.CAPWID;
   if (OPT.NDIM == 3) t.CAPWID = std::sqrt(t.CAPLEN * t.CAPLEN + t.CAPWID * t.CAPWID);
   if (OPT.KCAPEMB > 0 && t.CAPDEQ > 0.0) t.CAPWID = t.CAPDEQ;
 }

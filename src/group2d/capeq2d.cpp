@@ -38,7 +38,6 @@ constexpr double STEP_EN = 1.0e-5;      // the same, inches
 constexpr double STEP_ROT = 1.0e-8;     // finite-difference step of the rotation
 constexpr double DET_TINY = 1.0e-14;    // |det| at or below this: singular tangent
 constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
-constexpr double PASSIVE_TOP = -1.0e-6; // ground above the cap base by more than this
 constexpr std::size_t MSG_RECORD = 256; // width of a copied pile warning line
 
 void lines(int lu, std::initializer_list<std::string> ls) {
@@ -93,7 +92,6 @@ void passive_report(const double* Q, double& F, double& X) {
   if (OPT.KCAPEMB <= 0) return;
   if (INPUT.IPASM == 0) {
     F = -Q[1];
-    if (!(CAP2D.CAPPYB < PASSIVE_TOP)) return;
     const double d = std::fabs(CAP2D.CAPPYB), a = CAP2D.CAPPYA;
     const double t = d > INPUT.CAPTHK ? INPUT.CAPTHK : d, pt = d > INPUT.CAPTHK ? (d - t) * a / d : 0.0;
     if (std::fabs(F) > 0.0) X -= ((pt * t + (a - pt) * t / 3.0) * 0.5 * t) / std::fabs(F);

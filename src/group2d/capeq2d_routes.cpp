@@ -30,6 +30,7 @@
 #include "runctl/channels.h"
 #include "runctl/fieldwriters.h"
 #include "runctl/format_items.h"
+#include "runctl/runctl.h"
 #include "runctl/unitconv.h"
 
 namespace karvo {
@@ -49,12 +50,10 @@ std::string lbl(const ftext<N>& t) {
   return std::string(t.c, N);
 }
 
-// Record of the flexibility and cap response scratch files: the level and
-// up to seven reals.
+// Record of the flexibility and cap response scratch files: the level and n
+// reals.
 void level_record(int lu, int level, const double* v, int n) {
-  std::string s = fmt_x(5) + fmt_i(5, level) + fmt_x(2);
-  for (int i = 0; i < n; ++i) s += fmt_g(18, 8, v[i], true) + fmt_x(3);
-  chan_line(lu, s);
+  if (chan_is_open(lu)) chan_line(lu, scratch_record(level, v, n));
 }
 
 // A row of reals: lead blanks, then each value in width w with nd digits.
@@ -79,16 +78,13 @@ bool flexibility(capeq2d_end& e) {
   if (CASEST.KESTMD != 2) return false;
   const int ip = CASEST.IPOINT, lev = CASEST.ITLEV;
   const double load = ip >= 1 && ip <= 3 ? e.Pc[ip - 1] : 0.0;
-  const double first[4] = {load, e.U[0], e.U[1], e.U[2]};
+  double first[7] = {load, e.U[0], e.U[1], e.U[2]}, f[6] = {};
+  for (int i = 0; i < 3; ++i) f[i] = std::fabs(load) >= LOAD_TINY ? e.U[i] / load : e.U[i];
   level_record(LUCAPR, lev, first, 4);
-  if (std::fabs(load) >= LOAD_TINY) {
-    const double f[3] = {e.U[0] / load, e.U[1] / load, e.U[2] / load};
-    level_record(LUCAPR, lev, f, 3);
-    level_record(LUFLEX, lev, f, 3);
-  } else {
-    level_record(LUCAPR, lev, e.U, 3);
-    level_record(LUFLEX, lev, e.U, 3);
-  }
+  level_record(LUCAPR, lev, f, 3);
+  level_record(LUFLEX, lev, f, 3);
+  // The estimation also reads the records from memory.
+  FLXMEM.keep(ip, lev, lev, first, f, f);
   capeq2d_status("    1 ANALYSIS COMPLETED");
   return true;
 }
@@ -105,7 +101,11 @@ bool pushover(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   capeq2d_status("    1 ANALYSIS COMPLETED");
   double F_piles[3];
   result_pass(1, e.U, F_piles, istat);
-  if (PLANE_WRPUSH) PLANE_WRPUSH(CASEST.NPPTSC, PLANE_DIM, CASEST.IPOINT, CAP2D.PFACT, FC.v, UC.v);
+  if (PLANE_WRPUSH) {
+    int kp = CASEST.NPPTSC, ndim = PLANE_DIM, ip = CASEST.IPOINT;
+    double pf = CAP2D.PFACT;
+    PLANE_WRPUSH(kp, ndim, ip, pf, FC, UC);
+  }
   ENVEWR2DP();
   RUN.IPHASE = 0;
   return true;
@@ -119,19 +119,16 @@ bool target_check(bool& done) {
   cap_state_2d& c = CAP2D;
   if (c.ITSTAT <= 0) return false;
   if (c.ITSTAT == 1 || c.ITSTAT == 2) {
-    // The miss relative to the target; a target of zero is measured against
-    // the computed displacement instead (a miss of 100 % unless both are 0).
-    const double miss = std::fabs(PLAN.DCOMP - PLAN.DTARG);
-    double err = 0.0;
-    if (std::fabs(PLAN.DTARG) > LOAD_TINY) err = miss / std::fabs(PLAN.DTARG);
-    else if (std::fabs(PLAN.DCOMP) > LOAD_TINY) err = miss / std::fabs(PLAN.DCOMP);
+    // A zero target counts as reached (as in the spatial model); no target
+    // is divided by.
+    const double err = CASEST.DTARG != 0.0 ? std::fabs((CASEST.DCOMP - CASEST.DTARG) / CASEST.DTARG) : 0.0;
     chan_line(LURUN, "");
     chan_line(LURUN, fmt_x(5) + "STIFFNESS ESTIMATION, " +
                          (c.ITSTAT == 1 ? std::string(" MAX. ITER. REACHED, ") : std::string()) +
-                         " COMPUTED DEF.: " + fmt_f(11, 4, PLAN.DCOMP) + " TARGET DEF.: " +
-                         fmt_f(11, 4, PLAN.DTARG) + " ERROR(%): " + fmt_f(11, 4, err * 100.0));
+                         " COMPUTED DEF.: " + fmt_f(11, 4, CASEST.DCOMP) + " TARGET DEF.: " +
+                         fmt_f(11, 4, CASEST.DTARG) + " ERROR(%): " + fmt_f(11, 4, err * 100.0));
     if (c.ITSTAT == 2) {
-      if (err > c.TTOL / 100.0) {
+      if (err > PLAN.TTOL / 100.0) {
         capeq2d_status("    10 ANALYSIS COMPLETED");
         done = true;
         return true;
@@ -152,7 +149,7 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     FC(i) = e.Pc[i - 1];
     UC(i) = e.U[i - 1];
   }
-  if (CAP2D.ITSTAT > 0 && CAP2D.ITDOF >= 1 && CAP2D.ITDOF <= 3) PLAN.DCOMP = e.U[CAP2D.ITDOF - 1];
+  if (CAP2D.ITSTAT > 0 && PLAN.ITDOF >= 1 && PLAN.ITDOF <= 3) CASEST.DCOMP = e.U[PLAN.ITDOF - 1];
   bool done = false;
   if (!target_check(done)) return false;
   if (done) return true;
@@ -164,6 +161,7 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   REPST.KPRCUR = CASEST.KPRINT;
   REPST.NPRCUR = CASEST.NPRSTP;
   WREQSTF2D();
+  PLAN.KEQVS = 1;  // the level's springs can be reloaded
   RUN.IPHASE = 0;
   capeq2d_status("    1 ANALYSIS COMPLETED");
   return true;
@@ -300,7 +298,7 @@ void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   lines(LURUN, {"", fmt_x(10) + "NUMBER OF GLOBAL ITERATIONS = " + fmt_i(4, e.k), ""});
   chan_flush(LURUN);
   origin_records(Pfin, e.U);
-  if (CAP2D.ITDOF >= 1 && CAP2D.ITDOF <= 3) PLAN.DCOMP = e.U[CAP2D.ITDOF - 1];
+  if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 3) CASEST.DCOMP = e.U[PLAN.ITDOF - 1];
   origin_heading(LUSUM);
   origin_body(LUSUM, Pfin, e.U);
   CAPENV2D(Pfin, e.U);
@@ -341,10 +339,11 @@ void capeq2d_status(const char* line) { chan_line(LUSTAT, line); }
 
 void capeq2d_flex_failure() {
   const int lev = CASEST.ITLEV, ip = CASEST.IPOINT;
-  const double zero4[4] = {}, unit[3] = {ip == 1 ? 1.0 : 0.0, ip == 2 ? 1.0 : 0.0, ip == 3 ? 1.0 : 0.0};
-  level_record(LUCAPR, -lev, zero4, 4);
-  level_record(LUCAPR, -lev, zero4, 3);
+  const double zero[7] = {}, unit[6] = {ip == 1 ? 1.0 : 0.0, ip == 2 ? 1.0 : 0.0, ip == 3 ? 1.0 : 0.0};
+  level_record(LUCAPR, -lev, zero, 4);
+  level_record(LUCAPR, -lev, zero, 3);
   level_record(LUFLEX, lev, unit, 3);
+  FLXMEM.keep(ip, lev, -lev, zero, zero, unit);
 }
 
 void capeq2d_route(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {

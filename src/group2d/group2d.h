@@ -112,8 +112,8 @@ void ENVEWR2DP();
 // with the three-dimensional model): number of points kp, dimension ndim,
 // point ip with its factor pf, cap forces FC and displacements UC (3 entries
 // used). Wired by the analysis control; nothing is written while unset.
-using pushover_line_fn = void (*)(int kp, int ndim, int ip, double pf, const double* FC,
-                                  const double* UC);
+using pushover_line_fn = void (*)(int& kp, int& ndim, int& ip, double& pf, cap_loads& FC,
+                                  cap_loads& UC);
 extern pushover_line_fn PLANE_WRPUSH;
 
 // Cap equilibrium of one load case (kind 0) or combination (kind 1).

@@ -4,6 +4,7 @@
 
 #include "group3d/group3d.h"
 #include "group3d/results_writer.h"
+#include "model/capresults.h"
 #include "model/files.h"
 #include "model/units.h"
 #include "runctl/channels.h"
@@ -32,24 +33,32 @@ void row(report_text& t, cap_row_layout r, double a, double b, double c) {
 
 }  // namespace
 
-void cap_table_blocks(report_text& t, const cap_loads& P, const cap_loads& U, cap_row_layout r) {
+void cap_table_blocks(report_text& t, const cap_loads& P, const cap_loads& U, cap_row_layout r,
+                      const cap_marks* marks) {
   const std::string F = lab(UNITS.UNFRCK), L = lab(UNITS.UNLEN2), R = lab(UNITS.UNRAD);
   const std::string M = lab(UNITS.UNFRK3) + lab(UNITS.UNDASH) + L;
+  // Label i of a block, followed by its marker at a point.
+  auto ml = [&](int i) { return marks ? std::string(1, marks->load[i - 1]) : std::string(); };
+  auto md = [&](int i) { return marks ? std::string(1, marks->disp[i - 1]) : std::string(); };
   t.empty(2);
-  t.line("     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  t.line(marks ? "     * CONCENTRATED LOAD AT SPECIFIED POINT *" : "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
   t.empty(2);
-  t.line(std::string(11, ' ') + "VERT. LOAD," + F + "    HOR. LOAD Y," + F + "   HOR. LOAD Z," + F);
+  t.line(std::string(11, ' ') + "VERT. LOAD," + F + ml(1) + "    HOR. LOAD Y," + F + ml(2) + "   HOR. LOAD Z," + F +
+         ml(3));
   row(t, r, CVLB2K(P(1)), CVLB2K(P(2)), CVLB2K(P(3)));
   t.empty();
-  t.line(std::string(10, ' ') + "MOMENT X ," + M + "    MOMENT Y," + M + "    MOMENT Z," + M);
+  t.line(std::string(10, ' ') + "MOMENT X ," + M + ml(4) + "    MOMENT Y," + M + ml(5) + "    MOMENT Z," + M + ml(6));
   row(t, r, CVLB2K(P(4)), CVLB2K(P(5)), CVLB2K(P(6)));
   t.empty(2);
-  t.line("     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+  t.line(marks ? "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *"
+               : "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
   t.empty(2);
-  t.line(std::string(10, ' ') + "  VERTICAL ," + L + "      HORIZONTAL Y," + L + "     HORIZONTAL Z," + L);
+  t.line(std::string(10, ' ') + "  VERTICAL ," + L + md(1) + "      HORIZONTAL Y," + L + md(2) + "     HORIZONTAL Z," +
+         L + md(3));
   row(t, r, U(1), U(2), U(3));
   t.empty();
-  t.line(std::string(10, ' ') + "ANGLE ROT. X," + R + "    ANGLE ROT. Y," + R + "    ANGLE ROT. Z," + R);
+  t.line(std::string(10, ' ') + "ANGLE ROT. X," + R + md(4) + "    ANGLE ROT. Y," + R + md(5) + "    ANGLE ROT. Z," +
+         R + md(6));
   row(t, r, U(4), U(5), U(6));
 }
 
@@ -76,6 +85,23 @@ void case_cap_tables(const cap_loads& P, const cap_loads& U, int iter) {
   report_text res;
   res.empty(3);
   res.line(TABLE_L);
+  if (CAPRES.IPT > 0) {
+    // A case given at a point other than the origin: the point, the loads
+    // and the displacement there, with stars beside the given values in the
+    // results report.
+    const cap_marks marks{CAPRES.MKL.c, CAPRES.MKD.c}, blank{"      ", "      "};
+    report_text sum;
+    for (report_text* t : {&res, &sum}) {
+      const std::string LL = lab(UNITS.UNLENL);
+      t->empty(2);
+      t->line("     * POINT OF DEFINITION DISPLACEMENT/LOADS *");
+      t->empty(2);
+      t->line(std::string(10, ' ') + "  COORD. X ," + LL + "      COORD. Y ," + LL + "      COORD. Z ," + LL);
+      row(*t, case_row, CVIN2FT(CAPRES.XP(1)), CVIN2FT(CAPRES.XP(2)), CVIN2FT(CAPRES.XP(3)));
+      cap_table_blocks(*t, CAPRES.FP, CAPRES.UP, case_row, t == &res ? &marks : &blank);
+    }
+    chan_text(LUSUM, sum.str());
+  }
   cap_table_blocks(res, P, U, case_row);
   res.empty(2);
   res.text(std::string(10, ' ') + "NUMBER OF GLOBAL ITERATIONS = ");

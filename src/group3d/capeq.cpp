@@ -8,7 +8,8 @@
 // the tangent of the pile-head stiffnesses (STIFF): at least two iterations,
 // at most MAXCAP + 1. Every iteration writes its progress message, polls the
 // cancel file and logs its convergence measures; the trace file receives the
-// tangent and the vectors of every iteration. The closing pass then reports
+// tangent, the count of its head-stiffness columns whose + and - solutions
+// were redone at the larger pass count, and the vectors of every iteration. The closing pass then reports
 // the outcome (closing.cpp).
 //
 // Main thread only; the sums run the worker threads.
@@ -179,6 +180,7 @@ iter_end iterate(capeq_state& s, int& istat) {
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCUR;
   if (s.at_point) point_apply_fraction(s);
 
+  PILEST.NSTREDO = 0;
   STIFF(s.K, s.U.v, s.DU.v, s.ITER, s.KSTEP, istat);
   if (istat != 0) return iter_end::abort;
   capeq_passive(s, F, istat);
@@ -206,6 +208,8 @@ iter_end iterate(capeq_state& s, int& istat) {
     for (int j = 1; j <= 6; ++j) row += fmt_e(13, 5, s.K[cm_at(i, j, 6)]);
     chan_line(LUTRC, row);
   }
+  // Head-stiffness columns of this tangent redone at the larger pass count.
+  chan_line(LUTRC, "REDO " + fmt_i(13, PILEST.NSTREDO));
 
   double A[36];
   for (int i = 0; i < 36; ++i) A[i] = s.K[i];
@@ -278,12 +282,13 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   PILEST.KWBUF = 0;
   PYST.KCAPDIA = 0;
   CAPEQ_LAST = capeq_outcome();
+  redf_forget();
   // A cap given as a plate is analysed by the plate model (its own files
-  // and statuses).
+  // and statuses). Its outcome stays there, in its line of the status file
+  // and a warning in the results: the run goes on with the next case.
   if (OPT.NPLATE > 0) {
     const double Pc[6] = {P(1), P(2), P(3), P(4), P(5), P(6)};
-    const int st = CAPPLATE(Pc);
-    if (istat == 0) istat = st;
+    (void)CAPPLATE(Pc);
     RUN.IPHASE = 0;
     return;
   }

@@ -135,7 +135,7 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   // Normal result pass: the state at the last converged load fraction.
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
   point_result_pass(s);
-  if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6) PLAN.DCOMP = s.U(PLAN.ITDOF);
+  if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6) CASEST.DCOMP = s.U(PLAN.ITDOF);
   case_cap_tables(*s.P, s.U, s.ITER);
   if (s.TCONV < 1.0 - RUN.YMIN) {
     for (int lu : {LURES, LUSUM}) {

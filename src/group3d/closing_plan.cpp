@@ -50,8 +50,8 @@ void reached_load(capeq_state& s) {
 void target_line(bool max_iter, double e) {
   chan_line(LURUN, "");
   chan_line(LURUN, std::string("     STIFFNESS ESTIMATION, ") + (max_iter ? " MAX. ITER. REACHED, " : "") +
-                       " COMPUTED DEF.: " + fmt_f(11, 4, PLAN.DCOMP) + " TARGET DEF.: " +
-                       fmt_f(11, 4, PLAN.DTARG) + " ERROR(%): " + fmt_f(11, 4, 100.0 * e));
+                       " COMPUTED DEF.: " + fmt_f(11, 4, CASEST.DCOMP) + " TARGET DEF.: " +
+                       fmt_f(11, 4, CASEST.DTARG) + " ERROR(%): " + fmt_f(11, 4, 100.0 * e));
 }
 
 }  // namespace
@@ -120,9 +120,9 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   FC = *s.P;
   UC = s.U;
   if (PLAN.ITSTAT < 1) return false;  // single pass in target mode, or failed: the normal pass
-  PLAN.DCOMP = PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6 ? s.U(PLAN.ITDOF) : 0.0;
+  CASEST.DCOMP = PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6 ? s.U(PLAN.ITDOF) : 0.0;
   // A zero target counts as reached; no target is divided by.
-  const double e = PLAN.DTARG != 0.0 ? std::fabs((PLAN.DCOMP - PLAN.DTARG) / PLAN.DTARG) : 0.0;
+  const double e = CASEST.DTARG != 0.0 ? std::fabs((CASEST.DCOMP - CASEST.DTARG) / CASEST.DTARG) : 0.0;
   if (PLAN.ITSTAT == 1) {
     target_line(true, e);
   } else if (PLAN.ITSTAT == 2) {

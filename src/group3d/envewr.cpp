@@ -143,29 +143,27 @@ void top_tables(report_text& t, const group_set& w) {
   t.line("");
   t.empty(2);
   t.line("        * PILE TOP DISPLACEMENTS AND REACTIONS *");
-  t.empty();
-  t.empty();
-  t.line("       THE GLOBAL STRUCTURAL COORDINATE SYSTEM");
-  t.line(rule);
-  t.empty();
-  disp_heading(true);
-  values(w.G, 1, 6, false, TAG_TOP_G);
-  t.empty();
-  t.line("      FOR. X," + F + "   FOR. Y," + F + "   FOR. Z," + F + "  MOM X," + M + " MOM Y," + M +
-         " MOM Z," + M);
-  values(w.G, 7, 6, true, TAG_TOP_G);
-  stress();
+  // The tables of one set of axes.
+  auto axes = [&](bool global) {
+    const double* v = global ? w.G : w.L;
+    const int tag = global ? TAG_TOP_G : TAG_TOP_L;
+    t.line(global ? "       THE GLOBAL STRUCTURAL COORDINATE SYSTEM" : "       THE PILE COORDINATE SYSTEM (LOCAL AXES)");
+    t.line(rule);
+    t.empty();
+    disp_heading(global);
+    values(v, 1, 6, false, tag);
+    t.empty();
+    if (global)
+      t.line("      FOR. X," + F + "   FOR. Y," + F + "   FOR. Z," + F + "  MOM X," + M + " MOM Y," + M + " MOM Z," + M);
+    else
+      t.line("       AXIAL," + F + "   LAT. y," + F + "   LAT. z," + F + "  MOM x," + M + " MOM y," + M + " MOM z," + M);
+    values(v, 7, 6, true, tag);
+    stress();
+  };
   t.empty(2);
-  t.line("       THE PILE COORDINATE SYSTEM (LOCAL AXES)");
-  t.line(rule);
-  t.empty();
-  disp_heading(false);
-  values(w.L, 1, 6, false, TAG_TOP_L);
-  t.empty();
-  t.line("       AXIAL," + F + "   LAT. y," + F + "   LAT. z," + F + "  MOM x," + M + " MOM y," + M +
-         " MOM z," + M);
-  values(w.L, 7, 6, true, TAG_TOP_L);
-  stress();
+  axes(true);
+  t.empty(2);
+  axes(false);
 }
 
 // Section 1: scratch records 1 to 4, the tables of the results report, then

@@ -61,6 +61,10 @@ void STIFF(double* K, const double* U, const double* DU, int ITER, int KSTEP, in
 // of W (of P when W has no lateral translation). Returns the status of the
 // directional estimates (0 or their code). Main thread.
 int REDFPIL(const double* W, const double* P, int ITER, int TORS);
+// The estimates of REDFPIL for each direction and sense are made once and
+// kept: CAPEQ forgets them at its start (the layout may differ from the last
+// call's).
+void redf_forget();
 // Cap stiffness KR (6 x 6) of the change of the reduction factors with the
 // direction of movement: central differences of FVEC with the factors
 // assigned again at every perturbed displacement. istat (in/out).

@@ -51,6 +51,40 @@ void merge_workers(int& istat) {
   pile_run_warnings();
 }
 
+// The loop frame of both sums: S (width values) becomes the sum over the
+// pile groups of the terms that term(g, M1, M2, uh, slot, status, work)
+// leaves in group g's slot, uh being the head displacement M2 U of the
+// group; term runs on the worker threads. The slots are added in group order
+// after the loop. Returns the wall time from the loop's start to the end of
+// the sum.
+template <class Term>
+double sum_over_groups(double* S, int width, const double* U, const Term& term) {
+  for (int i = 0; i < width; ++i) S[i] = 0.0;
+  const int n = OPT.NPILE;
+  const int nthr = sum_threads();
+  const double t0 = omp_get_wtime();
+  SUM_AREA.size_for(n, width, nthr);
+  worker_begin(n);
+  double* slots = SUM_AREA.term.data();
+  axial_work* work = SUM_AREA.work.data();
+#pragma omp parallel for schedule(static) num_threads(nthr)
+  for (int g = 1; g <= n; ++g) {
+    worker_scope scope(g);
+    double M1[36], M2[36], M3[36], M4[36], uh[6];
+    PTRAN3(g, M1, M2, M3, M4);
+    MATV6(uh, M2, U, 1);
+    int st = 0;
+    term(g, M1, M2, uh, slots + std::size_t(g - 1) * std::size_t(width), st,
+         work[omp_get_thread_num()]);
+    worker_status(g) = st;
+  }
+  for (int g = 1; g <= n; ++g) {
+    const double* Sg = slots + std::size_t(g - 1) * std::size_t(width);
+    for (int i = 0; i < width; ++i) S[i] += Sg[i];
+  }
+  return omp_get_wtime() - t0;
+}
+
 }  // namespace
 
 pile_response library_pile_response() { return {PILESOL, PHSTIF}; }
@@ -61,67 +95,31 @@ void SETTHR3D(const int& nthreq, int& ncas, int& nrun, const int& nitems, const 
 }
 
 void FVEC(double* F, const double* U, int& istat) {
-  for (int i = 0; i < 6; ++i) F[i] = 0.0;
-  const int n = OPT.NPILE;
-  const int nthr = sum_threads();
-  const double t0 = omp_get_wtime();
-  SUM_AREA.size_for(n, 6, nthr);
-  worker_begin(n);
-  double* term = SUM_AREA.term.data();
-  axial_work* work = SUM_AREA.work.data();
   const pile_response resp = PILE_RESPONSE;
-#pragma omp parallel for schedule(static) num_threads(nthr)
-  for (int g = 1; g <= n; ++g) {
-    worker_scope scope(g);
-    double M1[36], M2[36], M3[36], M4[36], uh[6], Fh[6] = {};
-    double* Fg = term + std::size_t(g - 1) * 6;
-    PTRAN3(g, M1, M2, M3, M4);
-    MATV6(uh, M2, U, 1);
-    int st = 0;
-    resp.pilesol(g, Fh, uh, st, work[omp_get_thread_num()]);
-    worker_status(g) = st;
+  RUN.TPARA += sum_over_groups(F, 6, U, [&](int g, const double* M1, const double*, const double* uh,
+                                            double* Fg, int& st, axial_work& work) {
+    double Fh[6] = {};
+    resp.pilesol(g, Fh, uh, st, work);
     if (st != 0) {
       for (int i = 0; i < 6; ++i) Fg[i] = 0.0;
     } else {
       MATV6(Fg, M1, Fh, 1);
     }
-  }
-  for (int g = 1; g <= n; ++g) {
-    const double* Fg = term + std::size_t(g - 1) * 6;
-    for (int i = 0; i < 6; ++i) F[i] += Fg[i];
-  }
-  RUN.TPARA += omp_get_wtime() - t0;
+  });
   merge_workers(istat);
 }
 
 void STIFF(double* K, const double* U, const double* DU, int ITER, int KSTEP, int& istat) {
-  for (int i = 0; i < 36; ++i) K[i] = 0.0;
-  const int n = OPT.NPILE;
-  const int nthr = sum_threads();
-  const double t0 = omp_get_wtime();
-  SUM_AREA.size_for(n, 36, nthr);
-  worker_begin(n);
-  double* term = SUM_AREA.term.data();
-  axial_work* work = SUM_AREA.work.data();
   const pile_response resp = PILE_RESPONSE;
-#pragma omp parallel for schedule(static) num_threads(nthr)
-  for (int g = 1; g <= n; ++g) {
-    worker_scope scope(g);
-    double M1[36], M2[36], M3[36], M4[36], uh[6], Kh[36] = {}, KM[36];
-    PTRAN3(g, M1, M2, M3, M4);
-    MATV6(uh, M2, U, 1);
-    int st = 0;
-    resp.phstif(g, Kh, uh, DU, ITER, KSTEP, st, work[omp_get_thread_num()]);
-    worker_status(g) = st;
+  const double dt = sum_over_groups(K, 36, U, [&](int g, const double* M1, const double* M2,
+                                                  const double* uh, double* Kg, int& st,
+                                                  axial_work& work) {
+    double Kh[36] = {}, KM[36];
+    resp.phstif(g, Kh, uh, DU, ITER, KSTEP, st, work);
     // M1 Kh M2, column by column; every group is added whatever its status.
     MATV6(KM, Kh, M2, 6);
-    MATV6(term + std::size_t(g - 1) * 36, M1, KM, 6);
-  }
-  for (int g = 1; g <= n; ++g) {
-    const double* Kg = term + std::size_t(g - 1) * 36;
-    for (int i = 0; i < 36; ++i) K[i] += Kg[i];
-  }
-  const double dt = omp_get_wtime() - t0;
+    MATV6(Kg, M1, KM, 6);
+  });
   if (RUN.IPHASE == 0) RUN.TPARA += dt;
   else RUN.TPRNT += dt;
   merge_workers(istat);

@@ -7,6 +7,7 @@
 // (PFACY0, YFACY0) and the Z factors (PFACZ, YFACZ), weighted by the
 // direction cosines of the lateral cap movement.
 #include <cmath>
+#include <vector>
 
 #include "group3d/group3d.h"
 #include "model/options.h"
@@ -21,11 +22,50 @@ namespace {
 // Sense of a movement component: -1 when negative, else +1.
 double sense(double w) { return w < 0.0 ? -1.0 : 1.0; }
 
+// The estimates of one cap equilibrium, per direction (Y, Z) and sense (-, +):
+// each is a loop over all pairs of piles, and the iterations and their
+// perturbed states ask for the same four again and again. They depend on the
+// layout only, which stays as it is during a cap equilibrium.
+struct kept_estimates {
+  bool held[2][2] = {};
+  std::vector<double> pf[2][2], yf[2][2];
+};
+kept_estimates KEPT;
+
+// The estimate of direction dir (0 Y, 1 Z) for the sense of s into the
+// direction's PFAC / YFAC arrays: computed once, then copied from the kept
+// values. Returns the estimate's status (a failed one is not kept).
+int estimate(int dir, double s) {
+  const int k = s < 0.0 ? 0 : 1;
+  auto& pf = dir == 0 ? WORK.PFACY : WORK.PFACZ;
+  auto& yf = dir == 0 ? WORK.YFACY : WORK.YFACZ;
+  const int n = OPT.NPILE;
+  std::vector<double>& kp = KEPT.pf[dir][k];
+  std::vector<double>& ky = KEPT.yf[dir][k];
+  if (KEPT.held[dir][k] && kp.size() == std::size_t(n)) {
+    for (int g = 1; g <= n; ++g) {
+      pf(g) = kp[std::size_t(g - 1)];
+      yf(g) = ky[std::size_t(g - 1)];
+    }
+    return 0;
+  }
+  const int st = dir == 0 ? CSFACY(s, false) : CSFACZ(s, false);
+  if (st != 0) return st;
+  kp.resize(std::size_t(n));
+  ky.resize(std::size_t(n));
+  for (int g = 1; g <= n; ++g) {
+    kp[std::size_t(g - 1)] = pf(g);
+    ky[std::size_t(g - 1)] = yf(g);
+  }
+  KEPT.held[dir][k] = true;
+  return 0;
+}
+
 // The directional factors for movement in the senses sy, sz; the Y factors
 // are kept as PFACY0, YFACY0. Returns the estimates' status.
 int directional_factors(double sy, double sz) {
-  int st = CSFACY(sy, false);
-  if (st == 0) st = CSFACZ(sz, false);
+  int st = estimate(0, sy);
+  if (st == 0) st = estimate(1, sz);
   for (int g = 1; g <= OPT.NPILE; ++g) {
     WORK.PFACY0(g) = WORK.PFACY(g);
     WORK.YFACY0(g) = WORK.YFACY(g);
@@ -34,6 +74,11 @@ int directional_factors(double sy, double sz) {
 }
 
 }  // namespace
+
+void redf_forget() {
+  for (auto& d : KEPT.held)
+    for (bool& h : d) h = false;
+}
 
 int REDFPIL(const double* W, const double* P, int ITER, int TORS) {
   const int kredf = OPT.KREDF;

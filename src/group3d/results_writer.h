@@ -16,9 +16,18 @@ struct cap_row_layout {
   int lead, width, digits;
 };
 
+// Markers printed after the labels of the six loads and six displacements
+// of a case given at a point (cap order).
+struct cap_marks {
+  const char* load;
+  const char* disp;
+};
+
 // The load and displacement blocks of Table L (from the load heading to the
-// rotation row) for the cap load P and displacement U at the origin.
-void cap_table_blocks(report_text& t, const cap_loads& P, const cap_loads& U, cap_row_layout row);
+// rotation row) for the cap load P and displacement U at the origin; with
+// marks, the same blocks at the point of definition.
+void cap_table_blocks(report_text& t, const cap_loads& P, const cap_loads& U, cap_row_layout row,
+                      const cap_marks* marks = nullptr);
 // Table L of the results data file: heading, the six loads and the six
 // displacements in internal units.
 void cap_table_data(report_text& t, const cap_loads& P, const cap_loads& U);

@@ -13,13 +13,6 @@ struct cap_state_2d {
   int ITARG = 0;        // 1 while a stiffness-estimation level runs
   int ITSTAT = 0;       // target iteration state; -1 after a failed analysis
   double PFACT = 0.0;   // factor of the current pushover point
-
-  // --- Target iteration of a stiffness-estimation level (analysis control
-  // sets them with DTARG of the case state; the cap equilibrium writes DCOMP
-  // there) ---
-  int ITDOF = 0;        // target degree of freedom, 1..3 (0 none)
-  double TTOL = 0.0;    // tolerance of the target iteration, percent
-
   void reset() { *this = cap_state_2d(); }
 };
 

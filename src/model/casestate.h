@@ -55,6 +55,11 @@ struct case_state {
   // --- Loads along the piles of the current case or combination ---
   int KDLAXH = 0;  // 1 when an axial head load DLAXHD was built from global distributed loads
 
+  // --- Stiffness estimation (point plan writes FACTC and DTARG before a
+  // level; the group analysis writes DCOMP after it; CAPTSTF reads all three) ---
+  double FACTC[25] = {};  // FACTC(k) = FACTC[k - 1]: the case's factor list (levels, then P1..P12)
+  double DTARG = 0.0;     // target displacement of the current level
+  double DCOMP = 0.0;     // displacement of the target degree of freedom found by the last analysis
 
   // Copies the controls of load case ic (1..NLCASE) from the case tables of
   // the input, with KEST = LCTYPE(ic, 2), RFBEND = RFSHEAR = 1, and KLOAD /

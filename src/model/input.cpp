@@ -197,7 +197,7 @@ input_tables::input_tables()
 void input_tables::reset() {
   TITLE = text80();
   TITLE2 = text80();
-  CAPLEN = CAPWID = CAPTHK = CAPDEQ = 0.0;
+  CAPLEN = CAPWID = CAPTHK = CAPDEQ = CAPWRD = 0.0;
   IPASM = NPASIN = IPASMD = 0;
   K50 = FULT = YMAX = 0.0;
   PLX0 = PLY0 = PLE = PLNU = 0.0;

@@ -69,6 +69,7 @@ struct input_tables {
   // --- Section 3, pile cap (reader; lengths feet / metres, converted) ---
   double CAPLEN = 0, CAPWID = 0, CAPTHK = 0;  // cap length along Y, width along Z, thickness along X
   double CAPDEQ = 0;                          // equivalent diameter of the cap
+  double CAPWRD = 0;  // cap width as read (converted), kept when the preparation widens CAPWID
   int IPASM = 0;    // passive resistance: 0 equivalent load, other equivalent springs (0 when absent)
   int NPASIN = 0;   // increments of the passive resistance (2 when absent)
   int IPASMD = 0;   // passive soil model: 0 soil data, 1 FHD from parameters, other FHD given

@@ -5,8 +5,9 @@
 // One instance, PLAN. Written by the analysis control on the main thread,
 // between group analyses; read by the group analyses of both dimensions. The
 // group analysis of a stiffness level writes DCOMP and ITSTAT back. The
-// counters of the plan (NPOINT, IPOINT, ITLEV, NITPT, KESTMD, IPUSH, KCAPR)
-// live in the current-case state (casestate.h).
+// counters of the plan (NPOINT, IPOINT, ITLEV, NITPT, KESTMD, IPUSH, KCAPR),
+// the case's factor list FACTC, the target DTARG and the displacement found
+// DCOMP live in the current-case state (casestate.h).
 #pragma once
 
 #include <cstdio>
@@ -40,7 +41,6 @@ struct plan_vector {
 
 struct point_plan_state {
   // --- Copied from the case (never cleared between cases) ---
-  plan_vector<double, MXPFACT> FACTC;  // the case's factor list (KEST > 0): levels, then P1..P12
   plan_vector<double, MXPFACT> PFACTC; // pushover factors of the case
   plan_vector<int, NPHOLD> IPHOLDC;    // hold flags: 1..6 cap load components, 7 distributed loads, 8 soil movements; 0 scaled
 
@@ -51,10 +51,8 @@ struct point_plan_state {
   int ITSCAL = 0;       // non-zero: a level scales only the target component
   int ITSTAT = 0;       // target iteration: 3 single pass, 0 single pass in target mode / target met,
                         // 2 more iterations may follow, 1 last iteration, -1 failed analysis
-  double DTARG = 0.0;   // target displacement of the level (length or radians)
   double TTOL = 1.0;    // tolerance of the target iteration, percent
   double TFACT = 0.0;   // factor of the current level, then of the current target iteration
-  double DCOMP = 0.0;   // displacement of the target degree of freedom found by the last analysis
   int KEQVS = 0;        // 1 when the last analysis ran the equivalent-stiffness pass (group analysis)
 
   // --- Target history of the current level, ascending factors ---

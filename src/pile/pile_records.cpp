@@ -52,20 +52,22 @@ double field_real(std::string_view f) {
 
 int field_int(std::string_view f) { return static_cast<int>(std::lround(field_real(f))); }
 
+// Names of the pile-head values 1..13 in global axes and in pile axes.
+constexpr const char* TOP_NAME_G[14] = {"",       "DISP. X", "DISP. Y", "DISP. Z", "ROT. X",
+                                        "ROT. Y", "ROT. Z",  "FOR. X",  "FOR. Y",  "FOR. Z",
+                                        "MOM X",  "MOM Y",   "MOM Z",   "STRESS"};
+constexpr const char* TOP_NAME_L[14] = {"",       "DISP. x", "DISP. y", "DISP. z", "ROT. x",
+                                        "ROT. y", "ROT. z",  "AXIAL",   "LAT. y",  "LAT. z",
+                                        "MOM x",  "MOM y",   "MOM z",   "STRESS"};
+
 // General 12-column field of 5 digits (records 1 to 4).
 void g12(report_text& t, double x) { t.field(fmt_g(12, 5, x, true), x); }
 
 }  // namespace
 
 std::string value_tag_name(int tag) {
-  static const char* const TOP[14] = {"",        "DISP. X",  "DISP. Y", "DISP. Z", "ROT. X",
-                                      "ROT. Y",  "ROT. Z",   "FOR. X",  "FOR. Y",  "FOR. Z",
-                                      "MOM X",   "MOM Y",    "MOM Z",   "STRESS"};
-  static const char* const LOC[14] = {"",      "DISP. x", "DISP. y", "DISP. z", "ROT. x",
-                                      "ROT. y", "ROT. z", "AXIAL",   "LAT. y",  "LAT. z",
-                                      "MOM x",  "MOM y",  "MOM z",   "STRESS"};
-  if (tag > TAG_TOP_L && tag <= TAG_TOP_L + 13) return std::string("PILE TOP ") + LOC[tag - TAG_TOP_L];
-  if (tag > TAG_TOP_G && tag <= TAG_TOP_G + 13) return std::string("PILE TOP ") + TOP[tag - TAG_TOP_G];
+  if (tag > TAG_TOP_L && tag <= TAG_TOP_L + 13) return std::string("PILE TOP ") + TOP_NAME_L[tag - TAG_TOP_L];
+  if (tag > TAG_TOP_G && tag <= TAG_TOP_G + 13) return std::string("PILE TOP ") + TOP_NAME_G[tag - TAG_TOP_G];
   if (tag >= 1 && tag <= NQ_ALONG) return along_name(tag);
   return "DEPTH";
 }

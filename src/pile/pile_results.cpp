@@ -200,9 +200,20 @@ void clear_pile_results(int g, int T, int phase) {
   for (int j = 1; j <= 13; ++j) WORK.PTOPL(g, j) = WORK.PTOPG(g, j) = 0.0;
 }
 
+namespace {
+// The envelopes describe the load cases and combinations: a pushover point
+// stores its results without entering them.
+bool enters_envelope() { return CASEST.IPUSH <= 0; }
+}  // namespace
+
 void ALNGENV(int g, int n, double, double, const double* R) {
   if (n < HEAD) return;
   if (n > NSLOT) n = NSLOT;
+  if (!enters_envelope()) {
+    for (int s = HEAD; s <= n; ++s)
+      for (int q = 1; q <= NQ; ++q) WORK.PRES(g, s, q) = cell(R, s, q);
+    return;
+  }
   if (CASEST.NENVS == 1)
     for (int s = HEAD; s <= n; ++s)
       for (int q = 1; q <= NQ; ++q) WORK.PRESMX(g, s, q) = WORK.PRESMN(g, s, q) = cell(R, s, q);
@@ -225,7 +236,11 @@ void TOPENV(int g, double S, const double* ug, const double* ul, const double* F
     G[j + 6] = Fg[j - 1];
   }
   L[13] = G[13] = S;
+  const bool env = enters_envelope();
   for (int j = 1; j <= 13; ++j) {
+    WORK.PTOPL(g, j) = L[j];
+    WORK.PTOPG(g, j) = G[j];
+    if (!env) continue;
     if (CASEST.NENVS == 1) {
       WORK.PTOPLX(g, j) = WORK.PTOPLN(g, j) = L[j];
       WORK.PTOPGX(g, j) = WORK.PTOPGN(g, j) = G[j];
@@ -234,8 +249,6 @@ void TOPENV(int g, double S, const double* ug, const double* ul, const double* F
     if (L[j] < WORK.PTOPLN(g, j)) WORK.PTOPLN(g, j) = L[j];
     if (G[j] > WORK.PTOPGX(g, j)) WORK.PTOPGX(g, j) = G[j];
     if (G[j] < WORK.PTOPGN(g, j)) WORK.PTOPGN(g, j) = G[j];
-    WORK.PTOPL(g, j) = L[j];
-    WORK.PTOPG(g, j) = G[j];
   }
 }
 

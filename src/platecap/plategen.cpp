@@ -98,22 +98,24 @@ int refused(const std::string& why) {
 // PLATEGEN: the generated plate model of the rectangular cap.
 //   P (in) cap loads at the cap origin: forces along X (vertical), Y, Z, then
 //     the moments about X, Y, Z, internal units
-// Reads the cap and plate cap data of INPUT (the cap width as read, not an
-// effective width), NPILE and the pile-group table of WORK, the case controls
-// DTINI, DTMINC, MAXCAP, TOLCAP; writes the plate file list, the plate data
+// Reads the cap and plate cap data of INPUT (the cap width as read, CAPWRD,
+// not the effective width that the preparation puts in CAPWID), NPILE and
+// the pile-group table of WORK, the case controls DTINI, DTMINC, MAXCAP,
+// TOLCAP; writes the plate file list, the plate data
 // file and the plate keyword file. Returns 0, the status of SLABNAM,
 // ST_PLATE_DATA (a cap or mesh that cannot be meshed) or ST_PLATE_FILE.
 int PLATEGEN(const double (&P)[6]) {
   const input_tables& in = INPUT;
   const int nx = in.PLNX, ny = in.PLNY, npile = OPT.NPILE;
+  const double wid = in.CAPWRD;
   if (nx < 1 || ny < 1 || nx > 1000 || ny > 1000)
     return refused("THE ELEMENTS ALONG THE LENGTH AND THE WIDTH MUST BE 1 TO 1000");
-  if (!(in.CAPLEN > 0.0) || !(in.CAPWID > 0.0) || !std::isfinite(in.CAPLEN) || !std::isfinite(in.CAPWID))
+  if (!(in.CAPLEN > 0.0) || !(wid > 0.0) || !std::isfinite(in.CAPLEN) || !std::isfinite(wid))
     return refused("THE CAP LENGTH AND WIDTH MUST BE POSITIVE");
   const int npoin = (2 * nx + 1) * (ny + 1) + ny * (nx + 1), nelem = nx * ny;
   // Mesh: nodes by repeated addition, X along the length, Y along the width.
-  const double hx = (in.CAPLEN / nx) * 0.5, hy = (in.CAPWID / (-ny)) * 0.5;
-  const double x0 = in.PLX0 - 0.5 * in.CAPLEN, y0 = 0.5 * in.CAPWID - in.PLY0;
+  const double hx = (in.CAPLEN / nx) * 0.5, hy = (wid / (-ny)) * 0.5;
+  const double x0 = in.PLX0 - 0.5 * in.CAPLEN, y0 = 0.5 * wid - in.PLY0;
   std::vector<double> X, Y;
   double y = y0;
   for (int j = 1; j <= ny + 1; ++j) {
@@ -133,7 +135,7 @@ int PLATEGEN(const double (&P)[6]) {
   }
   // Loads about the centre of the cap.
   const double yc = in.PLX0, zc = -in.PLY0;
-  const std::vector<load_point> loads = cap_load_points(P, yc, zc, in.CAPLEN, in.CAPWID);
+  const std::vector<load_point> loads = cap_load_points(P, yc, zc, in.CAPLEN, wid);
   const int nclod = static_cast<int>(loads.size());
 
   // Step 6: the names and the two files.
@@ -152,9 +154,12 @@ int PLATEGEN(const double (&P)[6]) {
   for (int v : {npoin, nelem, 1, 8, 2, 0, 0, 0, 0, 0, nclod, 0, 0, 0, npile, 1}) s += fmt_i(8, v);
   chan_line(LUGDAT, s);
   const case_state& c = CASEST;
+  // The keyword file shows the increments with four decimals; the data file
+  // keeps every digit, so that an increment below 0.00005 does not become a
+  // zero that the plate analysis would refuse.
   const std::string time = fmt_f(10, 4, c.DTINI) + fmt_f(10, 4, 0.0) + fmt_f(10, 4, 1.0) + fmt_f(10, 4, c.DTMINC) +
                            fmt_i(10, c.MAXCAP) + fmt_e(13, 5, c.TOLCAP);
-  chan_line(LUGDAT, time);
+  chan_line(LUGDAT, real(c.DTINI) + real(0.0) + real(1.0) + real(c.DTMINC) + fmt_i(10, c.MAXCAP) + real(c.TOLCAP));
   // Steps 11 and 12: elements.
   key("ELEMENT_DATA");
   key("QUAD8  REDUCED_INTEGRATION");

@@ -176,7 +176,10 @@ void OPENFL(int& istat) {
   check_kinds(f);
   check_inputs_distinct(f);
 
-  // Step 3: the files that stay open for the whole run.
+  // Step 3: the files that stay open for the whole run. Buffered besides the
+  // results and data files: the load-transfer report and (step 5) the axial
+  // load distribution file, whose generated curves come in many lines; the
+  // curve generation flushes them after each curve.
   open_input(f, LUINP, 5);
   open_output(f, LUECHO, 6, open_kind::keep);
   open_output(f, LURES, 7, open_kind::keep, true);
@@ -185,7 +188,7 @@ void OPENFL(int& istat) {
   open_output(f, LURUN, 10, open_kind::keep);
   open_output(f, LUSTAT, 11, open_kind::keep);
   open_output(f, LUDATA, 12, open_kind::keep, true);
-  open_output(f, LUTRAN, 14, open_kind::keep);
+  open_output(f, LUTRAN, 14, open_kind::keep, true);
   open_input(f, LUMPHI, LINE_MPHI);
   if (f.code != ST_OK) {
     report_fault(f, istat);
@@ -197,7 +200,7 @@ void OPENFL(int& istat) {
 
   // Step 5: trace, axial distribution, diagnostic and summary scratch files.
   open_output(f, LUTRC, 22, open_kind::keep);
-  open_output(f, LUAXLD, 23, open_kind::keep);
+  open_output(f, LUAXLD, 23, open_kind::keep, true);
   open_output(f, LUDIAG, 25, open_kind::keep);
   open_output(f, LUSUMS, 26, open_kind::emptied);
   if (f.code != ST_OK) {

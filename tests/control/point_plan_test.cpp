@@ -263,7 +263,7 @@ TEST_F(point_plan, AStiffnessLevelReachesItsTargetDeflection) {
   // The level's loads are the case's times its factor 2.
   EXPECT_NEAR(PLAN.THFACT(2) * 2.0 * uy, PLAN.THDISP(2), 1e-12);
   EXPECT_EQ(PLAN.NTHIST, 2);
-  EXPECT_NEAR(PLAN.DTARG, 2.0 * target, 1e-15);
+  EXPECT_NEAR(CASEST.DTARG, 2.0 * target, 1e-15);
   // The level's last analysis ran at the factor that meets the target.
   const std::vector<std::string> sta = file("sta");
   std::vector<std::string> tail;
@@ -277,7 +277,7 @@ TEST_F(point_plan, AStiffnessLevelReachesItsTargetDeflection) {
   EXPECT_EQ(tail[4], "      STIFFNESS ESTIMATION, ITER :     2 FACTOR : " + fmt_f(12, 5, 2.0 * target / (2.0 * uy)));
   EXPECT_EQ(tail[5], "    1 ANALYSIS COMPLETED");
   EXPECT_EQ(tail[6], "    1 ANALYSIS COMPLETED");  // the final point under the case's loads
-  EXPECT_NEAR(PLAN.DCOMP, uy, 1e-12);                // the final point: factor 1
+  EXPECT_NEAR(CASEST.DCOMP, uy, 1e-12);                // the final point: factor 1
   EXPECT_EQ(PLAN.ITARG, 0);
   // The level was reloaded: its diagnostic line, no failed line.
   // (the equivalent stiffness at the origin writes its group blocks after it).

@@ -8,6 +8,7 @@
 
 #include "control/control_parts.h"
 #include "group3d/group3d.h"
+#include "model/casestate.h"
 #include "model/files.h"
 #include "model/options.h"
 #include "model/pointplan.h"
@@ -48,7 +49,7 @@ TEST(TargetIteration, FactorFromTheHistory) {
       PLAN.THDISP(PLAN.NTHIST) = p.d;
       PLAN.THFACT(PLAN.NTHIST) = p.f;
     }
-    PLAN.DTARG = c.target;
+    CASEST.DTARG = c.target;
     EXPECT_EQ(TFACTUPD(), c.steered);
     EXPECT_NEAR(PLAN.TFACT, c.factor, 1e-14) << c.history.size();
     for (std::size_t k = 0; k < c.factors_after.size(); ++k)

@@ -166,6 +166,7 @@ TEST_F(PileGroups, CapOptionsAndEffectiveWidth) {
   echo_cap_options();
   effective_cap_width();
   EXPECT_EQ(INPUT.CAPWID, 6.0);
+  EXPECT_EQ(INPUT.CAPWRD, 4.0);  // the width as read, for the plate model of the cap
   v = lines(LUECHO);
   EXPECT_EQ(v[8], "     EQ. DIAMETER (  M ) =    6.000    ");
   EXPECT_EQ(v[10], "     * PILE CAP IS EMBEDDED AND PASSIVE EARTH");

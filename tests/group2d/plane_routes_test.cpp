@@ -11,6 +11,7 @@
 #include "group2d/group2d.h"
 #include "model/capresults.h"
 #include "model/capstate2d.h"
+#include "model/casestate.h"
 #include "model/curvetab.h"
 #include "model/files.h"
 #include "model/input.h"
@@ -30,15 +31,15 @@ struct pushover_line {
   int calls = 0, kp = 0, ndim = 0, ip = 0;
   double pf = 0.0, FC[3] = {}, UC[3] = {};
 } PUSH;
-void record_pushover(int kp, int ndim, int ip, double pf, const double* FC, const double* UC) {
+void record_pushover(int& kp, int& ndim, int& ip, double& pf, cap_loads& FC, cap_loads& UC) {
   ++PUSH.calls;
   PUSH.kp = kp;
   PUSH.ndim = ndim;
   PUSH.ip = ip;
   PUSH.pf = pf;
   for (int i = 0; i < 3; ++i) {
-    PUSH.FC[i] = FC[i];
-    PUSH.UC[i] = UC[i];
+    PUSH.FC[i] = FC(i + 1);
+    PUSH.UC[i] = UC(i + 1);
   }
 }
 
@@ -74,13 +75,16 @@ class plane_routes : public pile_test {
     CASEST.ILC = 1;
     INPUT.NLCASE = 1;
     PUSH = pushover_line();
+    saved_wrpush_ = PLANE_WRPUSH;
     PLANE_WRPUSH = record_pushover;
   }
   void TearDown() override {
-    PLANE_WRPUSH = nullptr;
+    PLANE_WRPUSH = saved_wrpush_;
     for (int lu : EXTRA) chan_close(lu);
     pile_test::TearDown();
   }
+
+  pushover_line_fn saved_wrpush_ = nullptr;
 
   int run(double p1, double p2, double p3, cap_loads& FC, cap_loads& UC) {
     int kind = 0, kpy = 0, st = 0;
@@ -182,8 +186,8 @@ TEST_F(plane_routes, PushoverPointReportsTheConvergedLoadsInBalance) {
 
 TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
   CAP2D.ITARG = 1;
-  CAP2D.ITDOF = 1;
-  CAP2D.TTOL = 1.0;
+  PLAN.ITDOF = 1;
+  PLAN.TTOL = 1.0;
   const double p = 1000.0, u = p / (2 * KAX);
   struct row {
     int itstat;
@@ -197,7 +201,7 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
       {2, u * 1.005, "    1 ANALYSIS COMPLETED", 0, true, false},
       {1, u * 1.5, "    1 ANALYSIS COMPLETED", 1, true, false},    // last iteration: kept as it is
       {3, 0.0, "    1 ANALYSIS COMPLETED", 0, true, false},
-      {2, 0.0, "    10 ANALYSIS COMPLETED", 2, false, false},     // a target of 0: no division
+      {2, 0.0, "    1 ANALYSIS COMPLETED", 0, true, false},       // a target of 0 counts as reached
       {0, u, "    1 ANALYSIS COMPLETED", 0, false, true},
   };
   for (const row& r : rows) {
@@ -205,12 +209,13 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
     for (int lu : {LUSTAT, LUEQVS, LURES, LURUN})
       chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
     CAP2D.ITSTAT = r.itstat;
-    PLAN.DTARG = r.target;
-    PLAN.DCOMP = -1.0;
+    PLAN.KEQVS = 0;
+    CASEST.DTARG = r.target;
+    CASEST.DCOMP = -1.0;
     ASSERT_EQ(run(p), 0);
     EXPECT_EQ(lines(LUSTAT), std::vector<std::string>{r.status});
     EXPECT_EQ(CAP2D.ITSTAT, r.itstat_after);
-    EXPECT_NEAR(PLAN.DCOMP, u, 1e-12);
+    EXPECT_NEAR(CASEST.DCOMP, u, 1e-12);
     const auto eq = lines(LUEQVS);
     const auto log = text(LURUN);
     EXPECT_EQ(log.find("nan"), std::string::npos);
@@ -218,6 +223,7 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
     EXPECT_EQ(find(lines(LURES), "     * TABLE L *") >= 0, r.tables);
     if (!r.matrix) {
       EXPECT_TRUE(eq.empty());
+      EXPECT_EQ(PLAN.KEQVS, 0);
       continue;
     }
     ASSERT_GE(eq.size(), 4u);
@@ -231,21 +237,22 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
     EXPECT_NEAR(s12, 0.0, 1e-4 * KAX);
     EXPECT_NEAR(s13, 0.0, 1e-4 * KAX);
     EXPECT_EQ(eq[4], "* PILE GROUP *     1");
+    EXPECT_EQ(PLAN.KEQVS, 1);
     EXPECT_NEAR(WORK.EQSTFT(1, 2), KAX, 1e-9 * KAX);
   }
 }
 
 TEST_F(plane_routes, PlainAnalysisReportsThePartialLoadAndItsTables) {
   CASEST.DTINI = 0.25;
-  CAP2D.ITDOF = 0;
-  PLAN.DCOMP = 7.0;
+  PLAN.ITDOF = 0;
+  CASEST.DCOMP = 7.0;
   OPT.KREDF = 4;
   CASEST.KPRINT = 1;
   const double p = 2.0 * KAX * DEND / 0.7;
   cap_loads FC, UC;
   ASSERT_EQ(run(p, 0.0, 0.0, FC, UC), 0);
   EXPECT_EQ(lines(LUSTAT), std::vector<std::string>{"    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD"});
-  EXPECT_EQ(PLAN.DCOMP, 7.0);  // no target degree: left alone
+  EXPECT_EQ(CASEST.DCOMP, 7.0);  // no target degree: left alone
   EXPECT_EQ(CASEST.NENVS, 2);
   const auto res = lines(LURES);
   const int t = find(res, "     * TABLE L *   COMPUTATION ON PILE CAP");

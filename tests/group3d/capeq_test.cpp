@@ -37,6 +37,7 @@ struct springs {
   bool plastic = false;         // beyond the limit the axial force stays at its limit value
   bool no_closure = false;      // beyond the limit: a lateral solution that does not close
   int cancel_after = 0;         // write 1 into the cancel file after this many force calls
+  bool redo = false;            // group g's head stiffness reports g redone columns
 };
 springs SPR;
 int FORCE_CALLS = 0;
@@ -53,7 +54,8 @@ void spring_pilesol(int g, double* F, const double* uh, int&, axial_work&) {
   HEADS[std::size_t(g)].assign(uh, uh + 6);
 }
 
-void spring_phstif(int, double* K, const double* uh, const double*, int, int, int&, axial_work&) {
+void spring_phstif(int g, double* K, const double* uh, const double*, int, int, int&, axial_work&) {
+  if (SPR.redo) PILEST.NSTREDO.add(g);
   const double f = uh[0] > SPR.limit ? SPR.stiff_factor : 1.0;
   for (int i = 0; i < 36; ++i) K[i] = 0.0;
   for (int i = 0; i < 6; ++i) K[i * 7] = -f * SPR.k[i];
@@ -347,6 +349,31 @@ TEST_F(capeq_test, TheCancelPollStopsTheAnalysisInTheMiddle) {
   const auto prg = file("prg");
   ASSERT_GE(prg.size(), 2u);
   EXPECT_EQ(prg[1], " STEP:    1 TCUR:    1.0000 ITERATION:    2");
+}
+
+TEST_F(capeq_test, TheTraceCountsTheRedoneHeadStiffnessColumnsOfEachTangent) {
+  // Three piles reporting 1, 2 and 3 redone columns at every tangent: each
+  // iteration's trace shows the 6 of its own tangent, after the six rows of
+  // the tangent, never a sum over the iterations.
+  for (int g = 1; g <= 3; ++g) pile_at(g, 0.0, 2.0 * g);
+  SPR.k[3] = SPR.k[4] = SPR.k[5] = 10.0;
+  SPR.redo = true;
+  PILEST.NSTREDO = 40;  // left over from an earlier pass: not this analysis's count
+  cap_loads P;
+  P(1) = 300.0;
+  int st = 0;
+  solve(P, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(CAPEQ_LAST.ITER, 2);
+  const auto trc = file("trc");
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < trc.size(); ++i)
+    if (trc[i].rfind("REDO ", 0) == 0) at.push_back(i);
+  ASSERT_EQ(at.size(), 2u);
+  for (std::size_t i : at) {
+    EXPECT_EQ(trc[i], "REDO             6");
+    EXPECT_EQ(trc[i - 1].substr(0, 5), "SS  6");
+  }
 }
 
 TEST_F(capeq_test, ConvergenceRulesOfTheIterations) {

@@ -2,7 +2,9 @@
 // and the force and stiffness sums with the single-pile solution: the same
 // numbers to the bit on one thread and on eight.
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -12,8 +14,10 @@
 #include "model/runstate.h"
 #include "pile/pilesol.h"
 #include "model/options.h"
+#include "model/prepared.h"
 #include "model/storage.h"
 #include "prep_fixture.h"
+#include "soil/soil.h"
 #include "runctl/rundir.h"
 
 namespace karvo {
@@ -87,6 +91,52 @@ TEST_F(reduction_test, FactorsCombineByTheDirectionOfTheCapMovement) {
   expect_weights(std::sqrt(0.5), std::sqrt(0.5));
 }
 
+// Directional estimates kept through a cap equilibrium: two piles in line
+// along Y at three diameters (hand values: leading 0.70 3^0.26 = 0.93143,
+// trailing 0.48 3^0.38 = 0.72870). A reversal of the movement swaps them, the
+// kept estimates equal fresh ones, and a new layout needs redf_forget.
+TEST_F(reduction_test, EstimatesOfEachSenseAreKeptAndEqualFreshOnes) {
+  const double B = 24.0;
+  OPT.NDIM = 3;
+  OPT.KREDF = 1;
+  PREP.DIATOP(1, 1) = B;
+  for (int g = 1; g <= 2; ++g) {
+    WORK.IPROP(g) = 1;
+    WORK.NOPILE(g) = 1.0;
+    WORK.YCOOR(g) = 3.0 * B * (g - 1);
+    WORK.ZCOOR(g) = 0.0;
+  }
+  redf_forget();
+  const double zero[6] = {};
+  const double ahead[6] = {0, 1.0, 0, 0, 0, 0}, back[6] = {0, -1.0, 0, 0, 0, 0};
+  struct step {
+    const double* W;
+    double f1, f2;  // Y factors of piles 1 and 2
+  };
+  const step steps[] = {{ahead, 0.72870, 0.93143}, {back, 0.93143, 0.72870}, {ahead, 0.72870, 0.93143},
+                        {back, 0.93143, 0.72870}};
+  for (const step& st : steps) {
+    ASSERT_EQ(REDFPIL(st.W, zero, 1, 0), 0);
+    EXPECT_NEAR(WORK.PFACY0(1), st.f1, 5e-5);
+    EXPECT_NEAR(WORK.PFACY0(2), st.f2, 5e-5);
+    // Pure Y movement: the combined factors are the Y ones.
+    EXPECT_EQ(WORK.PFACY(1), WORK.PFACY0(1));
+    const double kept[2] = {WORK.PFACY0(1), WORK.PFACY0(2)}, kept_z[2] = {WORK.PFACZ(1), WORK.PFACZ(2)};
+    ASSERT_EQ(CSFACY(st.W[1], false), 0);
+    ASSERT_EQ(CSFACZ(1.0, false), 0);
+    for (int g = 1; g <= 2; ++g) {
+      EXPECT_EQ(kept[g - 1], WORK.PFACY(g)) << g;
+      EXPECT_EQ(kept_z[g - 1], WORK.PFACZ(g)) << g;
+    }
+  }
+  // Beyond eight diameters: no reduction, once the kept estimates are forgotten.
+  WORK.YCOOR(2) = 8.5 * B;
+  redf_forget();
+  ASSERT_EQ(REDFPIL(ahead, zero, 1, 0), 0);
+  EXPECT_EQ(WORK.PFACY0(1), 1.0);
+  EXPECT_EQ(WORK.PFACY0(2), 1.0);
+}
+
 // The three-dimensional example run by the engine in this process on one
 // thread and on four (one per pile): the cap displacement and every pile's
 // head forces of the result pass equal to the bit.
@@ -114,6 +164,7 @@ class example_threads : public test::run_dir {
     PILE_RESPONSE = library_pile_response();
     test::run_dir::TearDown();
   }
+  std::string last_log_line;
   std::vector<double> run_with_threads(int nthreads) {
     std::string deck = test::read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group3d_soft_clay_sand.inp");
     // The requested thread count is the third integer control of the case.
@@ -130,13 +181,25 @@ class example_threads : public test::run_dir {
     for (int g = 1; g <= 4; ++g) v.insert(v.end(), HEAD_FORCES[g], HEAD_FORCES[g] + 6);
     const auto sta = test::read_lines(dir_ / "t.sta");
     EXPECT_TRUE(!sta.empty() && sta.back() == "    1 ANALYSIS COMPLETED");
+    last_log_line = test::read_lines(dir_ / "t.run").back();
     return v;
   }
 };
 
 TEST_F(example_threads, OneAndFourThreadsGiveTheSameNumbers) {
+  // The process offers 6 threads (as a host may set): each run reports its
+  // own peak over those 6 and leaves the process at 6, the run on one thread
+  // as much as the run on four.
+  const int host = omp_get_max_threads();
+  omp_set_num_threads(6);
   const std::vector<double> one = run_with_threads(1);
+  EXPECT_EQ(last_log_line, "     Number Processors :  1/ 6");
+  EXPECT_EQ(omp_get_max_threads(), 6);
   const std::vector<double> four = run_with_threads(4);
+  const int used = std::min(4, omp_get_num_procs());
+  EXPECT_EQ(last_log_line, "     Number Processors :  " + std::to_string(used) + "/ 6");
+  EXPECT_EQ(omp_get_max_threads(), 6);
+  omp_set_num_threads(host);
   ASSERT_EQ(one.size(), four.size());
   EXPECT_GT(std::fabs(one[0]), 0.0);  // the cap settles
   double sumx = 0.0;

@@ -71,6 +71,25 @@ TEST_F(results, TwoCasesAndTheirEnvelopes) {
   }
 }
 
+// A pushover point stores its results but leaves the envelopes of the
+// series as the load cases made them.
+TEST_F(results, APushoverPointStaysOutOfTheEnvelopes) {
+  CASEST.NENVS = 1;
+  solve(1, 0.01, 0.001, 0.004, 0.0, 50.0, 3.0);
+  CASEST.NENVS = 2;
+  CASEST.IPUSH = 1;
+  solve(1, 0.05, 0.0, 0.02, 0.0, 500.0, 0.0);
+  CASEST.IPUSH = 0;
+  EXPECT_EQ(WORK.PTOPL(1, 2), 0.05);
+  EXPECT_EQ(WORK.PTOPL(1, 7), 500.0);
+  EXPECT_EQ(WORK.PTOPLX(1, 2), 0.01);
+  EXPECT_EQ(WORK.PTOPGX(1, 7), 50.0);
+  EXPECT_EQ(WORK.PTOPLN(1, 7), 50.0);
+  EXPECT_EQ(WORK.PRES(1, 4, 2), 0.05);
+  EXPECT_EQ(WORK.PRESMX(1, 4, 2), 0.01);
+  EXPECT_EQ(WORK.PRESMN(1, 4, 18), 50.0);
+}
+
 TEST_F(results, NoClosureLeavesZeroedRowsAndTheWarning) {
   CASEST.NENVS = 1;
   for (int s = 4; s <= T; ++s)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -34,6 +35,10 @@ class plate_on_piles : public pile_test {
 
   void SetUp() override {
     pile_test::SetUp();
+    // The solver brings its scratch files back to their start by their bare
+    // names: they belong in the test's directory.
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
     PLATE.reset();
     // Elastic subgrade without a limit, constant modulus (code 12).
     profile({{0.0, 60.0, 12, 0, 0, 9, 9, 0, 0, KS, KS}});
@@ -57,8 +62,10 @@ class plate_on_piles : public pile_test {
     close_plate_files();
     chan_close_all();
     PLATE.reset();
+    std::filesystem::current_path(old_);
     pile_test::TearDown();
   }
+  std::filesystem::path old_;
 
   std::string path(const char* name) const { return (dir_ / name).string(); }
 

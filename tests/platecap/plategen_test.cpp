@@ -43,6 +43,7 @@ class plate_gen : public test::plate_dir {
     INPUT.reset();
     CASEST.reset();
     int st = 0;
+    FREEPIL(st);  // a test of another fixture may have left the tables allocated
     ALLOCPIL(st);
     ASSERT_EQ(st, ST_OK);
     FILES.FNINP = "deck.inp";
@@ -53,7 +54,8 @@ class plate_gen : public test::plate_dir {
     // along Y and 4 along Z, on four piles.
     input_tables& in = INPUT;
     in.CAPLEN = 120.0;
-    in.CAPWID = 96.0;
+    in.CAPWRD = 96.0;
+    in.CAPWID = std::hypot(120.0, 96.0);  // the effective width of a 3-D model
     in.CAPTHK = 36.0;
     in.PLNX = 4;
     in.PLNY = 2;
@@ -103,6 +105,7 @@ class plate_gen : public test::plate_dir {
 // P about the cap origin, torsion included, and lie at most 0.45 of the
 // smaller plan dimension from the cap's centre (6, 4).
 TEST_F(plate_gen, GeneratedLoadsReproduceTheSixCapLoads) {
+  CASEST.DTMINC = 2.0E-5;  // four decimals would make it 0, a time line the analysis refuses
   ASSERT_EQ(CAPPLATE(P), ST_OK);
   // No heading, no plot line, no analysis on this road.
   EXPECT_TRUE(file("deck.plt").empty());
@@ -122,7 +125,9 @@ TEST_F(plate_gen, GeneratedLoadsReproduceTheSixCapLoads) {
   EXPECT_EQ(nelem, 8);
   EXPECT_EQ(nclod, 9);
   EXPECT_EQ(ctl[14], 4.0);
-  EXPECT_EQ(d[2], "    0.5000    0.0000    1.0000    0.0100        10  0.10000E-04");
+  EXPECT_EQ(numbers(d[2]), (std::vector<double>{0.5, 0.0, 1.0, 2.0E-5, 10.0, 1.0E-5}));
+  const std::vector<std::string> key = file("deck.pky");
+  EXPECT_EQ(key[key.size() - 3], "    0.5000    0.0000    1.0000    0.0000        10  0.10000E-04");
   ASSERT_EQ(d.size(), static_cast<std::size_t>(3 + nelem + npoin + 1 + nclod + 4));
   double f[3] = {}, m[3] = {};
   for (int k = 0; k < nclod; ++k) {
@@ -153,7 +158,7 @@ TEST_F(plate_gen, MeshNumberingAndKeywordFile) {
     std::string node4;    // data file record of node 4: plate (x, y) = (Y, X)
   };
   INPUT.CAPLEN = 4.0;
-  INPUT.CAPWID = 2.0;
+  INPUT.CAPWRD = 2.0;
   INPUT.PLX0 = INPUT.PLY0 = 0.0;
   INPUT.PLNY = 1;
   OPT.NPILE = 1;

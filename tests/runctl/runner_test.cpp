@@ -167,7 +167,7 @@ TEST_F(runner, FullDiskEndsTheRunNamingTheFile) {
 TEST(runner_help, ExplainsRunFilesAndStop) {
   std::string out;
   EXPECT_EQ(run_runner("--help", out), 0);
-  for (const char* s : {"NAME.run", "NAME.res", "NAME.stp", "write 1", "Names.dat"})
+  for (const char* s : {"NAME.run", "NAME.res", "NAME.stp", "write 1", "Names.dat", "NAME.pdt", "NAME.pls"})
     EXPECT_NE(out.find(s), std::string::npos) << s;
 }
 

@@ -1,0 +1,197 @@
+// Writers of the along-pile tables and of the pile result scratch file: node
+// interval, print switches, the data-file column flags, extremes along a
+// pile and over the groups, the scratch records read back, and values that
+// are not numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/casestate.h"
+#include "model/input.h"
+#include "model/reset_model.h"
+#include "pile/along_pile.h"
+#include "pile/pile_records.h"
+#include "runctl/runctl.h"
+
+namespace karvo {
+namespace {
+
+class report_tables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_model();
+    UNITLB(1, 0);
+    UNITHD(3);
+    for (double& x : R.v) x = 0.0;
+  }
+  void TearDown() override { reset_model(); }
+  along_table R;
+};
+
+std::vector<std::string> lines_of(const std::string& s) {
+  std::vector<std::string> v;
+  std::istringstream in(s);
+  std::string l;
+  while (std::getline(in, l)) v.push_back(l);
+  return v;
+}
+
+// Depths of the rows of WRALONG (feet), read from their first field.
+std::vector<double> row_depths(const report_text& t) {
+  std::vector<double> d;
+  for (const std::string& l : lines_of(t.str())) d.push_back(std::stod(l.substr(1, 12)));
+  return d;
+}
+
+TEST_F(report_tables, NodeIntervalOfTheAlongPileRows) {
+  print_switches sw;
+  const int nn = 14;  // ten increments of 12 in: depths 0..10 ft
+  struct row {
+    int m;
+    std::vector<double> depths;
+  } cases[] = {{0, {0}}, {-3, {0}}, {10, {0, 10}}, {25, {0, 10}}, {3, {0, 3, 6, 9}}, {1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}};
+  for (const row& c : cases) {
+    report_text t;
+    WRALONG(t, sw, nn, c.m, 12.0, R);
+    EXPECT_EQ(row_depths(t), c.depths) << "interval " << c.m;
+  }
+  report_text none;
+  WRALONG(none, sw, 3, 1, 12.0, R);
+  EXPECT_TRUE(none.empty_text());
+  // All switches off: the heading rows hold the leading cells only.
+  report_text h;
+  unit_heading(h, 0, sw);
+  const auto hl = lines_of(h.str());
+  ASSERT_EQ(hl.size(), 5u);
+  EXPECT_EQ(hl[1], "        x      ");
+  EXPECT_EQ(hl[4], "   **********  ");
+  report_text p;
+  unit_heading(p, 3, sw);
+  EXPECT_EQ(lines_of(p.str()).size(), 4u);  // no asterisk row
+}
+
+TEST_F(report_tables, PrintSwitchesOfCasesCombinationsAndEnvelopes) {
+  INPUT.NLCASE = 1;
+  for (int q = 1; q <= 25; ++q) INPUT.LCPRSW(1, q) = 1, INPUT.CBPRSW(1, q) = 1, INPUT.PSWENC(q) = 1;
+  CASEST.ILC = 1;
+  print_switches sw;
+  auto on = [&](std::initializer_list<int> qs) {
+    std::vector<int> v;
+    for (int q : qs) v.push_back(sw.sw[q]);
+    return v;
+  };
+  // A load case, generated axial curve with the axial model: axial columns,
+  // never the demand/capacity ratios nor rotations and hinges.
+  CASEST.ICOMB = 0;
+  PRSW(0, 0, 1, 3, sw);
+  EXPECT_EQ(on({1, 5, 18, 24, 25, 26, 29}), (std::vector<int>{1, 1, 1, 0, 0, 0, 0}));
+  // A user axial curve hides the axial columns.
+  PRSW(0, 1, 1, 3, sw);
+  EXPECT_EQ(on({1, 5, 6, 7, 8, 18, 2}), (std::vector<int>{0, 0, 0, 0, 0, 0, 1}));
+  // A combination shows its ratios.
+  CASEST.ICOMB = 1;
+  PRSW(0, 0, 1, 3, sw);
+  EXPECT_EQ(on({24, 25}), (std::vector<int>{1, 1}));
+  // The plane model has no z columns.
+  PRSW(0, 0, 1, 2, sw);
+  EXPECT_EQ(on({3, 4, 10, 23, 2, 9}), (std::vector<int>{0, 0, 0, 0, 1, 1}));
+  // Envelope of the cases: its own list.
+  CASEST.ICOMB = 0;
+  INPUT.PSWENC(9) = 0;
+  PRSW(1, 0, 1, 3, sw);
+  EXPECT_EQ(on({9, 12}), (std::vector<int>{0, 1}));
+}
+
+TEST_F(report_tables, DataBlockFlagsAndRows) {
+  auto flags = [&](int curve, int kax, int icomb, int ndim) {
+    report_text t;
+    WRDIRS(t, 6, curve, kax, icomb, ndim, 12.0, R);
+    const auto l = lines_of(t.str());
+    std::vector<int> f;
+    std::istringstream in(l.at(0));
+    int x;
+    while (in >> x) f.push_back(x);
+    EXPECT_EQ(l.size(), 4u);  // the flags and nodes 4, 5, 6
+    return f;
+  };
+  const auto gen = flags(0, 1, 1, 3);
+  ASSERT_EQ(gen.size(), 30u);
+  EXPECT_EQ(gen[0], 29);
+  for (int q = 1; q <= 29; ++q) EXPECT_EQ(gen[q], 1) << q;
+  const auto user = flags(1, 1, 0, 3);
+  for (int q : {1, 5, 6, 7, 8, 18, 24, 25}) EXPECT_EQ(user[q], 0) << q;
+  for (int q : {26, 27, 28, 29}) EXPECT_EQ(user[q], 1) << q;
+  const auto plane = flags(0, 1, 1, 2);
+  for (int q : {3, 4, 7, 8, 10, 11, 13, 14, 16, 17, 21, 23, 27, 29}) EXPECT_EQ(plane[q], 0) << q;
+}
+
+TEST_F(report_tables, ExtremesAlongAPileKeepTheShallowestNodeAndReadBack) {
+  const int nn = 8;  // five nodes, 10 in apart
+  const double q9[] = {-3.0, 5.0, -3.0, 5.0, 1.0};       // ties: shallowest wins
+  const double q2[] = {2.5e-3, 1.23456e150, -4.0, 0.0, 7.0};  // an exponent of three digits
+  for (int k = 4; k <= nn; ++k) {
+    R(k, 9) = q9[k - 4] * 1000.0;
+    R(k, 2) = q2[k - 4];
+  }
+  report_text t;
+  WRPILE(t, 7, nn, 3, 10.0, R);
+  const auto l = lines_of(t.str());
+  ASSERT_EQ(l.size(), 4u);
+  double vmin[29], dmin[29], vmax[29], dmax[29];
+  EXPECT_EQ(pres_along_values(l[0], vmin), 7);
+  EXPECT_EQ(pres_depth_values(l[1], dmin), "x(FT)");
+  EXPECT_EQ(pres_along_values(l[2], vmax), 7);
+  pres_depth_values(l[3], dmax);
+  EXPECT_DOUBLE_EQ(vmin[8], -3000.0);
+  EXPECT_DOUBLE_EQ(vmax[8], 5000.0);
+  EXPECT_NEAR(dmin[8], 0.0, 1e-9);
+  EXPECT_NEAR(dmax[8], 10.0 / 12.0, 1e-4);
+  EXPECT_DOUBLE_EQ(vmin[1], -4.0);
+  EXPECT_NEAR(vmax[1] / 1.23456e150, 1.0, 5e-5);  // five digits
+  EXPECT_NEAR(dmax[1], 10.0 / 12.0, 1e-4);
+}
+
+TEST_F(report_tables, ExtremesOverTheGroupsKeepTheFirstGroupOnTies) {
+  int imin[2], imax[2];
+  double vmin[2], vmax[2];
+  const double v[][2] = {{1.0, 4.0}, {1.0, 9.0}, {-2.0, 9.0}, {-2.0, 0.0}};
+  for (int i = 1; i <= 4; ++i) MINMAX(i, 2, imin, imax, v[i - 1], vmin, vmax);
+  EXPECT_EQ(vmin[0], -2.0);
+  EXPECT_EQ(imin[0], 3);
+  EXPECT_EQ(imax[0], 1);
+  EXPECT_EQ(vmax[1], 9.0);
+  EXPECT_EQ(imax[1], 2);
+  EXPECT_EQ(imin[1], 4);
+}
+
+TEST_F(report_tables, PileTopRecordsReadBackAndAValueThatIsNotANumber) {
+  double G[14], L[14];
+  for (int j = 1; j <= 13; ++j) G[j] = L[j] = j * 1.5e-3 * std::pow(-10.0, j % 5);
+  G[8] = std::numeric_limits<double>::quiet_NaN();
+  report_text t;
+  top_records(t, 12, G, L);
+  const auto l = lines_of(t.str());
+  ASSERT_EQ(l.size(), 4u);
+  double v[7];
+  EXPECT_EQ(pres_top_values(l[0], 6, v), 12);
+  for (int j = 0; j < 6; ++j) EXPECT_NEAR(v[j], G[j + 1], 1e-5 * std::fabs(G[j + 1])) << j;
+  EXPECT_EQ(pres_top_values(l[3], 7, v), 12);
+  for (int j = 0; j < 6; ++j) EXPECT_NEAR(v[j], L[j + 7], 1e-5 * std::fabs(L[j + 7])) << j;
+  EXPECT_NEAR(v[6], G[13], 1e-5 * std::fabs(G[13]));
+  // The value that is not a number: asterisks in its field, read as 0, and
+  // named once.
+  EXPECT_NE(l[1].find("************"), std::string::npos);
+  EXPECT_EQ(l[1].find("nan"), std::string::npos);
+  pres_top_values(l[1], 7, v);
+  EXPECT_EQ(v[1], 0.0);
+  ASSERT_EQ(t.bad().size(), 1u);
+  EXPECT_EQ(value_tag_name(t.bad()[0]), "PILE TOP FOR. Y");
+  EXPECT_EQ(value_tag_name(9), "MOMENT z-DIR");
+}
+
+}  // namespace
+}  // namespace karvo

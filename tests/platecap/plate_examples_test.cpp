@@ -1,0 +1,178 @@
+// The two plate examples through the host runner, as the README walks a user
+// through them: generate the plate model of the four-pile cap, copy the plate
+// data file to the analysis deck's name, analyse it without edits. The
+// generated loads reproduce the case's cap loads, the analysis completes and
+// its pile-head forces balance those loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/status.h"
+#include "runctl/rundir.h"
+#include "runner_env.h"
+
+namespace karvo {
+namespace {
+
+using test::read_file;
+using test::read_lines;
+
+std::vector<double> numbers(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<double> v;
+  double x = 0.0;
+  while (in >> x) v.push_back(x);
+  return v;
+}
+
+// The cap loads of the examples' load case in the axes of the pile group
+// model: forces along X (vertical), Y, Z, moments about X, Y, Z. The deck's
+// load record gives vertical 3000, Y 200, moment about Z 400, Z 120, moment
+// about Y -250, moment about X 90 (kN, kN m) at the cap origin.
+constexpr double CAP_LOADS[6] = {3000.0, 200.0, 120.0, 90.0, -250.0, 400.0};
+// Pile heads of groups 1 to 4 at (Y, Z), X = 0.
+constexpr double HEAD[4][2] = {{-1.8, -1.2}, {1.8, -1.2}, {-1.8, 1.2}, {1.8, 1.2}};
+
+// Accumulates forces F and moments M (model axes) acting at (y, z), X = 0,
+// into the resultant about the origin.
+void add_about_origin(double y, double z, const double (&F)[3], const double (&M)[3], double (&R)[6]) {
+  for (int i = 0; i < 3; ++i) R[i] += F[i];
+  R[3] += M[0] + y * F[2] - z * F[1];
+  R[4] += M[1] + z * F[0];
+  R[5] += M[2] - y * F[0];
+}
+
+class plate_examples : public test::run_dir {
+ protected:
+  int run(const char* deck) {
+    test::write_file(dir_ / deck, read_file(std::string(KARVO_SOURCE_DIR) + "/examples/" + deck));
+    const std::string cmd =
+        test::runner_env() + KARVO_RUNNER + " " + deck + " --out plate > runner.out 2> runner.err";
+    return std::system(cmd.c_str());
+  }
+  std::vector<std::string> lines(const std::string& name) { return read_lines(dir_ / "plate" / name); }
+};
+
+TEST_F(plate_examples, GenerateThenAnalyseTheFourPileCap) {
+  // Run 1: generation only.
+  ASSERT_EQ(run("plate_cap_generate.inp"), 0) << read_file(dir_ / "runner.out");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "plate" / "plate_cap_generate.pls"));
+  // The plate file list: keyword, data, listing, step and progress file, 75
+  // characters each.
+  const std::vector<std::string> list = lines("kslab.dat");
+  ASSERT_EQ(list.size(), 5u);
+  const char* ext[5] = {".pky", ".pdt", ".pls", ".pst", ".ppg"};
+  for (int r = 0; r < 5; ++r) {
+    const std::string name = std::string("plate_cap_generate") + ext[r];
+    EXPECT_EQ(list[std::size_t(r)], name + std::string(75 - name.size(), ' '));
+  }
+  const std::vector<std::string> gen_res = lines("plate_cap_generate.res");
+  const std::vector<std::string> gen_plt = lines("plate_cap_generate.plt");
+  for (const std::string& s : gen_res) EXPECT_EQ(s.find("* TABLE I *"), std::string::npos) << s;
+
+  // The plate data file as the plate analysis reads it: 5 x 4 eight-node
+  // elements over the 5.0 m (Y) by 3.6 m (Z) cap, plate x along Z, y along Y.
+  const std::vector<std::string> pdt = lines("plate_cap_generate.pdt");
+  ASSERT_GE(pdt.size(), 3u);
+  const std::vector<double> ctl = numbers(pdt[1]);
+  ASSERT_EQ(ctl.size(), 16u);
+  const int npoin = int(ctl[0]), nelem = int(ctl[1]), nclod = int(ctl[10]), npile = int(ctl[14]);
+  EXPECT_EQ(npoin, 11 * 5 + 6 * 4);
+  EXPECT_EQ(nelem, 20);
+  EXPECT_EQ(nclod, 9);  // the loads at the centre and eight for the torsion
+  EXPECT_EQ(npile, 4);
+  ASSERT_EQ(pdt.size(), std::size_t(3 + nelem + npoin + 1 + nclod + npile));
+  double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+  for (int n = 0; n < npoin; ++n) {
+    const std::vector<double> v = numbers(pdt[std::size_t(3 + nelem + n)]);
+    ASSERT_EQ(v.size(), 4u);
+    for (int i = 0; i < 2; ++i) {
+      lo[i] = std::min(lo[i], v[std::size_t(2 + i)]);
+      hi[i] = std::max(hi[i], v[std::size_t(2 + i)]);
+    }
+  }
+  // The cap width as read, not the effective width of the 3-D model.
+  EXPECT_NEAR(lo[0], -1.8, 1e-12);
+  EXPECT_NEAR(hi[0], 1.8, 1e-12);
+  EXPECT_NEAR(lo[1], -2.5, 1e-12);
+  EXPECT_NEAR(hi[1], 2.5, 1e-12);
+  // The point loads, in the plate's freedoms (u, v, w, theta1, theta2,
+  // thetaz) at plate (x, y): in model axes F = (-w, v, u), M = (-thetaz,
+  // -theta1, theta2) at (Y, Z) = (y, x). Their resultant about the origin is
+  // the cap load, all six components.
+  double R[6] = {};
+  for (int k = 0; k < nclod; ++k) {
+    const std::vector<double> v = numbers(pdt[std::size_t(3 + nelem + npoin + 1 + k)]);
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_LE(std::hypot(v[0], v[1]), 0.45 * 3.6 + 1e-12) << k;
+    add_about_origin(v[1], v[0], {-v[4], v[3], v[2]}, {-v[7], -v[5], v[6]}, R);
+  }
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(R[i], CAP_LOADS[i], 1e-9 * CAP_LOADS[0]) << i;
+  for (int g = 0; g < 4; ++g)
+    EXPECT_EQ(numbers(pdt[std::size_t(3 + nelem + npoin + 1 + nclod + g)]),
+              (std::vector<double>{HEAD[g][1], HEAD[g][0]}));
+
+  // Run 2: the generated model under the analysis deck's name, as it stands.
+  std::filesystem::copy_file(dir_ / "plate" / "plate_cap_generate.pdt", dir_ / "plate" / "plate_cap_analyse.pdt");
+  ASSERT_EQ(run("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
+  EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "    1 ANALYSIS COMPLETED");
+  // The step data file: two steps of 0.5, all nodes, and its closing line.
+  const std::vector<std::string> pst = lines("plate_cap_analyse.pst");
+  ASSERT_FALSE(pst.empty());
+  EXPECT_EQ(pst.front(), "STEP_DATA");
+  EXPECT_EQ(pst.back(), "END_STEP_DATA");
+  EXPECT_EQ(pst.size(), std::size_t(3 + 2 * (1 + npoin) + 1));
+  EXPECT_EQ(std::count(pst.begin(), pst.end(), "STEP       2"), 1);
+  // The pile-head forces of the last step balance the cap loads.
+  const std::vector<std::string> pls = lines("plate_cap_analyse.pls");
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < pls.size(); ++i)
+    if (pls[i].find("PILE-HEAD FORCES ON THE CAP") != std::string::npos) at = i;
+  ASSERT_GT(at, 0u);
+  double S[6] = {};
+  for (int g = 1; g <= 4; ++g) {
+    const std::vector<double> v = numbers(pls[at + 2 + std::size_t(g)]);
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_EQ(v[1], g);
+    EXPECT_LT(v[2], 0.0) << g;  // every pile pushes the cap up
+    add_about_origin(HEAD[g - 1][0], HEAD[g - 1][1], {v[2], v[3], v[4]}, {v[5], v[6], v[7]}, S);
+  }
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(S[i] + CAP_LOADS[i], 0.0, 1e-4 * CAP_LOADS[0]) << i;
+  // The reports get the heading of the plate road once, the plot file the
+  // two lines: the case's estimation option and NPILE, 1, the unit system.
+  for (const char* rep : {"plate_cap_analyse.res", "plate_cap_analyse.sum"}) {
+    const std::vector<std::string> v = lines(rep);
+    const auto t = std::find(v.begin(), v.end(), "     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE");
+    ASSERT_NE(t, v.end()) << rep;
+    EXPECT_EQ(*(t - 5), "                 *****     COMPUTATION RESULTS     *****") << rep;
+    EXPECT_EQ(std::count(v.begin(), v.end(), *t), 1) << rep;
+  }
+  const std::vector<std::string> plt = lines("plate_cap_analyse.plt");
+  ASSERT_EQ(plt.size(), gen_plt.size() + 2);
+  EXPECT_EQ(numbers(plt[plt.size() - 2]), std::vector<double>{0.0});
+  EXPECT_EQ(numbers(plt.back()), (std::vector<double>{4.0, 1.0, 2.0}));
+}
+
+// The analysis deck run without a plate data file: the plate analysis fails
+// with its line in the status file and the warning in the results, and the
+// run itself goes on and completes.
+TEST_F(plate_examples, FailedPlateAnalysisLeavesTheRunGoingOn) {
+  EXPECT_EQ(run("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
+  const std::string code = std::to_string(ST_PLATE_FILE);
+  EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "  " + code + " PLATE ANALYSIS FAILED");
+  const std::vector<std::string> res = lines("plate_cap_analyse.res");
+  const std::string warning = "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS  " + code;
+  EXPECT_EQ(std::count(res.begin(), res.end(), warning), 1);
+  const std::vector<std::string> log = lines("plate_cap_analyse.run");
+  EXPECT_NE(std::find(log.begin(), log.end(), "     THE PLATE DATA FILE DOES NOT EXIST:"), log.end());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "     ANALYSIS COMPLETED"), 1);
+}
+
+}  // namespace
+}  // namespace karvo
