@@ -115,7 +115,12 @@ TEST_F(runner_interrupt, SecondInterruptEndsTheRunnerAtOnce) {
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(run_started(pid)) << read_file("stderr.txt");
   ASSERT_EQ(::kill(pid, SIGINT), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The second interrupt follows as soon as the first has been taken (its
+  // note is on standard error), while the run is still on its way to the
+  // next check: a fixed pause lets a loaded machine finish the stop first.
+  const auto end = clock_type::now() + RUN_LIMIT;
+  while (clock_type::now() < end && read_file("stderr.txt").find("stop requested") == std::string::npos)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   ASSERT_EQ(::kill(pid, SIGINT), 0);
   EXPECT_EQ(finish(pid), 130) << read_file("stderr.txt");
   EXPECT_NE(read_file("stderr.txt").find("interrupted again"), std::string::npos);
