@@ -28,7 +28,7 @@ class plane_row : public pile_test {
     double y, batter;
     int con;
   };
-  static constexpr position ROW[3] = {{-2.0, -std::atan(0.2), 2}, {0.0, 0.0, 2}, {2.5, 0.0, 1}};
+  static inline const position ROW[3] = {{-2.0, -std::atan(0.2), 2}, {0.0, 0.0, 2}, {2.5, 0.0, 1}};
 
   void SetUp() override {
     pile_test::SetUp();
