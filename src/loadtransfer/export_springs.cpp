@@ -30,7 +30,6 @@ constexpr double PI_SINGLE = double(3.1415927f);
 constexpr double QT_GIVEN = 1.0e-10;            // a given tip resistance from this on
 constexpr double CU_CLAY = double(0.1f);        // a tip with more cohesion ...
 constexpr double PHI_CLAY = 1.0e-4;             // ... and less friction is clay
-constexpr int NROW = 2 * NTZPT - 1;             // rows of a written curve (19)
 
 // Tip capacity of the export at the tip coordinate xt: code st (in/out, the
 // code of the last segment's middle; 3 for a tip with cohesion and no
