@@ -205,7 +205,7 @@ TEST(ReadinFaults, RefusedPointPlans) {
        "\n0 1 1 0 0 0 0 0\n", "\n0 0 1 0 0 0 0 0\n"},
       {"923_target_option_2.inp", "THE TARGET OPTION OF A STIFFNESS ESTIMATION MUST BE 0 OR 1", "\n1.0\n2.0\n",
        "\n1.0\n1.9\n"},
-      {"923_specified_point_choice_2.inp", "A SPECIFIED-POINT CHOICE MUST BE 0 (DISPLACEMENT) OR 1 (LOAD)",
+      {"923_given_point_choice_2.inp", "A SPECIFIED-POINT CHOICE MUST BE 0 (DISPLACEMENT) OR 1 (LOAD)",
        "\n1 1 2 1 1 1\n", "\n1 1 0 1 1 1\n"},
   };
   for (const auto& c : cases) {
