@@ -29,6 +29,7 @@
 #include "model/units.h"
 #include "pile/along_pile.h"
 #include "pile/pile_records.h"
+#include "pile/result_blocks.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/unitconv.h"
@@ -54,13 +55,7 @@ struct report_plan {
   int envflag = 0;
 };
 
-// The working set of one pile group.
-struct group_set {
-  int g = 0, nn = 0, curve = 0;
-  double h = 0.0;
-  double G[14] = {}, L[14] = {};
-  along_table R;
-};
+using group_set = group_result_set;
 
 // The three texts of one group.
 struct group_texts {
@@ -84,31 +79,8 @@ void load_set(group_set& w, int g, int bound) {
 
 // Section 0: the group's block of the results data file.
 void data_block(report_text& t, const group_set& w) {
-  t.text("* PILE GROUP *");
-  t.integer(6, w.g);
-  t.line("");
-  auto set = [&](const char* title, const double* v, int tag0) {
-    t.line(title);
-    t.blanks(5);
-    for (int j = 1; j <= 6; ++j) {
-      t.what(tag0 + j);
-      t.real(15, 8, v[j]);
-      t.blanks(2);
-    }
-    t.blanks(5);
-    for (int j = 7; j <= 12; ++j) {
-      t.what(tag0 + j);
-      t.real(15, 8, v[j]);
-      t.blanks(2);
-    }
-    t.what(TAG_TOP_G + 13);
-    t.real(15, 8, w.G[13]);
-    t.eol();
-  };
-  set("       * PILE TOP DISP. AND REACT. GLOBAL", w.G, TAG_TOP_G);
-  set("       * PILE TOP DISP. AND REACT. LOCAL", w.L, TAG_TOP_L);
-  t.line("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
-  WRDIRS(t, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB, OPT.NDIM, w.h, w.R);
+  pile_data_block(t, CASE_DATA_TITLES, w.g, w.G, w.L, 6, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB,
+                  OPT.NDIM, w.h, w.R);
 }
 
 // The pile-top tables of the results report.
@@ -184,16 +156,8 @@ void report_block(group_texts& x, const group_set& w, const report_plan& plan, c
 
 // Warnings about values that could not be printed, for one group.
 void warn_bad(int g, const group_texts& x) {
-  std::vector<int> tags;
-  for (const report_text* t : {&x.data, &x.res, &x.pres})
-    for (int tag : t->bad())
-      if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
-  for (int tag : tags) {
-    const std::string line = "     ** WARNING **  VALUE NOT A NUMBER, PRINTED AS ASTERISKS: PILE GROUP" +
-                             fmt_i(6, g) + ", " + value_tag_name(tag);
-    chan_line(LURES, line);
-    chan_line(LURUN, line);
-  }
+  const report_text* texts[] = {&x.data, &x.res, &x.pres};
+  warn_unprintable(g, texts, 3);
 }
 
 // The envelope's headings, cap table and Table M heading (bound > 0).
@@ -265,30 +229,26 @@ void ENVEWR(int kind, int bound) {
   const int nthr = std::max(1, omp_get_max_threads());
   std::vector<group_set> sets(static_cast<std::size_t>(nthr));
   std::vector<group_texts> texts(static_cast<std::size_t>(std::min(BATCH, std::max(npile, 1))));
-  const double t0 = omp_get_wtime();
-  for (int first = 1; first <= npile; first += BATCH) {
-    const int last = std::min(npile, first + BATCH - 1);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(nthr)
-    for (int g = first; g <= last; ++g) {
-      group_set& w = sets[static_cast<std::size_t>(omp_get_thread_num())];
-      group_texts& x = texts[static_cast<std::size_t>(g - first)];
-      x.data.clear();
-      x.res.clear();
-      x.pres.clear();
-      load_set(w, g, bound);
-      data_block(x.data, w);
-      report_block(x, w, plan, w.curve > 0 ? &sw_user : &sw_gen);
-    }
-    for (int g = first; g <= last; ++g) {
-      const group_texts& x = texts[static_cast<std::size_t>(g - first)];
-      chan_text(LUDATA, x.data.str());
-      chan_text(LURES, x.res.str());
-      chan_text(LUPRES, x.pres.str());
-      pres_text += x.pres.str();
-      warn_bad(g, x);
-    }
-  }
-  RUN.TPRNT += omp_get_wtime() - t0;
+  RUN.TPRNT += groups_in_order(
+      npile, nthr, BATCH,
+      [&](int g, int slot, int thread) {
+        group_set& w = sets[static_cast<std::size_t>(thread)];
+        group_texts& x = texts[static_cast<std::size_t>(slot)];
+        x.data.clear();
+        x.res.clear();
+        x.pres.clear();
+        load_set(w, g, bound);
+        data_block(x.data, w);
+        report_block(x, w, plan, w.curve > 0 ? &sw_user : &sw_gen);
+      },
+      [&](int g, int slot) {
+        const group_texts& x = texts[static_cast<std::size_t>(slot)];
+        chan_text(LUDATA, x.data.str());
+        chan_text(LURES, x.res.str());
+        chan_text(LUPRES, x.pres.str());
+        pres_text += x.pres.str();
+        warn_bad(g, x);
+      });
   chan_close(LUPRES);
 
   print_switches sw;

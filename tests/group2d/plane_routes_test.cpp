@@ -169,7 +169,8 @@ TEST_F(plane_routes, PushoverPointReportsTheConvergedLoadsInBalance) {
   ASSERT_EQ(run(p, 0.0, 0.0, FC, UC), 0);
   const auto sta = lines(LUSTAT);
   ASSERT_EQ(sta.size(), 1u);
-  EXPECT_EQ(sta[0], "    1 ANALYSIS COMPLETED");
+  // A point reached in part does not report itself completed.
+  EXPECT_EQ(sta[0], "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD");
   ASSERT_EQ(PUSH.calls, 1);
   EXPECT_EQ(PUSH.kp, 4);
   EXPECT_EQ(PUSH.ndim, 2);
