@@ -185,6 +185,40 @@ TEST_F(plane_routes, PushoverPointReportsTheConvergedLoadsInBalance) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(s[i], PUSH.FC[i], 1e-7 * p) << i;
 }
 
+// A pushover point after an ordinary analysis: its pile results are stored
+// and printed (data-file blocks of both groups, the extremes tables), but
+// the pile-top and along-pile envelopes keep the ordinary analysis alone.
+TEST_F(plane_routes, PushoverPointStaysOutOfThePileEnvelopes) {
+  const double p = 1000.0;
+  ASSERT_EQ(run(p), 0);  // ordinary analysis: enters the series
+  ASSERT_EQ(CASEST.NENVS, 2);
+  double top[3][8], along[3][3];
+  for (int g = 1; g <= 2; ++g)
+    for (int j = 1; j <= 7; ++j) top[g][j] = WORK.PTOPGX(g, j);
+  for (int g = 1; g <= 2; ++g) {
+    along[g][1] = WORK.PRESMX(g, 4, 18);
+    along[g][2] = WORK.PRESMN(g, 4, 18);
+  }
+  for (int lu : {LUSTAT, LUDATA, LUSUM})
+    chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+  CASEST.IPUSH = 1;
+  CASEST.NPPTSC = 1;
+  CASEST.NPOINT = 2;
+  CAP2D.PFACT = 3.0;
+  ASSERT_EQ(run(3.0 * p), 0);
+  EXPECT_EQ(lines(LUSTAT), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+  for (int g = 1; g <= 2; ++g) {
+    EXPECT_NEAR(WORK.PTOPG(g, 4), 1.5 * p, 1e-6 * p) << g;  // each pile carries half
+    for (int j = 1; j <= 7; ++j) EXPECT_EQ(WORK.PTOPGX(g, j), top[g][j]) << g << " " << j;
+    EXPECT_EQ(WORK.PRESMX(g, 4, 18), along[g][1]);
+    EXPECT_EQ(WORK.PRESMN(g, 4, 18), along[g][2]);
+  }
+  const auto dat = lines(LUDATA);
+  EXPECT_EQ(find(dat, "      * COMPUTATION ON INDIVIDUAL PILE *"), 0);
+  EXPECT_GE(find(dat, "      * PILE GROUP *     2"), 0);
+  EXPECT_GE(find(lines(LUSUM), "       * PILE TOP REACTIONS, LOCAL *"), 0);
+}
+
 TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
   CAP2D.ITARG = 1;
   PLAN.ITDOF = 1;
