@@ -4,11 +4,13 @@
 // shafts yield at their heads at the last two points (and only there), the
 // extremes table of a point is the extreme of its pile rows, and the
 // envelopes of the load cases hold the two ordinary analyses only, never a
-// pushover point.
+// pushover point. The plane example: its points in the plane columns, and
+// the same bytes in every file with one thread or four.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -122,6 +124,60 @@ TEST_F(pushover_example, CurveHingesExtremesAndEnvelopes) {
     // The last point pushed the heads much further than the envelope holds.
     EXPECT_GT(pushed[static_cast<std::size_t>(28 + g)][1], 2.0 * hi[1]) << g;
   }
+}
+
+// The files of the plane example run with the thread request `threads`,
+// without the lines that carry the date and time of the run.
+std::vector<std::string> plane_run(const std::filesystem::path& dir, int threads) {
+  std::string deck = read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group2d_pushover.inp");
+  const std::string ctl = "0 0 0 1 1 100 100\n";
+  const std::size_t at = deck.find(ctl);
+  if (at != std::string::npos) deck.replace(at, ctl.size(), "0 0 " + std::to_string(threads) + " 1 1 100 100\n");
+  test::write_file(dir / "ex.inp", deck);
+  if (std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str()) != 0) return {};
+  std::vector<std::string> out;
+  for (const char* ext : {".dat", ".sum", ".res", ".sta"}) {
+    std::string kept;
+    for (const std::string& l : read_lines(dir / (std::string("ex") + ext)))
+      if (l.find("Date:") == std::string::npos) kept += l + "\n";
+    out.push_back(kept);
+  }
+  return out;
+}
+
+TEST_F(pushover_example, PlaneExampleInItsColumnsAndTheSameBytesForAnyThreadCount) {
+  const auto one = plane_run(dir_, 1);
+  const auto four = plane_run(dir_, 4);
+  ASSERT_EQ(one.size(), 4u) << read_file(dir_ / "ex.run");
+  ASSERT_EQ(four.size(), 4u);
+  for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i], four[i]) << i;
+
+  const auto dat = read_lines(dir_ / "ex.dat");
+  const auto sum = read_lines(dir_ / "ex.sum");
+  int done = 0;
+  for (const auto& s : read_lines(dir_ / "ex.sta")) done += s == "    1 ANALYSIS COMPLETED";
+  EXPECT_EQ(done, 5);
+  // Three degrees of freedom per cap line; the horizontal load follows the
+  // factors, the vertical load is held, the cap moves further each time.
+  const double factor[4] = {0.5, 1.0, 2.0, 3.0};
+  const auto F = after(dat, "      * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
+  const auto U = after(dat, "      * DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  ASSERT_EQ(F.size(), 4u);
+  for (std::size_t p = 0; p < 4; ++p) {
+    ASSERT_EQ(F[p].size(), 3u);
+    EXPECT_NEAR(F[p][0], 3000.0, 1e-6);
+    EXPECT_NEAR(F[p][1], 450.0 * factor[p], 1e-6);
+    if (p > 0) {
+      EXPECT_GT(U[p][1], U[p - 1][1]);
+    }
+  }
+  // Per point two group blocks of three pile-head values per set and the stress.
+  const auto local = after(dat, "      * PILE TOP DISP. AND REACT. LOCAL");
+  ASSERT_EQ(local.size(), 8u);
+  EXPECT_EQ(local[0].size(), 7u);
+  int tables = 0;
+  for (const auto& s : sum) tables += s == "       PILE GROUP   AXIAL, KN   LAT. y, KN   MOM z, KN- M  STRESS, KN/ M**2";
+  EXPECT_EQ(tables, 4);
 }
 
 }  // namespace
