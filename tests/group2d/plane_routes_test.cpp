@@ -526,5 +526,19 @@ TEST_F(plane_routes, PushoverPointsStayOutOfThePileEnvelopes) {
   EXPECT_EQ(WORK.PRESMX(1, 4, 12), along);
 }
 
+// A pile result scratch file that cannot be written: the summary tables
+// come from the records kept in memory, and the runtime log says so.
+TEST_F(plane_routes, ScratchFileThatCannotBeOpenedLeavesTheSummaryTables) {
+  FILES.FNPRES = (dir_ / "no" / "such" / "pre").string();
+  CASEST.KPRINT = 1;
+  ASSERT_EQ(run(1000.0), 0);
+  const auto sum = lines(LUSUM);
+  const int t = find(sum, "       * PILE TOP REACTIONS *");
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(sum[std::size_t(t) + 4].substr(0, 13), "            1");
+  EXPECT_EQ(sum[std::size_t(t) + 5].substr(0, 13), "            2");
+  EXPECT_GE(find(lines(LURUN), "     ** WARNING **  THE PILE RESULT SCRATCH FILE CANNOT BE READ BACK"), 0);
+}
+
 }  // namespace
 }  // namespace karvo::test
