@@ -128,32 +128,29 @@ void WRPILE(report_text& t, int g, int nn, int, double h, const along_table& R) 
     dmax[q] = CVIN2FT(dmax[q]);
   }
   const std::string label = "x(" + lab(UNITS.UNLNL2) + ")";
-  auto values = [&](const double* v) {
-    t.blanks(1);
-    t.integer(8, g);
-    t.blanks(2);
-    for (int q = 1; q <= NQ_ALONG; ++q) {
+  // A row of the extreme values, led by the group, or of their depths, led
+  // by the depth label.
+  auto row = [&](bool depth, const double* v) {
+    if (depth) {
+      t.blanks(5);
+      t.text(label);
+      t.blanks(1);
+    } else {
+      t.blanks(1);
+      t.integer(8, g);
       t.blanks(2);
-      t.what(q);
-      t.field(fmt_e(12, 5, v[q]), v[q]);
     }
-    t.line("");
-  };
-  auto depths = [&](const double* d) {
-    t.blanks(5);
-    t.text(label);
-    t.blanks(1);
     for (int q = 1; q <= NQ_ALONG; ++q) {
-      t.blanks(3);
-      t.what(TAG_DEPTH);
-      t.field(fmt_f(11, 4, d[q]), d[q]);
+      t.blanks(depth ? 3 : 2);
+      t.what(depth ? TAG_DEPTH : q);
+      t.field(depth ? fmt_f(11, 4, v[q]) : fmt_e(12, 5, v[q]), v[q]);
     }
     t.line("");
   };
-  values(vmin);
-  depths(dmin);
-  values(vmax);
-  depths(dmax);
+  row(false, vmin);
+  row(true, dmin);
+  row(false, vmax);
+  row(true, dmax);
 }
 
 void MINMAX(int i, int n, int* imin, int* imax, const double* v, double* vmin, double* vmax) {

@@ -65,7 +65,7 @@ class plane_routes : public pile_test {
       WORK.NOPILE(g) = WORK.FAXLD(g) = 1.0;
       WORK.ILSCRV(g) = 1;
     }
-    for (int lu : EXTRA) chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+    for (int lu : EXTRA) open_empty(lu);
     FILES.FNMSG = (dir_ / "msg").string();
     FILES.FNPRES = (dir_ / "pre").string();
     CASEST.DTINI = 1.0;
@@ -210,7 +210,7 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.itstat);
     for (int lu : {LUSTAT, LUEQVS, LURES, LURUN})
-      chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+      open_empty(lu);
     CAP2D.ITSTAT = r.itstat;
     PLAN.KEQVS = 0;
     CASEST.DTARG = r.target;
@@ -282,7 +282,7 @@ TEST_F(plane_routes, PlainAnalysisReportsThePartialLoadAndItsTables) {
   }
   // Factors estimated from the cap movement: the other heading; the full
   // load: no warning.
-  chan_open(LURES, (dir_ / ("ch" + std::to_string(LURES))).string(), open_kind::emptied);
+  open_empty(LURES);
   OPT.KREDF = 1;
   ASSERT_EQ(run(1000.0, 0.0, 0.0, FC, UC), 0);
   const auto full = lines(LURES);
@@ -368,7 +368,7 @@ TEST_F(plane_routes, NoStepMadeAndAMessageBufferThatCannotBeOpened) {
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(UC(i), 0.0);
   // The warnings of an evaluation must be kept: without the buffer file the
   // analysis ends with its own status and no status line.
-  chan_open(LUSTAT, (dir_ / ("ch" + std::to_string(LUSTAT))).string(), open_kind::emptied);
+  open_empty(LUSTAT);
   CASEST.DTINI = 1.0;
   FILES.FNMSG = (dir_ / "no" / "such" / "msg").string();
   EXPECT_EQ(run(1000.0, 0.0, 0.0, FC, UC), ST_MSG_BUFFER_FILE);
