@@ -36,8 +36,8 @@ void DMINI(double& a, double b) {
   if (a > b) a = b;
 }
 
-// Pile-head rows (columns 1..7) of group ig and their envelopes. A pushover
-// point stores its rows without entering the envelopes of the series.
+// Pile-head rows (columns 1..7) of group ig and their envelopes; the points
+// of a pushover analysis stay out of the envelopes.
 void TOPENV2D(int ig, const double* G, const double* L) {
   const bool envelope = CASEST.IPUSH <= 0;
   for (int j = 1; j <= 7; ++j) {

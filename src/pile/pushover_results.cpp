@@ -15,7 +15,7 @@
 #include "model/runstate.h"
 #include "model/storage.h"
 #include "model/units.h"
-#include "pile/result_blocks.h"
+#include "pile/group_reports.h"
 #include "runctl/channels.h"
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
@@ -24,20 +24,25 @@ namespace karvo {
 
 namespace {
 
-// Groups formatted per batch (bounds the memory of the formatted texts).
-constexpr int BATCH = 256;
 constexpr int Q_HINGE_Z = 28;  // plastic-hinge indicator, bending in z
 constexpr int Q_HINGE_Y = 29;  // the same, bending in y (spatial model)
+// Slots of the spatial pile-head set that the plane model fills.
+constexpr int PLANE_DISP[3] = {1, 2, 6}, PLANE_FORCE[3] = {7, 8, 12};
+constexpr int SPACE_DISP[6] = {1, 2, 3, 4, 5, 6}, SPACE_FORCE[6] = {7, 8, 9, 10, 11, 12};
 
 template <int N>
 std::string lab(const ftext<N>& t) {
   return std::string(t.c, std::size_t(N));
 }
 
-using group_set = group_result_set;
-
-struct group_texts {
-  report_text data, pres;
+// The working set of one pile group: its slots, increment, axial curve code,
+// pile-head values in the slots of the spatial set (displacements from 1,
+// forces from 7, the global stress in 13), and its result table.
+struct group_set {
+  int g = 0, nn = 0, curve = 0;
+  double h = 0.0;
+  double G[14] = {}, L[14] = {};
+  along_table R;
 };
 
 // Last slot and increment of group g's own property.
@@ -48,18 +53,20 @@ void group_slots(int g, int& nn, double& h) {
 }
 
 // The plane model keeps its head values in slots 1..3 (displacements), 4..6
-// (forces) and 7 (stress); they go to slots 1..3, 7..9 and 13.
+// (forces) and 7 (stress); they go to the slots of the same quantities in
+// the spatial set: 1, 2, 6 (translations X, Y, rotation about Z), 7, 8, 12
+// and 13.
 void load_set(group_set& w, int g, int ndim) {
   w.g = g;
   group_slots(g, w.nn, w.h);
   w.curve = WORK.ILSCRV(g);
   for (int j = 1; j <= 13; ++j) w.G[j] = w.L[j] = 0.0;
   if (ndim == 2) {
-    for (int j = 1; j <= 3; ++j) {
-      w.G[j] = WORK.PTOPG(g, j);
-      w.L[j] = WORK.PTOPL(g, j);
-      w.G[j + 6] = WORK.PTOPG(g, j + 3);
-      w.L[j + 6] = WORK.PTOPL(g, j + 3);
+    for (int k = 0; k < 3; ++k) {
+      w.G[PLANE_DISP[k]] = WORK.PTOPG(g, k + 1);
+      w.L[PLANE_DISP[k]] = WORK.PTOPL(g, k + 1);
+      w.G[PLANE_FORCE[k]] = WORK.PTOPG(g, k + 4);
+      w.L[PLANE_FORCE[k]] = WORK.PTOPL(g, k + 4);
     }
     w.G[13] = WORK.PTOPG(g, 7);
   } else {
@@ -71,14 +78,29 @@ void load_set(group_set& w, int g, int ndim) {
   w.R.load(WORK.PRES, g, w.nn);
 }
 
-// The two sections of a group: the data-file block; the scratch records and
-// the hinge tables.
-void group_sections(group_texts& x, const group_set& w, int ndim) {
-  const int nvals = ndim == 2 ? 3 : 6;
-  pile_data_block(x.data, PUSHOVER_DATA_TITLES, w.g, w.G, w.L, nvals, w.nn, w.curve, CASEST.KAXDIST,
-                  CASEST.ICOMB, ndim, w.h, w.R);
-  top_records(x.pres, w.g, w.G, w.L, nvals);
-  WRPILE(x.pres, w.g, w.nn, ndim, w.h, w.R);
+// Section 0 of a group: its block of the results data file.
+void data_section(report_text& t, const group_set& w, int ndim) {
+  const bool plane = ndim == 2;
+  const int* DISP = plane ? PLANE_DISP : SPACE_DISP;
+  const int* FORCE = plane ? PLANE_FORCE : SPACE_FORCE;
+  const int n = plane ? 3 : 6;
+  t.text("      * PILE GROUP *");
+  t.integer(6, w.g);
+  t.line("");
+  t.line("      * PILE TOP DISP. AND REACT. GLOBAL");
+  top_data_line(t, w.G, DISP, FORCE, n, TAG_TOP_G, w.G[13], TAG_TOP_G + 13);
+  t.line("      * PILE TOP DISP. AND REACT. LOCAL");
+  top_data_line(t, w.L, DISP, FORCE, n, TAG_TOP_L, w.G[13], TAG_TOP_G + 13);
+  t.line("      * EFFECTS FOR LATERALLY LOADED PILE *");
+  WRDIRS(t, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB, ndim, w.h, w.R);
+}
+
+// Section 1: the scratch records of the group, then its hinge tables (only
+// row g and the group's counts are written).
+void record_section(report_text& t, const group_set& w, int ndim) {
+  if (ndim == 2) top_records(t, w.g, w.G, w.L, PLANE_DISP, PLANE_FORCE, 3);
+  else top_records(t, w.g, w.G, w.L);
+  WRPILE(t, w.g, w.nn, ndim, w.h, w.R);
   WORK.NHINGZ(w.g) = pack_hinges(w.g, w.nn, Q_HINGE_Z, w.R, WORK.HINGZ);
   if (ndim != 2) WORK.NHINGY(w.g) = pack_hinges(w.g, w.nn, Q_HINGE_Y, w.R, WORK.HINGY);
 }
@@ -210,26 +232,24 @@ void WRPTOPP(int ktab, int ksel, const pres_records& pres, int npile, int ndim, 
       else pres_top_values(pres.record(i, rec), n, v);
       MINMAX(i, n, imin, imax, v, vmin, vmax);
     }
-    auto extremes = [&](const char* label, const double* x, const int* ig) {
-      t.blanks(plane ? 7 : 5);
-      t.text(label);
-      if (plane) t.blanks(2);
-      for (int j = 0; j < n; ++j) {
-        t.real(plane ? 11 : 13, 4, x[j]);
-        if (plane) t.blanks(2);
-      }
-      t.eol();
-      t.blanks(plane ? 7 : 5);
-      t.text(plane ? "  Pile G. " : "  Pile N. ");
-      t.blanks(plane ? 2 : 4);
-      for (int j = 0; j < n; ++j) {
-        if (j > 0) t.blanks(7);
-        t.integer(6, ig[j]);
-      }
-      t.eol();
-    };
-    extremes(plane ? "  MINIMUM " : "  MINIMUM  ", vmin, imin);
-    extremes(plane ? "  MAXIMUM " : "  MAXIMUM  ", vmax, imax);
+    if (plane) {
+      plane_top_extremes(t, n, vmin, imin, vmax, imax);
+    } else {
+      auto extremes = [&](const char* label, const double* x, const int* ig) {
+        t.blanks(5);
+        t.text(label);
+        for (int j = 0; j < n; ++j) t.real(13, 4, x[j]);
+        t.eol();
+        t.text("       Pile N.     ");
+        for (int j = 0; j < n; ++j) {
+          if (j > 0) t.blanks(7);
+          t.integer(6, ig[j]);
+        }
+        t.eol();
+      };
+      extremes("  MINIMUM  ", vmin, imin);
+      extremes("  MAXIMUM  ", vmax, imax);
+    }
   } else if (ktab == 3) {
     const int rv = ksel == 1 ? 5 : 7;
     double v[NQ_ALONG] = {}, d[NQ_ALONG] = {}, vmin[NQ_ALONG] = {}, vmax[NQ_ALONG] = {};
@@ -280,31 +300,19 @@ void pushover_pile_results(int ndim) {
     }
   chan_line(LUDATA, "      * COMPUTATION ON INDIVIDUAL PILE *");
 
-  // 2. The groups' blocks and records, formatted in parallel, written in
-  // group order.
+  // 2. The groups' blocks and records in two sections per group, formatted
+  // in parallel and written in group order.
   chan_open(LUPRES, FILES.FNPRES, open_kind::emptied, true);
-  std::string pres_text;
   const int nthr = thread_count_rule(CASEST.NTHREQ, omp_get_num_procs(), npile, 0, RUN.NTHCAS, RUN.NTHRUN);
   std::vector<group_set> sets(static_cast<std::size_t>(nthr));
-  std::vector<group_texts> texts(static_cast<std::size_t>(std::min(BATCH, std::max(npile, 1))));
-  RUN.TPRNT += groups_in_order(
-      npile, nthr, BATCH,
-      [&](int g, int slot, int thread) {
-        group_set& w = sets[static_cast<std::size_t>(thread)];
-        group_texts& x = texts[static_cast<std::size_t>(slot)];
-        x.data.clear();
-        x.pres.clear();
-        load_set(w, g, ndim);
-        group_sections(x, w, ndim);
-      },
-      [&](int g, int slot) {
-        const group_texts& x = texts[static_cast<std::size_t>(slot)];
-        chan_text(LUDATA, x.data.str());
-        chan_text(LUPRES, x.pres.str());
-        pres_text += x.pres.str();
-        const report_text* both_texts[] = {&x.data, &x.pres};
-        warn_unprintable(g, both_texts, 2);
-      });
+  const double t0 = omp_get_wtime();
+  const std::string pres_text = write_group_reports(npile, 2, nthr, [&](int g, int section, group_texts& x) {
+    group_set& w = sets[static_cast<std::size_t>(omp_get_thread_num())];
+    load_set(w, g, ndim);
+    if (section == 0) data_section(x.data, w, ndim);
+    else record_section(x.pres, w, ndim);
+  });
+  RUN.TPRNT += omp_get_wtime() - t0;
   chan_close(LUPRES);
   int nhgz = 0, nhgy = 0;
   for (int g = 1; g <= npile; ++g) {
