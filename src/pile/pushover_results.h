@@ -11,9 +11,10 @@
 // stress), the plane along-pile columns, one bending direction for the hinges
 // and the layouts of its extremes tables.
 //
-// Threads: the groups' texts are formatted on worker threads, a batch at a
-// time, and written in group order by the caller's thread, so the files hold
-// the same bytes for any thread count (see the case results writer).
+// Threads: each group's work is two sections, its data-file block and its
+// scratch records with its hinge tables, formatted on worker threads and
+// written in group order by the caller's thread (group_reports.h), so the
+// files hold the same bytes for any thread count.
 #pragma once
 
 #include "model/farray.h"

@@ -177,7 +177,7 @@ TEST_F(pushover_example, PlaneExampleInItsColumnsAndTheSameBytesForAnyThreadCoun
   EXPECT_EQ(local[0].size(), 7u);
   int tables = 0;
   for (const auto& s : sum) tables += s == "       PILE GROUP   AXIAL, KN   LAT. y, KN   MOM z, KN- M  STRESS, KN/ M**2";
-  EXPECT_EQ(tables, 4);
+  EXPECT_EQ(tables, 5);  // the four points and the total load
 }
 
 }  // namespace
