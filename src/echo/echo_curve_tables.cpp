@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "echo/echo_stages.h"
@@ -223,7 +223,7 @@ struct curve_item {
 template <class Compute, class Keep>
 bool generate_in_order(int n, Compute compute, Keep keep, int& istat) {
   const int nth = curve_threads(n);
-  const int nslot = 4 * nth;
+  const int nslot = 8 * nth;
   const auto slots = static_cast<std::size_t>(nslot);
   std::vector<curve_item> ring(slots);
   std::vector<std::atomic<int>> ready(slots);  // the curve a slot holds, 0 none
@@ -231,12 +231,14 @@ bool generate_in_order(int n, Compute compute, Keep keep, int& istat) {
   std::atomic<int> written{0};   // curves 1..written are written (or dropped)
   std::atomic<int> stop{n + 1};  // the first curve that failed
   std::mutex order;
+  std::condition_variable freed;  // a slot became free
   const auto drain = [&] {
-    std::lock_guard<std::mutex> lock(order);
+    std::unique_lock<std::mutex> lock(order);
+    const int before = written.load(std::memory_order_relaxed);
     for (;;) {
       const int j = written.load(std::memory_order_relaxed) + 1;
       const std::size_t k = std::size_t((j - 1) % nslot);
-      if (j > n || ready[k].load(std::memory_order_acquire) != j) return;
+      if (j > n || ready[k].load(std::memory_order_acquire) != j) break;
       curve_item& it = ring[k];
       if (j < stop.load(std::memory_order_relaxed)) {
         keep(j, it);
@@ -250,12 +252,18 @@ bool generate_in_order(int n, Compute compute, Keep keep, int& istat) {
       ready[k].store(0, std::memory_order_relaxed);
       written.store(j, std::memory_order_release);
     }
+    const bool progress = written.load(std::memory_order_relaxed) != before;
+    lock.unlock();
+    if (progress) freed.notify_all();
   };
 #pragma omp parallel for num_threads(nth) schedule(dynamic, 1)
   for (int j = 1; j <= n; ++j) {
     const std::size_t k = std::size_t((j - 1) % nslot);
     // The slot is free once the curve nslot places before is written.
-    while (written.load(std::memory_order_acquire) < j - nslot) std::this_thread::yield();
+    if (written.load(std::memory_order_acquire) < j - nslot) {
+      std::unique_lock<std::mutex> lock(order);
+      freed.wait(lock, [&] { return written.load(std::memory_order_acquire) >= j - nslot; });
+    }
     curve_item& it = ring[k];
     it.start();
     if (j < stop.load(std::memory_order_relaxed)) compute(j, it);
