@@ -197,11 +197,11 @@ int curve_threads(int ncurves) {
 }
 
 // One generated curve on a worker thread: its report lines kept in memory
-// and the results of its two passes, until the caller's order takes them.
-// One per thread, reused from curve to curve.
+// and the results of its two passes, until the curve order takes them. One
+// per slot of the ring below, reused from curve to curve.
 struct curve_item {
   chan_capture out;
-  std::array<ls_steps, 2> ls;                 // axial passes
+  std::array<ls_steps, 2> ls;                      // axial passes
   std::array<std::array<double, NBR>, 2> tq, rot;  // torque passes
   int done = 0;    // passes completed
   int status = 0;  // status of the curve (0 when both passes completed)
