@@ -13,7 +13,11 @@
 // that the cap displacement and the status line are the same in both runs.
 // It also prints the time spent writing the pile results (the "Print.
 // processing" line) and its share of the run, and checks that both runs
-// wrote the same results data file, results report and summary report.
+// wrote the same results data file, results report and summary report, and
+// the same echo, plot and generated-curve files. And it prints the serial
+// part of each run (the "Serial processing" line: the input, the
+// preparation with the generated axial and torque curves, the serial parts
+// of the analysis).
 // The machine's other load distorts the times: compare the two runs of one
 // bench call, and the CPU time of the one-thread run.
 //
@@ -25,6 +29,7 @@
 
 #include <vector>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -127,6 +132,17 @@ double printing_seconds() {
   return t;
 }
 
+// The seconds of the runtime log's "Serial processing" line of the case: the
+// run's time outside the parallel sums and the printing, the input, the
+// preparation (the generated curves) and the serial parts of the analysis.
+double serial_seconds() {
+  std::ifstream in("w1.run");
+  const std::string key = "     Serial processing :";
+  for (std::string s; std::getline(in, s);)
+    if (s.rfind(key, 0) == 0) return std::atof(s.c_str() + key.size());
+  return 0.0;
+}
+
 // The result files of the run without the lines that carry its clock time.
 std::string results_text() {
   std::string all, s;
@@ -138,6 +154,23 @@ std::string results_text() {
   return all;
 }
 
+// FNV-1a hash of the echo, plot and generated-curve files (load-transfer
+// report, axial load distribution, t-z curve list) without the lines that
+// carry the clock time, read line by line (the curve files of W1 are large).
+std::uint64_t curve_files_hash() {
+  std::uint64_t h = 1469598103934665603ull;
+  std::string s;
+  for (const char* f : {"w1.ech", "w1.plt", "w1.ltr", "w1.axl", "w1.tzl"}) {
+    std::ifstream in(f);
+    while (std::getline(in, s)) {
+      if (s.find("Date:") != std::string::npos) continue;
+      for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+      h = (h ^ '\n') * 1099511628211ull;
+    }
+  }
+  return h;
+}
+
 struct run_result {
   double seconds, cpu, parallel;
   long solutions;
@@ -145,6 +178,8 @@ struct run_result {
   cap_loads U;
   std::string status;
   double printing = 0.0;
+  double serial = 0.0;
+  std::uint64_t curves_hash = 0;
   std::size_t text_hash = 0;
   std::size_t text_size = 0;
 };
@@ -168,6 +203,8 @@ run_result run(int n, int nthreads) {
   for (long k : SOLUTIONS) total += k;
   run_result r{t, c, parallel_seconds(), total, rc, CAPEQ_LAST.U, last_status_line()};
   r.printing = printing_seconds();
+  r.serial = serial_seconds();
+  r.curves_hash = curve_files_hash();
   const std::string text = results_text();
   r.text_hash = std::hash<std::string>{}(text);
   r.text_size = text.size();
@@ -207,7 +244,13 @@ int main(int argc, char** argv) {
   std::printf("  writing the pile results: %.3f s of %.3f s (%.1f %%) on %d threads, %.3f s (%.1f %%) on 1\n",
               par.printing, par.seconds, 100.0 * par.printing / par.seconds, all, one.printing,
               100.0 * one.printing / one.seconds);
+  std::printf("  serial part (input, preparation with the generated curves, serial analysis): %.3f s on %d "
+              "threads, %.3f s on 1\n",
+              par.serial, all, one.serial);
   std::printf("  results data, report and summary: %.1f MB, 1 and %d threads %s\n", par.text_size / 1.0e6, all,
               same_text ? "the same bytes" : "DIFFER");
-  return same && same_text ? 0 : 1;
+  const bool same_curves = one.curves_hash == par.curves_hash;
+  std::printf("  echo, plot and generated-curve files: 1 and %d threads %s\n", all,
+              same_curves ? "the same bytes" : "DIFFER");
+  return same && same_text && same_curves ? 0 : 1;
 }

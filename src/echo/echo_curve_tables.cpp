@@ -1,8 +1,15 @@
 // p-y print requests and Tables G, H, I: user p-y curves, axial and
 // torque-rotation curves, with the generation of the axial and torque curves
 // of the pile groups that ask for them and their copies on the plot file.
+#include <omp.h>
+
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "echo/echo_stages.h"
 #include "loadtransfer/loadtransfer.h"
@@ -173,6 +180,113 @@ bool wants_generated(const i1& curve) {
   return false;
 }
 
+// Threads of the curve generation: the largest count that the thread-count
+// rule gives for the load cases and combinations of the run (automatic when
+// there is none), at most one per curve. The run's thread figures are not
+// touched: they count the analyses.
+int curve_threads(int ncurves) {
+  const input_tables& t = INPUT;
+  const int nprocs = omp_get_num_procs();
+  int ncas = 0, nrun = 0, n = 0;
+  for (int ic = 1; ic <= t.NLCASE; ++ic)
+    n = std::max(n, thread_count_rule(t.LCICTL(ic, 3), nprocs, ncurves, 0, ncas, nrun));
+  for (int ib = 1; ib <= t.NLCOMB; ++ib)
+    n = std::max(n, thread_count_rule(t.CBICTL(ib, 3), nprocs, ncurves, 0, ncas, nrun));
+  if (n == 0) n = thread_count_rule(0, nprocs, ncurves, 0, ncas, nrun);
+  return n;
+}
+
+// One generated curve on a worker thread: its report lines kept in memory
+// and the results of its two passes, until the curve order takes them. One
+// per slot of the ring below, reused from curve to curve.
+struct curve_item {
+  chan_capture out;
+  std::array<ls_steps, 2> ls;                      // axial passes
+  std::array<std::array<double, NBR>, 2> tq, rot;  // torque passes
+  int done = 0;    // passes completed
+  int status = 0;  // status of the curve (0 when both passes completed)
+  int ncap = 0;    // elements or segments whose iteration reached its bound
+  void start() {
+    done = status = ncap = 0;
+    out.begin();
+  }
+};
+
+// The curves 1..n are computed on worker threads, each with its lines in
+// memory, into a ring of slots; in curve order keep(j, item) takes curve j's
+// results and writes its lines (whichever thread finds the next curve ready
+// writes it, under one lock), until the first curve that failed: the curves
+// after it are dropped, as if the generation had stopped there. A thread
+// waits only when the slot it needs still holds a curve not yet written.
+// istat: the status of the failed curve; unchanged when none failed.
+// Returns true when a curve failed.
+template <class Compute, class Keep>
+bool generate_in_order(int n, Compute compute, Keep keep, int& istat) {
+  const int nth = curve_threads(n);
+  const int nslot = 8 * nth;
+  const auto slots = static_cast<std::size_t>(nslot);
+  std::vector<curve_item> ring(slots);
+  std::vector<std::atomic<int>> ready(slots);  // the curve a slot holds, 0 none
+  for (auto& r : ready) r.store(0);
+  std::atomic<int> written{0};   // curves 1..written are written (or dropped)
+  std::atomic<int> stop{n + 1};  // the first curve that failed
+  std::mutex order;
+  std::condition_variable freed;  // a slot became free
+  const auto drain = [&] {
+    std::unique_lock<std::mutex> lock(order);
+    const int before = written.load(std::memory_order_relaxed);
+    for (;;) {
+      const int j = written.load(std::memory_order_relaxed) + 1;
+      const std::size_t k = std::size_t((j - 1) % nslot);
+      if (j > n || ready[k].load(std::memory_order_acquire) != j) break;
+      curve_item& it = ring[k];
+      if (j < stop.load(std::memory_order_relaxed)) {
+        keep(j, it);
+        if (it.status != 0) {
+          istat = it.status;
+          stop.store(j, std::memory_order_relaxed);
+        }
+      } else {
+        it.out.discard();
+      }
+      ready[k].store(0, std::memory_order_relaxed);
+      written.store(j, std::memory_order_release);
+    }
+    const bool progress = written.load(std::memory_order_relaxed) != before;
+    lock.unlock();
+    if (progress) freed.notify_all();
+  };
+#pragma omp parallel for num_threads(nth) schedule(dynamic, 1)
+  for (int j = 1; j <= n; ++j) {
+    const std::size_t k = std::size_t((j - 1) % nslot);
+    // The slot is free once the curve nslot places before is written.
+    if (written.load(std::memory_order_acquire) < j - nslot) {
+      std::unique_lock<std::mutex> lock(order);
+      freed.wait(lock, [&] { return written.load(std::memory_order_acquire) >= j - nslot; });
+    }
+    curve_item& it = ring[k];
+    it.start();
+    if (j < stop.load(std::memory_order_relaxed)) compute(j, it);
+    it.out.end();
+    ready[k].store(j, std::memory_order_release);
+    drain();
+  }
+  return stop.load() <= n;
+}
+
+// Points of branch `pass` (1 pull-out, negated; 2 compression) of a 19-point
+// curve from its nine values in increasing order.
+template <class Put>
+void branch_points(int pass, const std::array<double, NBR>& y, const std::array<double, NBR>& x,
+                   Put put) {
+  for (int k = 1; k <= NBR; ++k) {
+    const int pt = pass == 1 ? k : NBR + 1 + k;
+    const int m = pass == 1 ? NBR - k : k - 1;
+    const double sg = pass == 1 ? -1.0 : 1.0;
+    put(pt, sg * y[std::size_t(m)], sg * x[std::size_t(m)]);
+  }
+}
+
 // Step 5: generated axial curves, their echo and plot copies.
 void generated_axial(int& istat) {
   work_storage& w = WORK;
@@ -187,47 +301,54 @@ void generated_axial(int& istat) {
     return;
   }
   std::array<bool, MXPRP + 1> warned{};
-  for (int j = 1; j <= c.NLSGEN; ++j) {
+  const auto compute = [&](int j, curve_item& it) {
     const int g = w.LSLISW(j), p = w.IPROP(g);
-    w.LSTOPW(p, 10) = w.LSTOPL(p, 10) = w.LSTIPW(p, 10) = w.LSTIPL(p, 10) = 0.0;
     chan_line(LUTZL, "");
     WRLIST(LUTZL, {list_int(j), list_int(g), list_int(p)});
-    int ncap = 0;
     for (int pass = 1; pass <= 2; ++pass) {
-      int nb = 0, nc = 0;
-      std::array<double, NBR> ld{}, mv{};
-      LSCURV(p, pass, j, g, istat, nb, ld, mv, nc);
-      if (istat != 0) {
-        chan_close(LUTZL);
-        return;
-      }
-      ncap += nc;
-      w.NLSPT(j) = 2 * nb + 1;
-      for (int k = 1; k <= nb; ++k) {
-        const int pt = pass == 1 ? k : nb + 1 + k;
-        const int m = pass == 1 ? nb - k : k - 1;
-        const double sg = pass == 1 ? -1.0 : 1.0;
-        w.LSLOAD(j, pt) = sg * ld[m];
-        w.LSDISP(j, pt) = sg * mv[m];
-      }
+      int nc = 0;
+      if (!ls_pass(p, pass, j, g, it.status, it.ls[std::size_t(pass - 1)], nc)) return;
+      it.ncap += nc;
+      ++it.done;
     }
+  };
+  const auto keep = [&](int j, curve_item& it) {
+    const int p = w.IPROP(w.LSLISW(j));
+    w.LSTOPW(p, 10) = w.LSTOPL(p, 10) = w.LSTIPW(p, 10) = w.LSTIPL(p, 10) = 0.0;
+    it.out.release();
+    for (int pass = 1; pass <= it.done; ++pass) {
+      const ls_steps& s = it.ls[std::size_t(pass - 1)];
+      store_ls_tables(p, pass, s);
+      w.NLSPT(j) = 2 * NBR + 1;
+      branch_points(pass, s.ld, s.mv, [&](int pt, double ld, double mv) {
+        w.LSLOAD(j, pt) = ld;
+        w.LSDISP(j, pt) = mv;
+      });
+    }
+    if (it.status != 0) return;
     w.LSLOAD(j, NBR + 1) = w.LSDISP(j, NBR + 1) = 0.0;
-    if (ncap > 0) bound_warning("AXIAL CURVE", p, warned);
+    if (it.ncap > 0) bound_warning("AXIAL CURVE", p, warned);
     flush_curve_files();
-  }
+  };
+  const bool failed = generate_in_order(c.NLSGEN, compute, keep, istat);
   chan_close(LUTZL);
+  if (failed) return;
   echo_blank(1);
   echo_line(fmt_x(5) + "AXIAL LOAD-DISPLACEMENT CURVES" + " GENERATED INTERNALLY ");
   echo_blank(1);
   echo_line(fmt_x(7) + "NUM OF CURVES" + fmt_i(3, c.NLSGEN));
   chan_line(LUPLOT, fmt_x(5) + "* AXIAL LOAD-DISPLACEMENT CURVES *");
   chan_line(LUPLOT, fmt_x(5) + fmt_i(5, c.NLSGEN));
+  chan_capture lines;  // one write per file instead of one per line
+  lines.begin();
   for (int j = 1; j <= c.NLSGEN; ++j) {
     echo_axial_curve(j, w.NLSPT(j), [&](int k) { return w.LSDISP(j, k); },
                      [&](int k) { return w.LSLOAD(j, k); });
     plot_curve(j, w.NLSPT(j), [&](int k) { return w.LSLOAD(j, k); },
                [&](int k) { return w.LSDISP(j, k); });
   }
+  lines.end();
+  lines.release();
 }
 
 // Step 6.2: generated torque-rotation curves, their echo and plot copies.
@@ -239,41 +360,51 @@ void generated_torque(int& istat) {
   for (int g = 1; g <= OPT.NPILE; ++g)
     if (w.ITRCRV(g) == 0) w.ITRCRV(g) = -w.ITRGEN(g);
   std::array<bool, MXPRP + 1> warned{};
-  for (int j = 1; j <= c.NTRGEN; ++j) {
+  const auto compute = [&](int j, curve_item& it) {
     const int g = w.TRLISW(j), p = w.IPROP(g);
-    int ncap = 0;
     for (int pass = 1; pass <= 2; ++pass) {
       int nb = 0, nc = 0;
-      std::array<double, NBR> tq{}, rot{};
-      chan_flush(LURUN);
-      TRCURV(p, pass, j, g, istat, nb, tq, rot, nc);
-      if (istat != 0) return;
-      ncap += nc;
-      w.NTRPT(j) = 2 * nb + 1;
-      for (int k = 1; k <= nb; ++k) {
-        const int pt = pass == 1 ? k : nb + 1 + k;
-        const int m = pass == 1 ? nb - k : k - 1;
-        const double sg = pass == 1 ? -1.0 : 1.0;
-        w.TRTORQ(j, pt) = sg * tq[m];
-        w.TRROT(j, pt) = sg * rot[m];
-      }
+      TRCURV(p, pass, j, g, it.status, nb, it.tq[std::size_t(pass - 1)],
+             it.rot[std::size_t(pass - 1)], nc);
+      if (it.status != 0) return;
+      it.ncap += nc;
+      ++it.done;
     }
+  };
+  const auto keep = [&](int j, curve_item& it) {
+    const int p = w.IPROP(w.TRLISW(j));
+    it.out.release();
+    for (int pass = 1; pass <= it.done; ++pass) {
+      w.NTRPT(j) = 2 * NBR + 1;
+      branch_points(pass, it.tq[std::size_t(pass - 1)], it.rot[std::size_t(pass - 1)],
+                    [&](int pt, double tq, double rot) {
+                      w.TRTORQ(j, pt) = tq;
+                      w.TRROT(j, pt) = rot;
+                    });
+    }
+    if (it.status != 0) return;
     w.TRTORQ(j, NBR + 1) = w.TRROT(j, NBR + 1) = 0.0;
-    if (ncap > 0) bound_warning("TORQUE-ROTATION CURVE", p, warned);
+    if (it.ncap > 0) bound_warning("TORQUE-ROTATION CURVE", p, warned);
     flush_curve_files();
-  }
+    chan_flush(LURUN);
+  };
+  if (generate_in_order(c.NTRGEN, compute, keep, istat)) return;
   echo_blank(1);
   echo_line(fmt_x(5) + "TORQUE-ROTATION CURVES" + " GENERATED INTERNALLY ");
   echo_blank(1);
   echo_line(fmt_x(7) + "NUM OF CURVES" + fmt_i(3, c.NTRGEN));
   chan_line(LUPLOT, fmt_x(5) + "* TORQUE-ROTATION CURVES *");
   chan_line(LUPLOT, fmt_x(5) + fmt_i(5, c.NTRGEN));
+  chan_capture lines;  // one write per file instead of one per line
+  lines.begin();
   for (int j = 1; j <= c.NTRGEN; ++j) {
     echo_torque_curve(j, w.NTRPT(j), [&](int k) { return w.TRROT(j, k); },
                       [&](int k) { return w.TRTORQ(j, k); });
     plot_curve(j, w.NTRPT(j), [&](int k) { return w.TRTORQ(j, k); },
                [&](int k) { return w.TRROT(j, k); });
   }
+  lines.end();
+  lines.release();
 }
 
 // Table H: user axial curves (copied), generated axial curves.

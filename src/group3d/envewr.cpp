@@ -32,6 +32,7 @@
 #include "pile/pile_records.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
+#include "runctl/runctl.h"
 #include "runctl/unitconv.h"
 
 namespace karvo {
@@ -179,14 +180,22 @@ void envelope_heading(int kind, int bound) {
 
 }  // namespace
 
+// The along-pile envelopes of a group are one contiguous block of each table
+// (the group is the slowest index): they are zeroed block by block, the
+// groups on the case's threads, which also shares the first touch of these
+// large tables among them.
 void ENVINI() {
   CAPRES.clear_envelope();
   const int n = OPT.NPILE;
+  int ncas = 0, nrun = 0;  // the run's thread figures count the analyses, not this
+  const int nth = thread_count_rule(CASEST.NTHREQ, omp_get_num_procs(), n, 0, ncas, nrun);
+  constexpr std::size_t block = std::size_t(MXNOD) * NRESQ;
+#pragma omp parallel for num_threads(nth) schedule(static)
   for (int g = 1; g <= n; ++g) {
     for (int j = 1; j <= 13; ++j)
       WORK.PTOPLN(g, j) = WORK.PTOPGN(g, j) = WORK.PTOPLX(g, j) = WORK.PTOPGX(g, j) = 0.0;
-    for (int s = 1; s <= MXNOD; ++s)
-      for (int q = 1; q <= NRESQ; ++q) WORK.PRESMN(g, s, q) = WORK.PRESMX(g, s, q) = 0.0;
+    std::fill_n(&WORK.PRESMN(g, 1, 1), block, 0.0);
+    std::fill_n(&WORK.PRESMX(g, 1, 1), block, 0.0);
   }
 }
 

@@ -47,9 +47,21 @@ struct curve_set {
   tz_values TMAX() { return {tmx.data(), MXCSET}; }
   tz_values PHI() { return {ph.data(), MXCSET}; }
   tz_values DEPTH() { return {dep.data(), n}; }
+  bool ascending = false;  // the depths 1..n never decrease (see check_order)
+  // Notes whether the depths of the curves 1..n never decrease (a pile's
+  // nodes from the head down), for the bisection of t_at; call it once the
+  // set is built.
+  void check_order() {
+    ascending = true;
+    for (int i = 1; i < n; ++i)
+      if (!(dep[std::size_t(i - 1)] <= dep[std::size_t(i)])) ascending = false;
+  }
   // Unit side friction at the coordinate x and the movement w between the
   // curves 1..n (0 above the first, the deepest at or below it).
-  double t_at(double x, double w) { return tz_between(T(), Z(), DEPTH(), n, x, w); }
+  double t_at(double x, double w) {
+    return ascending ? tz_between_ascending(T(), Z(), DEPTH(), n, x, w)
+                     : tz_between(T(), Z(), DEPTH(), n, x, w);
+  }
 };
 
 // The nine assumed tip movements (inches; SI metres) for the top diameter d1.

@@ -35,6 +35,24 @@ double tz_between(const tz_table& T, const tz_table& Z, const tz_values& zc, int
   return 0.0;
 }
 
+// tz_between for coordinates that never decrease: the first i with
+// zc(i) <= z < zc(i + 1) is the one before the first coordinate above z.
+// Any thread.
+double tz_between_ascending(const tz_table& T, const tz_table& Z, const tz_values& zc, int ncurv,
+                            double z, double w) {
+  if (ncurv < 1 || z < zc(1)) return 0.0;
+  if (z >= zc(ncurv)) return tz_at(T, Z, ncurv, w);
+  int lo = 1, hi = ncurv;  // zc(lo) <= z < zc(hi)
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    if (zc(mid) > z) hi = mid;
+    else lo = mid;
+  }
+  const double za = zc(lo), zb = zc(hi);
+  const double ta = tz_at(T, Z, lo, w), tb = tz_at(T, Z, hi, w);
+  return ta + (tb - ta) * (z - za) / (zb - za);
+}
+
 // Tip load at the tip movement w: the first point k with w_k not below w
 // (k = 10 when none), linear from point k - 1; beyond w_10 the last segment
 // is extended, at or before the origin the first segment. Any thread.

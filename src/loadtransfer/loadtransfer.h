@@ -44,6 +44,30 @@ struct qw_curve {
   double q(int k) const;
 };
 
+// The accessors are inline: the curve marches read them in their innermost loops.
+inline double& tz_table::operator()(int k, int i) const {
+#ifdef KARVO_BOUNDS_CHECK
+  if (!base || k < 1 || k > MXTZROW || i < 1 || i > ncol) __builtin_trap();
+#endif
+  return base[static_cast<long>(i - 1) * MXTZROW + (k - 1)];
+}
+inline double& tz_values::operator()(int i) const {
+#ifdef KARVO_BOUNDS_CHECK
+  if (!base || i < 1 || i > n) __builtin_trap();
+#endif
+  return base[i - 1];
+}
+inline int qw_slot(int k) {
+#ifdef KARVO_BOUNDS_CHECK
+  if (k < 1 || k > NTZPT) __builtin_trap();
+#endif
+  return k - 1;
+}
+inline double& qw_curve::w(int k) { return wv[std::size_t(qw_slot(k))]; }
+inline double& qw_curve::q(int k) { return qv[std::size_t(qw_slot(k))]; }
+inline double qw_curve::w(int k) const { return wv[std::size_t(qw_slot(k))]; }
+inline double qw_curve::q(int k) const { return qv[std::size_t(qw_slot(k))]; }
+
 // ---------------------------------------------------------------------------
 // The five t-z shapes. Each fills rows 1..10 of column I of the movement
 // table Z and the unit side friction table T from the capacity TMAX(I).
@@ -102,6 +126,11 @@ double tz_at(const tz_table& T, const tz_table& Z, int I, double w);
 // zc(1..ncurv), ascending: 0 above the first, the deepest at or below it.
 double tz_between(const tz_table& T, const tz_table& Z, const tz_values& zc, int ncurv, double z,
                   double w);
+// The same for coordinates zc that never decrease (the caller knows): the
+// pair of curves around z found by bisection, the same pair and value as
+// tz_between gives.
+double tz_between_ascending(const tz_table& T, const tz_table& Z, const tz_values& zc, int ncurv,
+                            double z, double w);
 // Q at the tip movement w (the last segment extended beyond point 10).
 double qw_at(const qw_curve& c, double w);
 
@@ -120,6 +149,18 @@ double qw_at(const qw_curve& c, double w);
 // pass 1, negated, 11..19 in pass 2) and its report lines.
 void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
             std::array<double, 9>& LDHEAD, std::array<double, 9>& MVHEAD, int& NCAP);
+// LSCURV in two parts, for a generation over many groups on worker threads:
+// ls_pass computes one pass with its report lines and may run on any thread
+// (it reads the prepared model and writes only its outputs); store_ls_tables
+// writes the pass into row ip of the 19-point tables, which the groups of one
+// property share (caller's thread, in curve order). ls_pass returns true when
+// the pass completed (status 0 on return).
+struct ls_steps {
+  std::array<double, 9> ld{}, mv{};      // head loads and movements of the nine steps
+  std::array<double, 9> tipw{}, tipq{};  // assumed tip movements and the tip loads
+};
+bool ls_pass(int ip, int KPASS, int JCURVE, int IG, int& status, ls_steps& s, int& NCAP);
+void store_ls_tables(int ip, int KPASS, const ls_steps& s);
 // TRCURV: pile-head torques TQHEAD and rotations ROTHEAD (radians) for the
 // assumed tip rotations; both passes return the same values. Three-
 // dimensional models only.

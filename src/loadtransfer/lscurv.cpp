@@ -103,18 +103,17 @@ void node_curves(gen::curve_set& c, const pile_geo& g, int& status) {
 
 }  // namespace
 
-// LSCURV: one pass of the load-settlement curve of pile property ip placed at
-// pile group IG (see loadtransfer.h). The element iteration repeats until the
-// middle movement changes by no more than 1.0E-4 length units, at most 100
-// times; NCAP counts the elements that reached the bound (their last values
-// are kept). Writes the 19-point tables of row ip, the load-transfer report,
-// the axial load distribution file and (pull-out pass) the t-z curve list
-// file. Main thread, during the preparation.
-void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
-            std::array<double, 9>& LDHEAD, std::array<double, 9>& MVHEAD, int& NCAP) {
-  NBRPT = gen::NSTEP;
+// One pass of the load-settlement curve of pile property ip placed at pile
+// group IG, without the store into the 19-point tables of the property (see
+// LSCURV): the head loads and movements, the assumed tip movements and the
+// tip loads of the nine steps in s (signs of the pass not applied), and the
+// report lines. Returns true when the pass completed (status 0). Any thread:
+// it reads the prepared model and writes only s, ncap and its report lines.
+bool ls_pass(int ip, int KPASS, int JCURVE, int IG, int& status, ls_steps& s, int& NCAP) {
   NCAP = 0;
-  if (status != 0) return;
+  if (status != 0) return false;
+  std::array<double, gen::NSTEP>& LDHEAD = s.ld;
+  std::array<double, gen::NSTEP>& MVHEAD = s.mv;
   const pile_geo g = geometry(ip, IG);
   const gen::section_list sec(ip);  // step 1
 
@@ -122,7 +121,7 @@ void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
   {
     gen::curve_set lay;
     layer_curves(lay, g, status);
-    if (status != 0) return;
+    if (status != 0) return false;
     if (KPASS == 1) {
       gen::write_tz_title(LUTRAN, JCURVE, 2);
       gen::write_tz_heading(LUTRAN);
@@ -133,7 +132,8 @@ void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
   // Step 3: the node curves, listed on the t-z curve list file in the pull-out pass.
   gen::curve_set nod;
   node_curves(nod, g, status);
-  if (status != 0) return;
+  if (status != 0) return false;
+  nod.check_order();
   if (KPASS == 1) {
     gen::write_tz_title(LUTZL, JCURVE, 2);
     WRLIST(LUTZL, {list_real(CVIN2FT(g.len)), list_real(CVIN2FT(g.xhead)),
@@ -149,7 +149,7 @@ void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
   int tipcode = TIPSOIL(zt);
   double qt = 0.0, eps50 = 0.0;
   QWCAP(zt, tipcode, area, g.lenv - WORK.GROUND(IG), g.iptype, qt, eps50, status);
-  if (status != 0) return;
+  if (status != 0) return false;
   qw_curve tip;
   QWCURVE(tipcode, g.iptype, qt, g.d1, g.dt, eps50, nod.ph[g.ninc], tip, ST_LS_NO_E50,
           ST_LS_NO_COHESION, status);
@@ -158,7 +158,7 @@ void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
   if (status == ST_LS_NO_COHESION)
     gen::write_tip_warning("THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE",
                            false);
-  if (status != 0) return;
+  if (status != 0) return false;
   if (KPASS == 2) gen::write_qw_curve(JCURVE, tip);
   if (KPASS == 1) gen::write_axl_header(JCURVE, g.ninc, g.h);
 
@@ -196,16 +196,42 @@ void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
     MVHEAD[m] = u;
   }
 
-  // Step 7: summary and the 19-point tables of the property.
+  // Step 7: summary of the pass.
+  s.tipw = tipw;
+  s.tipq = tipq;
   gen::write_ls_summary(KPASS, LDHEAD, MVHEAD, tipw, tipq);
+  return true;
+}
+
+// Step 7 of LSCURV: points 1..9 (pull-out pass, negated) or 11..19
+// (compression pass) of row ip of LSTOPW, LSTOPL, LSTIPW, LSTIPL.
+void store_ls_tables(int ip, int KPASS, const ls_steps& s) {
   work_storage& w = WORK;
+  const double sg = KPASS == 1 ? -1.0 : 1.0;
   for (int m = 1; m <= gen::NSTEP; ++m) {
     const int k = KPASS == 1 ? LS_MID - m : LS_MID + m;
-    w.LSTOPW(ip, k) = sg * MVHEAD[m - 1];
-    w.LSTOPL(ip, k) = sg * LDHEAD[m - 1];
-    w.LSTIPW(ip, k) = sg * tipw[m - 1];
-    w.LSTIPL(ip, k) = sg * tipq[m - 1];
+    w.LSTOPW(ip, k) = sg * s.mv[m - 1];
+    w.LSTOPL(ip, k) = sg * s.ld[m - 1];
+    w.LSTIPW(ip, k) = sg * s.tipw[m - 1];
+    w.LSTIPL(ip, k) = sg * s.tipq[m - 1];
   }
+}
+
+// LSCURV: one pass of the load-settlement curve of pile property ip placed at
+// pile group IG (see loadtransfer.h). The element iteration repeats until the
+// middle movement changes by no more than 1.0E-4 length units, at most 100
+// times; NCAP counts the elements that reached the bound (their last values
+// are kept). Writes the 19-point tables of row ip, the load-transfer report,
+// the axial load distribution file and (pull-out pass) the t-z curve list
+// file. Caller's thread (the tables of the property are shared by its groups).
+void LSCURV(int ip, int KPASS, int JCURVE, int IG, int& status, int& NBRPT,
+            std::array<double, 9>& LDHEAD, std::array<double, 9>& MVHEAD, int& NCAP) {
+  NBRPT = gen::NSTEP;
+  ls_steps s;
+  if (!ls_pass(ip, KPASS, JCURVE, IG, status, s, NCAP)) return;
+  store_ls_tables(ip, KPASS, s);
+  LDHEAD = s.ld;
+  MVHEAD = s.mv;
 }
 
 }  // namespace karvo

@@ -123,7 +123,9 @@ void write_tq_table(int kpass, const std::array<double, 9>& tq, const std::array
 // NCAP counts the segments that reached the bound (their last values are
 // kept). A section without torsional stiffness adds no twist. Writes the
 // load-transfer report (t-q list in the first pass, the torque-rotation
-// table), the GJ message and the tip warnings. Main thread, preparation.
+// table), the GJ message and the tip warnings. Any thread: it reads the
+// prepared model and writes only its outputs and report lines (a worker
+// keeps them in a chan_capture).
 void TRCURV(int IPROP, int KPASS, int JCURVE, int IG, int& ISTAT, int& NBRPT,
             std::array<double, 9>& TQHEAD, std::array<double, 9>& ROTHEAD, int& NCAP) {
   const prepared_model& p = PREP;
@@ -176,6 +178,7 @@ void TRCURV(int IPROP, int KPASS, int JCURVE, int IG, int& ISTAT, int& NBRPT,
     tq_curve(nod, n, x, code, z, xhead, iptype, d1, WORK.PANGLE(IG), n == 1, ISTAT);
     if (ISTAT != 0) return;
   }
+  nod.check_order();
   chan_flush(LURUN);
 
   // Stage 4: sections without torsional stiffness.

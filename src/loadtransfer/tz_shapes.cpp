@@ -81,34 +81,6 @@ double sand_ki(double phi) {
 
 }  // namespace
 
-double& tz_table::operator()(int k, int i) const {
-#ifdef KARVO_BOUNDS_CHECK
-  if (!base || k < 1 || k > MXTZROW || i < 1 || i > ncol) __builtin_trap();
-#endif
-  return base[static_cast<long>(i - 1) * MXTZROW + (k - 1)];
-}
-
-double& tz_values::operator()(int i) const {
-#ifdef KARVO_BOUNDS_CHECK
-  if (!base || i < 1 || i > n) __builtin_trap();
-#endif
-  return base[i - 1];
-}
-
-namespace {
-inline int qw_slot(int k) {
-#ifdef KARVO_BOUNDS_CHECK
-  if (k < 1 || k > NTZPT) __builtin_trap();
-#endif
-  return k - 1;
-}
-}  // namespace
-
-double& qw_curve::w(int k) { return wv[qw_slot(k)]; }
-double& qw_curve::q(int k) { return qv[qw_slot(k)]; }
-double qw_curve::w(int k) const { return wv[qw_slot(k)]; }
-double qw_curve::q(int k) const { return qv[qw_slot(k)]; }
-
 // Drilled shaft in clay-like soil. I curve column, D diameter.
 void TZDSCL(int I, double D, const tz_table& T, const tz_table& Z, const tz_values& TMAX) {
   fill_scaled(I, D, DS_GRID, DSCL_T, T, Z, TMAX(I));

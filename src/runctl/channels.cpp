@@ -38,6 +38,9 @@ constexpr int STDOUT_LU = 6;  // the process's standard output, always open
 std::mutex lost_mu;
 std::string first_lost;
 
+// The capture active on each thread (nullptr when none): the thread's own.
+thread_local chan_capture* capture_on = nullptr;
+
 // Records a failed write, open, flush or close of an output file. Standard
 // output is the host's console, not a run file: it is not watched.
 void mark_lost(channel& c) {
@@ -188,12 +191,14 @@ void chan_close_all() {
 void chan_put(int lu, std::string_view s) {
   channel* c = slot(lu);
   if (!c || !c->open) return;
+  if (capture_on) return capture_on->put(lu, s);
   c->pending.append(s);
 }
 
 void chan_endl(int lu) {
   channel* c = slot(lu);
   if (!c || !c->open) return;
+  if (capture_on) return capture_on->endl(lu);
   std::lock_guard<std::mutex> g(c->mu);
   std::string line;
   line.swap(c->pending);
@@ -203,6 +208,7 @@ void chan_endl(int lu) {
 void chan_line(int lu, std::string_view s) {
   channel* c = slot(lu);
   if (!c || !c->open) return;
+  if (capture_on) return capture_on->line(lu, s);
   std::lock_guard<std::mutex> g(c->mu);
   raw_line(*c, s);
 }
@@ -210,6 +216,10 @@ void chan_line(int lu, std::string_view s) {
 void chan_block(int lu, const std::string* lines, std::size_t n) {
   channel* c = slot(lu);
   if (!c || !c->open) return;
+  if (capture_on) {
+    for (std::size_t i = 0; i < n; ++i) capture_on->line(lu, lines[i]);
+    return;
+  }
   std::lock_guard<std::mutex> g(c->mu);
   for (std::size_t i = 0; i < n; ++i) raw_line(*c, lines[i]);
 }
@@ -217,6 +227,7 @@ void chan_block(int lu, const std::string* lines, std::size_t n) {
 void chan_text(int lu, std::string_view text) {
   channel* c = slot(lu);
   if (!c || !c->open || text.empty()) return;
+  if (capture_on) return capture_on->text(lu, text);
   std::lock_guard<std::mutex> g(c->mu);
   if (!ensure_write(*c)) return;
   if (!c->pending.empty()) {
@@ -230,6 +241,7 @@ void chan_text(int lu, std::string_view text) {
 }
 
 void chan_flush(int lu) {
+  if (capture_on) return;  // the capture's lines reach the file at its release
   channel* c = slot(lu);
   if (c && c->open && c->fp && c->writing && std::fflush(c->fp) != 0) mark_lost(*c);
 }
@@ -265,6 +277,112 @@ void chan_record(int lu, const void* data, std::size_t n) {
   if (n) std::fwrite(data, 1, n, c->fp);
   std::fwrite(hdr, 1, 4, c->fp);
   check_stream(*c);
+}
+
+// --- Lines kept in memory ---------------------------------------------------
+
+// A capture begun inside another's span on the same thread hands the thread
+// back to the other at its end.
+void chan_capture::begin() {
+  outer_ = capture_on;
+  capture_on = this;
+}
+
+void chan_capture::end() {
+  if (capture_on == this) capture_on = outer_;
+  outer_ = nullptr;
+}
+
+chan_capture* chan_capture::active() { return capture_on; }
+
+chan_capture::kept& chan_capture::of(int lu) {
+  for (kept& k : kept_)
+    if (k.lu == lu) {
+      k.used = true;
+      return k;
+    }
+  for (kept& k : kept_)  // a slot of an earlier item, emptied
+    if (!k.used) {
+      k.lu = lu;
+      k.used = true;
+      return k;
+    }
+  kept_.emplace_back();
+  kept_.back().lu = lu;
+  kept_.back().used = true;
+  return kept_.back();
+}
+
+void chan_capture::put(int lu, std::string_view s) { of(lu).open_line.append(s); }
+
+// As raw_line: the open line, if any, starts the line.
+void chan_capture::endl(int lu) {
+  kept& k = of(lu);
+  k.text += k.open_line;
+  k.text.push_back('\n');
+  k.open_line.clear();
+}
+
+void chan_capture::line(int lu, std::string_view s) {
+  kept& k = of(lu);
+  k.text += k.open_line;
+  k.text.append(s);
+  k.text.push_back('\n');
+  k.open_line.clear();
+}
+
+// As chan_text: an open line is ended first.
+void chan_capture::text(int lu, std::string_view s) {
+  kept& k = of(lu);
+  if (!k.open_line.empty()) {
+    k.text += k.open_line;
+    k.text.push_back('\n');
+    k.open_line.clear();
+  }
+  k.text.append(s);
+}
+
+bool chan_capture::empty() const {
+  for (const kept& k : kept_)
+    if (k.used && (!k.text.empty() || !k.open_line.empty())) return false;
+  return true;
+}
+
+void chan_capture::discard() {
+  for (kept& k : kept_) {
+    k.text.clear();
+    k.open_line.clear();
+    k.used = false;
+  }
+}
+
+// The kept lines continue the channel's own open line, as the first of them
+// would have when written directly; a line the capture left open stays open
+// on the channel.
+void chan_capture::release() {
+  chan_capture* const was = capture_on;
+  capture_on = nullptr;
+  for (kept& k : kept_) {
+    if (!k.used) continue;
+    channel* c = slot(k.lu);
+    if (c && c->open && !k.text.empty()) {
+      std::lock_guard<std::mutex> g(c->mu);
+      if (ensure_write(*c)) {
+        if (!c->pending.empty()) {
+          std::fwrite(c->pending.data(), 1, c->pending.size(), c->fp);
+          c->pending.clear();
+        }
+        std::fwrite(k.text.data(), 1, k.text.size(), c->fp);
+        if (!c->buffered && std::fflush(c->fp) != 0) mark_lost(*c);
+        check_stream(*c);
+      }
+    }
+    if (c && c->open && !k.open_line.empty()) chan_put(k.lu, k.open_line);
+    k.text.clear();
+    k.open_line.clear();
+    k.used = false;
+  }
+  capture_on = was;
 }
 
 bool chan_getline(int lu, std::string& line) {

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace karvo {
 
@@ -83,5 +84,54 @@ bool same_file(const std::string& a, const std::string& b);
 // device, or something else (a pipe, a socket, a directory).
 enum class file_kind { absent, regular, null_device, device, other };
 file_kind kind_of_file(const std::string& name);
+
+}  // namespace karvo
+
+namespace karvo {
+
+// Lines kept in memory on one thread, so that worker threads can write report
+// lines of their own items and the caller's thread puts them in the files in
+// a fixed item order: the files then never depend on timing or the thread
+// count.
+//
+// While a capture is active on a thread (begin .. end), that thread's writes
+// to open channels (chan_put, chan_endl, chan_line, chan_block, chan_text,
+// and so the field writers) are appended to the capture, channel by channel,
+// instead of reaching the files, and its flushes are skipped. release then
+// writes each channel's kept text in one write, exactly as the writes would
+// have left the file, and empties the capture (its storage is kept for the
+// next item: no allocation once warm). A capture is used by one thread at a
+// time; one begun while another is active on the thread holds the lines
+// until its end, then the other again. Unformatted records are not kept.
+class chan_capture {
+ public:
+  void begin();
+  void end();
+  // Writes the kept text (channels in the order they were first written) and
+  // empties the capture. Any thread; channel writes lock as usual.
+  void release();
+  // Empties the capture without writing (an item whose lines are dropped).
+  void discard();
+  // True when nothing is kept.
+  bool empty() const;
+
+  // The channel layer's entries (the capture active on the calling thread).
+  static chan_capture* active();
+  void put(int lu, std::string_view s);
+  void endl(int lu);
+  void line(int lu, std::string_view s);
+  void text(int lu, std::string_view s);
+
+ private:
+  struct kept {
+    int lu = 0;
+    std::string text;       // whole lines, each ended
+    std::string open_line;  // the field writers' line not yet ended
+    bool used = false;
+  };
+  kept& of(int lu);
+  std::vector<kept> kept_;
+  chan_capture* outer_ = nullptr;  // the capture active on the thread at begin
+};
 
 }  // namespace karvo

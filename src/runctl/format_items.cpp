@@ -44,20 +44,6 @@ void sci_digits(double ax, int p, std::string& digits, int& exp10) {
     if (s[i] != '.') digits.push_back(s[i]);
 }
 
-std::string exponent_text(int e) {
-  char sign = e < 0 ? '-' : '+';
-  int a = std::abs(e);
-  char buf[16];
-  if (a <= 99) {
-    std::snprintf(buf, sizeof buf, "E%c%02d", sign, a);
-  } else if (a <= 999) {
-    std::snprintf(buf, sizeof buf, "%c%03d", sign, a);
-  } else {
-    return std::string();
-  }
-  return buf;
-}
-
 }  // namespace
 
 std::string fmt_f(int w, int d, double x) {
@@ -71,40 +57,69 @@ std::string fmt_f(int w, int d, double x) {
   return fit_field(s, w);
 }
 
+// Ew.d (0.ddddE+xx) and 1PEw.d (d.ddddE+xx) built in one buffer: the digits
+// of the correctly rounded scientific text, the exponent as E+xx up to 99,
+// +xxx up to 999 (the letter dropped), the whole field of asterisks beyond
+// or when the text is wider than w.
 std::string fmt_e(int w, int d, double x, bool one_p) {
   if (!std::isfinite(x)) return std::string(w > 0 ? w : 0, '*');
-  std::string out;
-  if (std::signbit(x) && x != 0.0) out.push_back('-');
-  double ax = std::fabs(x);
-  std::string digits;
+  if (d < 0) d = 0;
+  char out[512];
+  int n = 0;
+  if (std::signbit(x) && x != 0.0) out[n++] = '-';
+  const double ax = std::fabs(x);
   int e = 0;
   if (ax == 0.0) {
-    if (one_p) {
-      out += "0." + std::string(d, '0');
-    } else {
-      out += "0." + std::string(d, '0');
-    }
-    out += "E+00";
-    return fit_field(out, w);
-  }
-  if (one_p) {
-    sci_digits(ax, d, digits, e);
-    out.push_back(digits[0]);
-    out.push_back('.');
-    out.append(digits, 1, std::string::npos);
-    std::string et = exponent_text(e);
-    if (et.empty()) return std::string(w, '*');
-    out += et;
+    if (d > 400) return std::string(w > 0 ? w : 0, '*');
+    out[n++] = '0';
+    out[n++] = '.';
+    for (int i = 0; i < d; ++i) out[n++] = '0';
   } else {
-    sci_digits(ax, d > 0 ? d - 1 : 0, digits, e);
-    if (d == 0) digits.clear();
-    out += "0.";
-    out += digits;
-    std::string et = exponent_text(e + 1);
-    if (et.empty()) return std::string(w, '*');
-    out += et;
+    // Mantissa digits (p after the first) and the exponent of the first digit.
+    const int p = one_p ? d : (d > 0 ? d - 1 : 0);
+    char sci[420];
+    const auto r = std::to_chars(sci, sci + sizeof sci, ax, std::chars_format::scientific, p);
+    if (r.ec != std::errc()) return std::string(w > 0 ? w : 0, '*');
+    const char* const end = r.ptr;
+    const char* ep = sci;
+    while (ep < end && *ep != 'e') ++ep;
+    // The exponent: its sign, then its digits up to the end of the text.
+    const char* c = ep + 1;
+    const bool neg = c < end && *c == '-';
+    if (c < end && (*c == '-' || *c == '+')) ++c;
+    for (; c < end; ++c) e = 10 * e + (*c - '0');
+    if (neg) e = -e;
+    if (one_p) {
+      out[n++] = sci[0];
+      out[n++] = '.';
+      for (const char* c = sci + 1; c < ep; ++c)
+        if (*c != '.') out[n++] = *c;
+    } else {
+      out[n++] = '0';
+      out[n++] = '.';
+      if (d > 0)
+        for (const char* c = sci; c < ep; ++c)
+          if (*c != '.') out[n++] = *c;
+      e += 1;
+    }
   }
-  return fit_field(out, w);
+  // Exponent.
+  const int a = std::abs(e);
+  const char sign = e < 0 ? '-' : '+';
+  if (a <= 99) {
+    out[n++] = 'E';
+    out[n++] = sign;
+    out[n++] = char('0' + a / 10);
+    out[n++] = char('0' + a % 10);
+  } else if (a <= 999) {
+    out[n++] = sign;
+    out[n++] = char('0' + a / 100);
+    out[n++] = char('0' + a / 10 % 10);
+    out[n++] = char('0' + a % 10);
+  } else {
+    return std::string(w > 0 ? w : 0, '*');
+  }
+  return fit_field(std::string_view(out, std::size_t(n)), w);
 }
 
 namespace {

@@ -74,6 +74,33 @@ TEST(FormatItems, EditDescriptors) {
   EXPECT_EQ(fmt_f(3, 0, 100.0), "***");
 }
 
+// Ew.d and 1PEw.d: zero of either sign, rounding that carries into the next
+// decade, three-digit exponents without their letter, no digits after the
+// point, and a text wider than the field.
+TEST(FormatItems, ExponentEditing) {
+  struct e_case {
+    int w, d;
+    double x;
+    bool one_p;
+    const char* text;
+  };
+  const e_case cases[] = {
+      {12, 4, 0.0, false, "  0.0000E+00"},
+      {12, 4, 0.0, true, "  0.0000E+00"},
+      {15, 7, -0.0, false, "  0.0000000E+00"},
+      {12, 4, -0.25, false, " -0.2500E+00"},
+      {12, 4, 9.99996, false, "  0.1000E+02"},
+      {12, 4, 9.99996, true, "  1.0000E+01"},
+      {15, 7, 2.5e-5, false, "  0.2500000E-04"},
+      {12, 4, 1.0e-120, false, "  0.1000-119"},
+      {12, 4, -1.5e200, true, " -1.5000+200"},
+      {8, 0, 5.0, false, "  0.E+01"},
+      {8, 0, 5.0, true, "  5.E+00"},
+      {10, 4, -12345.6, false, "**********"},
+  };
+  for (const e_case& c : cases) EXPECT_EQ(fmt_e(c.w, c.d, c.x, c.one_p), c.text) << c.x;
+}
+
 // Gw.d: a value that rounds into [0.1, 10**d) as F(w-4).(d-k) and 4 blanks,
 // k its decade; zero with d - 1 decimals; anything else as Ew.d (1PEw.d after
 // 1P). The F form keeps its decimal point when it has no decimals.
