@@ -27,6 +27,7 @@
 #include "runctl/fieldwriters.h"
 #include "runctl/format_items.h"
 #include "runctl/unitconv.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -157,6 +158,26 @@ void node_points(py_model& m, py_node& nd) {
   }
 }
 
+// Keeps the model-only values of node nd (after its share of the resistance
+// integral, the layer's running sum pusum) as the next record of a layer
+// being filled; a record past the group's room spoils the layer.
+void keep_node(py_model& m, const py_node& nd, double pusum, py_cache_layer& cache, int words) {
+  if (cache.spoiled || cache.next + words > cache.end) {
+    cache.spoiled = true;
+    return;
+  }
+  double* r = cache.next;
+  cache.next += words;
+  r[0] = nd.b;
+  r[1] = nd.zeq;
+  r[2] = nd.q;
+  r[3] = nd.esmin;
+  r[4] = nd.weight;
+  r[5] = pusum;
+  py_state_io out(r + PY_CACHE_FRAME_WORDS, words - PY_CACHE_FRAME_WORDS, false);
+  m.cached_state(out);
+}
+
 }  // namespace
 
 double py_model::secant_of(const py_node& nd, double p, double v) {
@@ -228,6 +249,13 @@ void py_frame(py_model& m) {
   const py_traits& t = m.traits;
   const bool print_mode = PYST.KPYOUT == 1 && PYST.KPYKEEP == 0 && t.curve_output;
   m.call_start();
+  // The model-only values of the layer's nodes: read from the run's cache
+  // when they are there, else computed (and kept when the cache serves).
+  py_state_io probe(nullptr, 0, false);
+  py_cache_layer cache;
+  if (m.cached_state(probe)) cache = py_cache_open(c, first, last, nnod);
+  const int words = PY_CACHE_FRAME_WORDS + probe.count();
+  const bool reading = cache.how == py_cache_layer::mode::read;
   for (int pass = 1; pass <= 2; ++pass) {
     if (pass == 1 && !(t.cap && OPT.KCAPEMB > 0 && first == 1)) continue;
     m.pass_start(pass);
@@ -244,7 +272,7 @@ void py_frame(py_model& m) {
       // only, at zero deflection: it never indexes a node array.
       const bool imaginary = n < 1;
       if (t.clear_es_first && !imaginary) c.ESNODE(n) = 0.0;
-      if (t.values_before_ground && !m.node_values(nd)) return;
+      if (!reading && t.values_before_ground && !m.node_values(nd)) return;
       if (PYST.KPYKEEP == 1 && t.kpycode) {
         PYST.KPYCODE = m.kpycode();
         PYST.KBGCUR = nd.z >= GROUND_TOL ? 1 : 0;
@@ -252,6 +280,24 @@ void py_frame(py_model& m) {
       }
       if (t.ground_skip && nd.z < GROUND_TOL) continue;
       if (t.cap && cap_zone_skip(nd, c)) continue;
+      if (reading && cache.next + words <= cache.end) {
+        // the node's record: the frame's words, then the model's
+        double* r = cache.next;
+        cache.next += words;
+        nd.b = r[0];
+        nd.zeq = r[1];
+        nd.q = r[2];
+        nd.esmin = r[3];
+        nd.weight = r[4];
+        m.pusum_ = r[5];
+        py_state_io in(r + PY_CACHE_FRAME_WORDS, words - PY_CACHE_FRAME_WORDS, true);
+        m.cached_state(in);
+        WORK.PUINT(c.IG, c.LAY) = m.pusum_;
+        if (imaginary) continue;
+        node_points(m, nd);
+        continue;
+      }
+      if (reading && t.values_before_ground && !m.node_values(nd)) return;
       nd.b = PDIAM(c.IG, c.ITYP, nd.xp);
       if (t.cap && ((pass == 1 && OPT.KCAPEMB > 0) || PYST.KCAPDIA == 1)) nd.b = INPUT.CAPWID;
       m.eq.b = nd.b;
@@ -274,11 +320,13 @@ void py_frame(py_model& m) {
       nd.weight = node_weight(c.LAY, nd.x, nd.h);
       m.pusum_ += m.integral_increment(nd);
       WORK.PUINT(c.IG, c.LAY) = m.pusum_;
+      if (cache.how == py_cache_layer::mode::fill) keep_node(m, nd, m.pusum_, cache, words);
       if (imaginary) continue;
       node_points(m, nd);
       if (!nd.analysis) m.curve_end(nd);
     }
   }
+  py_cache_close(c, cache, first, last, nnod);
 }
 
 }  // namespace karvo
