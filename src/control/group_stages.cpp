@@ -1,7 +1,6 @@
-// The group analyses and envelope routines that the analysis stage calls.
-// The cap equilibria of both model dimensions, the three-dimensional
-// envelope routines and the plane envelope reset are built; the plane
-// envelope tables are not yet: until they are, that call writes nothing.
+// The group analyses and envelope routines that the analysis stage calls:
+// the cap equilibria, envelope resets and result writers of both model
+// dimensions.
 #include "control/control_parts.h"
 #include "group2d/group2d.h"
 #include "group3d/group3d.h"

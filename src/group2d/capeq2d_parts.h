@@ -40,4 +40,12 @@ void capeq2d_flex_failure();
 // One line of the status file for the host.
 void capeq2d_status(const char* line);
 
+// The load and displacement blocks of the cap table at the origin (results
+// or summary file): titles, labels, and rows of lead blanks and three
+// 18-column reals of 5 digits, loads in display units. The case tables lead
+// by 10 blanks, the envelope tables by 8.
+void cap_origin_table(int lu, const double* P, const double* U, int lead);
+// The cap table at the origin of the results data file, internal units.
+void cap_origin_data(const double* P, const double* U);
+
 }  // namespace karvo

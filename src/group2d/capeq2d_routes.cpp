@@ -218,23 +218,10 @@ void point_tables(const double* XP, const double* Ppt, const double* Upt, const 
   }
 }
 
-// Heading and body of the table of the cap at the origin (results or summary
-// file).
+// Heading of the table of the cap at the origin (results or summary file).
 void origin_heading(int lu) {
   lines(lu, {"", "", "", fmt_x(5) + "* TABLE L *   COMPUTATION ON PILE CAP"});
 }
-void origin_body(int lu, const double* Pfin, const double* U) {
-  const std::string l2 = lbl(UNITS.UNLEN2), fk = lbl(UNITS.UNFRCK);
-  lines(lu, {"", "", fmt_x(5) + "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", "",
-             fmt_x(13) + "VERT. LOAD," + fk + fmt_x(4) + "HORI. LOAD," + fk + fmt_x(4) + "MOMENT," +
-                 lbl(UNITS.UNFRK3) + lbl(UNITS.UNDASH) + l2});
-  row(lu, 10, 18, 5, {CVLB2K(Pfin[0]), CVLB2K(Pfin[1]), CVLB2K(Pfin[2])});
-  lines(lu, {"", "", fmt_x(5) + "* DISPLACEMENT OF GROUPED PILE " + "FOUNDATION AT ORIGIN *", "",
-             fmt_x(16) + "VERTICAL," + l2 + fmt_x(6) + "HORIZONTAL," + l2 + fmt_x(5) + "ROTATION," +
-                 lbl(UNITS.UNRAD)});
-  row(lu, 10, 18, 5, {U[0], U[1], U[2]});
-}
-
 // The cap at the origin on the summary scratch file and the results data file.
 void origin_records(const double* Pfin, const double* U) {
   const std::string k3 = lbl(UNITS.UNFRK3), l2 = lbl(UNITS.UNLEN2);
@@ -246,19 +233,7 @@ void origin_records(const double* Pfin, const double* U) {
                  fmt_x(12) + "DISP X," + l2 + fmt_x(6) + "DISP Y," + l2 + fmt_x(5) + " ROT Z," +
                      lbl(UNITS.UNRAD)});
   row(LUSUMS, 7, 15, 5, {U[0], U[1], U[2]});
-
-  auto data_row = [](const double* v) {
-    for (int i = 0; i < 3; ++i) {
-      WRREAL(LUDATA, 18, 8, v[i]);
-      WRBLNK(LUDATA, 5);
-    }
-    WREOL(LUDATA);
-  };
-  lines(LUDATA, {fmt_x(5) + "* TABLE L *   COMPUTATION ON PILE CAP",
-                 "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"});
-  data_row(Pfin);
-  chan_line(LUDATA, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
-  data_row(U);
+  cap_origin_data(Pfin, U);
 }
 
 // Passive resistance of an embedded cap at the converged iteration.
@@ -293,14 +268,14 @@ void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     DOFMARK2D(e.IDOF, mL, mD);
     if (flag == 1) point_tables(e.XP, Ppt, Upt, mL, mD);
   }
-  origin_body(LURES, Pfin, e.U);
+  cap_origin_table(LURES, Pfin, e.U, 10);
   lines(LURES, {"", "", fmt_x(10) + "NUMBER OF ITERATIONS = " + fmt_i(3, e.k)});
   lines(LURUN, {"", fmt_x(10) + "NUMBER OF GLOBAL ITERATIONS = " + fmt_i(4, e.k), ""});
   chan_flush(LURUN);
   origin_records(Pfin, e.U);
   if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 3) CASEST.DCOMP = e.U[PLAN.ITDOF - 1];
   origin_heading(LUSUM);
-  origin_body(LUSUM, Pfin, e.U);
+  cap_origin_table(LUSUM, Pfin, e.U, 10);
   CAPENV2D(Pfin, e.U);
   if (e.tconv - 1.0 >= -RUN.YMIN) {
     capeq2d_status("    1 ANALYSIS COMPLETED");
@@ -336,6 +311,33 @@ void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
 }  // namespace
 
 void capeq2d_status(const char* line) { chan_line(LUSTAT, line); }
+
+void cap_origin_table(int lu, const double* P, const double* U, int lead) {
+  const std::string l2 = lbl(UNITS.UNLEN2), fk = lbl(UNITS.UNFRCK);
+  lines(lu, {"", "", fmt_x(5) + "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", "",
+             fmt_x(13) + "VERT. LOAD," + fk + fmt_x(4) + "HORI. LOAD," + fk + fmt_x(4) + "MOMENT," +
+                 lbl(UNITS.UNFRK3) + lbl(UNITS.UNDASH) + l2});
+  row(lu, lead, 18, 5, {CVLB2K(P[0]), CVLB2K(P[1]), CVLB2K(P[2])});
+  lines(lu, {"", "", fmt_x(5) + "* DISPLACEMENT OF GROUPED PILE " + "FOUNDATION AT ORIGIN *", "",
+             fmt_x(16) + "VERTICAL," + l2 + fmt_x(6) + "HORIZONTAL," + l2 + fmt_x(5) + "ROTATION," +
+                 lbl(UNITS.UNRAD)});
+  row(lu, lead, 18, 5, {U[0], U[1], U[2]});
+}
+
+void cap_origin_data(const double* P, const double* U) {
+  auto data_row = [](const double* v) {
+    for (int i = 0; i < 3; ++i) {
+      WRREAL(LUDATA, 18, 8, v[i]);
+      WRBLNK(LUDATA, 5);
+    }
+    WREOL(LUDATA);
+  };
+  lines(LUDATA, {fmt_x(5) + "* TABLE L *   COMPUTATION ON PILE CAP",
+                 "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"});
+  data_row(P);
+  chan_line(LUDATA, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  data_row(U);
+}
 
 void capeq2d_flex_failure() {
   const int lev = CASEST.ITLEV, ip = CASEST.IPOINT;

@@ -36,9 +36,14 @@ void DMINI(double& a, double b) {
   if (a > b) a = b;
 }
 
-// Pile-head rows (columns 1..7) of group ig and their envelopes.
+// Pile-head rows (columns 1..7) of group ig and their envelopes; the points
+// of a pushover analysis stay out of the envelopes.
 void TOPENV2D(int ig, const double* G, const double* L) {
+  const bool envelope = CASEST.IPUSH <= 0;
   for (int j = 1; j <= 7; ++j) {
+    WORK.PTOPG(ig, j) = G[j - 1];
+    WORK.PTOPL(ig, j) = L[j - 1];
+    if (!envelope) continue;
     if (CASEST.NENVS == 1) {
       WORK.PTOPGX(ig, j) = WORK.PTOPGN(ig, j) = G[j - 1];
       WORK.PTOPLX(ig, j) = WORK.PTOPLN(ig, j) = L[j - 1];
@@ -47,8 +52,6 @@ void TOPENV2D(int ig, const double* G, const double* L) {
     DMINI(WORK.PTOPGN(ig, j), G[j - 1]);
     DMAXI(WORK.PTOPLX(ig, j), L[j - 1]);
     DMINI(WORK.PTOPLN(ig, j), L[j - 1]);
-    WORK.PTOPG(ig, j) = G[j - 1];
-    WORK.PTOPL(ig, j) = L[j - 1];
   }
 }
 

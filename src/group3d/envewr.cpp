@@ -3,8 +3,8 @@
 // the results report and the eight records of the pile result scratch file;
 // then the summary pile-top tables read back from those records.
 //
-// Threads: the groups' texts are formatted in memory on worker threads, a
-// batch of groups at a time, each group into its own slots; the caller's
+// Threads (write_group_reports): the groups' texts are formatted in memory
+// on worker threads, a batch of groups at a time, each group into its own slots; the caller's
 // thread then writes the batch to the three files in group order through
 // their buffers. The files therefore hold the same bytes for any thread
 // count. Values that are not finite numbers print as asterisks and are
@@ -28,6 +28,7 @@
 #include "model/storage.h"
 #include "model/units.h"
 #include "pile/along_pile.h"
+#include "pile/group_reports.h"
 #include "pile/pile_records.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
@@ -36,10 +37,6 @@
 namespace karvo {
 
 namespace {
-
-// Groups formatted per batch: bounds the memory of the formatted texts (a
-// group of 200 increments is about 100 kB of results data).
-constexpr int BATCH = 256;
 
 template <int N>
 std::string lab(const ftext<N>& t) {
@@ -62,11 +59,6 @@ struct group_set {
   along_table R;
 };
 
-// The three texts of one group.
-struct group_texts {
-  report_text data, res, pres;
-};
-
 void load_set(group_set& w, int g, int bound) {
   const int p = WORK.IPROP(g);
   w.g = g;
@@ -84,29 +76,14 @@ void load_set(group_set& w, int g, int bound) {
 
 // Section 0: the group's block of the results data file.
 void data_block(report_text& t, const group_set& w) {
+  static constexpr int DISP[6] = {1, 2, 3, 4, 5, 6}, FORCE[6] = {7, 8, 9, 10, 11, 12};
   t.text("* PILE GROUP *");
   t.integer(6, w.g);
   t.line("");
-  auto set = [&](const char* title, const double* v, int tag0) {
-    t.line(title);
-    t.blanks(5);
-    for (int j = 1; j <= 6; ++j) {
-      t.what(tag0 + j);
-      t.real(15, 8, v[j]);
-      t.blanks(2);
-    }
-    t.blanks(5);
-    for (int j = 7; j <= 12; ++j) {
-      t.what(tag0 + j);
-      t.real(15, 8, v[j]);
-      t.blanks(2);
-    }
-    t.what(TAG_TOP_G + 13);
-    t.real(15, 8, w.G[13]);
-    t.eol();
-  };
-  set("       * PILE TOP DISP. AND REACT. GLOBAL", w.G, TAG_TOP_G);
-  set("       * PILE TOP DISP. AND REACT. LOCAL", w.L, TAG_TOP_L);
+  t.line("       * PILE TOP DISP. AND REACT. GLOBAL");
+  top_data_line(t, w.G, DISP, FORCE, 6, TAG_TOP_G, w.G[13], TAG_TOP_G + 13);
+  t.line("       * PILE TOP DISP. AND REACT. LOCAL");
+  top_data_line(t, w.L, DISP, FORCE, 6, TAG_TOP_L, w.G[13], TAG_TOP_G + 13);
   t.line("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
   WRDIRS(t, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB, OPT.NDIM, w.h, w.R);
 }
@@ -172,42 +149,19 @@ void report_block(group_texts& x, const group_set& w, const report_plan& plan, c
   top_records(x.pres, w.g, w.G, w.L);
   if (plan.print > 0) top_tables(x.res, w);
   const bool along = plan.kind == 2 ? plan.print > 1 : plan.print > 0;
-  if (along) {
-    x.res.empty(2);
-    x.res.line("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
-    x.res.empty();
-    unit_heading(x.res, 0, *sw);
-    WRALONG(x.res, *sw, w.nn, plan.interval, w.h, w.R);
-  }
-  WRPILE(x.pres, w.g, w.nn, OPT.NDIM, w.h, w.R);
-}
-
-// Warnings about values that could not be printed, for one group.
-void warn_bad(int g, const group_texts& x) {
-  std::vector<int> tags;
-  for (const report_text* t : {&x.data, &x.res, &x.pres})
-    for (int tag : t->bad())
-      if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
-  for (int tag : tags) {
-    const std::string line = "     ** WARNING **  VALUE NOT A NUMBER, PRINTED AS ASTERISKS: PILE GROUP" +
-                             fmt_i(6, g) + ", " + value_tag_name(tag);
-    chan_line(LURES, line);
-    chan_line(LURUN, line);
-  }
+  along_part(x, w.g, w.nn, w.h, w.R, along, *sw, plan.interval, OPT.NDIM);
 }
 
 // The envelope's headings, cap table and Table M heading (bound > 0).
 void envelope_heading(int kind, int bound) {
-  const std::string number = std::string(kind == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ") + (bound == 1 ? "1" : "2");
-  const std::string name = std::string(kind == 1 ? "CASE NAME     : " : "COMB. NAME     : ") +
-                           (bound == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE");
+  const envelope_texts e = envelope_title(kind, bound);
   const cap_loads& P = bound == 1 ? CAPRES.CLDMIN : CAPRES.CLDMAX;
   const cap_loads& U = bound == 1 ? CAPRES.CDSMIN : CAPRES.CDSMAX;
   for (int lu : {LURES, LUSUM}) {
     report_text t;
     t.empty(3);
-    t.line("     " + number);
-    t.line("     " + name);
+    t.line("     " + e.number);
+    t.line("     " + e.name);
     t.empty(3);
     t.line("     * TABLE L *   COMPUTATION ON PILE CAP");
     cap_table_blocks(t, P, U, lu == LURES ? cap_row_layout{8, 18, 5} : cap_row_layout{5, 19, 4});
@@ -215,10 +169,8 @@ void envelope_heading(int kind, int bound) {
     t.line("     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
     chan_text(lu, t.str());
   }
-  chan_line(LUDATA, number);
-  chan_line(LUSTAT, number);
-  chan_line(LUSTAT, "      " + std::string(bound == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE"));
-  chan_line(LUSTAT, "    1 CALCULATED AND PRINTED");
+  chan_line(LUDATA, e.number);
+  envelope_status(e);
   chan_text(LUSUMS, "\n     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE\n");
   report_text d;
   cap_table_data(d, P, U);
@@ -260,34 +212,16 @@ void ENVEWR(int kind, int bound) {
   PRSW(plan.envflag, 0, CASEST.KAXDIST, OPT.NDIM, sw_gen);
 
   chan_open(LUPRES, FILES.FNPRES, open_kind::emptied, true);
-  std::string pres_text;
   SETTHR3D(CASEST.NTHREQ, RUN.NTHCAS, RUN.NTHRUN, npile, 0);
   const int nthr = std::max(1, omp_get_max_threads());
   std::vector<group_set> sets(static_cast<std::size_t>(nthr));
-  std::vector<group_texts> texts(static_cast<std::size_t>(std::min(BATCH, std::max(npile, 1))));
   const double t0 = omp_get_wtime();
-  for (int first = 1; first <= npile; first += BATCH) {
-    const int last = std::min(npile, first + BATCH - 1);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(nthr)
-    for (int g = first; g <= last; ++g) {
-      group_set& w = sets[static_cast<std::size_t>(omp_get_thread_num())];
-      group_texts& x = texts[static_cast<std::size_t>(g - first)];
-      x.data.clear();
-      x.res.clear();
-      x.pres.clear();
-      load_set(w, g, bound);
-      data_block(x.data, w);
-      report_block(x, w, plan, w.curve > 0 ? &sw_user : &sw_gen);
-    }
-    for (int g = first; g <= last; ++g) {
-      const group_texts& x = texts[static_cast<std::size_t>(g - first)];
-      chan_text(LUDATA, x.data.str());
-      chan_text(LURES, x.res.str());
-      chan_text(LUPRES, x.pres.str());
-      pres_text += x.pres.str();
-      warn_bad(g, x);
-    }
-  }
+  const std::string pres_text = write_group_reports(npile, 1, nthr, [&](int g, int, group_texts& x) {
+    group_set& w = sets[static_cast<std::size_t>(omp_get_thread_num())];
+    load_set(w, g, bound);
+    data_block(x.data, w);
+    report_block(x, w, plan, w.curve > 0 ? &sw_user : &sw_gen);
+  });
   RUN.TPRNT += omp_get_wtime() - t0;
   chan_close(LUPRES);
 

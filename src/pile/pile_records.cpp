@@ -1,6 +1,7 @@
 // Pile result scratch file: records, reader and summary pile-top tables.
 #include "pile/pile_records.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -72,16 +73,16 @@ std::string value_tag_name(int tag) {
   return "DEPTH";
 }
 
-void top_records(report_text& t, int g, const double* G, const double* L, int nvals) {
-  auto rec = [&](int tag0, const double* v, bool forces) {
+void top_records(report_text& t, int g, const double* G, const double* L, const int* disp,
+                 const int* force, int n) {
+  auto rec = [&](int tag0, const double* v, const int* cols, bool forces) {
     t.blanks(5);
     t.integer(6, g);
     t.blanks(6);
-    const int first = forces ? 7 : 1;
-    for (int j = 0; j < nvals; ++j) {
-      if (j > 0) t.blanks(2);
-      t.what(tag0 + first + j);
-      g12(t, forces ? CVLB2K(v[first + j]) : v[first + j]);
+    for (int k = 0; k < n; ++k) {
+      if (k > 0) t.blanks(2);
+      t.what(tag0 + cols[k]);
+      g12(t, forces ? CVLB2K(v[cols[k]]) : v[cols[k]]);
     }
     if (forces) {
       t.blanks(2);
@@ -90,10 +91,15 @@ void top_records(report_text& t, int g, const double* G, const double* L, int nv
     }
     t.line("");
   };
-  rec(TAG_TOP_G, G, false);
-  rec(TAG_TOP_G, G, true);
-  rec(TAG_TOP_L, L, false);
-  rec(TAG_TOP_L, L, true);
+  rec(TAG_TOP_G, G, disp, false);
+  rec(TAG_TOP_G, G, force, true);
+  rec(TAG_TOP_L, L, disp, false);
+  rec(TAG_TOP_L, L, force, true);
+}
+
+void top_records(report_text& t, int g, const double* G, const double* L, int nvals) {
+  static constexpr int DISP[6] = {1, 2, 3, 4, 5, 6}, FORCE[6] = {7, 8, 9, 10, 11, 12};
+  top_records(t, g, G, L, DISP, FORCE, nvals < 6 ? nvals : 6);
 }
 
 void WRPILE(report_text& t, int g, int nn, int, double h, const along_table& R) {
@@ -204,8 +210,9 @@ int pres_top_values(std::string_view rec, int n, double* v) {
   return field_int(cols(rec, 6, 6));
 }
 
-void pres_top_values_2d(std::string_view rec, int n, double* v) {
+int pres_top_values_2d(std::string_view rec, int n, double* v) {
   for (int j = 0; j < n; ++j) v[j] = field_real(cols(rec, 18 + 14 * j, 12));
+  return field_int(cols(rec, 6, 6));
 }
 
 int pres_along_values(std::string_view rec, double* v) {
@@ -359,14 +366,91 @@ void along_table_of_extremes(int k2, const pres_records& pres, int npile, const 
   chan_text(LUSUMS, lines.str());
 }
 
+// Pile-top table of the plane model (k1 1 global, 2 pile axes; k2 1 the
+// three displacements, 2 the two forces, the moment and the stress): a line
+// per group, its columns from position 20 every 13, then the extremes over
+// the groups read (the table stops where the records end).
+void top_table_2d(int k1, int k2, const pres_records& pres, int npile) {
+  const std::string L = lab(UNITS.UNLEN2), R = lab(UNITS.UNRAD), F = lab(UNITS.UNFRK3);
+  const std::string M = F + lab(UNITS.UNDASH) + L;
+  const std::string S = F + lab(UNITS.UNSLSH) + L + lab(UNITS.UNPOW) + lab(UNITS.UNSQ);
+  const bool glob = k1 == 1, disp = k2 == 1;
+  const char* const TITLE_SUMS[2][2] = {
+      {"* PILE TOP DISPLACEMENTS, GLOBAL *", "* PILE TOP REACTIONS, GLOBAL *"},
+      {"* PILE TOP DISPLACEMENTS, LOCAL *", "* PILE TOP REACTIONS, LOCAL *"}};
+  const std::string titles =
+      disp ? std::string(glob ? " DISP. X," : " DISP. x,") + L + "   " + (glob ? "DISP. Y," : "DISP. y,") + L +
+                 "   " + (glob ? "ROT. Z," : "ROT. z,") + R
+           : std::string(glob ? " FOR. X," : "  AXIAL,") + F + "   " + (glob ? "FOR. Y," : "LAT. y,") + F +
+                 "   " + (glob ? "MOM Z," : "MOM z,") + M + "  STRESS," + S;
+  const std::string stars = disp ? "  " + std::string(11, '*') + "  " + std::string(11, '*') + "  " + std::string(11, '*')
+                                 : "  " + std::string(11, '*') + "  " + std::string(11, '*') + "  " +
+                                       std::string(12, '*') + "  " + std::string(16, '*');
+  report_text sum, sums;
+  if (!disp) sum.empty();
+  sum.line(std::string(7, ' ') + (disp ? "* PILE TOP DISPLACEMENTS *" : "* PILE TOP REACTIONS *"));
+  sum.empty();
+  sum.line(std::string(6, ' ') + " PILE GROUP " + titles);
+  sum.line(std::string(7, ' ') + std::string(10, '*') + stars);
+  sums.empty();
+  sums.line(std::string(7, ' ') + TITLE_SUMS[k1 - 1][k2 - 1]);
+  sums.line(std::string(18, ' ') + titles);
+  sums.line(std::string(17, ' ') + stars);
+
+  const int rec = glob ? k2 : 2 + k2;
+  const int n = disp ? 3 : 4;
+  double v[4], vmin[4] = {}, vmax[4] = {};
+  int imin[4] = {1, 1, 1, 1}, imax[4] = {1, 1, 1, 1};
+  const int groups = std::min(npile, pres.groups());
+  for (int i = 1; i <= groups; ++i) {
+    const int g = pres_top_values_2d(pres.record(i, rec), n, v);
+    MINMAX(i, n, imin, imax, v, vmin, vmax);
+    sum.blanks(7);
+    sum.integer(6, g);
+    sum.blanks(6);
+    for (int j = 0; j < n; ++j) {
+      sum.real(11, 4, v[j]);
+      sum.blanks(2);
+    }
+    sum.eol();
+  }
+  sum.empty();
+  report_text lines;
+  auto extremes = [&](const char* what, const double* x, const int* ig) {
+    lines.blanks(7);
+    lines.text(what);
+    lines.blanks(2);
+    for (int j = 0; j < n; ++j) {
+      lines.real(11, 4, x[j]);
+      lines.blanks(2);
+    }
+    lines.eol();
+    lines.blanks(7);
+    lines.text("  Pile G. ");
+    lines.blanks(2);
+    for (int j = 0; j < n; ++j) {
+      lines.integer(6, ig[j]);
+      if (j < n - 1) lines.blanks(7);
+    }
+    lines.eol();
+  };
+  extremes("  MINIMUM ", vmin, imin);
+  extremes("  MAXIMUM ", vmax, imax);
+  chan_text(LUSUM, sum.str());
+  chan_text(LUSUM, lines.str());
+  chan_text(LUSUMS, sums.str());
+  chan_text(LUSUMS, lines.str());
+}
+
 }  // namespace
 
-void WRPTOP(int k1, int k2, const pres_records& pres, int npile, const print_switches& sw) {
+void WRPTOP(int k1, int k2, const pres_records& pres, int npile, const print_switches& sw, int ndim) {
   if (k1 == 3) along_table_of_extremes(k2, pres, npile, sw);
+  else if (ndim == 2) top_table_2d(k1, k2, pres, npile);
   else top_table(k1, k2, pres, npile);
 }
 
-void WRPTOPH(const pres_records& pres, int npile, const print_switches& sw) {
+void WRPTOPH(const pres_records& pres, int npile, const print_switches& sw, int ndim) {
   const std::string rule = std::string(7, ' ') + std::string(39, '-');
   report_text t;
   t.empty(2);
@@ -374,24 +458,24 @@ void WRPTOPH(const pres_records& pres, int npile, const print_switches& sw) {
   t.line(rule);
   t.empty();
   chan_text(LUSUM, t.str());
-  WRPTOP(1, 1, pres, npile, sw);
-  WRPTOP(1, 2, pres, npile, sw);
+  WRPTOP(1, 1, pres, npile, sw, ndim);
+  WRPTOP(1, 2, pres, npile, sw, ndim);
   t.clear();
   t.empty(2);
   t.line("       THE PILE COORDINATE SYSTEM (LOCAL AXES)");
   t.line(rule);
   t.empty();
   chan_text(LUSUM, t.str());
-  WRPTOP(2, 1, pres, npile, sw);
-  WRPTOP(2, 2, pres, npile, sw);
-  WRPTOP(2, 3, pres, npile, sw);
+  WRPTOP(2, 1, pres, npile, sw, ndim);
+  WRPTOP(2, 2, pres, npile, sw, ndim);
+  if (ndim != 2) WRPTOP(2, 3, pres, npile, sw, ndim);
   t.clear();
   t.empty();
   t.line("       * EFFECTS FOR LATERALLY LOADED PILE *   ");
   chan_text(LUSUM, t.str());
   chan_text(LUSUMS, t.str());
-  WRPTOP(3, 1, pres, npile, sw);
-  WRPTOP(3, 2, pres, npile, sw);
+  WRPTOP(3, 1, pres, npile, sw, ndim);
+  WRPTOP(3, 2, pres, npile, sw, ndim);
 }
 
 }  // namespace karvo

@@ -41,6 +41,12 @@ std::string value_tag_name(int tag);
 // three-dimensional model) or 3 (plane: the first three of each set, then
 // the stress in records 2 and 4).
 void top_records(report_text& t, int g, const double* G, const double* L, int nvals = 6);
+// The same with the columns chosen: the displacements G[disp[k]] (L[...])
+// and forces G[force[k]], k < n, then the stress G[13] in records 2 and 4.
+// The plane model writes (1, 2, 6) and (7, 8, 12): its two translations and
+// the rotation, its two forces and the moment.
+void top_records(report_text& t, int g, const double* G, const double* L, const int* disp,
+                 const int* force, int n);
 
 // WRPILE: records 5 to 8 of group g from its result table: extremes over the
 // node slots 4..nn (ties keep the shallower node) and their depths.
@@ -66,15 +72,22 @@ bool read_pres_file(std::string& text);
 // records 1 to 4 (three-dimensional fields of 14 columns from column 16;
 // blank fields are 0), and the 29 values of records 5 to 8.
 int pres_top_values(std::string_view rec, int n, double* v);
-void pres_top_values_2d(std::string_view rec, int n, double* v);
+// The plane layout: 12-column fields from column 18 every 14 columns; returns
+// the group number of columns 6 to 11.
+int pres_top_values_2d(std::string_view rec, int n, double* v);
 int pres_along_values(std::string_view rec, double* v);
 std::string pres_depth_values(std::string_view rec, double* v);
 
 // WRPTOPH: the summary pile-top tables of all groups and the tables of
 // extremes along the piles, on the summary report and the summary scratch
-// file, from the records of npile groups.
-void WRPTOPH(const pres_records& pres, int npile, const print_switches& sw);
-// WRPTOP: one of those tables (k1 1 global, 2 pile axes, 3 along the piles).
-void WRPTOP(int k1, int k2, const pres_records& pres, int npile, const print_switches& sw);
+// file, from the records of npile groups. ndim 2: the plane model's tables
+// (three displacements, or two forces, the moment and the stress, in the
+// plane layout; no separate stress table).
+void WRPTOPH(const pres_records& pres, int npile, const print_switches& sw, int ndim = 3);
+// WRPTOP: one of those tables (k1 1 global, 2 pile axes, 3 along the piles;
+// k2 1 displacements or minima, 2 reactions or maxima, 3 the stress of the
+// three-dimensional model).
+void WRPTOP(int k1, int k2, const pres_records& pres, int npile, const print_switches& sw,
+            int ndim = 3);
 
 }  // namespace karvo

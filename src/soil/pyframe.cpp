@@ -223,7 +223,7 @@ void py_plot_x(double x) {
 
 // py_frame: evaluates model m over the nodes NDLAY1..NDLAY2 of layer
 // m.call.LAY of group m.call.IG (with the cap pass on node 1 first when the
-// cap is embedded and the model has one). Analysis mode (KPYOUT = 0): one
+// cap is embedded, the model has one and the layer holds the head). Analysis mode (KPYOUT = 0): one
 // evaluation per node at its current deflection into ESNODE, PNODE and, with
 // soil movement, PMNODE. Curve mode: the points of the default set or of the
 // requested deflections, kept in PYKY/PYKP (KPYKEEP = 1) or printed. Writes
@@ -256,11 +256,18 @@ void py_frame(py_model& m) {
   if (m.cached_state(probe)) cache = py_cache_open(c, first, last, nnod);
   const int words = PY_CACHE_FRAME_WORDS + probe.count();
   const bool reading = cache.how == py_cache_layer::mode::read;
+  // The cap pass evaluates the pile head, node 1, in the layer that holds it.
+  // Under an embedded cap whose ground lies more than one increment above the
+  // head the layer starts at an imaginary node above the head: the pass then
+  // evaluates the head alone, so that the cap-level reaction of the
+  // earth-pressure block is stored however deep the cap is embedded.
+  const bool head_below_imaginary = OPT.KCAPEMB == 1 && first < 1 && last >= 1;
   for (int pass = 1; pass <= 2; ++pass) {
-    if (pass == 1 && !(t.cap && OPT.KCAPEMB > 0 && first == 1)) continue;
+    if (pass == 1 && !(t.cap && OPT.KCAPEMB > 0 && (first == 1 || head_below_imaginary))) continue;
     m.pass_start(pass);
-    const int end = pass == 1 ? first : last;
-    for (int n = first; n <= end; ++n) {
+    const int from = pass == 1 ? 1 : first;
+    const int end = pass == 1 ? 1 : last;
+    for (int n = from; n <= end; ++n) {
       py_node nd;
       node_setup(m, nd, n, pass, first, nnod);
       if (nd.first) {  // layer start

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "control/control_parts.h"
+#include "control/line_numbers.h"
 #include "group3d/group3d.h"
 #include "model/casestate.h"
 #include "model/files.h"
@@ -133,15 +134,7 @@ void cap_stiffness(double* K) {
   }
 }
 
-// The numbers of a line after its first `skip` items.
-std::vector<double> numbers(const std::string& s, int skip = 0) {
-  std::istringstream in(s);
-  std::vector<double> v;
-  std::string t;
-  for (int i = 0; in >> t; ++i)
-    if (i >= skip) v.push_back(std::stod(t));
-  return v;
-}
+using test::numbers;
 
 TEST_F(point_plan, FlexibilityIsSymmetricAndInvertsToTheLinearStiffness) {
   INPUT.LCTYPE(1, 2) = 1;  // flexibility estimation
@@ -300,6 +293,73 @@ TEST_F(point_plan, ATargetLevelOfOneAnalysisIsMarkedFailed) {
   for (const auto& s : lines(LURES))
     warned += s == "     ** WARNING **  STIFFNESS LEVEL     1 LEFT NO EQUIVALENT STIFFNESSES, STIFFNESS NOT ESTIMATED";
   EXPECT_EQ(warned, 1);
+}
+
+// A cap matrix that is singular in every analysis (no axial stiffness):
+// no level leaves a result, yet each leaves its records, so that the
+// readers find their counts; every component is marked not estimated.
+TEST_F(point_plan, ASingularCapMatrixKeepsTheRecordCountsOfAFlexibilityCase) {
+  SPR.k[0] = 0.0;
+  INPUT.LCTYPE(1, 2) = 1;
+  INPUT.LCTYPE(1, 3) = 1;
+  INPUT.NFACT(1) = 2;
+  INPUT.FACT(1, 1) = 1.0;
+  INPUT.FACT(1, 2) = 2.0;
+  ASSERT_EQ(run_case(), 0);
+  // One flexibility record per degree of freedom and level: level k with
+  // the unit vector of its degree of freedom.
+  const auto flx = file("flx");
+  ASSERT_EQ(flx.size(), 12u);
+  for (int d = 1; d <= 6; ++d)
+    for (int k = 1; k <= 2; ++k) {
+      const auto v = numbers(flx[std::size_t(2 * (d - 1) + k - 1)]);
+      ASSERT_EQ(v.size(), 7u);
+      EXPECT_EQ(v[0], double(k));
+      for (int i = 1; i <= 6; ++i) EXPECT_EQ(v[std::size_t(i)], i == d ? 1.0 : 0.0) << d << k << i;
+    }
+  int singular = 0;
+  for (const auto& s : file("sta")) singular += s == "    7 SINGULAR STIFFNESS MATRIX ";
+  EXPECT_EQ(singular, 6 * 2 + 1);
+  // Both tables of every point say so for each level (results file).
+  int none = 0, warned = 0;
+  for (const auto& s : lines(LURES)) {
+    none += s.find("NO CONVERGENCE ON PILE CAP") != std::string::npos && s.rfind("     ", 0) == 0 &&
+            s.find("OR APPLIED") == std::string::npos;
+    warned += s == "     WARNING : STIFFNESS VALUES FOR COMPONENT(S): K11, K22, K33, K44, K55, K66";
+  }
+  EXPECT_EQ(none, 6 * 2 * 2);
+  EXPECT_EQ(warned, 2);
+  // Each level's stiffness: 1.0 on the diagonal for the marked components.
+  const auto dat = file("dat");
+  for (int level : {1, 2}) {
+    std::size_t at = 0;
+    const std::string head = "       N:    " + std::to_string(level) + "  FACTOR :";
+    while (at < dat.size() && dat[at].rfind(head, 0) != 0) ++at;
+    ASSERT_LT(at + 1, dat.size());
+    EXPECT_EQ(numbers(dat[at + 1]), std::vector<double>(6, 1.0)) << level;
+  }
+}
+
+// The same cap matrix in a stiffness estimation: each level fails, is
+// marked on the results data file and gets no equivalent stiffness; the
+// case goes on with the next level and the case's loads.
+TEST_F(point_plan, AStiffnessLevelStoppedByASingularCapMatrixIsMarkedFailed) {
+  SPR.k[0] = 0.0;
+  stiffness_case({1.0, 2.0}, {0.0, 2.0, 0.0, 0.05, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0});
+  ASSERT_EQ(run_case(), 0);
+  EXPECT_EQ(CASEST.NPOINT, 3);
+  std::vector<std::string> failed;
+  for (const auto& s : file("dat"))
+    if (s.rfind("       -1   N:", 0) == 0) failed.push_back(s);
+  EXPECT_EQ(failed, (std::vector<std::string>{"       -1   N:    1  FACTOR :    1.0000",
+                                              "       -1   N:    2  FACTOR :    2.0000"}));
+  const auto dia = file("dia");
+  for (const auto& s : dia) EXPECT_EQ(s.rfind("     POINT=", 0), std::string::npos) << s;
+  EXPECT_EQ(text(LURES).find("EQUIVALENT STIFFNESS MATRIX AT ORIGIN"), std::string::npos);
+  int singular = 0;
+  for (const auto& s : file("sta")) singular += s == "    7 SINGULAR STIFFNESS MATRIX ";
+  EXPECT_EQ(singular, 3);
+  EXPECT_EQ(PLAN.ITARG, 0);
 }
 
 // A pushover point that the piles carry only in part: the status line says

@@ -9,6 +9,7 @@
 // passive force of the printed table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "group3d/capeq_parts.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
+#include "model/curvetab.h"
 #include "model/files.h"
 #include "model/input.h"
 #include "model/pilestate.h"
@@ -26,6 +28,7 @@
 #include "model/status.h"
 #include "model/storage.h"
 #include "pile/pile.h"
+#include "pile/pile_fixture.h"
 #include "prep_fixture.h"
 #include "runctl/channels.h"
 
@@ -361,6 +364,59 @@ TEST_F(passive, EmbeddedCapEquilibriumByEitherModel) {
   EXPECT_NEAR(row[3], c.b / 12.0, 1e-4);
   // The piles and the member balance the load.
   EXPECT_NEAR(H - kl * CAPEQ_LAST.U(2) + f, 0.0, 1e-6 * H);
+}
+
+// The earth-pressure block of a cap embedded more than one increment below
+// the ground, on a real pile: one fixed-head pile at the origin in soft clay
+// (Matlock, static) whose surface lies 3 m (three increments) above the
+// head. The block's intensity is the clay's reaction at the head depth with
+// the cap width, at the head deflection; its resultant the triangle of that
+// intensity over the embedment.
+class passive_block : public test::pile_test {
+ protected:
+  static constexpr double C = 20.0, GAM = 8.0, E50 = 0.01, D = 3.0, T = 4.0, BCAP = 5.0;
+  void SetUp() override {
+    test::pile_test::SetUp();
+    profile({{-D, 40.0, 1, C, C, GAM, GAM, E50, E50, 0.0, 0.0}});
+    pile(1, 1, 0.0, 20.0, 20, 0.6, 2.0e5, 2, -D);
+    WORK.NOPILE(1) = 1.0;
+    // Linear head curves along the pile and in torsion.
+    CURVT.NLSTAB(1) = CURVT.NTRTAB(1) = 3;
+    for (int k = 1; k <= 3; ++k) {
+      CURVT.LSDTAB(1, k) = CURVT.TRATAB(1, k) = 0.1 * (k - 2);
+      CURVT.LSLTAB(1, k) = 1.0e5 * (k - 2);
+      CURVT.TRTTAB(1, k) = 1.0e4 * (k - 2);
+    }
+    WORK.ILSCRV(1) = WORK.ITRCRV(1) = 1;
+    OPT.KCAPEMB = 1;
+    INPUT.IPASM = 0;
+    INPUT.CAPTHK = T;
+    INPUT.CAPWID = BCAP;
+    PYST.KLOAD = 1;
+    RUN.NTHMAX = 1;
+    FILES.FNMSG = (dir_ / "msg").string();
+    FILES.FNPRES = (dir_ / "pre").string();
+  }
+};
+
+TEST_F(passive_block, BlockOfACapEmbeddedSeveralIncrementsBelowTheGround) {
+  const double uy = 0.01;
+  const double U[6] = {0.0, uy, 0.0, 0.0, 0.0, 0.0};
+  double FP[6];
+  int st = 0;
+  CAPPASV(FP, U, st);
+  ASSERT_EQ(st, 0);
+  // The ground relative to the head, and the clay at the head depth D.
+  EXPECT_NEAR(WORK.XGSURF(1), -D, 1e-12);
+  const double pu = std::min(3.0 + GAM * D / C + 0.5 * D / BCAP, 9.0) * C * BCAP;
+  const double a = 0.5 * pu * std::cbrt(uy / (2.5 * E50 * BCAP));
+  EXPECT_NEAR(WORK.PCAP(1), a, 1e-9 * a);
+  // D <= T: a triangle from the ground down to the heads, opposing +Y,
+  // its resultant D / 3 above the heads.
+  const double F = 0.5 * a * D, M = F * D / 3.0;
+  EXPECT_NEAR(FP[1], -F, 1e-9 * F);
+  EXPECT_NEAR(FP[5], M, 1e-9 * M);
+  for (int i : {0, 2, 3, 4}) EXPECT_EQ(FP[i], 0.0) << i;
 }
 
 }  // namespace

@@ -140,6 +140,33 @@ TEST_F(Frame, CapPassUsesTheCapWidthWithoutMultipliers) {
   EXPECT_EQ(WORK.PCAP(1), -3.0);
 }
 
+// Ground 200 in (more than three increments) above the head: the layer
+// starts at the imaginary node -2 above the head, as the pile layout leaves
+// it; the cap pass still evaluates the head, at its depth below the ground.
+TEST_F(Frame, CapPassUnderADeeplyEmbeddedCap) {
+  OPT.KCAPEMB = 1;
+  INPUT.CAPWID = 120.0;
+  WORK.GROUND(1) = -200.0;
+  WORK.NDLAY1(1, 1) = -2;
+  test::pile_arrays a = run_all(1.0);
+  EXPECT_NEAR(WORK.PCAP(1), p_static(200.0, 1.0, 120.0), 1e-9);
+  EXPECT_NEAR(a.ES(1), p_static(200.0, 1.0), 1e-9);  // the node pass overwrites node 1
+  EXPECT_NEAR(a.ES(2), p_static(260.0, 1.0), 1e-9);
+  // The cap as an extra pile stores nothing, and the nodes are those of a
+  // free cap.
+  OPT.KCAPEMB = 2;
+  WORK.PCAP(1) = -3.0;
+  test::pile_arrays b = run_all(1.0);
+  EXPECT_EQ(WORK.PCAP(1), -3.0);
+  OPT.KCAPEMB = 0;
+  test::pile_arrays c = run_all(1.0);
+  for (int i = 1; i <= 11; ++i) {
+    EXPECT_EQ(a.ES(i), c.ES(i)) << i;
+    EXPECT_EQ(b.ES(i), c.ES(i)) << i;
+    EXPECT_EQ(a.PN(i), c.PN(i)) << i;
+  }
+}
+
 TEST_F(Frame, InactiveLayerAndTipOnlyLayer) {
   // Two layers: the second holds only the tip node (x = 600).
   const test::layer_spec L[] = {{-200, 500, 1, C, C, GAM, GAM, 0, 0, E50, E50, 0, 0, 0.5, 0.5},

@@ -1,0 +1,113 @@
+// Per-group blocks of a result report, formatted in parallel, written in order.
+#include "pile/group_reports.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "model/files.h"
+#include "pile/pile_records.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+
+namespace karvo {
+
+namespace {
+
+// Groups formatted per batch: bounds the memory of the formatted texts (a
+// group of 200 increments is about 100 kB of results data).
+constexpr int BATCH = 256;
+
+// Warnings about values that could not be printed, for one group.
+void warn_bad(int g, const group_texts& x) {
+  std::vector<int> tags;
+  for (const report_text* t : {&x.data, &x.res, &x.pres})
+    for (int tag : t->bad())
+      if (std::find(tags.begin(), tags.end(), tag) == tags.end()) tags.push_back(tag);
+  for (int tag : tags) {
+    const std::string line = "     ** WARNING **  VALUE NOT A NUMBER, PRINTED AS ASTERISKS: PILE GROUP" +
+                             fmt_i(6, g) + ", " + value_tag_name(tag);
+    chan_line(LURES, line);
+    chan_line(LURUN, line);
+  }
+}
+
+}  // namespace
+
+std::string write_group_reports(int npile, int sections, int nthr, const group_part_fn& part) {
+  std::string pres_text;
+  if (npile < 1) return pres_text;
+  sections = std::max(sections, 1);
+  nthr = std::max(nthr, 1);
+  std::vector<group_texts> texts(static_cast<std::size_t>(std::min(BATCH, npile)));
+  for (int first = 1; first <= npile; first += BATCH) {
+    const int last = std::min(npile, first + BATCH - 1);
+    const int items = (last - first + 1) * sections;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(nthr)
+    for (int i = 0; i < items; ++i) {
+      const int g = first + i / sections, section = i % sections;
+      group_texts& x = texts[static_cast<std::size_t>(g - first)];
+      part(g, section, x);
+    }
+    for (int g = first; g <= last; ++g) {
+      group_texts& x = texts[static_cast<std::size_t>(g - first)];
+      chan_text(LUDATA, x.data.str());
+      chan_text(LURES, x.res.str());
+      chan_text(LUPRES, x.pres.str());
+      pres_text += x.pres.str();
+      warn_bad(g, x);
+      x.data.clear();
+      x.res.clear();
+      x.pres.clear();
+    }
+  }
+  return pres_text;
+}
+
+void top_data_line(report_text& t, const double* v, const int* disp, const int* force, int n,
+                   int tag0, double stress, int stress_tag) {
+  t.blanks(5);
+  for (int k = 0; k < n; ++k) {
+    t.what(tag0 + disp[k]);
+    t.real(15, 8, v[disp[k]]);
+    t.blanks(2);
+  }
+  t.blanks(5);
+  for (int k = 0; k < n; ++k) {
+    t.what(tag0 + force[k]);
+    t.real(15, 8, v[force[k]]);
+    t.blanks(2);
+  }
+  t.what(stress_tag);
+  t.real(15, 8, stress);
+  t.eol();
+}
+
+void along_part(group_texts& x, int g, int nn, double h, const along_table& R, bool along,
+                const print_switches& sw, int step, int ndim) {
+  if (along) {
+    x.res.empty(2);
+    x.res.line("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
+    x.res.empty();
+    unit_heading(x.res, 0, sw);
+    WRALONG(x.res, sw, nn, step, h, R);
+  }
+  WRPILE(x.pres, g, nn, ndim, h, R);
+}
+
+envelope_texts envelope_title(int kind, int bound) {
+  envelope_texts e;
+  e.which = bound == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
+  e.number = std::string(kind == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ") + (bound == 1 ? "1" : "2");
+  e.name = std::string(kind == 1 ? "CASE NAME     : " : "COMB. NAME     : ") + e.which;
+  return e;
+}
+
+void envelope_status(const envelope_texts& e) {
+  chan_line(LUSTAT, e.number);
+  chan_line(LUSTAT, "      " + e.which);
+  chan_line(LUSTAT, "    1 CALCULATED AND PRINTED");
+}
+
+}  // namespace karvo

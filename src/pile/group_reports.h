@@ -1,0 +1,64 @@
+// The per-group blocks of a result report, formatted in parallel and
+// written in group order: for every pile group its block of the results data
+// file, its tables of the results report and its records of the pile result
+// scratch file. Both model dimensions write their results through this.
+//
+// Threads: the groups are taken a batch at a time; each group's block is cut
+// into `sections` parts (one part per work item), each part formatted in
+// memory into the group's own texts on a worker thread; the caller's thread
+// then writes the batch to the files in group order. The files therefore
+// hold the same bytes for any thread count. Values that are not finite print
+// as asterisks and are named in one warning per pile group and quantity, in
+// group order, on the results report and the runtime log.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "pile/along_pile.h"
+#include "runctl/report_text.h"
+
+namespace karvo {
+
+// The three texts of one group: results data file, results report, pile
+// result scratch file.
+struct group_texts {
+  report_text data, res, pres;
+};
+
+// Formats part `section` (0..sections-1) of group g into x; called on a
+// worker thread, once per group and part, the parts of one group possibly on
+// different threads (a part writes only its own texts).
+using group_part_fn = std::function<void(int g, int section, group_texts& x)>;
+
+// Formats groups 1..npile on nthr threads and writes them to LUDATA, LURES
+// and LUPRES (open, or nothing is written there) with the warnings about
+// values that could not be printed. Returns the text written to LUPRES.
+std::string write_group_reports(int npile, int sections, int nthr, const group_part_fn& part);
+
+// A line of pile-head values of the results data file: 5 blanks, the
+// displacements v[disp[k]], 5 blanks, the forces v[force[k]] (k < n), each a
+// 15-column real of 8 digits followed by 2 blanks, then the stress; internal
+// units. tag0 + index tags each value for the warnings, stress_tag the stress.
+void top_data_line(report_text& t, const double* v, const int* disp, const int* force, int n,
+                   int tag0, double stress, int stress_tag);
+
+// The end of a group's part for the results report and the scratch file: the
+// along-pile table "EFFECTS FOR LATERALLY LOADED PILE" of the results report
+// (when along: its title, the column headings of the switches sw and the rows
+// of every step-th node), then records 5 to 8 of the scratch file.
+void along_part(group_texts& x, int g, int nn, double h, const along_table& R, bool along,
+                const print_switches& sw, int step, int ndim);
+
+// Texts of an envelope: kind 1 the load cases, else the combinations; bound
+// 1 the minimum, else the maximum.
+struct envelope_texts {
+  std::string number;  // "LOAD CASE ENV : 1" ...
+  std::string name;    // "CASE NAME     : MINIMUM ENVELOPE" ...
+  std::string which;   // "MINIMUM ENVELOPE" or "MAXIMUM ENVELOPE"
+};
+envelope_texts envelope_title(int kind, int bound);
+// The status-file lines of an envelope that is printed.
+void envelope_status(const envelope_texts& e);
+
+}  // namespace karvo
