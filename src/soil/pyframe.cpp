@@ -86,7 +86,8 @@ void warn_below_ymin(double esmin) {
 
 // Frame steps 3 to 6 of one node: position, spacing, depth factors,
 // multiplier group, depth below ground, modes and soil movement.
-void node_setup(const py_model& m, py_node& nd, int n, int pass, int first, int nnod) {
+// h is the layer's node spacing (node_spacing, the same for every node).
+void node_setup(const py_model& m, py_node& nd, int n, int pass, int first, double h) {
   const py_call& c = m.call;
   nd = py_node{};
   nd.n = n;
@@ -94,7 +95,7 @@ void node_setup(const py_model& m, py_node& nd, int n, int pass, int first, int 
   nd.first = n == first;
   nd.x = XNODEA(c.IG, n);
   nd.xp = XNODEB(c.IG, n);
-  nd.h = node_spacing(c.IG, first, nnod);
+  nd.h = h;
   if (OPT.KRFDEP == 1) {
     RFDEPTH(c.IG, nd.set, nd.x, nd.pf, nd.yf);
     nd.factors = nd.set > 0;
@@ -262,6 +263,7 @@ void py_frame(py_model& m) {
   // evaluates the head alone, so that the cap-level reaction of the
   // earth-pressure block is stored however deep the cap is embedded.
   const bool head_below_imaginary = OPT.KCAPEMB == 1 && first < 1 && last >= 1;
+  const double spacing = node_spacing(c.IG, first, nnod);
   for (int pass = 1; pass <= 2; ++pass) {
     if (pass == 1 && !(t.cap && OPT.KCAPEMB > 0 && (first == 1 || head_below_imaginary))) continue;
     m.pass_start(pass);
@@ -269,7 +271,7 @@ void py_frame(py_model& m) {
     const int end = pass == 1 ? 1 : last;
     for (int n = from; n <= end; ++n) {
       py_node nd;
-      node_setup(m, nd, n, pass, first, nnod);
+      node_setup(m, nd, n, pass, first, spacing);
       if (nd.first) {  // layer start
         m.pusum_ = 0.0;
         WORK.PUINT(c.IG, c.LAY) = 0.0;
