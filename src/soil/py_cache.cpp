@@ -46,6 +46,14 @@ bool same_context(const double* a, const double* b) {
   return std::memcmp(a, b, sizeof(double) * 7) == 0;
 }
 
+void release(py_cache_area& a) {
+  a.REC.release();
+  a.STAMP.release();
+  a.OFF.release();
+  a.USED.release();
+  a.GSTAMP.release();
+}
+
 bool in_tables(const py_call& c) {
   return c.IG >= 1 && c.IG <= MXG && c.LAY >= 1 && c.LAY <= MXLAY;
 }
@@ -55,8 +63,9 @@ bool in_tables(const py_call& c) {
 void py_cache_begin() {
   py_cache_area& a = PYCACHE;
   a.serving = false;
-  // The cache's tables are not tables of the run: they stay for the process
-  // and do not count in the run's allocations (nor in its fault injection).
+  // The cache's tables are held for one analysis (zero pages until a worker
+  // writes them); they are not tables of the run's catalogue and do not
+  // count in its allocations (nor in its fault injection).
   const long countdown = alloc_fault::countdown;
   void (*pause)() = alloc_fault::pause;
   alloc_fault::countdown = 0;
@@ -67,11 +76,7 @@ void py_cache_begin() {
   alloc_fault::countdown = countdown;
   alloc_fault::pause = pause;
   if (!held) {
-    a.REC.release();
-    a.STAMP.release();
-    a.OFF.release();
-    a.USED.release();
-    a.GSTAMP.release();
+    release(a);
     return;  // no room: every evaluation computes afresh
   }
   ++a.analysis;
@@ -83,7 +88,11 @@ void py_cache_begin() {
   a.serving = true;
 }
 
-void py_cache_end() { PYCACHE.serving = false; }
+void py_cache_end() {
+  py_cache_area& a = PYCACHE;
+  a.serving = false;
+  release(a);
+}
 
 bool py_cache_serving() { return PYCACHE.serving; }
 

@@ -84,9 +84,10 @@ struct py_cache_layer {
 inline constexpr int PY_CACHE_FRAME_WORDS = 6;
 
 // Starts an analysis in which the cache serves (main thread, before the sums);
-// forgets what was written before. Sizes the tables for OPT.NPILE + 1 groups.
+// forgets what was written before. Without memory for the tables the cache
+// does not serve.
 void py_cache_begin();
-// Ends it: evaluations compute afresh again.
+// Ends it and gives the tables' memory back: evaluations compute afresh again.
 void py_cache_end();
 // Whether the cache serves now.
 bool py_cache_serving();
