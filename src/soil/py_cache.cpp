@@ -99,7 +99,9 @@ bool py_cache_serving() { return PYCACHE.serving; }
 py_cache_layer py_cache_open(const py_call& c, int first, int last, int nnod) {
   py_cache_area& a = PYCACHE;
   py_cache_layer h;
-  if (!a.serving || PYST.KPYOUT != 0 || !in_tables(c)) return h;
+  // (a status set before the call makes the fresh evaluation stop at its
+  // first lookup: such a call is never served)
+  if (!a.serving || PYST.KPYOUT != 0 || c.ISTAT != 0 || !in_tables(c)) return h;
   const int g = c.IG, L = c.LAY;
   if (a.GSTAMP(g) != a.analysis) {
     a.GSTAMP(g) = a.analysis;

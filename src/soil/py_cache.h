@@ -32,9 +32,9 @@
 namespace karvo {
 
 // Copies a model's curve state to or from one node record of the cache: the
-// members its analysis steps read after node_curve and its running values
-// over the nodes of a call. One list, in the model's cached_state, serves
-// both directions, so what is read back is what was written.
+// members that its steps at the node's deflection read. One list, in the
+// model's cached_state, serves both directions, so what is read back is what
+// was written.
 class py_state_io {
  public:
   py_state_io(double* w, int room, bool load) : w_(w), room_(room), load_(load) {}

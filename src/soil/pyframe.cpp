@@ -306,6 +306,8 @@ void py_frame(py_model& m) {
         node_points(m, nd);
         continue;
       }
+      // (a layer read back holds a record for every node that reaches here:
+      // the same words give the same nodes; past its records it is computed)
       if (reading && t.values_before_ground && !m.node_values(nd)) return;
       nd.b = PDIAM(c.IG, c.ITYP, nd.xp);
       if (t.cap && ((pass == 1 && OPT.KCAPEMB > 0) || PYST.KCAPDIA == 1)) nd.b = INPUT.CAPWID;

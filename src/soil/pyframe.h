@@ -183,10 +183,12 @@ class py_model {
   // After the points of a node in curve mode.
   virtual void curve_end(const py_node& /*nd*/) {}
   // The model's curve state for the run's p-y cache (py_cache.h): lists, in
-  // s.words(...), the members that its steps after node_curve read in the
-  // analysis (p_of_v, p_small, secant, analysis_deflection, store_pcap,
-  // integral_increment) and its running values over the nodes of a call.
-  // Returns false (the default) for a model that is always computed afresh.
+  // s.words(...), the members that its steps at the node's deflection read in
+  // the analysis (p_of_v, p_small, secant, analysis_deflection, store_pcap).
+  // Running values over the nodes need no listing: a node read back skips
+  // node_values, node_curve and integral_increment, and the frame keeps the
+  // layer's running resistance sum itself. Returns false (the default) for a
+  // model that is always computed afresh.
   virtual bool cached_state(py_state_io& /*s*/) { return false; }
 
   // --- Services for the models ---
