@@ -60,9 +60,15 @@ class prep_test : public ::testing::Test {
            ("karvo_prep_" + std::to_string(::getpid()) + "_" + std::to_string(++seq));
     std::filesystem::create_directories(dir_);
     for (int lu : {LUECHO, LURUN, LURES, LUTRAN, LUAXLD, LUPLOT})
-      chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+      open_empty(lu);
     // The t-z curve list file is opened by name by the curve tables.
     FILES.FNTZQW = (dir_ / ("ch" + std::to_string(LUTZL))).string();
+  }
+
+  // Opens channel lu on its file in the test's directory (the file that
+  // lines(lu) reads), emptied.
+  bool open_empty(int lu) {
+    return chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
   }
 
   // Lines of the file behind channel lu so far.

@@ -98,7 +98,12 @@ bool pushover(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     FC(i) = F[i - 1];
     UC(i) = e.U[i - 1];
   }
-  capeq2d_status("    1 ANALYSIS COMPLETED");
+  // A point reached in part says so (its loads are those of the fraction
+  // that converged).
+  if (e.tconv - 1.0 >= -RUN.YMIN)
+    capeq2d_status("    1 ANALYSIS COMPLETED");
+  else
+    capeq2d_status(("    2 SOLUTION AT " + fmt_f(8, 2, e.tconv * 100.0) + " % OF THE TOTAL LOAD").c_str());
   double F_piles[3];
   result_pass(1, e.U, F_piles, istat);
   if (PLANE_WRPUSH) {

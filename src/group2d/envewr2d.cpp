@@ -178,10 +178,14 @@ void envelope_heading(int kind, int bound) {
 
 // WRPTOP2DH: the summary tables of the result, from the scratch file read
 // back; should it not read back whole, the copy the writer kept (the same
-// bytes) serves.
+// bytes) serves, and the runtime log says so.
 void WRPTOP2DH(const std::string& kept, int npile, const print_switches& sw) {
   std::string text;
-  if (!read_pres_file(text) || split_pres(text).groups() < npile) text = kept;
+  if (!read_pres_file(text) || split_pres(text).groups() < npile) {
+    text = kept;
+    chan_line(LURUN, "     ** WARNING **  THE PILE RESULT SCRATCH FILE CANNOT BE READ BACK, VALUES KEPT IN MEMORY ARE USED");
+    chan_flush(LURUN);
+  }
   WRPTOPH(split_pres(text), npile, sw, PLANE_DIM);
 }
 

@@ -165,4 +165,11 @@ void WRPUSH(int& kp, int& ndim, int& ip, double& pf, cap_loads& FC, cap_loads& U
 // equivalent stiffnesses EQSTFT, EQSTFN of the estimation pass. Main thread.
 void WREQSTF();
 
+// Pile results of the pushover point just analysed (after its result pass
+// and WRPUSH): per pile group the results data file block and the pile
+// result scratch records, then the extremes tables of the pile heads and
+// along the piles and the list of plastic hinges (HINGZ, HINGY) on the
+// summary and results reports. Main thread.
+void ENVEWRP();
+
 }  // namespace karvo

@@ -6,6 +6,24 @@ namespace karvo {
 point_plan_state PLAN;
 flex_memory FLXMEM;
 
+namespace {
+using P = std::pair<int, int>;
+}  // namespace
+
+point_plan_state::point_plan_state()
+    : PFACTC("PFACTC", P{1, MXPFACT}), IPHOLDC("IPHOLDC", P{1, NPHOLD}), THDISP("THDISP", P{1, MXTHIST}),
+      THFACT("THFACT", P{1, MXTHIST}) {}
+
+void point_plan_state::reset() {
+  for (auto* t : {&PFACTC, &THDISP, &THFACT}) t->zero();
+  IPHOLDC.zero();
+  KAXLDP = ITARG = ITDOF = ITSCAL = ITSTAT = KEQVS = 0;
+  TTOL = 1.0;
+  TFACT = 0.0;
+  NTHIST = 0;
+  THDSP0 = THFAC0 = 0.0;
+}
+
 void flex_memory::keep(int d, int k, int ka, const double* a, const double* b, const double* col) {
   if (d < 1 || d > 6 || k < 1 || k > MXPFACT) return;
   for (int i = 0; i < 6; ++i) {

@@ -10,8 +10,7 @@
 // DCOMP live in the current-case state (casestate.h).
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
+#include "model/farray.h"
 
 namespace karvo {
 
@@ -20,29 +19,14 @@ inline constexpr int MXTHIST = 20;  // pairs of the target history of one level
 inline constexpr int NPHOLD = 8;    // hold flags of a pushover case
 inline constexpr int NCTLVAL = 12;  // control values P1..P12 that close a stiffness factor list
 
-// A short 1-based vector of N values, checked in the test build.
-template <class T, int N>
-struct plan_vector {
-  T v[N] = {};
-  T& operator()(int i) { return v[index(i)]; }
-  const T& operator()(int i) const { return v[index(i)]; }
-
- private:
-  static int index(int i) {
-#ifdef KARVO_BOUNDS_CHECK
-    if (i < 1 || i > N) {
-      std::fprintf(stderr, "point plan vector: index %d outside 1..%d\n", i, N);
-      std::abort();
-    }
-#endif
-    return i - 1;
-  }
-};
-
 struct point_plan_state {
+  point_plan_state();
+  point_plan_state(const point_plan_state&) = delete;
+  point_plan_state& operator=(const point_plan_state&) = delete;
+
   // --- Copied from the case (never cleared between cases) ---
-  plan_vector<double, MXPFACT> PFACTC; // pushover factors of the case
-  plan_vector<int, NPHOLD> IPHOLDC;    // hold flags: 1..6 cap load components, 7 distributed loads, 8 soil movements; 0 scaled
+  ftable<double, 1> PFACTC;  // (MXPFACT) pushover factors of the case
+  ftable<int, 1> IPHOLDC;    // (NPHOLD) hold flags: 1..6 cap load components, 7 distributed loads, 8 soil movements; 0 scaled
 
   // --- Stiffness estimation at the cap origin ---
   int KAXLDP = 0;       // 1: axial-force terms in the pile-head stiffness models (P11 > 0)
@@ -56,12 +40,13 @@ struct point_plan_state {
   int KEQVS = 0;        // 1 when the last analysis ran the equivalent-stiffness pass (group analysis)
 
   // --- Target history of the current level, ascending factors ---
-  int NTHIST = 0;                         // pairs held, 0..MXTHIST
-  plan_vector<double, MXTHIST> THDISP;    // displacement of the target degree of freedom
-  plan_vector<double, MXTHIST> THFACT;    // factor of the same analysis
-  double THDSP0 = 0.0, THFAC0 = 0.0;      // first pair of the case's first level (seeds later levels)
+  int NTHIST = 0;                    // pairs held, 0..MXTHIST
+  ftable<double, 1> THDISP;          // (MXTHIST) displacement of the target degree of freedom
+  ftable<double, 1> THFACT;          // (MXTHIST) factor of the same analysis
+  double THDSP0 = 0.0, THFAC0 = 0.0; // first pair of the case's first level (seeds later levels)
 
-  void reset() { *this = point_plan_state(); }
+  // Restores the load-time state: every word and table zero, TTOL 1.
+  void reset();
 };
 
 extern point_plan_state PLAN;

@@ -128,32 +128,29 @@ void WRPILE(report_text& t, int g, int nn, int, double h, const along_table& R) 
     dmax[q] = CVIN2FT(dmax[q]);
   }
   const std::string label = "x(" + lab(UNITS.UNLNL2) + ")";
-  auto values = [&](const double* v) {
-    t.blanks(1);
-    t.integer(8, g);
-    t.blanks(2);
-    for (int q = 1; q <= NQ_ALONG; ++q) {
+  // A row of the extreme values, led by the group, or of their depths, led
+  // by the depth label.
+  auto row = [&](bool depth, const double* v) {
+    if (depth) {
+      t.blanks(5);
+      t.text(label);
+      t.blanks(1);
+    } else {
+      t.blanks(1);
+      t.integer(8, g);
       t.blanks(2);
-      t.what(q);
-      t.field(fmt_e(12, 5, v[q]), v[q]);
     }
-    t.line("");
-  };
-  auto depths = [&](const double* d) {
-    t.blanks(5);
-    t.text(label);
-    t.blanks(1);
     for (int q = 1; q <= NQ_ALONG; ++q) {
-      t.blanks(3);
-      t.what(TAG_DEPTH);
-      t.field(fmt_f(11, 4, d[q]), d[q]);
+      t.blanks(depth ? 3 : 2);
+      t.what(depth ? TAG_DEPTH : q);
+      t.field(depth ? fmt_f(11, 4, v[q]) : fmt_e(12, 5, v[q]), v[q]);
     }
     t.line("");
   };
-  values(vmin);
-  depths(dmin);
-  values(vmax);
-  depths(dmax);
+  row(false, vmin);
+  row(true, dmin);
+  row(false, vmax);
+  row(true, dmax);
 }
 
 void MINMAX(int i, int n, int* imin, int* imax, const double* v, double* vmin, double* vmax) {
@@ -416,26 +413,7 @@ void top_table_2d(int k1, int k2, const pres_records& pres, int npile) {
   }
   sum.empty();
   report_text lines;
-  auto extremes = [&](const char* what, const double* x, const int* ig) {
-    lines.blanks(7);
-    lines.text(what);
-    lines.blanks(2);
-    for (int j = 0; j < n; ++j) {
-      lines.real(11, 4, x[j]);
-      lines.blanks(2);
-    }
-    lines.eol();
-    lines.blanks(7);
-    lines.text("  Pile G. ");
-    lines.blanks(2);
-    for (int j = 0; j < n; ++j) {
-      lines.integer(6, ig[j]);
-      if (j < n - 1) lines.blanks(7);
-    }
-    lines.eol();
-  };
-  extremes("  MINIMUM ", vmin, imin);
-  extremes("  MAXIMUM ", vmax, imax);
+  plane_top_extremes(lines, n, vmin, imin, vmax, imax);
   chan_text(LUSUM, sum.str());
   chan_text(LUSUM, lines.str());
   chan_text(LUSUMS, sums.str());
@@ -443,6 +421,30 @@ void top_table_2d(int k1, int k2, const pres_records& pres, int npile) {
 }
 
 }  // namespace
+
+void plane_top_extremes(report_text& t, int n, const double* vmin, const int* imin, const double* vmax,
+                        const int* imax) {
+  auto extremes = [&](const char* what, const double* x, const int* ig) {
+    t.blanks(7);
+    t.text(what);
+    t.blanks(2);
+    for (int j = 0; j < n; ++j) {
+      t.real(11, 4, x[j]);
+      t.blanks(2);
+    }
+    t.eol();
+    t.blanks(7);
+    t.text("  Pile G. ");
+    t.blanks(2);
+    for (int j = 0; j < n; ++j) {
+      t.integer(6, ig[j]);
+      if (j < n - 1) t.blanks(7);
+    }
+    t.eol();
+  };
+  extremes("  MINIMUM ", vmin, imin);
+  extremes("  MAXIMUM ", vmax, imax);
+}
 
 void WRPTOP(int k1, int k2, const pres_records& pres, int npile, const print_switches& sw, int ndim) {
   if (k1 == 3) along_table_of_extremes(k2, pres, npile, sw);

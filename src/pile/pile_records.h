@@ -90,4 +90,10 @@ void WRPTOPH(const pres_records& pres, int npile, const print_switches& sw, int 
 void WRPTOP(int k1, int k2, const pres_records& pres, int npile, const print_switches& sw,
             int ndim = 3);
 
+// The four closing lines of a plane pile-head table over n columns: the
+// minima and the groups that hold them, the maxima and theirs, from position
+// 20 every 13 columns.
+void plane_top_extremes(report_text& t, int n, const double* vmin, const int* imin, const double* vmax,
+                        const int* imax);
+
 }  // namespace karvo

@@ -27,7 +27,7 @@ class head_stiffness_test : public pile_test {
   }
   void open_extra() {
     for (int lu : EXTRA)
-      ASSERT_TRUE(chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied));
+      ASSERT_TRUE(open_empty(lu));
   }
   // Reopens everything for unit system iu and dimension ndim.
   void units(int iu, int ndim, int ikips = 0) {

@@ -137,6 +137,31 @@ TEST_F(pile_head, ZeroPivotClearsOnlyItsOwnDegreeOfFreedom) {
   EXPECT_EQ(st, 0);
 }
 
+// The plane pile alike: no bending stiffness, pinned head. The zero pivots
+// of the chain and of the release are passed over with their warnings; the
+// head keeps its soil spring and its axial term, and nothing is divided by
+// zero.
+TEST_F(pile_head, ZeroPivotsOfAPlanePileAreWarned) {
+  winkler_pile(1, 1, 0.0, 0.0, LEN, NINC, EI, 1, KS, 7.0e5);
+  PREP.EIZTOP(1, 1) = PREP.EIZBOT(1, 1) = 0.0;
+  PREP.set_section_sentinels();
+  double K[9];
+  int st = 0;
+  PILNOD(1, 0, st, K);
+  EXPECT_EQ(st, 0);
+  for (double v : K) EXPECT_TRUE(std::isfinite(v));
+  EXPECT_EQ(at(K, 1, 1, 3), 7.0e5);
+  for (int m = 1; m <= 3; ++m) {
+    EXPECT_EQ(at(K, 3, m, 3), 0.0);
+    EXPECT_EQ(at(K, m, 3, 3), 0.0);
+  }
+  // Without bending the head node moves alone against its own spring.
+  EXPECT_NEAR(at(K, 2, 2, 3), WORK.STKNOD(1, 1), 1e-9 * WORK.STKNOD(1, 1));
+  EXPECT_NE(text(LURES).find("** WARNING **  PILE GROUP    1: "), std::string::npos);
+  EXPECT_NE(text(LURES).find("ZERO PIVOTS IN THE PILE-HEAD STIFFNESS"), std::string::npos);
+  EXPECT_NE(text(LURUN).find("NO ROTATIONAL STIFFNESS AT THE HEAD RELEASE"), std::string::npos);
+}
+
 TEST_F(pile_head, PlanePileIsTheSpacePileInItsPlane) {
   double K3[36], K2[9];
   for (int con : {2, 1}) {

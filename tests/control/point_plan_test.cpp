@@ -36,16 +36,18 @@ namespace {
 struct springs {
   double k[6] = {1.0e3, 1.0e2, 2.0e2, 30.0, 50.0, 80.0};
   double limit = 1.0e30;
+  double after = 0.0;  // axial stiffness beyond the limit, a fraction of k
 };
 springs SPR;
 
 void spring_pilesol(int, double* F, const double* uh, int&, axial_work&) {
   for (int i = 0; i < 6; ++i) F[i] = -SPR.k[i] * uh[i];
-  if (uh[0] > SPR.limit) F[0] = -SPR.k[0] * SPR.limit;
+  if (uh[0] > SPR.limit) F[0] = -SPR.k[0] * (SPR.limit + SPR.after * (uh[0] - SPR.limit));
 }
-void spring_phstif(int, double* K, const double*, const double*, int, int, int&, axial_work&) {
+void spring_phstif(int, double* K, const double* uh, const double*, int, int, int&, axial_work&) {
   for (int i = 0; i < 36; ++i) K[i] = 0.0;
   for (int i = 0; i < 6; ++i) K[i * 7] = -SPR.k[i];
+  if (SPR.after > 0.0 && uh[0] > SPR.limit) K[0] = -SPR.k[0] * SPR.after;  // a flat branch keeps k
 }
 
 // Pile heads (y, z) relative to the cap origin, all at X = 0.
@@ -405,6 +407,48 @@ TEST_F(point_plan, APushoverPointReachedInPart) {
   for (int p = 0; p < 2; ++p) EXPECT_NEAR(loads[std::size_t(p)], 3.0 * SPR.k[0] * disps[std::size_t(p)], 1e-6);
   const double percent = 100.0 * loads[1] / 3000.0;
   EXPECT_EQ(st[1], "    2 SOLUTION AT " + fmt_f(8, 2, percent) + " % OF THE TOTAL LOAD");
+}
+
+// The pushover curve of three piles whose axial springs soften beyond a
+// limit: the cap settles further at every point, the points below the limit
+// lie on the linear stiffness 3k, and the points beyond it on the softened
+// branch, 3k (limit + after (u - limit)), below the linear line.
+TEST_F(point_plan, APushoverCurveIsMonotoneAndStartsOnTheLinearStiffness) {
+  for (int c = 1; c <= 6; ++c) INPUT.CLOAD(1, 1, c) = 0.0;
+  INPUT.CLOAD(1, 1, 1) = 300.0;
+  const double c = 0.5 * std::sqrt(3.0);
+  const double yz[3][2] = {{1.0, 0.0}, {-0.5, c}, {-0.5, -c}};
+  for (int g = 1; g <= 3; ++g) {
+    WORK.YCOOR(g) = yz[g - 1][0];
+    WORK.ZCOOR(g) = yz[g - 1][1];
+  }
+  SPR.limit = 1500.0 / (3.0 * SPR.k[0]);  // the linear branch ends at 1500
+  SPR.after = 0.2;
+  const double f[4] = {1.0, 3.0, 8.0, 12.0};
+  INPUT.LCPUSH(1) = 1;
+  INPUT.LCNPP(1) = 4;
+  for (int p = 0; p < 4; ++p) INPUT.PFACT(1, p + 1) = f[p];
+  ASSERT_EQ(run_case(), 0);
+  const auto dat = file("dat");
+  std::vector<double> loads, disps;
+  for (std::size_t i = 0; i + 1 < dat.size(); ++i) {
+    if (dat[i] == "      * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") loads.push_back(numbers(dat[i + 1])[0]);
+    if (dat[i] == "      * DISPLACEMENT OF PILE CAP AT ORIGIN *") disps.push_back(numbers(dat[i + 1])[0]);
+  }
+  ASSERT_EQ(loads.size(), 4u);
+  ASSERT_EQ(disps.size(), 4u);
+  const double K = 3.0 * SPR.k[0];
+  for (std::size_t p = 0; p < 4; ++p) {
+    EXPECT_NEAR(loads[p], 300.0 * f[p], 1e-6) << p;
+    const double u = disps[p];
+    const double expect = u <= SPR.limit ? K * u : K * (SPR.limit + SPR.after * (u - SPR.limit));
+    EXPECT_NEAR(loads[p], expect, 1e-6 * loads[p]) << p;
+    if (p == 0) continue;
+    EXPECT_GT(disps[p], disps[p - 1]) << p;
+    EXPECT_LE(loads[p] / disps[p], loads[p - 1] / disps[p - 1] * (1.0 + 1e-12)) << p;
+  }
+  EXPECT_NEAR(loads[0] / disps[0], K, 1e-6 * K);  // the first point on the linear stiffness
+  EXPECT_LT(loads[3] / disps[3], 0.5 * K);
 }
 
 // More target iterations than the history holds: the level runs as many as

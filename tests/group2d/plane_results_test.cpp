@@ -404,6 +404,62 @@ TEST_F(plane_results, ExactLinesOfTheExampleCase) {
   for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(sum.at(s + i), table[i]) << "line " << s + 1 + i;
 }
 
+// The stiffness example: the stiffness at the cap origin at three levels of
+// the service load, then the service load itself, a second case, a
+// combination and the envelopes. The matrices are symmetric, soften as the
+// load grows, and the level at the full load reaches the displacement of the
+// analysis under the total load, whose pile-top forces balance it.
+TEST_F(plane_results, StiffnessExampleSoftensAndMeetsTheTotalLoadAnalysis) {
+  run("ex", read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group2d_stiffness.inp"));
+  int completed = 0, printed = 0;
+  for (const std::string& l : read_lines(dir_ / "ex.sta")) {
+    completed += l == "    1 ANALYSIS COMPLETED";
+    printed += l == "    1 CALCULATED AND PRINTED";
+  }
+  EXPECT_EQ(completed, 3 + 1 + 1 + 1);  // three levels, the total load, case 2, the combination
+  EXPECT_EQ(printed, 4);
+  const auto dat = read_lines(dir_ / "ex.dat");
+  struct level {
+    std::vector<double> P, U, K[3];
+  };
+  std::vector<level> lv;
+  for (std::size_t i = 0; i + 8 < dat.size(); ++i) {
+    if (dat[i].find("   N:    ") == std::string::npos) continue;
+    level l;
+    l.P = numbers(dat[i + 2]);
+    l.U = numbers(dat[i + 4]);
+    for (int r = 0; r < 3; ++r) {
+      l.K[r] = numbers(dat[i + 6 + std::size_t(r)]);
+      ASSERT_EQ(l.K[r].size(), 4u) << dat[i + 6 + std::size_t(r)];
+      l.K[r].erase(l.K[r].begin());  // the row number
+    }
+    lv.push_back(l);
+  }
+  ASSERT_EQ(lv.size(), 3u);
+  const double factor[3] = {0.5, 1.0, 1.5}, service[3] = {3000.0, 450.0, -300.0};
+  for (int n = 0; n < 3; ++n) {
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(lv[n].P[k], factor[n] * service[k], 1e-6) << n;
+    for (int r = 0; r < 3; ++r) {
+      EXPECT_GT(lv[n].K[r][r], 0.0);
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(lv[n].K[r][c], lv[n].K[c][r], 1e-6 * std::fabs(lv[n].K[r][r])) << n << " " << r << c;
+    }
+    for (int r = 0; r < 3 && n > 0; ++r) EXPECT_LT(lv[n].K[r][r], lv[n - 1].K[r][r]) << n << " " << r;
+  }
+  const data_report total = report("ex", "LOAD CASE :     1");
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(total.P[k], lv[1].P[k]);
+    EXPECT_NEAR(total.U[k], lv[1].U[k], 1e-6 * std::fabs(lv[1].U[k])) << k;
+  }
+  double F[3] = {};
+  for (int g = 0; g < NP; ++g) {
+    F[0] += NOPILE * total.G[g][3];
+    F[1] += NOPILE * total.G[g][4];
+    F[2] += NOPILE * (total.G[g][5] - HEAD_Y[g] * total.G[g][3]);
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(F[k], service[k], 1e-6 * service[0]) << k;
+}
+
 // Lines of the reports without the date and time of the run.
 std::string without_clock(const std::string& text) {
   std::istringstream in(text);

@@ -6,6 +6,7 @@
 // part way reports the loads of the last converged fraction, balanced by the
 // pile-head forces of the result pass.
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include "group2d/group2d.h"
@@ -16,7 +17,9 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/pointplan.h"
+#include "model/reportstate.h"
 #include "model/status.h"
+#include "model/storage.h"
 #include "pile/pile_fixture.h"
 #include "runctl/channels.h"
 
@@ -62,7 +65,7 @@ class plane_routes : public pile_test {
       WORK.NOPILE(g) = WORK.FAXLD(g) = 1.0;
       WORK.ILSCRV(g) = 1;
     }
-    for (int lu : EXTRA) chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+    for (int lu : EXTRA) open_empty(lu);
     FILES.FNMSG = (dir_ / "msg").string();
     FILES.FNPRES = (dir_ / "pre").string();
     CASEST.DTINI = 1.0;
@@ -169,7 +172,8 @@ TEST_F(plane_routes, PushoverPointReportsTheConvergedLoadsInBalance) {
   ASSERT_EQ(run(p, 0.0, 0.0, FC, UC), 0);
   const auto sta = lines(LUSTAT);
   ASSERT_EQ(sta.size(), 1u);
-  EXPECT_EQ(sta[0], "    1 ANALYSIS COMPLETED");
+  // A point reached in part does not report itself completed.
+  EXPECT_EQ(sta[0], "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD");
   ASSERT_EQ(PUSH.calls, 1);
   EXPECT_EQ(PUSH.kp, 4);
   EXPECT_EQ(PUSH.ndim, 2);
@@ -182,6 +186,40 @@ TEST_F(plane_routes, PushoverPointReportsTheConvergedLoadsInBalance) {
   double s[3];
   pile_sum(s);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(s[i], PUSH.FC[i], 1e-7 * p) << i;
+}
+
+// A pushover point after an ordinary analysis: its pile results are stored
+// and printed (data-file blocks of both groups, the extremes tables), but
+// the pile-top and along-pile envelopes keep the ordinary analysis alone.
+TEST_F(plane_routes, PushoverPointStaysOutOfThePileEnvelopes) {
+  const double p = 1000.0;
+  ASSERT_EQ(run(p), 0);  // ordinary analysis: enters the series
+  ASSERT_EQ(CASEST.NENVS, 2);
+  double top[3][8], along[3][3];
+  for (int g = 1; g <= 2; ++g)
+    for (int j = 1; j <= 7; ++j) top[g][j] = WORK.PTOPGX(g, j);
+  for (int g = 1; g <= 2; ++g) {
+    along[g][1] = WORK.PRESMX(g, 4, 18);
+    along[g][2] = WORK.PRESMN(g, 4, 18);
+  }
+  for (int lu : {LUSTAT, LUDATA, LUSUM})
+    chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+  CASEST.IPUSH = 1;
+  CASEST.NPPTSC = 1;
+  CASEST.NPOINT = 2;
+  CAP2D.PFACT = 3.0;
+  ASSERT_EQ(run(3.0 * p), 0);
+  EXPECT_EQ(lines(LUSTAT), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+  for (int g = 1; g <= 2; ++g) {
+    EXPECT_NEAR(WORK.PTOPG(g, 4), 1.5 * p, 1e-6 * p) << g;  // each pile carries half
+    for (int j = 1; j <= 7; ++j) EXPECT_EQ(WORK.PTOPGX(g, j), top[g][j]) << g << " " << j;
+    EXPECT_EQ(WORK.PRESMX(g, 4, 18), along[g][1]);
+    EXPECT_EQ(WORK.PRESMN(g, 4, 18), along[g][2]);
+  }
+  const auto dat = lines(LUDATA);
+  EXPECT_EQ(find(dat, "      * COMPUTATION ON INDIVIDUAL PILE *"), 0);
+  EXPECT_GE(find(dat, "      * PILE GROUP *     2"), 0);
+  EXPECT_GE(find(lines(LUSUM), "       * PILE TOP REACTIONS, LOCAL *"), 0);
 }
 
 TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
@@ -207,7 +245,7 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.itstat);
     for (int lu : {LUSTAT, LUEQVS, LURES, LURUN})
-      chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+      open_empty(lu);
     CAP2D.ITSTAT = r.itstat;
     PLAN.KEQVS = 0;
     CASEST.DTARG = r.target;
@@ -279,7 +317,7 @@ TEST_F(plane_routes, PlainAnalysisReportsThePartialLoadAndItsTables) {
   }
   // Factors estimated from the cap movement: the other heading; the full
   // load: no warning.
-  chan_open(LURES, (dir_ / ("ch" + std::to_string(LURES))).string(), open_kind::emptied);
+  open_empty(LURES);
   OPT.KREDF = 1;
   ASSERT_EQ(run(1000.0, 0.0, 0.0, FC, UC), 0);
   const auto full = lines(LURES);
@@ -365,7 +403,7 @@ TEST_F(plane_routes, NoStepMadeAndAMessageBufferThatCannotBeOpened) {
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(UC(i), 0.0);
   // The warnings of an evaluation must be kept: without the buffer file the
   // analysis ends with its own status and no status line.
-  chan_open(LUSTAT, (dir_ / ("ch" + std::to_string(LUSTAT))).string(), open_kind::emptied);
+  open_empty(LUSTAT);
   CASEST.DTINI = 1.0;
   FILES.FNMSG = (dir_ / "no" / "such" / "msg").string();
   EXPECT_EQ(run(1000.0, 0.0, 0.0, FC, UC), ST_MSG_BUFFER_FILE);
@@ -410,6 +448,131 @@ TEST_F(plane_routes, PointOfDefinitionAndCapEnvelopes) {
   EXPECT_EQ(CAPRES.CLDMIN(2), -2.0);
   EXPECT_EQ(CAPRES.CDSMIN(2), -2.0);
   EXPECT_EQ(CAPRES.CDSMAX(2), 4.0);
+}
+
+// The result writer of a plain analysis: what the print option asks for on
+// the results report, everything else always; values that are not numbers
+// print as asterisks with a warning, never as NaN or infinity.
+TEST_F(plane_routes, ResultWriterFollowsThePrintOptionAndPrintsNoNaN) {
+  for (int q = 1; q <= 25; ++q) INPUT.LCPRSW(1, q) = 1;
+  CASEST.KPRINT = 0;
+  ASSERT_EQ(run(1000.0), 0);
+  EXPECT_EQ(lines(LUSTAT), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+  EXPECT_EQ(find(lines(LURES), "       * PILE GROUP *"), -1);
+  EXPECT_EQ(find(lines(LURES), "        * EFFECTS FOR LATERALLY LOADED PILE *"), -1);
+  const auto dat = lines(LUDATA);
+  EXPECT_GE(find(dat, "* PILE GROUP *     2"), 0);
+  EXPECT_EQ(dat[std::size_t(find(dat, "* TABLE M *"))], "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+  std::ifstream pre(FILES.FNPRES);
+  int records = 0;
+  for (std::string l; std::getline(pre, l);) ++records;
+  EXPECT_EQ(records, 16);  // eight per pile group
+  const auto sum = lines(LUSUM);
+  EXPECT_GE(find(sum, "       * PILE TOP REACTIONS *"), 0);
+  EXPECT_GE(find(sum, "       * MAXIMUM VALUES AND LOCATIONS *"), 0);
+
+  for (int lu : {LURES, LURUN, LUDATA, LUSUM, LUSUMS})
+    chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+  WORK.PTOPG(2, 5) = std::nan("");
+  WORK.PRES(1, 6, 9) = HUGE_VAL;
+  REPST.KPRCUR = 2;
+  REPST.NPRCUR = 1;
+  ENVEWR2D(0, 0);
+  const std::string warn = "     ** WARNING **  VALUE NOT A NUMBER, PRINTED AS ASTERISKS: PILE GROUP";
+  for (int lu : {LURES, LURUN}) {
+    const auto l = lines(lu);
+    EXPECT_GE(find(l, warn + "     1, "), 0) << lu;  // the moment along pile 1
+    EXPECT_GE(find(l, warn + "     2, PILE TOP FOR. Y"), 0) << lu;
+  }
+  for (int lu : {LURES, LUDATA, LUSUM, LUSUMS})
+    for (const std::string& l : lines(lu)) {
+      EXPECT_EQ(l.find("nan"), std::string::npos) << lu << ": " << l;
+      EXPECT_EQ(l.find("inf"), std::string::npos) << lu << ": " << l;
+    }
+  // The head row of pile group 2's global table: the lateral force is
+  // asterisks, the other values print.
+  const auto res = lines(LURES);
+  const int g2 = find(res, "       * PILE GROUP *     2");
+  ASSERT_GE(g2, 0);
+  const std::string& row = res[std::size_t(g2) + 11];
+  EXPECT_EQ(row.substr(6 + 4 * 12, 12), std::string(12, '*')) << row;
+  EXPECT_NE(row.substr(6 + 3 * 12, 12).find_first_not_of(' '), std::string::npos);
+}
+
+// An envelope call: headings, the cap table of the extremes and the status
+// lines; a combination envelope with print option 1 prints the pile-top
+// tables and not the along-pile tables, a load-case envelope both.
+TEST_F(plane_routes, EnvelopeHeadingsCapTableAndPrintOptions) {
+  for (int q = 1; q <= 25; ++q) INPUT.PSWENB(q) = INPUT.PSWENC(q) = 1;
+  ASSERT_EQ(run(1000.0), 0);  // the first result of the series: both envelopes
+  for (int lu : {LURES, LUDATA, LUSUM, LUSUMS, LUSTAT})
+    chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+  INPUT.KPRENB = 1;
+  INPUT.NPRENB = 10;
+  CASEST.ICOMB = 1;
+  ENVEWR2D(2, 2);
+  EXPECT_EQ(lines(LUSTAT),
+            (std::vector<std::string>{"LOAD COMB. ENV : 2", "      MAXIMUM ENVELOPE", "    1 CALCULATED AND PRINTED"}));
+  const auto res = lines(LURES);
+  ASSERT_GE(res.size(), 30u);
+  const std::string fk = "  KN";
+  const std::vector<std::string> head = {
+      "", "", "", "     LOAD COMB. ENV : 2", "     COMB. NAME     : MAXIMUM ENVELOPE", "", "", "",
+      "     * TABLE L *   COMPUTATION ON PILE CAP", "", "", "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", "",
+      "             VERT. LOAD," + fk + "    HORI. LOAD," + fk + "    MOMENT, KN- M",
+      // 8 blanks, then 18-column reals of 5 digits: 1000 -> 1000.00.
+      std::string(8, ' ') + "           1000.00" + "           0.00000" + "           0.00000" + " "};
+  for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(res[i], head[i]) << i;
+  EXPECT_GE(find(res, "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE"), 0);
+  EXPECT_GE(find(res, "       * PILE GROUP *     2"), 0);
+  EXPECT_EQ(find(res, "        * EFFECTS FOR LATERALLY LOADED PILE *"), -1);
+  EXPECT_EQ(lines(LUSUMS)[1], "     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+  const auto dat = lines(LUDATA);
+  ASSERT_GE(dat.size(), 8u);
+  EXPECT_EQ(dat[0], "LOAD COMB. ENV : 2");
+  EXPECT_EQ(dat[1], "     * TABLE L *   COMPUTATION ON PILE CAP");
+  EXPECT_EQ(dat[6], "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE");
+  EXPECT_EQ(dat[7], "* PILE GROUP *     1");
+
+  chan_open(LURES, (dir_ / ("ch" + std::to_string(LURES))).string(), open_kind::emptied);
+  chan_open(LUSTAT, (dir_ / ("ch" + std::to_string(LUSTAT))).string(), open_kind::emptied);
+  INPUT.KPRENC = 1;
+  CASEST.ICOMB = 0;
+  ENVEWR2D(1, 1);
+  EXPECT_EQ(lines(LUSTAT),
+            (std::vector<std::string>{"LOAD CASE ENV : 1", "      MINIMUM ENVELOPE", "    1 CALCULATED AND PRINTED"}));
+  EXPECT_GE(find(lines(LURES), "        * EFFECTS FOR LATERALLY LOADED PILE *"), 0);
+  EXPECT_GE(find(lines(LURES), "     CASE NAME     : MINIMUM ENVELOPE"), 0);
+}
+
+// Pushover points stay out of the pile-top and along-pile envelopes.
+TEST_F(plane_routes, PushoverPointsStayOutOfThePileEnvelopes) {
+  ASSERT_EQ(run(1000.0), 0);
+  EXPECT_EQ(CASEST.NENVS, 2);
+  const double top = WORK.PTOPGX(1, 4), along = WORK.PRESMX(1, 4, 12);
+  EXPECT_EQ(WORK.PTOPGN(1, 4), top);
+  CASEST.IPUSH = 1;
+  CASEST.NPPTSC = 1;
+  CAP2D.PFACT = 1.0;
+  ASSERT_EQ(run(1500.0), 0);
+  EXPECT_NEAR(WORK.PTOPG(1, 4), 1.5 * top, 1e-6 * top);  // the point's own result
+  EXPECT_EQ(WORK.PTOPGX(1, 4), top);
+  EXPECT_EQ(WORK.PTOPGN(1, 4), top);
+  EXPECT_EQ(WORK.PRESMX(1, 4, 12), along);
+}
+
+// A pile result scratch file that cannot be written: the summary tables
+// come from the records kept in memory, and the runtime log says so.
+TEST_F(plane_routes, ScratchFileThatCannotBeOpenedLeavesTheSummaryTables) {
+  FILES.FNPRES = (dir_ / "no" / "such" / "pre").string();
+  CASEST.KPRINT = 1;
+  ASSERT_EQ(run(1000.0), 0);
+  const auto sum = lines(LUSUM);
+  const int t = find(sum, "       * PILE TOP REACTIONS *");
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(sum[std::size_t(t) + 4].substr(0, 13), "            1");
+  EXPECT_EQ(sum[std::size_t(t) + 5].substr(0, 13), "            2");
+  EXPECT_GE(find(lines(LURUN), "     ** WARNING **  THE PILE RESULT SCRATCH FILE CANNOT BE READ BACK"), 0);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class plane : public pile_test {
       CURVT.LSDTAB(1, k) = d[k - 1];
       CURVT.LSLTAB(1, k) = KAX * d[k - 1];
     }
-    for (int lu : {LUSTAT, LUSUM}) chan_open(lu, (dir_ / ("ch" + std::to_string(lu))).string(), open_kind::emptied);
+    for (int lu : {LUSTAT, LUSUM}) open_empty(lu);
     FILES.FNMSG = (dir_ / "msg").string();
     CASEST.DTINI = 1.0;
     CASEST.DTMINC = 0.01;

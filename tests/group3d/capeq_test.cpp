@@ -25,6 +25,7 @@
 #include "model/units.h"
 #include "pile/pile.h"
 #include "prep_fixture.h"
+#include "spring_cap_fixture.h"
 #include "runctl/channels.h"
 
 namespace karvo {
@@ -63,63 +64,23 @@ void spring_phstif(int g, double* K, const double* uh, const double*, int, int, 
   for (int i = 0; i < 6; ++i) K[i * 7] = -f * SPR.k[i];
 }
 
-class capeq_test : public test::prep_test {
+class capeq_test : public test::spring_cap_test {
  protected:
   void SetUp() override {
-    setup(1, 3);
-    CASEST.reset();
-    PILEST.reset();
-    PYST.reset();
-    CASEST.ILC = 1;
-    INPUT.NLCASE = 1;
-    CASEST.NPOINT = CASEST.IPOINT = 1;
-    CASEST.TOLCAP = 1.0e-6;
-    CASEST.DTINI = 1.0;
-    CASEST.DTMINC = 0.1;
-    CASEST.MAXCAP = 50;
-    CASEST.NTHREQ = 0;
-    RUN.NTHMAX = 8;
+    spring_setup(1, 1.0e-6, {spring_pilesol, spring_phstif});
     SPR = springs();
     FORCE_CALLS = 0;
-    for (auto [lu, ext] : {std::pair{LUSTAT, "sta"}, {LUTRC, "trc"}, {LUSUM, "sum"}})
-      chan_open(lu, (dir_ / ext).string(), open_kind::emptied);
-    FILES.FNPROG = (dir_ / "prg").string();
-    FILES.FNSTOP = (dir_ / "stp").string();
-    FILES.FNMSG = (dir_ / "msg").string();
-    FILES.FNPRES = (dir_ / "pre").string();
-    PILE_RESPONSE = {spring_pilesol, spring_phstif};
-  }
-  void TearDown() override {
-    PILE_RESPONSE = library_pile_response();
-    for (int lu : {LUSTAT, LUTRC, LUSUM}) chan_close(lu);
-    test::prep_test::TearDown();
-  }
-
-  // A vertical pile of group g with its head at (0, y, z) from the cap origin.
-  void pile_at(int g, double y, double z) {
-    OPT.NPILE = std::max(OPT.NPILE, g);
-    WORK.XCOOR(g) = 0.0;
-    WORK.YCOOR(g) = y;
-    WORK.ZCOOR(g) = z;
-    WORK.BETA(g) = 2.0 * std::atan(1.0);
-    WORK.ALPHA(g) = 0.0;
-    WORK.ANG4(g) = 0.0;
-    WORK.NOPILE(g) = 1.0;
   }
 
   // One pile at the origin, fixed head.
   void one_pile() {
-    pile_at(1, 0.0, 0.0);
+    vertical_pile(1, 0.0, 0.0);
     SPR.k[3] = SPR.k[4] = SPR.k[5] = 10.0;
   }
 
   cap_loads solve(cap_loads P, int& istat) {
     HEADS.assign(std::size_t(OPT.NPILE) + 1, {});
-    int kind = 0, last = 0;
-    cap_loads FC, UC, PL, PD, XP;
-    cap_flags IDOF;
-    istat = 0;
-    CAPEQ(kind, last, istat, FC, UC, P, PL, PD, XP, IDOF);
+    istat = cap_analysis(P);
     return P;
   }
   std::vector<std::string> file(const std::string& name) {
@@ -161,7 +122,7 @@ TEST_F(capeq_test, EqualSharesUnderACentralVerticalLoadAndTheRigidCapFormulaUnde
   // Pinned heads (no rotational springs), a 2 x 3 grid at +-1.5 in Y, -2, 0, 2 in Z.
   int g = 0;
   for (double y : {-1.5, 1.5})
-    for (double z : {-2.0, 0.0, 2.0}) pile_at(++g, y, z);
+    for (double z : {-2.0, 0.0, 2.0}) vertical_pile(++g, y, z);
   const double V = 600.0;
   int st = 0;
   cap_loads P;
@@ -194,7 +155,7 @@ TEST_F(capeq_test, EveryPileHeadMovesWithTheRigidCapAndAGeneralLoadIsBalanced) {
   SPR.k[3] = 50.0;
   SPR.k[4] = SPR.k[5] = 80.0;
   const double pos[4][2] = {{1.0, 0.5}, {-2.0, 1.0}, {0.5, -1.5}, {-1.0, -2.5}};
-  for (int g = 1; g <= 4; ++g) pile_at(g, pos[g - 1][0], pos[g - 1][1]);
+  for (int g = 1; g <= 4; ++g) vertical_pile(g, pos[g - 1][0], pos[g - 1][1]);
   WORK.XCOOR(3) = 0.4;  // one head below the others
   cap_loads P;
   const double load[6] = {900.0, 40.0, -70.0, 120.0, -60.0, 35.0};
@@ -221,7 +182,7 @@ TEST_F(capeq_test, PureTorsionOnACircleOfPilesAndASymmetricGridStaysSymmetric) {
   const double r = 2.5, T = 1000.0;
   for (int g = 1; g <= n; ++g) {
     const double a = 2.0 * std::acos(-1.0) * (g - 1) / n;
-    pile_at(g, r * std::cos(a), r * std::sin(a));
+    vertical_pile(g, r * std::cos(a), r * std::sin(a));
   }
   cap_loads P;
   P(4) = T;
@@ -238,7 +199,7 @@ TEST_F(capeq_test, PureTorsionOnACircleOfPilesAndASymmetricGridStaysSymmetric) {
   OPT.NPILE = 0;
   int g = 0;
   for (double y : {-2.0, 0.0, 2.0})
-    for (double z : {-2.0, 0.0, 2.0}) pile_at(++g, y, z);
+    for (double z : {-2.0, 0.0, 2.0}) vertical_pile(++g, y, z);
   P = cap_loads();
   P(1) = 900.0;
   P(2) = 50.0;
@@ -357,7 +318,7 @@ TEST_F(capeq_test, TheTraceCountsTheRedoneHeadStiffnessColumnsOfEachTangent) {
   // Three piles reporting 1, 2 and 3 redone columns at every tangent: each
   // iteration's trace shows the 6 of its own tangent, after the six rows of
   // the tangent, never a sum over the iterations.
-  for (int g = 1; g <= 3; ++g) pile_at(g, 0.0, 2.0 * g);
+  for (int g = 1; g <= 3; ++g) vertical_pile(g, 0.0, 2.0 * g);
   SPR.k[3] = SPR.k[4] = SPR.k[5] = 10.0;
   SPR.redo = true;
   PILEST.NSTREDO = 40;  // left over from an earlier pass: not this analysis's count
@@ -434,7 +395,7 @@ class capeq_point_test : public capeq_test {
     SPR.k[3] = 50.0;
     SPR.k[4] = SPR.k[5] = 80.0;
     const double pos[4][2] = {{1.0, 0.5}, {-2.0, 1.0}, {0.5, -1.5}, {-1.0, -2.5}};
-    for (int g = 1; g <= 4; ++g) pile_at(g, pos[g - 1][0], pos[g - 1][1]);
+    for (int g = 1; g <= 4; ++g) vertical_pile(g, pos[g - 1][0], pos[g - 1][1]);
     WORK.XCOOR(3) = 0.4;
   }
 };

@@ -30,6 +30,7 @@
 #include "pile/pile.h"
 #include "pile/pile_fixture.h"
 #include "prep_fixture.h"
+#include "spring_cap_fixture.h"
 #include "runctl/channels.h"
 
 namespace karvo {
@@ -55,46 +56,21 @@ void si_phstif(int, double* K, const double*, const double*, int, int, int&, axi
   for (int i = 0; i < 6; ++i) K[i * 7] = -SI.k[i];
 }
 
-class passive : public test::prep_test {
+class passive : public test::spring_cap_test {
  protected:
   void SetUp() override {
-    setup(1, 3);
-    CASEST.reset();
-    PILEST.reset();
-    PYST.reset();
+    spring_setup(1, 1.0e-9, {si_pilesol, si_phstif});
     CAP2D.reset();
-    CASEST.ILC = 1;
-    INPUT.NLCASE = 1;
-    CASEST.NPOINT = CASEST.IPOINT = 1;
-    CASEST.TOLCAP = 1.0e-9;
-    CASEST.DTINI = 1.0;
-    CASEST.DTMINC = 0.1;
-    CASEST.MAXCAP = 50;
-    RUN.NTHMAX = 8;
     SI = stand_in();
-    for (auto [lu, ext] : {std::pair{LUSTAT, "sta"}, {LUTRC, "trc"}, {LUSUM, "sum"}, {LUDATA, "dat"}})
-      chan_open(lu, (dir_ / ext).string(), open_kind::emptied);
-    FILES.FNPROG = (dir_ / "prg").string();
-    FILES.FNSTOP = (dir_ / "stp").string();
-    FILES.FNMSG = (dir_ / "msg").string();
-    FILES.FNPRES = (dir_ / "pre").string();
-    PILE_RESPONSE = {si_pilesol, si_phstif};
-    // One pile at the origin.
-    OPT.NPILE = 1;
-    WORK.BETA(1) = 2.0 * std::atan(1.0);
-    WORK.NOPILE(1) = 1.0;
+    chan_open(LUDATA, (dir_ / "dat").string(), open_kind::emptied);
+    vertical_pile(1, 0.0, 0.0);  // one pile at the origin
   }
   void TearDown() override {
-    PILE_RESPONSE = library_pile_response();
-    for (int lu : {LUSTAT, LUTRC, LUSUM, LUDATA}) chan_close(lu);
-    test::prep_test::TearDown();
+    chan_close(LUDATA);
+    test::spring_cap_test::TearDown();
   }
   cap_loads solve(cap_loads P, int& istat) {
-    int kind = 0, last = 0;
-    cap_loads FC, UC, PL, PD, XP;
-    cap_flags IDOF;
-    istat = 0;
-    CAPEQ(kind, last, istat, FC, UC, P, PL, PD, XP, IDOF);
+    istat = cap_analysis(P);
     return P;
   }
   // The four numbers of the passive table's row in the results file.
@@ -343,7 +319,7 @@ TEST_F(passive, EmbeddedCapEquilibriumByEitherModel) {
   INPUT.IPASM = 1;
   SI.c = 0.0;
   chan_close(LURES);
-  chan_open(LURES, (dir_ / ("ch" + std::to_string(LURES))).string(), open_kind::emptied);
+  open_empty(LURES);
   solve(P, st);
   ASSERT_EQ(st, 0);
   const double e = c.e(), T = c.T;

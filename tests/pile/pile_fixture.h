@@ -7,6 +7,7 @@
 
 #include "prep_fixture.h"
 #include "model/casestate.h"
+#include "model/curvetab.h"
 #include "model/mcsets.h"
 #include "model/pilestate.h"
 #include "model/pystate.h"
@@ -87,6 +88,29 @@ class pile_test : public prep_test {
     PREP.PIZTOP(p, 1) = PREP.PIZBOT(p, 1) = PREP.PIYTOP(p, 1) = PREP.PIYBOT(p, 1) = INERTIA;
     PREP.set_section_sentinels();
     PREP.set_increment_lengths();
+  }
+
+  // Linear soil and head curves: an elastic subgrade without a limit of
+  // constant modulus ks from 0 to 60 (code 12), and straight user curves 1,
+  // axial slope ka and torsional slope kt.
+  void linear_soil_and_curves(double ks, double ka, double kt) {
+    profile({{0.0, 60.0, 12, 0, 0, 9, 9, 0, 0, ks, ks}});
+    CURVT.NLSTAB(1) = CURVT.NTRTAB(1) = 3;
+    for (int k = 1; k <= 3; ++k) {
+      CURVT.LSDTAB(1, k) = k - 2.0;
+      CURVT.LSLTAB(1, k) = ka * (k - 2.0);
+      CURVT.TRATAB(1, k) = k - 2.0;
+      CURVT.TRTTAB(1, k) = kt * (k - 2.0);
+    }
+  }
+  // Group g on them: property 1 of length L in n increments, head at 0 a
+  // millimetre below the ground, connection con, one pile, the straight
+  // curves.
+  void linear_group(int g, double L, int n, double b, double EI, int con) {
+    pile(g, 1, 0.0, L, n, b, EI, con, -1.0e-3);
+    WORK.NOPILE(g) = 1.0;
+    WORK.FAXLD(g) = 1.0;
+    WORK.ILSCRV(g) = WORK.ITRCRV(g) = 1;
   }
 
   // Lays out and solves pile g; the four head results and the status.

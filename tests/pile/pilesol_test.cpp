@@ -32,26 +32,10 @@ class pilesol : public pile_test {
   void SetUp() override {
     pile_test::SetUp();
     work_ = std::make_unique<axial_work>();
-    // Elastic subgrade without a limit, constant modulus (code 12).
-    profile({{0.0, 60.0, 12, 0, 0, 9, 9, 0, 0, KS, KS}});
-    // Straight user curves: axial slope KA, torsional slope KT.
-    CURVT.NLSTAB(1) = CURVT.NTRTAB(1) = 3;
-    for (int k = 1; k <= 3; ++k) {
-      CURVT.LSDTAB(1, k) = k - 2.0;
-      CURVT.LSLTAB(1, k) = KA * (k - 2.0);
-      CURVT.TRATAB(1, k) = k - 2.0;
-      CURVT.TRTTAB(1, k) = KT * (k - 2.0);
-    }
-    for (int g = 1; g <= 8; ++g) group(g, 2);
-  }
-
-  // Group g: the long pile of property 1, head at 0 a millimetre below the
-  // ground, connection con, one pile, the straight curves.
-  void group(int g, int con) {
-    pile(g, 1, 0.0, L, NI, B, EI, con, -1.0e-3);
-    WORK.NOPILE(g) = 1.0;
-    WORK.FAXLD(g) = 1.0;
-    WORK.ILSCRV(g) = WORK.ITRCRV(g) = 1;
+    // Elastic subgrade without a limit (modulus KS), straight curves (KA, KT).
+    linear_soil_and_curves(KS, KA, KT);
+    // The long pile, fixed head.
+    for (int g = 1; g <= 8; ++g) linear_group(g, L, NI, B, EI, 2);
   }
 
   double beta() const { return std::pow(B * KS / (4.0 * EI), 0.25); }

@@ -4,17 +4,24 @@
 // are not numbers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/casestate.h"
+#include "model/files.h"
 #include "model/input.h"
 #include "model/reset_model.h"
 #include "pile/along_pile.h"
 #include "pile/pile_records.h"
+#include "runctl/channels.h"
 #include "runctl/runctl.h"
 
 namespace karvo {
@@ -191,6 +198,57 @@ TEST_F(report_tables, PileTopRecordsReadBackAndAValueThatIsNotANumber) {
   ASSERT_EQ(t.bad().size(), 1u);
   EXPECT_EQ(value_tag_name(t.bad()[0]), "PILE TOP FOR. Y");
   EXPECT_EQ(value_tag_name(9), "MOMENT z-DIR");
+}
+
+// The summary pile-top table of the plane model from its scratch records:
+// the number read from a record is printed, the extremes name the position;
+// on ties the lower position; records that end early end the table.
+TEST_F(report_tables, PlaneSummaryTableNamesPositionsAndTheLowerGroupOnTies) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("karvo_plane_top_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ASSERT_TRUE(chan_open(LUSUM, (dir / "sum").string(), open_kind::emptied));
+  ASSERT_TRUE(chan_open(LUSUMS, (dir / "sums").string(), open_kind::emptied));
+  const int DISP[3] = {1, 2, 6}, FORCE[3] = {7, 8, 12};
+  // Forces (X, Y, moment) and stress of three groups; the second record
+  // block carries the number 7.
+  const double F[3][4] = {{10.0, 5.0, 1.0, 20.0}, {10.0, -3.0, 2.0, 30.0}, {4.0, 5.0, -1.0, 25.0}};
+  const int number[3] = {1, 7, 3};
+  report_text t;
+  for (int i = 0; i < 3; ++i) {
+    double G[14] = {}, L[14] = {};
+    for (int k = 0; k < 3; ++k) G[FORCE[k]] = L[FORCE[k]] = F[i][k];
+    G[13] = F[i][3];
+    top_records(t, number[i], G, L, DISP, FORCE, 3);
+    WRPILE(t, number[i], 5, 2, 1.0, R);
+  }
+  const pres_records pres = split_pres(t.str());
+  ASSERT_EQ(pres.groups(), 3);
+  EXPECT_EQ(pres_top_values_2d(pres.record(2, 2), 4, std::array<double, 4>().data()), 7);
+  print_switches sw;
+  WRPTOP(1, 2, pres, 3, sw, 2);
+  WRPTOP(2, 1, pres, 5, sw, 2);  // five groups asked, three recorded
+  chan_close(LUSUM);
+  chan_close(LUSUMS);
+  std::ifstream in(dir / "sum");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const auto sum = lines_of(ss.str());
+  fs::remove_all(dir);
+  ASSERT_GE(sum.size(), 13u);
+  EXPECT_EQ(sum[1], "       * PILE TOP REACTIONS *");
+  // Rows: 7 blanks, the number in 6 columns, 6 blanks, then 11-column reals
+  // each followed by 2 blanks; the line's closing blank.
+  EXPECT_EQ(sum[6], "            7           10.000      -3.0000       2.0000       30.000   ");
+  EXPECT_EQ(sum[9], "         MINIMUM        4.0000      -3.0000      -1.0000       20.000   ");
+  EXPECT_EQ(sum[10], "         Pile G.        3            2            3            1 ");
+  EXPECT_EQ(sum[11], "         MAXIMUM        10.000       5.0000       2.0000       30.000   ");
+  EXPECT_EQ(sum[12], "         Pile G.        1            1            2            2 ");
+  // The displacement table stops after the three groups recorded.
+  int rows = 0;
+  for (std::size_t i = 13; i < sum.size() && sum[i].rfind("         MINIMUM", 0) != 0; ++i)
+    rows += sum[i].size() > 13 && sum[i][12] != ' ' && sum[i][7] == ' ';
+  EXPECT_EQ(rows, 3);
 }
 
 }  // namespace

@@ -40,23 +40,10 @@ class plate_on_piles : public pile_test {
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     PLATE.reset();
-    // Elastic subgrade without a limit, constant modulus (code 12).
-    profile({{0.0, 60.0, 12, 0, 0, 9, 9, 0, 0, KS, KS}});
-    // Straight user curves: axial slope KA, torsional slope KT.
-    CURVT.NLSTAB(1) = CURVT.NTRTAB(1) = 3;
-    for (int k = 1; k <= 3; ++k) {
-      CURVT.LSDTAB(1, k) = k - 2.0;
-      CURVT.LSLTAB(1, k) = KA * (k - 2.0);
-      CURVT.TRATAB(1, k) = k - 2.0;
-      CURVT.TRTTAB(1, k) = KT * (k - 2.0);
-    }
+    // Elastic subgrade without a limit (modulus KS), straight curves (KA, KT).
+    linear_soil_and_curves(KS, KA, KT);
     // Four fixed-head piles of one property, one per pile group.
-    for (int g = 1; g <= 4; ++g) {
-      pile(g, 1, 0.0, L, NI, B, EI, 2, -1.0e-3);
-      WORK.NOPILE(g) = 1.0;
-      WORK.FAXLD(g) = 1.0;
-      WORK.ILSCRV(g) = WORK.ITRCRV(g) = 1;
-    }
+    for (int g = 1; g <= 4; ++g) linear_group(g, L, NI, B, EI, 2);
   }
   void TearDown() override {
     close_plate_files();

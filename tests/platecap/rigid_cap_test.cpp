@@ -25,6 +25,7 @@
 #include "model/storage.h"
 #include "platecap/platecap.h"
 #include "prep_fixture.h"
+#include "spring_cap_fixture.h"
 #include "runctl/rundir.h"
 #include "runctl/channels.h"
 
@@ -77,42 +78,19 @@ struct spring_piles : plate_pile_service {
   }
 };
 
-class thick_plate : public test::prep_test {
+class thick_plate : public test::spring_cap_test {
  protected:
   void SetUp() override {
-    setup(2, 3);
+    spring_setup(2, 1.0E-8, {spring_pilesol, spring_phstif}, "cap.");
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    CASEST.reset();
-    PILEST.reset();
-    PYST.reset();
     PLATE.reset();
-    CASEST.ILC = 1;
-    INPUT.NLCASE = 1;
-    CASEST.NPOINT = CASEST.IPOINT = 1;
-    CASEST.TOLCAP = 1.0E-8;
-    CASEST.DTINI = 1.0;
-    CASEST.DTMINC = 0.1;
-    CASEST.MAXCAP = 50;
-    RUN.NTHMAX = 8;
-    for (auto [lu, name] : {std::pair{LUSTAT, "cap.sta"}, {LUTRC, "cap.trc"}, {LUSUM, "cap.sum"}})
-      chan_open(lu, (dir_ / name).string(), open_kind::emptied);
     FILES.FNINP = "cap.inp";
-    FILES.FNPROG = (dir_ / "cap.prg").string();
-    FILES.FNSTOP = (dir_ / "cap.stp").string();
-    FILES.FNMSG = (dir_ / "cap.msg").string();
-    FILES.FNPRES = (dir_ / "cap.pre").string();
     init_springs();
-    PILE_RESPONSE = {spring_pilesol, spring_phstif};
     // A 5.0 (Y) by 3.6 (Z) cap, piles at Y = +-1.8, Z = +-1.2.
     const double yz[4][2] = {{-1.8, -1.2}, {1.8, -1.2}, {-1.8, 1.2}, {1.8, 1.2}};
-    OPT.NPILE = 4;
     for (int g = 1; g <= 4; ++g) {
-      WORK.XCOOR(g) = 0.0;
-      WORK.YCOOR(g) = yz[g - 1][0];
-      WORK.ZCOOR(g) = yz[g - 1][1];
-      WORK.BETA(g) = 2.0 * std::atan(1.0);
-      WORK.NOPILE(g) = 1.0;
+      vertical_pile(g, yz[g - 1][0], yz[g - 1][1]);
       WORK.ICONZ(g) = 2;
     }
     INPUT.CAPLEN = 5.0;
@@ -126,21 +104,17 @@ class thick_plate : public test::prep_test {
   void TearDown() override {
     PLATE.PILES = nullptr;
     PLATE.reset();
-    PILE_RESPONSE = library_pile_response();
     OPT.NPLATE = 0;
     chan_close_all();
     std::filesystem::current_path(old_);
-    test::prep_test::TearDown();
+    test::spring_cap_test::TearDown();
   }
   // The group analysis of the case under the cap loads P; its status.
   int group_analysis(const double (&load)[6]) {
     HEADS.assign(std::size_t(OPT.NPILE) + 1, {});
-    int kind = 0, last = 0, st = 0;
-    cap_loads FC, UC, P, PL, PD, XP;
-    cap_flags IDOF;
+    cap_loads P;
     for (int i = 1; i <= 6; ++i) P(i) = load[i - 1];
-    CAPEQ(kind, last, st, FC, UC, P, PL, PD, XP, IDOF);
-    return st;
+    return cap_analysis(P);
   }
   // Pile-head forces of the last accepted step in the plate listing.
   std::vector<std::vector<double>> plate_pile_forces() {

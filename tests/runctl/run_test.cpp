@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -418,6 +421,46 @@ TEST_F(cancel, ExistingFileKeptUntilFirstWrite) {
   chan_close(LUSUMS);
   EXPECT_FALSE(chan_open(LUINP, "t.none", open_kind::read_only));
   EXPECT_FALSE(fs::exists("t.none"));
+}
+
+// The stiffness example with an equivalent stiffness file that cannot be
+// read back (the null device): every level takes the springs kept in
+// memory, says so, and gives the matrices of a run with a real file.
+TEST_F(entry, AnEquivalentStiffnessFileThatCannotBeReadBackCostsNoResult) {
+  write_run(read_file(fs::path(KARVO_SOURCE_DIR) / "examples/group3d_stiffness.inp"));
+  ASSERT_EQ(run(), 0);
+  const auto b = read_lines("t.kmx");
+  auto lines = list_lines();
+  ASSERT_EQ(lines[18], "t.eqs");
+  lines[18] = "/dev/null";
+  write_list(lines);
+  ASSERT_EQ(run(), 0);
+  // The same matrices, but for what the file's 8 digits round away.
+  const auto a = read_lines("t.kmx");
+  ASSERT_EQ(a.size(), 14u);  // two levels
+  ASSERT_EQ(b.size(), a.size());
+  for (std::size_t blk = 0; blk < 14; blk += 7) {
+    EXPECT_EQ(a[blk], "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
+    EXPECT_EQ(b[blk], a[blk]);
+    std::vector<std::vector<double>> ka, kb;
+    for (std::size_t r = 1; r <= 6; ++r) {
+      std::istringstream ia(a[blk + r]), ib(b[blk + r]);
+      ka.emplace_back(std::istream_iterator<double>(ia), std::istream_iterator<double>());
+      kb.emplace_back(std::istream_iterator<double>(ib), std::istream_iterator<double>());
+      ASSERT_EQ(ka.back().size(), 6u);
+      ASSERT_EQ(kb.back().size(), 6u);
+    }
+    for (std::size_t i = 0; i < 6; ++i)
+      for (std::size_t j = 0; j < 6; ++j)
+        EXPECT_NEAR(ka[i][j], kb[i][j], 1e-6 * std::sqrt(kb[i][i] * kb[j][j])) << blk << i << j;
+  }
+  int warned = 0;
+  for (const std::string& s : read_lines("t.run"))
+    warned += s == "     ** WARNING **  THE EQUIVALENT STIFFNESS FILE CANNOT BE READ BACK, VALUES KEPT IN MEMORY ARE USED";
+  EXPECT_EQ(warned, 2);  // both levels
+  const auto msg = closing("t.run");
+  ASSERT_FALSE(msg.empty());
+  EXPECT_EQ(msg[0], "     ANALYSIS COMPLETED");
 }
 
 }  // namespace
