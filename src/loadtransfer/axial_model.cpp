@@ -107,6 +107,7 @@ void TZPILE(int IG, int IP, int& ISTAT, axial_work& W) {
   const int ns = p.NSECP(IP);
   W.NTZ = 0;
   W.NSP = 0;
+  W.XASC = false;
   if (N < 1 || N + 1 > MXTZN || ns < 1 || 2 * ns > MXSPX) return;  // bounded by the preparation
 
   // Step 1: section pairs, top and bottom of each section.
@@ -129,6 +130,7 @@ void TZPILE(int IG, int IP, int& ISTAT, axial_work& W) {
   const double hv = vertical_length(IG, IP) / N;
   W.NTZ = N + 1;
   for (int k = 1; k <= N + 1; ++k) W.XTZ[k - 1] = xhead + (k - 1) * hv;
+  W.XASC = never_decreasing(W.X(), W.NTZ);
 
   // Step 3: the curve of every node.
   const double d1 = p.DIATOP(IP, 1);
@@ -233,7 +235,9 @@ double march(march_state& m, axial_work& W, double v, double sg, double* DAX, do
     // Middle movement iterated from the lower node's movement.
     double mid = M, Pn = P, Mn = M;
     for (int rep = 1;; ++rep) {
-      const double F = tz_between(T, Z, X, W.NTZ, zc, mid) * per * m.h;
+      const double t = W.XASC ? tz_between_ascending(T, Z, X, W.NTZ, zc, mid)
+                              : tz_between(T, Z, X, W.NTZ, zc, mid);
+      const double F = t * per * m.h;
       Pn = P + F;
       Mn = M + (P + F / 2.0) * m.h / ea;
       const double mid_new = M + (P + (P + Pn) / 2.0) * (m.h / 4.0) / ea;

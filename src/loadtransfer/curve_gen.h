@@ -51,11 +51,7 @@ struct curve_set {
   // Notes whether the depths of the curves 1..n never decrease (a pile's
   // nodes from the head down), for the bisection of t_at; call it once the
   // set is built.
-  void check_order() {
-    ascending = true;
-    for (int i = 1; i < n; ++i)
-      if (!(dep[std::size_t(i - 1)] <= dep[std::size_t(i)])) ascending = false;
-  }
+  void check_order() { ascending = never_decreasing(DEPTH(), n); }
   // Unit side friction at the coordinate x and the movement w between the
   // curves 1..n (0 above the first, the deepest at or below it).
   double t_at(double x, double w) {

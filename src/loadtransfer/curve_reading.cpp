@@ -42,6 +42,9 @@ double tz_between_ascending(const tz_table& T, const tz_table& Z, const tz_value
                             double z, double w) {
   if (ncurv < 1 || z < zc(1)) return 0.0;
   if (z >= zc(ncurv)) return tz_at(T, Z, ncurv, w);
+  // Only a z that is not a number gets here: with one curve tz_between finds
+  // no pair (0), with more it reads the last pair (not a number) as this does.
+  if (ncurv < 2) return 0.0;
   int lo = 1, hi = ncurv;  // zc(lo) <= z < zc(hi)
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
@@ -51,6 +54,13 @@ double tz_between_ascending(const tz_table& T, const tz_table& Z, const tz_value
   const double za = zc(lo), zb = zc(hi);
   const double ta = tz_at(T, Z, lo, w), tb = tz_at(T, Z, hi, w);
   return ta + (tb - ta) * (z - za) / (zb - za);
+}
+
+// Whether v(1..n) never decreases (no entry that is not a number). Any thread.
+bool never_decreasing(const tz_values& v, int n) {
+  for (int i = 1; i < n; ++i)
+    if (!(v(i) <= v(i + 1))) return false;
+  return true;
 }
 
 // Tip load at the tip movement w: the first point k with w_k not below w

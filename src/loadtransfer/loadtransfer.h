@@ -131,6 +131,9 @@ double tz_between(const tz_table& T, const tz_table& Z, const tz_values& zc, int
 // tz_between gives.
 double tz_between_ascending(const tz_table& T, const tz_table& Z, const tz_values& zc, int ncurv,
                             double z, double w);
+// Whether the coordinates v(1..n) never decrease (none not a number): then
+// tz_between_ascending may read between curves at those coordinates.
+bool never_decreasing(const tz_values& v, int n);
 // Q at the tip movement w (the last segment extended beyond point 10).
 double qw_at(const qw_curve& c, double w);
 
@@ -208,6 +211,7 @@ struct axial_work {
   qw_curve QW;                  // tip curve: movements QWW, loads QWQ, points 1..10
   int NTZ = 0;                  // node curves built: NINC + 1
   int NSP = 0;                  // section list entries: 2 NSECP
+  bool XASC = false;            // XTZ(1..NTZ) never decreases: curves read by bisection
 
   tz_table T() { return {TZT, MXTZN}; }
   tz_table Z() { return {TZZ, MXTZN}; }

@@ -2,7 +2,10 @@
 // reading, against the published grids and hand computation.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "loadtransfer/loadtransfer.h"
@@ -204,6 +207,61 @@ TEST_F(CurveShapes, ReadingCurves) {
   // Beyond the last point the last segment goes on: 98 at 0.7, 99 at 1.0 -> 100 at 1.3.
   EXPECT_NEAR(qw_at(c, 1.3), 100.0, 1e-4);
   EXPECT_EQ(qw_at(c, 0.0), 0.0);
+}
+
+// The bisection finds the pair of curves the linear scan finds: the same bits
+// on ascending coordinates, with ties (a tie reads the deeper curve), above
+// the first and beyond the last curve, and for a coordinate not a number
+// (0 with one curve, else not a number).
+TEST_F(CurveShapes, BisectionReadsTheSamePairAsTheScan) {
+  constexpr int NC = 6;
+  std::vector<double> t(MXTZROW * NC), z(MXTZROW * NC), tmax(NC), phi(NC);
+  const tz_table T{t.data(), NC}, Z{z.data(), NC};
+  const tz_values TM{tmax.data(), NC};
+  for (int i = 1; i <= NC; ++i) {
+    tmax[std::size_t(i - 1)] = double(i);
+    TZDSCL(i, 10.0, T, Z, TM);
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::vector<double>> sets = {
+      {0.0, 10.0, 20.0, 30.0, 40.0, 50.0},     // evenly ascending
+      {-5.0, 0.1, 0.3, 7.0, 7.5, 1.0e3},       // unevenly
+      {10.0, 10.0, 20.0, 20.0, 20.0, 30.0},    // ties at the top and inside
+      {10.0, 20.0, 30.0, 40.0, 40.0, 40.0},    // ties at the bottom
+      {25.0, 25.0, 25.0, 25.0, 25.0, 25.0}};   // one coordinate
+  for (const auto& set : sets) {
+    std::vector<double> zc = set;
+    const tz_values X{zc.data(), NC};
+    ASSERT_TRUE(never_decreasing(X, NC));
+    std::vector<double> probes = {-1.0e9, 1.0e9, nan};
+    for (int i = 0; i < NC; ++i) {
+      probes.push_back(zc[std::size_t(i)]);
+      probes.push_back(std::nextafter(zc[std::size_t(i)], -1.0e9));
+      probes.push_back(std::nextafter(zc[std::size_t(i)], 1.0e9));
+      if (i + 1 < NC) probes.push_back((zc[std::size_t(i)] + zc[std::size_t(i + 1)]) / 3.0 * 1.5);
+    }
+    for (int n = 1; n <= NC; ++n)
+      for (double p : probes)
+        for (double w : {0.0, 0.015, 0.05, 5.0}) {
+          const double lin = tz_between(T, Z, X, n, p, w);
+          const double bis = tz_between_ascending(T, Z, X, n, p, w);
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(lin), std::bit_cast<std::uint64_t>(bis))
+              << "n " << n << " z " << p << " w " << w << " first " << zc[0];
+        }
+  }
+  // By hand: curves 1..4 at 100, 200, 200, 300 read at 200 give curve 3 alone
+  // (t at w = 0.02 is 0.72 t_max, a single-precision shape value); halfway to 300 the mean of curves 3 and 4.
+  std::vector<double> zc = {100.0, 200.0, 200.0, 300.0};
+  const tz_values X{zc.data(), 4};
+  EXPECT_NEAR(tz_between_ascending(T, Z, X, 4, 200.0, 0.02), 0.72 * 3.0, 1e-6);
+  EXPECT_NEAR(tz_between_ascending(T, Z, X, 4, 250.0, 0.02), 0.72 * 3.5, 1e-6);
+  EXPECT_EQ(tz_between_ascending(T, Z, X, 4, 99.0, 0.02), 0.0);
+  EXPECT_NEAR(tz_between_ascending(T, Z, X, 4, 301.0, 0.02), 0.72 * 4.0, 1e-6);
+  // Coordinates that decrease or are not numbers are left to the scan.
+  std::vector<double> down = {0.0, 10.0, 5.0}, holes = {0.0, nan, 10.0};
+  EXPECT_FALSE(never_decreasing(tz_values{down.data(), 3}, 3));
+  EXPECT_FALSE(never_decreasing(tz_values{holes.data(), 3}, 3));
+  EXPECT_TRUE(never_decreasing(tz_values{down.data(), 2}, 2));
 }
 
 }  // namespace
