@@ -232,10 +232,11 @@ double march(march_state& m, axial_work& W, double v, double sg, double* DAX, do
     const double zc = m.xhead + m.lv - m.hv / 2.0 - (N - k) * m.hv;
     const double per = section_value(W, W.SPPER, s);
     const double ea = section_value(W, W.SPEA, s);
-    // Middle movement iterated from the lower node's movement.
+    // Middle movement iterated from the lower node's movement; the middle
+    // lies between the curves of nodes k and k + 1.
     double mid = M, Pn = P, Mn = M;
     for (int rep = 1;; ++rep) {
-      const double t = W.XASC ? tz_between_ascending(T, Z, X, W.NTZ, zc, mid)
+      const double t = W.XASC ? tz_between_ascending(T, Z, X, W.NTZ, zc, mid, k)
                               : tz_between(T, Z, X, W.NTZ, zc, mid);
       const double F = t * per * m.h;
       Pn = P + F;

@@ -18,6 +18,18 @@ double tz_at(const tz_table& T, const tz_table& Z, int I, double w) {
   return T(NTZPT, I);
 }
 
+namespace {
+
+// Linear in depth between curves a and b, each read at w.
+double between_pair(const tz_table& T, const tz_table& Z, const tz_values& zc, int a, int b,
+                    double z, double w) {
+  const double za = zc(a), zb = zc(b);
+  const double ta = tz_at(T, Z, a, w), tb = tz_at(T, Z, b, w);
+  return ta + (tb - ta) * (z - za) / (zb - za);
+}
+
+}  // namespace
+
 // Unit side friction at the coordinate z and movement w between the curves
 // 1..ncurv at the ascending coordinates zc: 0 above the first curve, the
 // deepest curve at or below it, else linear in depth between the two curves
@@ -29,31 +41,32 @@ double tz_between(const tz_table& T, const tz_table& Z, const tz_values& zc, int
   for (int i = 1; i < ncurv; ++i) {
     const double za = zc(i), zb = zc(i + 1);
     if (z < za || z >= zb) continue;
-    const double ta = tz_at(T, Z, i, w), tb = tz_at(T, Z, i + 1, w);
-    return ta + (tb - ta) * (z - za) / (zb - za);
+    return between_pair(T, Z, zc, i, i + 1, z, w);
   }
   return 0.0;
 }
 
 // tz_between for coordinates that never decrease: the first i with
-// zc(i) <= z < zc(i + 1) is the one before the first coordinate above z.
-// Any thread.
+// zc(i) <= z < zc(i + 1) is the one before the first coordinate above z, and
+// the only one; a guess that is it spares the search. Any thread.
 double tz_between_ascending(const tz_table& T, const tz_table& Z, const tz_values& zc, int ncurv,
-                            double z, double w) {
+                            double z, double w, int guess) {
+  int lo = guess, hi = guess + 1;
+  if (guess >= 1 && guess < ncurv && zc(lo) <= z && z < zc(hi))
+    return between_pair(T, Z, zc, lo, hi, z, w);
   if (ncurv < 1 || z < zc(1)) return 0.0;
   if (z >= zc(ncurv)) return tz_at(T, Z, ncurv, w);
-  // Only a z that is not a number gets here: with one curve tz_between finds
-  // no pair (0), with more it reads the last pair (not a number) as this does.
+  // With one curve only a z that is not a number gets here, where tz_between
+  // finds no pair (0); with more, such a z reads a pair (not a number) in both.
   if (ncurv < 2) return 0.0;
-  int lo = 1, hi = ncurv;  // zc(lo) <= z < zc(hi)
+  lo = 1;
+  hi = ncurv;  // zc(lo) <= z < zc(hi)
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
     if (zc(mid) > z) hi = mid;
     else lo = mid;
   }
-  const double za = zc(lo), zb = zc(hi);
-  const double ta = tz_at(T, Z, lo, w), tb = tz_at(T, Z, hi, w);
-  return ta + (tb - ta) * (z - za) / (zb - za);
+  return between_pair(T, Z, zc, lo, hi, z, w);
 }
 
 // Whether v(1..n) never decreases (no entry that is not a number). Any thread.

@@ -128,9 +128,10 @@ double tz_between(const tz_table& T, const tz_table& Z, const tz_values& zc, int
                   double w);
 // The same for coordinates zc that never decrease (the caller knows): the
 // pair of curves around z found by bisection, the same pair and value as
-// tz_between gives.
+// tz_between gives; a guess i that is the pair's first curve (zc(i) <= z <
+// zc(i + 1)) is taken without the search.
 double tz_between_ascending(const tz_table& T, const tz_table& Z, const tz_values& zc, int ncurv,
-                            double z, double w);
+                            double z, double w, int guess = 0);
 // Whether the coordinates v(1..n) never decrease (none not a number): then
 // tz_between_ascending may read between curves at those coordinates.
 bool never_decreasing(const tz_values& v, int n);

@@ -212,7 +212,8 @@ TEST_F(CurveShapes, ReadingCurves) {
 // The bisection finds the pair of curves the linear scan finds: the same bits
 // on ascending coordinates, with ties (a tie reads the deeper curve), above
 // the first and beyond the last curve, and for a coordinate not a number
-// (0 with one curve, else not a number).
+// (0 with one curve, else not a number); a guess of the pair only saves the
+// search, a wrong one changes nothing.
 TEST_F(CurveShapes, BisectionReadsTheSamePairAsTheScan) {
   constexpr int NC = 6;
   std::vector<double> t(MXTZROW * NC), z(MXTZROW * NC), tmax(NC), phi(NC);
@@ -244,9 +245,12 @@ TEST_F(CurveShapes, BisectionReadsTheSamePairAsTheScan) {
       for (double p : probes)
         for (double w : {0.0, 0.015, 0.05, 5.0}) {
           const double lin = tz_between(T, Z, X, n, p, w);
-          const double bis = tz_between_ascending(T, Z, X, n, p, w);
-          EXPECT_EQ(std::bit_cast<std::uint64_t>(lin), std::bit_cast<std::uint64_t>(bis))
-              << "n " << n << " z " << p << " w " << w << " first " << zc[0];
+          for (int guess = 0; guess <= n + 1; ++guess) {  // right, wrong or out of range
+            const double bis = tz_between_ascending(T, Z, X, n, p, w, guess);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(lin), std::bit_cast<std::uint64_t>(bis))
+                << "n " << n << " z " << p << " w " << w << " guess " << guess << " first "
+                << zc[0];
+          }
         }
   }
   // By hand: curves 1..4 at 100, 200, 200, 300 read at 200 give curve 3 alone
