@@ -32,6 +32,7 @@
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
+#include "soil/py_cache.h"
 
 namespace karvo {
 
@@ -281,6 +282,9 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   PILEST.NWTORS = 0;
   PILEST.KWBUF = 0;
   PYST.KCAPDIA = 0;
+  // The model-only p-y values of every node are computed once in this
+  // analysis and read back by later pile solutions.
+  const py_cache_scope py_cache;
   CAPEQ_LAST = capeq_outcome();
   redf_forget();
   // A cap given as a plate is analysed by the plate model (its own files

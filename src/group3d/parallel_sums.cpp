@@ -24,6 +24,9 @@ namespace karvo {
 
 namespace {
 
+// Pile groups a thread takes at a time in the sums.
+constexpr int GROUP_CHUNK = 8;
+
 // Per-group terms of the current sum: 6 (force) or 36 (stiffness) values per
 // group, group g at offset (g - 1) * width.
 struct sum_area {
@@ -67,7 +70,10 @@ double sum_over_groups(double* S, int width, const double* U, const Term& term) 
   worker_begin(n);
   double* slots = SUM_AREA.term.data();
   axial_work* work = SUM_AREA.work.data();
-#pragma omp parallel for schedule(static) num_threads(nthr)
+  // Groups in chunks of GROUP_CHUNK handed to whichever thread is free: a
+  // thread that the machine's other work holds up does not hold up the sum.
+  // Each group's term stays in its own slot, so the schedule changes no digit.
+#pragma omp parallel for schedule(dynamic, GROUP_CHUNK) num_threads(nthr)
   for (int g = 1; g <= n; ++g) {
     worker_scope scope(g);
     double M1[36], M2[36], M3[36], M4[36], uh[6];

@@ -20,6 +20,7 @@
 #include "runctl/format_items.h"
 #include "runctl/unitconv.h"
 #include "soil/py_labels.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -110,6 +111,11 @@ class api_sand final : public py_model {
   }
 
   double p_small(const py_node& /*nd*/, double v) const override { return p_of_v(v); }
+
+  bool cached_state(py_state_io& s) override {
+    s.words(live_, a_, pu_, yr_);
+    return true;
+  }
 
   double default_point(int k) const override {
     const double y95 = Y95 * yr_, y99 = Y99 * yr_, y9999 = Y9999 * yr_;

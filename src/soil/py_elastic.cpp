@@ -18,6 +18,7 @@
 #include "runctl/fieldwriters.h"
 #include "runctl/format_items.h"
 #include "runctl/unitconv.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -71,6 +72,11 @@ class elastic_subgrade final : public py_model {
   double p_of_v(double v) const override {
     if (limited_ && v >= vy_) return b_ * st_;
     return b_ * k_ * v;
+  }
+
+  bool cached_state(py_state_io& s) override {
+    s.words(limited_, vy_, b_, st_, k_);
+    return true;
   }
 
   double default_point(int k) const override { return (k - 1) * dv_; }

@@ -34,6 +34,7 @@
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
 #include "soil/py_labels.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -156,6 +157,11 @@ class liquefied_sand final : public py_model {
     es = ps * WORK.PFACY(nd.gm) / vs / WORK.YFACY(nd.gm);
     if (nd.factors) es = es * nd.pf / nd.yf;
     pcap = p;
+  }
+
+  bool cached_state(py_state_io& s) override {
+    s.words(a_, b_coef_, c_, pd_, p150_, pu_, ylim_);
+    return true;
   }
 
   double default_point(int k) const override {

@@ -22,6 +22,7 @@
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/unitconv.h"
+#include "soil/py_cache.h"
 #include "soil/py_labels.h"
 #include "soil/pyframe.h"
 
@@ -162,6 +163,11 @@ class sand final : public py_model {
   }
 
   double p_small(const py_node& /*nd*/, double v) const override { return p_of_v(v); }
+
+  bool cached_state(py_state_io& s) override {
+    s.words(live_, yk_, ym_, um_, kz_, c_, n_, m_, pm_, pu_);
+    return true;
+  }
 
   double default_point(int k) const override {
     const double ya = yk_ <= ym_ ? yk_ : ym_ / 10.0;

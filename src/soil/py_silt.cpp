@@ -24,6 +24,7 @@
 #include "runctl/format_items.h"
 #include "runctl/unitconv.h"
 #include "soil/py_labels.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -181,6 +182,11 @@ class silt final : public py_model {
         return 0.0;
     }
     return std::min(p, line);
+  }
+
+  bool cached_state(py_state_io& s) override {
+    s.words(shape_, kx_, yk_, yi_, ym_, yu_, cp_, n_, m_, pm_, pu_);
+    return true;
   }
 
   double default_point(int k) const override {

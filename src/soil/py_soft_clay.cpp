@@ -22,6 +22,7 @@
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/unitconv.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -137,6 +138,11 @@ class soft_clay final : public py_model {
   }
   bool store_pcap(const py_node& /*nd*/, double v) const override {
     return v_ != variant::with_k || v >= RUN.YMIN;
+  }
+
+  bool cached_state(py_state_io& s) override {
+    s.words(pu_, y50_, pc_, xr_, pr_, kz_, zeq_);
+    return true;
   }
 
   double default_point(int k) const override {

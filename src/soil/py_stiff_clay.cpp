@@ -20,6 +20,7 @@
 #include "runctl/unitconv.h"
 #include "soil/py_cohesion_average.h"
 #include "soil/py_labels.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -118,6 +119,11 @@ class stiff_clay final : public py_model {
 
   // Below YMIN the reaction is the curve itself.
   double p_small(const py_node& /*nd*/, double v) const override { return p_of_v(v); }
+
+  bool cached_state(py_state_io& s) override {
+    s.words(y50_, cyclic_, pu_, log_n_, yu_, kz_);
+    return true;
+  }
 
   double default_point(int k) const override { return POINT_FRACTION[k - 1] * yu_; }
 

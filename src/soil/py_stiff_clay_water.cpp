@@ -24,6 +24,7 @@
 #include "runctl/unitconv.h"
 #include "soil/py_cohesion_average.h"
 #include "soil/py_labels.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -170,6 +171,11 @@ class stiff_clay_water final : public py_model {
       else p = CYCLIC_0936 * ac_ * pc_ - CYCLIC_FINAL * pc_ * yp_ / y50_;
     }
     return std::min(p, kz_ * v);
+  }
+
+  bool cached_state(py_state_io& s) override {
+    s.words(y50_, as_, ac_, pc_, ya_, yp_, kz_);
+    return true;
   }
 
   double default_point(int k) const override {

@@ -28,6 +28,7 @@
 #include "model/runstate.h"
 #include "model/storage.h"
 #include "runctl/runctl.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 #include "soil/soil.h"
 
@@ -254,6 +255,11 @@ class user_layer final : public py_model {
 
   void print_heading(const py_node&) override {}
   double p_of_v(double v) const override { return curve_value(br_.s, br_.m, v); }
+  bool cached_state(py_state_io& s) override {
+    s.words(br_.s, br_.nc, br_.m, br_.u, br_.x);
+    return true;
+  }
+
   double default_point(int) const override { return 0.0; }
 
  private:

@@ -20,6 +20,7 @@
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
 #include "soil/py_labels.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -83,6 +84,11 @@ class vuggy_limestone final : public py_model {
 
   // The layer adds nothing to the layered-soil integral.
   double integral_increment(const py_node&) override { return 0.0; }
+
+  bool cached_state(py_state_io& s) override {
+    s.words(su_, ki_, y1_, p1_, y2_, pmax_);
+    return true;
+  }
 
   double default_point(int k) const override { return (k - 1) * y2_ / POINT_STEP; }
 

@@ -30,6 +30,7 @@
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
 #include "soil/py_labels.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -153,6 +154,11 @@ class weak_rock final : public py_model {
       es = v > 0.0 ? secant_of(nd, p, v) : secant_of(nd, p_of_v(RUN.YMIN), RUN.YMIN);
     }
     pcap = p;
+  }
+
+  bool cached_state(py_state_io& s) override {
+    s.words(ya_, kir_, pur_, yrm_);
+    return true;
   }
 
   double default_point(int k) const override { return DEFAULT_POINTS[k - 1] * yrm_; }

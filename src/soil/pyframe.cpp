@@ -27,6 +27,7 @@
 #include "runctl/fieldwriters.h"
 #include "runctl/format_items.h"
 #include "runctl/unitconv.h"
+#include "soil/py_cache.h"
 #include "soil/pyframe.h"
 
 namespace karvo {
@@ -85,7 +86,8 @@ void warn_below_ymin(double esmin) {
 
 // Frame steps 3 to 6 of one node: position, spacing, depth factors,
 // multiplier group, depth below ground, modes and soil movement.
-void node_setup(const py_model& m, py_node& nd, int n, int pass, int first, int nnod) {
+// h is the layer's node spacing (node_spacing, the same for every node).
+void node_setup(const py_model& m, py_node& nd, int n, int pass, int first, double h) {
   const py_call& c = m.call;
   nd = py_node{};
   nd.n = n;
@@ -93,7 +95,7 @@ void node_setup(const py_model& m, py_node& nd, int n, int pass, int first, int 
   nd.first = n == first;
   nd.x = XNODEA(c.IG, n);
   nd.xp = XNODEB(c.IG, n);
-  nd.h = node_spacing(c.IG, first, nnod);
+  nd.h = h;
   if (OPT.KRFDEP == 1) {
     RFDEPTH(c.IG, nd.set, nd.x, nd.pf, nd.yf);
     nd.factors = nd.set > 0;
@@ -155,6 +157,26 @@ void node_points(py_model& m, py_node& nd) {
       if (k >= 2 && yo < RUN.YMIN && m.traits.warn_below_ymin) warn_below_ymin(nd.esmin);
     }
   }
+}
+
+// Keeps the model-only values of node nd (after its share of the resistance
+// integral, the layer's running sum pusum) as the next record of a layer
+// being filled; a record past the group's room spoils the layer.
+void keep_node(py_model& m, const py_node& nd, double pusum, py_cache_layer& cache, int words) {
+  if (cache.spoiled || cache.next + words > cache.end) {
+    cache.spoiled = true;
+    return;
+  }
+  double* r = cache.next;
+  cache.next += words;
+  r[0] = nd.b;
+  r[1] = nd.zeq;
+  r[2] = nd.q;
+  r[3] = nd.esmin;
+  r[4] = nd.weight;
+  r[5] = pusum;
+  py_state_io out(r + PY_CACHE_FRAME_WORDS, words - PY_CACHE_FRAME_WORDS, false);
+  m.cached_state(out);
 }
 
 }  // namespace
@@ -228,12 +250,20 @@ void py_frame(py_model& m) {
   const py_traits& t = m.traits;
   const bool print_mode = PYST.KPYOUT == 1 && PYST.KPYKEEP == 0 && t.curve_output;
   m.call_start();
+  // The model-only values of the layer's nodes: read from the run's cache
+  // when they are there, else computed (and kept when the cache serves).
+  py_state_io probe(nullptr, 0, false);
+  py_cache_layer cache;
+  if (m.cached_state(probe)) cache = py_cache_open(c, first, last, nnod);
+  const int words = PY_CACHE_FRAME_WORDS + probe.count();
+  const bool reading = cache.how == py_cache_layer::mode::read;
   // The cap pass evaluates the pile head, node 1, in the layer that holds it.
   // Under an embedded cap whose ground lies more than one increment above the
   // head the layer starts at an imaginary node above the head: the pass then
   // evaluates the head alone, so that the cap-level reaction of the
   // earth-pressure block is stored however deep the cap is embedded.
   const bool head_below_imaginary = OPT.KCAPEMB == 1 && first < 1 && last >= 1;
+  const double spacing = node_spacing(c.IG, first, nnod);
   for (int pass = 1; pass <= 2; ++pass) {
     if (pass == 1 && !(t.cap && OPT.KCAPEMB > 0 && (first == 1 || head_below_imaginary))) continue;
     m.pass_start(pass);
@@ -241,7 +271,7 @@ void py_frame(py_model& m) {
     const int end = pass == 1 ? 1 : last;
     for (int n = from; n <= end; ++n) {
       py_node nd;
-      node_setup(m, nd, n, pass, first, nnod);
+      node_setup(m, nd, n, pass, first, spacing);
       if (nd.first) {  // layer start
         m.pusum_ = 0.0;
         WORK.PUINT(c.IG, c.LAY) = 0.0;
@@ -251,7 +281,7 @@ void py_frame(py_model& m) {
       // only, at zero deflection: it never indexes a node array.
       const bool imaginary = n < 1;
       if (t.clear_es_first && !imaginary) c.ESNODE(n) = 0.0;
-      if (t.values_before_ground && !m.node_values(nd)) return;
+      if (!reading && t.values_before_ground && !m.node_values(nd)) return;
       if (PYST.KPYKEEP == 1 && t.kpycode) {
         PYST.KPYCODE = m.kpycode();
         PYST.KBGCUR = nd.z >= GROUND_TOL ? 1 : 0;
@@ -259,6 +289,26 @@ void py_frame(py_model& m) {
       }
       if (t.ground_skip && nd.z < GROUND_TOL) continue;
       if (t.cap && cap_zone_skip(nd, c)) continue;
+      if (reading && cache.next + words <= cache.end) {
+        // the node's record: the frame's words, then the model's
+        double* r = cache.next;
+        cache.next += words;
+        nd.b = r[0];
+        nd.zeq = r[1];
+        nd.q = r[2];
+        nd.esmin = r[3];
+        nd.weight = r[4];
+        m.pusum_ = r[5];
+        py_state_io in(r + PY_CACHE_FRAME_WORDS, words - PY_CACHE_FRAME_WORDS, true);
+        m.cached_state(in);
+        WORK.PUINT(c.IG, c.LAY) = m.pusum_;
+        if (imaginary) continue;
+        node_points(m, nd);
+        continue;
+      }
+      // (a layer read back holds a record for every node that reaches here:
+      // the same words give the same nodes; past its records it is computed)
+      if (reading && t.values_before_ground && !m.node_values(nd)) return;
       nd.b = PDIAM(c.IG, c.ITYP, nd.xp);
       if (t.cap && ((pass == 1 && OPT.KCAPEMB > 0) || PYST.KCAPDIA == 1)) nd.b = INPUT.CAPWID;
       m.eq.b = nd.b;
@@ -281,11 +331,13 @@ void py_frame(py_model& m) {
       nd.weight = node_weight(c.LAY, nd.x, nd.h);
       m.pusum_ += m.integral_increment(nd);
       WORK.PUINT(c.IG, c.LAY) = m.pusum_;
+      if (cache.how == py_cache_layer::mode::fill) keep_node(m, nd, m.pusum_, cache, words);
       if (imaginary) continue;
       node_points(m, nd);
       if (!nd.analysis) m.curve_end(nd);
     }
   }
+  py_cache_close(c, cache, first, last, nnod);
 }
 
 }  // namespace karvo

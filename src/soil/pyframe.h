@@ -61,6 +61,8 @@
 
 namespace karvo {
 
+class py_state_io;
+
 // One generator call: the argument list of the generators.
 struct py_call {
   int ITYP;       // pile property set (section lookups)
@@ -180,6 +182,14 @@ class py_model {
   virtual void print_point(double y, double p) const;
   // After the points of a node in curve mode.
   virtual void curve_end(const py_node& /*nd*/) {}
+  // The model's curve state for the run's p-y cache (py_cache.h): lists, in
+  // s.words(...), the members that its steps at the node's deflection read in
+  // the analysis (p_of_v, p_small, secant, analysis_deflection, store_pcap).
+  // Running values over the nodes need no listing: a node read back skips
+  // node_values, node_curve and integral_increment, and the frame keeps the
+  // layer's running resistance sum itself. Returns false (the default) for a
+  // model that is always computed afresh.
+  virtual bool cached_state(py_state_io& /*s*/) { return false; }
 
   // --- Services for the models ---
   // Secant modulus with the group multipliers and depth factors:
