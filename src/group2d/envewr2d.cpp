@@ -42,12 +42,6 @@ namespace {
 
 constexpr int PLANE_DIM = 2;
 constexpr int PARTS = 2;  // results data file; results report and scratch records
-// The plane pile-head values in the 13 columns that the pile-top writers and
-// their warnings know: the two translations and the rotation (slope), the
-// two forces and the moment, and the stress in column 13.
-constexpr int DISP_2D[3] = {1, 2, 6};
-constexpr int FORCE_2D[3] = {7, 8, 12};
-constexpr int STRESS_COL = 13;
 
 template <int N>
 std::string lab(const ftext<N>& t) {
@@ -62,42 +56,17 @@ struct report_plan {
   int step = 0;        // node step of the along-pile tables
 };
 
-// The working set of one pile group.
-struct group_set {
-  int g = 0, nn = 0, curve = 0;
-  double h = 0.0;
-  double G[14] = {}, L[14] = {};  // columns as DISP_2D, FORCE_2D, STRESS_COL
-  along_table R;
-};
+using group_set = group_result_set;
 
-void load_set(group_set& w, int g, int bound) {
-  const int p = WORK.IPROP(g);
-  w.g = g;
-  w.nn = (p >= 1 ? PREP.NINC(p) : 0) + 4;
-  w.h = p >= 1 ? PREP.HINC(p) : 0.0;
-  w.curve = WORK.ILSCRV(g);
-  const r2& G = bound == 0 ? WORK.PTOPG : bound == 1 ? WORK.PTOPGN : WORK.PTOPGX;
-  const r2& L = bound == 0 ? WORK.PTOPL : bound == 1 ? WORK.PTOPLN : WORK.PTOPLX;
-  for (int k = 0; k < 3; ++k) {
-    w.G[DISP_2D[k]] = G(g, k + 1);
-    w.G[FORCE_2D[k]] = G(g, k + 4);
-    w.L[DISP_2D[k]] = L(g, k + 1);
-    w.L[FORCE_2D[k]] = L(g, k + 4);
-  }
-  // The stress of the global set serves both.
-  w.G[STRESS_COL] = w.L[STRESS_COL] = G(g, 7);
-  w.R.load(bound == 0 ? WORK.PRES : bound == 1 ? WORK.PRESMN : WORK.PRESMX, g, w.nn);
-}
-
-// Part 0: the group's block of the results data file, internal units.
+// Section 0: the group's block of the results data file, internal units.
 void data_block(report_text& t, const group_set& w) {
   t.text("* PILE GROUP *");
   t.integer(6, w.g);
   t.line("");
   t.line("       * PILE TOP DISP. AND REACT. GLOBAL");
-  top_data_line(t, w.G, DISP_2D, FORCE_2D, 3, TAG_TOP_G, w.G[STRESS_COL], TAG_TOP_G + STRESS_COL);
+  top_data_line(t, w.G, PLANE_DISP, PLANE_FORCE, 3, TAG_TOP_G, w.G[SLOT_STRESS], TAG_TOP_G + SLOT_STRESS);
   t.line("       * PILE TOP DISP. AND REACT. LOCAL");
-  top_data_line(t, w.L, DISP_2D, FORCE_2D, 3, TAG_TOP_L, w.G[STRESS_COL], TAG_TOP_G + STRESS_COL);
+  top_data_line(t, w.L, PLANE_DISP, PLANE_FORCE, 3, TAG_TOP_L, w.G[SLOT_STRESS], TAG_TOP_G + SLOT_STRESS);
   t.line("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
   WRDIRS(t, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB, PLANE_DIM, w.h, w.R);
 }
@@ -132,25 +101,25 @@ void top_tables(report_text& t, const group_set& w) {
              "   STRESS," + S);
     t.empty();
     t.blanks(6);
-    for (int c : DISP_2D) {
+    for (int c : PLANE_DISP) {
       t.what(tag + c);
       t.real(12, 4, v[c]);
     }
-    for (int c : FORCE_2D) {
+    for (int c : PLANE_FORCE) {
       t.what(tag + c);
       t.real(12, 4, CVLB2K(v[c]));
     }
     t.blanks(4);
-    t.what(TAG_TOP_G + STRESS_COL);
-    t.real(12, 4, CVLB2K(w.G[STRESS_COL]));
+    t.what(TAG_TOP_G + SLOT_STRESS);
+    t.real(12, 4, CVLB2K(w.G[SLOT_STRESS]));
     t.eol();
   }
 }
 
-// Part 1: scratch records 1 to 4, the tables of the results report, then
+// Section 1: scratch records 1 to 4, the tables of the results report, then
 // records 5 to 8.
 void report_block(group_texts& x, const group_set& w, const report_plan& plan, const print_switches& sw) {
-  top_records(x.pres, w.g, w.G, w.L, DISP_2D, FORCE_2D, 3);
+  top_records(x.pres, w.g, w.G, w.L, PLANE_DISP, PLANE_FORCE, 3);
   if (plan.top) top_tables(x.res, w);
   along_part(x, w.g, w.nn, w.h, w.R, plan.along, sw, plan.step, PLANE_DIM);
 }
@@ -216,15 +185,11 @@ void ENVEWR2D(int kind, int bound) {
 
   chan_open(LUPRES, FILES.FNPRES, open_kind::emptied, true);
   const int nthr = npile >= 1 ? SETTHR(CASEST.NTHREQ, npile, true, RUN.NTHCAS, RUN.NTHRUN) : 1;
-  std::vector<group_set> sets(static_cast<std::size_t>(nthr));
-  const double t0 = omp_get_wtime();
-  const std::string kept = write_group_reports(npile, PARTS, nthr, [&](int g, int part, group_texts& x) {
-    group_set& w = sets[static_cast<std::size_t>(omp_get_thread_num())];
-    load_set(w, g, bound);
-    if (part == 0) data_block(x.data, w);
-    else report_block(x, w, plan, w.curve > 0 ? sw_user : sw_gen);
-  });
-  RUN.TPRNT += omp_get_wtime() - t0;
+  const std::string kept =
+      write_group_reports(npile, PARTS, nthr, PLANE_DIM, bound, [&](const group_set& w, int part, group_texts& x) {
+        if (part == 0) data_block(x.data, w);
+        else report_block(x, w, plan, w.curve > 0 ? sw_user : sw_gen);
+      });
   chan_close(LUPRES);
 
   print_switches sw;

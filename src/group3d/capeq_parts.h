@@ -48,6 +48,9 @@ bool capeq_passes(double err, double inc, double tot, double mx, double tolabs, 
 // The closing pass after the load steps: buffered pile warnings, outcome,
 // status line and result pass. istat: as the caller left it (not tested).
 void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
+// The result pass: the pile solutions at the converged displacements store
+// their results and write their records to the pile result scratch file.
+void result_pass(const capeq_state& s, int& istat);
 
 // Steps of the cap equilibrium with conditions given at a point
 // (point_conditions.cpp).

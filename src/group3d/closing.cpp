@@ -151,16 +151,19 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   RUN.IPHASE = 1;
   write_passive_table(s);
   if (CASEST.KPRINT > 0) case_table_m_heading();
-  // The pile solutions store their results of the final state.
-  chan_open(LUPRES, FILES.FNPRES, open_kind::emptied);
-  double F[6];
-  FVEC(F, s.U.v, istat);
-  chan_close(LUPRES);
+  result_pass(s, istat);
   REPST.KPRCUR = CASEST.KPRINT;
   REPST.NPRCUR = CASEST.NPRSTP;
   ENVEWR(0, 0);
   CASEST.NENVS += 1;
   RUN.IPHASE = 0;
+}
+
+void result_pass(const capeq_state& s, int& istat) {
+  chan_open(LUPRES, FILES.FNPRES, open_kind::emptied);
+  double F[6];
+  FVEC(F, s.U.v, istat);
+  chan_close(LUPRES);
 }
 
 }  // namespace karvo

@@ -105,10 +105,7 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
     else
       status_line(1, "    1 ANALYSIS COMPLETED");
     RUN.IPHASE = 1;
-    chan_open(LUPRES, FILES.FNPRES, open_kind::emptied);
-    double F[6];
-    FVEC(F, s.U.v, istat);
-    chan_close(LUPRES);
+    result_pass(s, istat);
     int ndim = OPT.NDIM;
     int ip = CASEST.IPOINT;
     double pf = ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0;
@@ -150,10 +147,7 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
     }
   }
   RUN.IPHASE = 2;
-  chan_open(LUPRES, FILES.FNPRES, open_kind::emptied);
-  double F[6];
-  FVEC(F, s.U.v, istat);
-  chan_close(LUPRES);
+  result_pass(s, istat);
   REPST.KPRCUR = CASEST.KPRINT;
   REPST.NPRCUR = CASEST.NPRSTP;
   if (chan_is_open(LUEQVS)) WREQSTF();

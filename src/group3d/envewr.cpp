@@ -52,39 +52,17 @@ struct report_plan {
   int envflag = 0;
 };
 
-// The working set of one pile group.
-struct group_set {
-  int g = 0, nn = 0, curve = 0;
-  double h = 0.0;
-  double G[14] = {}, L[14] = {};
-  along_table R;
-};
-
-void load_set(group_set& w, int g, int bound) {
-  const int p = WORK.IPROP(g);
-  w.g = g;
-  w.nn = (p >= 1 ? PREP.NINC(p) : 0) + 4;
-  w.h = p >= 1 ? PREP.HINC(p) : 0.0;
-  w.curve = WORK.ILSCRV(g);
-  const r2& G = bound == 0 ? WORK.PTOPG : bound == 1 ? WORK.PTOPGN : WORK.PTOPGX;
-  const r2& L = bound == 0 ? WORK.PTOPL : bound == 1 ? WORK.PTOPLN : WORK.PTOPLX;
-  for (int j = 1; j <= 13; ++j) {
-    w.G[j] = G(g, j);
-    w.L[j] = L(g, j);
-  }
-  w.R.load(bound == 0 ? WORK.PRES : bound == 1 ? WORK.PRESMN : WORK.PRESMX, g, w.nn);
-}
+using group_set = group_result_set;
 
 // Section 0: the group's block of the results data file.
 void data_block(report_text& t, const group_set& w) {
-  static constexpr int DISP[6] = {1, 2, 3, 4, 5, 6}, FORCE[6] = {7, 8, 9, 10, 11, 12};
   t.text("* PILE GROUP *");
   t.integer(6, w.g);
   t.line("");
   t.line("       * PILE TOP DISP. AND REACT. GLOBAL");
-  top_data_line(t, w.G, DISP, FORCE, 6, TAG_TOP_G, w.G[13], TAG_TOP_G + 13);
+  top_data_line(t, w.G, SPACE_DISP, SPACE_FORCE, 6, TAG_TOP_G, w.G[13], TAG_TOP_G + 13);
   t.line("       * PILE TOP DISP. AND REACT. LOCAL");
-  top_data_line(t, w.L, DISP, FORCE, 6, TAG_TOP_L, w.G[13], TAG_TOP_G + 13);
+  top_data_line(t, w.L, SPACE_DISP, SPACE_FORCE, 6, TAG_TOP_L, w.G[13], TAG_TOP_G + 13);
   t.line("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
   WRDIRS(t, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB, OPT.NDIM, w.h, w.R);
 }
@@ -223,15 +201,11 @@ void ENVEWR(int kind, int bound) {
   chan_open(LUPRES, FILES.FNPRES, open_kind::emptied, true);
   SETTHR3D(CASEST.NTHREQ, RUN.NTHCAS, RUN.NTHRUN, npile, 0);
   const int nthr = std::max(1, omp_get_max_threads());
-  std::vector<group_set> sets(static_cast<std::size_t>(nthr));
-  const double t0 = omp_get_wtime();
-  const std::string pres_text = write_group_reports(npile, 1, nthr, [&](int g, int, group_texts& x) {
-    group_set& w = sets[static_cast<std::size_t>(omp_get_thread_num())];
-    load_set(w, g, bound);
-    data_block(x.data, w);
-    report_block(x, w, plan, w.curve > 0 ? &sw_user : &sw_gen);
-  });
-  RUN.TPRNT += omp_get_wtime() - t0;
+  const std::string pres_text =
+      write_group_reports(npile, 1, nthr, 3, bound, [&](const group_set& w, int, group_texts& x) {
+        data_block(x.data, w);
+        report_block(x, w, plan, w.curve > 0 ? &sw_user : &sw_gen);
+      });
   chan_close(LUPRES);
 
   print_switches sw;

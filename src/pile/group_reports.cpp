@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "model/files.h"
+#include "model/prepared.h"
+#include "model/runstate.h"
+#include "model/storage.h"
 #include "pile/pile_records.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
@@ -35,12 +38,15 @@ void warn_bad(int g, const group_texts& x) {
 
 }  // namespace
 
-std::string write_group_reports(int npile, int sections, int nthr, const group_part_fn& part) {
+std::string write_group_reports(int npile, int sections, int nthr, int ndim, int bound,
+                                const group_part_fn& part) {
   std::string pres_text;
   if (npile < 1) return pres_text;
+  const double t0 = omp_get_wtime();
   sections = std::max(sections, 1);
   nthr = std::max(nthr, 1);
   std::vector<group_texts> texts(static_cast<std::size_t>(std::min(BATCH, npile)));
+  std::vector<group_result_set> sets(static_cast<std::size_t>(nthr));
   for (int first = 1; first <= npile; first += BATCH) {
     const int last = std::min(npile, first + BATCH - 1);
     const int items = (last - first + 1) * sections;
@@ -48,7 +54,9 @@ std::string write_group_reports(int npile, int sections, int nthr, const group_p
     for (int i = 0; i < items; ++i) {
       const int g = first + i / sections, section = i % sections;
       group_texts& x = texts[static_cast<std::size_t>(g - first)];
-      part(g, section, x);
+      group_result_set& w = sets[static_cast<std::size_t>(omp_get_thread_num())];
+      load_group_set(w, g, ndim, bound);
+      part(w, section, x);
     }
     for (int g = first; g <= last; ++g) {
       group_texts& x = texts[static_cast<std::size_t>(g - first)];
@@ -62,6 +70,7 @@ std::string write_group_reports(int npile, int sections, int nthr, const group_p
       x.pres.clear();
     }
   }
+  RUN.TPRNT += omp_get_wtime() - t0;
   return pres_text;
 }
 
@@ -108,6 +117,35 @@ void envelope_status(const envelope_texts& e) {
   chan_line(LUSTAT, e.number);
   chan_line(LUSTAT, "      " + e.which);
   chan_line(LUSTAT, "    1 CALCULATED AND PRINTED");
+}
+
+void group_slots(int g, int& nn, double& h) {
+  const int p = WORK.IPROP(g);
+  nn = (p >= 1 ? PREP.NINC(p) : 0) + 4;
+  h = p >= 1 ? PREP.HINC(p) : 0.0;
+}
+
+void load_group_set(group_result_set& w, int g, int ndim, int bound) {
+  w.g = g;
+  group_slots(g, w.nn, w.h);
+  w.curve = WORK.ILSCRV(g);
+  const r2& G = bound == 0 ? WORK.PTOPG : bound == 1 ? WORK.PTOPGN : WORK.PTOPGX;
+  const r2& L = bound == 0 ? WORK.PTOPL : bound == 1 ? WORK.PTOPLN : WORK.PTOPLX;
+  if (ndim == 2) {
+    for (int k = 0; k < 3; ++k) {
+      w.G[PLANE_DISP[k]] = G(g, k + 1);
+      w.G[PLANE_FORCE[k]] = G(g, k + 4);
+      w.L[PLANE_DISP[k]] = L(g, k + 1);
+      w.L[PLANE_FORCE[k]] = L(g, k + 4);
+    }
+    w.G[SLOT_STRESS] = w.L[SLOT_STRESS] = G(g, 7);
+  } else {
+    for (int j = 1; j <= 13; ++j) {
+      w.G[j] = G(g, j);
+      w.L[j] = L(g, j);
+    }
+  }
+  w.R.load(bound == 0 ? WORK.PRES : bound == 1 ? WORK.PRESMN : WORK.PRESMX, g, w.nn);
 }
 
 }  // namespace karvo

@@ -16,9 +16,31 @@
 #include <string>
 
 #include "pile/along_pile.h"
+#include "pile/pile_records.h"
 #include "runctl/report_text.h"
 
 namespace karvo {
+
+// The working set of one pile group while its results are written: its
+// last node slot nn, its axial curve code and increment h, its head values
+// in global axes G and pile axes L (slots of pile_records.h) and its
+// along-pile results R.
+struct group_result_set {
+  int g = 0, nn = 0, curve = 0;
+  double h = 0.0;
+  double G[14] = {}, L[14] = {};
+  along_table R;
+};
+
+// Last node slot and increment of group g's own property (0 and 0.0 for a
+// group without one).
+void group_slots(int g, int& nn, double& h);
+
+// Fills w with group g of a model of dimension ndim: the current results
+// (bound 0) or the minimum (1) or maximum (2) envelope. The plane model's
+// head values go to the slots of its quantities, its stress to SLOT_STRESS
+// of both sets.
+void load_group_set(group_result_set& w, int g, int ndim, int bound);
 
 // The three texts of one group: results data file, results report, pile
 // result scratch file.
@@ -26,15 +48,20 @@ struct group_texts {
   report_text data, res, pres;
 };
 
-// Formats part `section` (0..sections-1) of group g into x; called on a
-// worker thread, once per group and part, the parts of one group possibly on
+// Formats part `section` (0..sections-1) of the group in w into x; called
+// on a worker thread, once per group and part, with the group's values
+// loaded into that thread's own set; the parts of one group possibly on
 // different threads (a part writes only its own texts).
-using group_part_fn = std::function<void(int g, int section, group_texts& x)>;
+using group_part_fn = std::function<void(const group_result_set& w, int section, group_texts& x)>;
 
-// Formats groups 1..npile on nthr threads and writes them to LUDATA, LURES
-// and LUPRES (open, or nothing is written there) with the warnings about
-// values that could not be printed. Returns the text written to LUPRES.
-std::string write_group_reports(int npile, int sections, int nthr, const group_part_fn& part);
+// Formats groups 1..npile of a model of dimension ndim, the current results
+// (bound 0) or an envelope (1 minimum, 2 maximum), on nthr threads and
+// writes them to LUDATA, LURES and LUPRES (open, or nothing is written
+// there) with the warnings about values that could not be printed. Adds its
+// wall time to the printing time of the run. Returns the text written to
+// LUPRES.
+std::string write_group_reports(int npile, int sections, int nthr, int ndim, int bound,
+                                const group_part_fn& part);
 
 // A line of pile-head values of the results data file: 5 blanks, the
 // displacements v[disp[k]], 5 blanks, the forces v[force[k]] (k < n), each a

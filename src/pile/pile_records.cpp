@@ -97,9 +97,8 @@ void top_records(report_text& t, int g, const double* G, const double* L, const 
   rec(TAG_TOP_L, L, force, true);
 }
 
-void top_records(report_text& t, int g, const double* G, const double* L, int nvals) {
-  static constexpr int DISP[6] = {1, 2, 3, 4, 5, 6}, FORCE[6] = {7, 8, 9, 10, 11, 12};
-  top_records(t, g, G, L, DISP, FORCE, nvals < 6 ? nvals : 6);
+void top_records(report_text& t, int g, const double* G, const double* L) {
+  top_records(t, g, G, L, SPACE_DISP, SPACE_FORCE, 6);
 }
 
 void WRPILE(report_text& t, int g, int nn, int, double h, const along_table& R) {

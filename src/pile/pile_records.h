@@ -36,11 +36,18 @@ inline constexpr int TAG_TOP_L = 200;
 // The name of such a tag, or of an along-pile quantity, in warnings.
 std::string value_tag_name(int tag);
 
+// Slots of a pile group's head values (index 0 unused): displacements and
+// rotations, forces and moments, and the stress of the global set in
+// SLOT_STRESS. The plane model fills the slots of its quantities: its two
+// translations and the rotation (1, 2, 6), its two forces and the moment
+// (7, 8, 12).
+inline constexpr int SPACE_DISP[6] = {1, 2, 3, 4, 5, 6}, SPACE_FORCE[6] = {7, 8, 9, 10, 11, 12};
+inline constexpr int PLANE_DISP[3] = {1, 2, 6}, PLANE_FORCE[3] = {7, 8, 12};
+inline constexpr int SLOT_STRESS = 13;
+
 // Records 1 to 4 of group g from its head values in global axes G(1..13)
-// and pile axes L(1..12), internal units (G[0], L[0] unused); nvals 6 (the
-// three-dimensional model) or 3 (plane: the first three of each set, then
-// the stress in records 2 and 4).
-void top_records(report_text& t, int g, const double* G, const double* L, int nvals = 6);
+// and pile axes L(1..12) of the three-dimensional model, internal units.
+void top_records(report_text& t, int g, const double* G, const double* L);
 // The same with the columns chosen: the displacements G[disp[k]] (L[...])
 // and forces G[force[k]], k < n, then the stress G[13] in records 2 and 4.
 // The plane model writes (1, 2, 6) and (7, 8, 12): its two translations and

@@ -26,57 +26,13 @@ namespace {
 
 constexpr int Q_HINGE_Z = 28;  // plastic-hinge indicator, bending in z
 constexpr int Q_HINGE_Y = 29;  // the same, bending in y (spatial model)
-// Slots of the spatial pile-head set that the plane model fills.
-constexpr int PLANE_DISP[3] = {1, 2, 6}, PLANE_FORCE[3] = {7, 8, 12};
-constexpr int SPACE_DISP[6] = {1, 2, 3, 4, 5, 6}, SPACE_FORCE[6] = {7, 8, 9, 10, 11, 12};
 
 template <int N>
 std::string lab(const ftext<N>& t) {
   return std::string(t.c, std::size_t(N));
 }
 
-// The working set of one pile group: its slots, increment, axial curve code,
-// pile-head values in the slots of the spatial set (displacements from 1,
-// forces from 7, the global stress in 13), and its result table.
-struct group_set {
-  int g = 0, nn = 0, curve = 0;
-  double h = 0.0;
-  double G[14] = {}, L[14] = {};
-  along_table R;
-};
-
-// Last slot and increment of group g's own property.
-void group_slots(int g, int& nn, double& h) {
-  const int p = WORK.IPROP(g);
-  nn = (p >= 1 ? PREP.NINC(p) : 0) + 4;
-  h = p >= 1 ? PREP.HINC(p) : 0.0;
-}
-
-// The plane model keeps its head values in slots 1..3 (displacements), 4..6
-// (forces) and 7 (stress); they go to the slots of the same quantities in
-// the spatial set: 1, 2, 6 (translations X, Y, rotation about Z), 7, 8, 12
-// and 13.
-void load_set(group_set& w, int g, int ndim) {
-  w.g = g;
-  group_slots(g, w.nn, w.h);
-  w.curve = WORK.ILSCRV(g);
-  for (int j = 1; j <= 13; ++j) w.G[j] = w.L[j] = 0.0;
-  if (ndim == 2) {
-    for (int k = 0; k < 3; ++k) {
-      w.G[PLANE_DISP[k]] = WORK.PTOPG(g, k + 1);
-      w.L[PLANE_DISP[k]] = WORK.PTOPL(g, k + 1);
-      w.G[PLANE_FORCE[k]] = WORK.PTOPG(g, k + 4);
-      w.L[PLANE_FORCE[k]] = WORK.PTOPL(g, k + 4);
-    }
-    w.G[13] = WORK.PTOPG(g, 7);
-  } else {
-    for (int j = 1; j <= 13; ++j) {
-      w.G[j] = WORK.PTOPG(g, j);
-      w.L[j] = WORK.PTOPL(g, j);
-    }
-  }
-  w.R.load(WORK.PRES, g, w.nn);
-}
+using group_set = group_result_set;
 
 // Section 0 of a group: its block of the results data file.
 void data_section(report_text& t, const group_set& w, int ndim) {
@@ -304,15 +260,11 @@ void pushover_pile_results(int ndim) {
   // in parallel and written in group order.
   chan_open(LUPRES, FILES.FNPRES, open_kind::emptied, true);
   const int nthr = thread_count_rule(CASEST.NTHREQ, omp_get_num_procs(), npile, 0, RUN.NTHCAS, RUN.NTHRUN);
-  std::vector<group_set> sets(static_cast<std::size_t>(nthr));
-  const double t0 = omp_get_wtime();
-  const std::string pres_text = write_group_reports(npile, 2, nthr, [&](int g, int section, group_texts& x) {
-    group_set& w = sets[static_cast<std::size_t>(omp_get_thread_num())];
-    load_set(w, g, ndim);
-    if (section == 0) data_section(x.data, w, ndim);
-    else record_section(x.pres, w, ndim);
-  });
-  RUN.TPRNT += omp_get_wtime() - t0;
+  const std::string pres_text =
+      write_group_reports(npile, 2, nthr, ndim, 0, [&](const group_set& w, int section, group_texts& x) {
+        if (section == 0) data_section(x.data, w, ndim);
+        else record_section(x.pres, w, ndim);
+      });
   chan_close(LUPRES);
   int nhgz = 0, nhgy = 0;
   for (int g = 1; g <= npile; ++g) {
