@@ -58,19 +58,6 @@ struct report_plan {
 
 using group_set = group_result_set;
 
-// Section 0: the group's block of the results data file, internal units.
-void data_block(report_text& t, const group_set& w) {
-  t.text("* PILE GROUP *");
-  t.integer(6, w.g);
-  t.line("");
-  t.line("       * PILE TOP DISP. AND REACT. GLOBAL");
-  top_data_line(t, w.G, PLANE_DISP, PLANE_FORCE, 3, TAG_TOP_G, w.G[SLOT_STRESS], TAG_TOP_G + SLOT_STRESS);
-  t.line("       * PILE TOP DISP. AND REACT. LOCAL");
-  top_data_line(t, w.L, PLANE_DISP, PLANE_FORCE, 3, TAG_TOP_L, w.G[SLOT_STRESS], TAG_TOP_G + SLOT_STRESS);
-  t.line("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
-  WRDIRS(t, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB, PLANE_DIM, w.h, w.R);
-}
-
 // The pile-top tables of the results report: global axes, then pile axes;
 // displacements and slope as computed, forces, moment and stress in display
 // units.
@@ -187,7 +174,7 @@ void ENVEWR2D(int kind, int bound) {
   const int nthr = npile >= 1 ? SETTHR(CASEST.NTHREQ, npile, true, RUN.NTHCAS, RUN.NTHRUN) : 1;
   const std::string kept =
       write_group_reports(npile, PARTS, nthr, PLANE_DIM, bound, [&](const group_set& w, int part, group_texts& x) {
-        if (part == 0) data_block(x.data, w);
+        if (part == 0) group_data_block(x.data, CASE_DATA_TITLES, w, PLANE_DIM);
         else report_block(x, w, plan, w.curve > 0 ? sw_user : sw_gen);
       });
   chan_close(LUPRES);

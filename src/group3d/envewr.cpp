@@ -54,19 +54,6 @@ struct report_plan {
 
 using group_set = group_result_set;
 
-// Section 0: the group's block of the results data file.
-void data_block(report_text& t, const group_set& w) {
-  t.text("* PILE GROUP *");
-  t.integer(6, w.g);
-  t.line("");
-  t.line("       * PILE TOP DISP. AND REACT. GLOBAL");
-  top_data_line(t, w.G, SPACE_DISP, SPACE_FORCE, 6, TAG_TOP_G, w.G[13], TAG_TOP_G + 13);
-  t.line("       * PILE TOP DISP. AND REACT. LOCAL");
-  top_data_line(t, w.L, SPACE_DISP, SPACE_FORCE, 6, TAG_TOP_L, w.G[13], TAG_TOP_G + 13);
-  t.line("        * EFFECTS FOR LATERALLY LOADED PILE *   ");
-  WRDIRS(t, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB, OPT.NDIM, w.h, w.R);
-}
-
 // The pile-top tables of the results report.
 void top_tables(report_text& t, const group_set& w) {
   const std::string L = lab(UNITS.UNLEN2), R = lab(UNITS.UNRAD), F = lab(UNITS.UNFRK3);
@@ -203,7 +190,7 @@ void ENVEWR(int kind, int bound) {
   const int nthr = std::max(1, omp_get_max_threads());
   const std::string pres_text =
       write_group_reports(npile, 1, nthr, 3, bound, [&](const group_set& w, int, group_texts& x) {
-        data_block(x.data, w);
+        group_data_block(x.data, CASE_DATA_TITLES, w, 3);
         report_block(x, w, plan, w.curve > 0 ? &sw_user : &sw_gen);
       });
   chan_close(LUPRES);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/casestate.h"
 #include "model/files.h"
 #include "model/prepared.h"
 #include "model/runstate.h"
@@ -72,6 +73,29 @@ std::string write_group_reports(int npile, int sections, int nthr, int ndim, int
   }
   RUN.TPRNT += omp_get_wtime() - t0;
   return pres_text;
+}
+
+const data_block_titles CASE_DATA_TITLES = {"* PILE GROUP *", "       * PILE TOP DISP. AND REACT. GLOBAL",
+                                            "       * PILE TOP DISP. AND REACT. LOCAL",
+                                            "        * EFFECTS FOR LATERALLY LOADED PILE *   "};
+const data_block_titles PUSHOVER_DATA_TITLES = {"      * PILE GROUP *", "      * PILE TOP DISP. AND REACT. GLOBAL",
+                                                "      * PILE TOP DISP. AND REACT. LOCAL",
+                                                "      * EFFECTS FOR LATERALLY LOADED PILE *"};
+
+void group_data_block(report_text& t, const data_block_titles& titles, const group_result_set& w, int ndim) {
+  const bool plane = ndim == 2;
+  const int* disp = plane ? PLANE_DISP : SPACE_DISP;
+  const int* force = plane ? PLANE_FORCE : SPACE_FORCE;
+  const int n = plane ? 3 : 6;
+  t.text(titles.group);
+  t.integer(6, w.g);
+  t.line("");
+  t.line(titles.global);
+  top_data_line(t, w.G, disp, force, n, TAG_TOP_G, w.G[SLOT_STRESS], TAG_TOP_G + SLOT_STRESS);
+  t.line(titles.local);
+  top_data_line(t, w.L, disp, force, n, TAG_TOP_L, w.G[SLOT_STRESS], TAG_TOP_G + SLOT_STRESS);
+  t.line(titles.effects);
+  WRDIRS(t, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB, ndim, w.h, w.R);
 }
 
 void top_data_line(report_text& t, const double* v, const int* disp, const int* force, int n,

@@ -63,6 +63,23 @@ using group_part_fn = std::function<void(const group_result_set& w, int section,
 std::string write_group_reports(int npile, int sections, int nthr, int ndim, int bound,
                                 const group_part_fn& part);
 
+// Title lines of a group's block of the results data file; the writers
+// differ only in their leading blanks.
+struct data_block_titles {
+  const char* group;    // followed by the group number in 6 columns
+  const char* global;   // before the head values in global axes
+  const char* local;    // before the head values in pile axes
+  const char* effects;  // before the along-pile block
+};
+// The titles of the results of a case or an envelope, and of a pushover point.
+extern const data_block_titles CASE_DATA_TITLES, PUSHOVER_DATA_TITLES;
+
+// The block of the group in w on the results data file of a model of
+// dimension ndim: the group line, its head values in global and pile axes
+// (internal units, the global stress closing both lines), then the
+// along-pile block of its own axial curve code. Any thread.
+void group_data_block(report_text& t, const data_block_titles& titles, const group_result_set& w, int ndim);
+
 // A line of pile-head values of the results data file: 5 blanks, the
 // displacements v[disp[k]], 5 blanks, the forces v[force[k]] (k < n), each a
 // 15-column real of 8 digits followed by 2 blanks, then the stress; internal

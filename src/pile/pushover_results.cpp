@@ -34,23 +34,6 @@ std::string lab(const ftext<N>& t) {
 
 using group_set = group_result_set;
 
-// Section 0 of a group: its block of the results data file.
-void data_section(report_text& t, const group_set& w, int ndim) {
-  const bool plane = ndim == 2;
-  const int* DISP = plane ? PLANE_DISP : SPACE_DISP;
-  const int* FORCE = plane ? PLANE_FORCE : SPACE_FORCE;
-  const int n = plane ? 3 : 6;
-  t.text("      * PILE GROUP *");
-  t.integer(6, w.g);
-  t.line("");
-  t.line("      * PILE TOP DISP. AND REACT. GLOBAL");
-  top_data_line(t, w.G, DISP, FORCE, n, TAG_TOP_G, w.G[13], TAG_TOP_G + 13);
-  t.line("      * PILE TOP DISP. AND REACT. LOCAL");
-  top_data_line(t, w.L, DISP, FORCE, n, TAG_TOP_L, w.G[13], TAG_TOP_G + 13);
-  t.line("      * EFFECTS FOR LATERALLY LOADED PILE *");
-  WRDIRS(t, w.nn, w.curve, CASEST.KAXDIST, CASEST.ICOMB, ndim, w.h, w.R);
-}
-
 // Section 1: the scratch records of the group, then its hinge tables (only
 // row g and the group's counts are written).
 void record_section(report_text& t, const group_set& w, int ndim) {
@@ -262,7 +245,7 @@ void pushover_pile_results(int ndim) {
   const int nthr = thread_count_rule(CASEST.NTHREQ, omp_get_num_procs(), npile, 0, RUN.NTHCAS, RUN.NTHRUN);
   const std::string pres_text =
       write_group_reports(npile, 2, nthr, ndim, 0, [&](const group_set& w, int section, group_texts& x) {
-        if (section == 0) data_section(x.data, w, ndim);
+        if (section == 0) group_data_block(x.data, PUSHOVER_DATA_TITLES, w, ndim);
         else record_section(x.pres, w, ndim);
       });
   chan_close(LUPRES);
