@@ -256,21 +256,30 @@ bool generate_in_order(int n, Compute compute, Keep keep, int& istat) {
     lock.unlock();
     if (progress) freed.notify_all();
   };
-#pragma omp parallel for num_threads(nth) schedule(dynamic, 1)
-  for (int j = 1; j <= n; ++j) {
-    const std::size_t k = std::size_t((j - 1) % nslot);
-    // The slot is free once the curve nslot places before is written.
-    if (written.load(std::memory_order_acquire) < j - nslot) {
-      std::unique_lock<std::mutex> lock(order);
-      freed.wait(lock, [&] { return written.load(std::memory_order_acquire) >= j - nslot; });
+  // Every thread counts itself out after its last use of the ring, the lock
+  // and the condition; the caller reads the count before they are destroyed,
+  // so their release is ordered after that use by the atomic itself.
+  std::atomic<int> out{0};
+#pragma omp parallel num_threads(nth)
+  {
+#pragma omp for schedule(dynamic, 1) nowait
+    for (int j = 1; j <= n; ++j) {
+      const std::size_t k = std::size_t((j - 1) % nslot);
+      // The slot is free once the curve nslot places before is written.
+      if (written.load(std::memory_order_acquire) < j - nslot) {
+        std::unique_lock<std::mutex> lock(order);
+        freed.wait(lock, [&] { return written.load(std::memory_order_acquire) >= j - nslot; });
+      }
+      curve_item& it = ring[k];
+      it.start();
+      if (j < stop.load(std::memory_order_relaxed)) compute(j, it);
+      it.out.end();
+      ready[k].store(j, std::memory_order_release);
+      drain();
     }
-    curve_item& it = ring[k];
-    it.start();
-    if (j < stop.load(std::memory_order_relaxed)) compute(j, it);
-    it.out.end();
-    ready[k].store(j, std::memory_order_release);
-    drain();
+    out.fetch_add(1, std::memory_order_acq_rel);
   }
+  (void)out.load(std::memory_order_acquire);
   return stop.load() <= n;
 }
 
