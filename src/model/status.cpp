@@ -51,6 +51,9 @@ const status_row rows[] = {
     {923, {"    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES", nullptr, nullptr}},
     {924, {"    INPUT DATA FILE: REFERENCE TO A MISSING ITEM", nullptr, nullptr}},
     {925, {"    INPUT DATA FILE: USER CURVE ABSCISSAE NOT INCREASING", nullptr, nullptr}},
+    {926, {"    INPUT DATA FILE: A RELATIVE TOLERANCE OF 1 (100 %) OR MORE", nullptr, nullptr}},
+    {927, {"    INPUT DATA FILE: A VALUE WITH NO PHYSICAL MEANING", nullptr, nullptr}},
+    {928, {"    INPUT DATA FILE: LOADS TOO LARGE FOR THE ANALYSIS AND ITS REPORTS", nullptr, nullptr}},
     {930, {"    INPUT DATA FILE: ESTIMATION AND PUSHOVER IN ONE LOAD CASE", nullptr, nullptr}},
     {945, {"    PLATE MODEL: THE PLATE FILE NAMES CANNOT BE USED", nullptr, nullptr}},
     {946, {"    PLATE MODEL: A PLATE FILE CANNOT BE OPENED, READ OR WRITTEN", nullptr, nullptr}},
@@ -76,7 +79,7 @@ const status_row rows[] = {
     // Three-dimensional group analysis and the load stepping of the cases.
     {991, {"    THE MESSAGE BUFFER FILE CANNOT BE OPENED OR READ", nullptr, nullptr}},
     {993, {"    INPUT DATA FILE: LOAD INCREMENTS OF A CASE NOT 0 < MINIMUM <= FIRST, FINITE", nullptr, nullptr}},
-    {994, {"    INPUT DATA FILE: A CASE ALLOWS FEWER THAN 1 CAP ITERATION", nullptr, nullptr}},
+    {994, {"    INPUT DATA FILE: AN ITERATION LIMIT OUTSIDE 1 TO 10000", nullptr, nullptr}},
 };
 
 }  // namespace

@@ -59,7 +59,10 @@ inline constexpr int ST_INPUT_EOF = 921;         // end of file inside a section
 inline constexpr int ST_INPUT_COUNT = 922;       // a count outside its table
 inline constexpr int ST_INPUT_OPTION = 923;      // an option outside its documented values
 inline constexpr int ST_INPUT_REFERENCE = 924;   // a reference to something that does not exist
-inline constexpr int ST_INPUT_CURVE_ORDER = 925; // user axial / torque curve abscissae not increasing
+inline constexpr int ST_INPUT_CURVE_ORDER = 925; // user curve abscissae (p-y deflections, settlements, rotations) not increasing
+inline constexpr int ST_INPUT_TOLERANCE = 926;   // a relative tolerance of 1 (100 %) or more
+inline constexpr int ST_INPUT_MEANINGLESS = 927; // a value with no physical meaning (negative cohesion...)
+inline constexpr int ST_INPUT_LOAD_SIZE = 928;   // loads whose resultant lies beyond MAX_LOAD_RESULTANT
 inline constexpr int ST_INPUT_PLAN_MIX = 930;    // a case with both an estimation option and pushover points
 // 945-954 plate model of the cap (returned by the plate analysis)
 inline constexpr int ST_PLATE_NAMES = 945;     // the plate file names cannot be had or are unusable
@@ -89,7 +92,8 @@ inline constexpr int ST_PREP_NO_SOIL = 974;      // piles that need soil layers 
 // 991-999 three-dimensional group analysis and the load stepping of the cases
 inline constexpr int ST_MSG_BUFFER_FILE = 991;   // the message buffer file cannot be opened or read
 inline constexpr int ST_INPUT_STEP_ORDER = 993;  // increments not finite with 0 < minimum <= first
-inline constexpr int ST_INPUT_CAP_ITERATIONS = 994;  // a cap iteration limit below 1
+inline constexpr int ST_INPUT_ITERATION_LIMIT = 994;  // an iteration limit of a case outside 1..10000
+inline constexpr int ST_INPUT_CAP_ITERATIONS = ST_INPUT_ITERATION_LIMIT;  // the cap limit below 1, one such fault
 
 // One row of the closing-message table: the status and its stored lines (each
 // written as a free-format line, so with one more blank in front in the file).

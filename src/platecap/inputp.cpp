@@ -57,6 +57,13 @@ void in_model(free_reader& in, int v, int hi, const char* what) {
     in.fail(ST_PLATE_DATA, std::string(what) + " NUMBER OUTSIDE 1 TO " + int_text(hi), int_text(v));
 }
 
+// A real of a message: its list item without the leading blanks.
+std::string value_text(double x) {
+  const std::string s = list_real(x);
+  const std::size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? s : s.substr(a);
+}
+
 // The reals of one item, e.g. "0.10000E+01 ..." as exp(w, d) fields.
 std::string reals(const farray<double, 1>& v, int first, int n, int w, int d) {
   std::string s;
@@ -158,6 +165,10 @@ void read_materials(free_reader& in, plate_data& p) {
     in.get(m);
     for (double& x : v) in.get(x);
     in_model(in, m, p.NMATS, "MATERIAL");
+    // The plate bends with E t^3: a modulus or a thickness of zero or below
+    // gives no plate.
+    if (!(v[0] > 0.0)) in.fail(ST_PLATE_DATA, "THE YOUNG'S MODULUS MUST BE POSITIVE", value_text(v[0]));
+    if (!(v[2] > 0.0)) in.fail(ST_PLATE_DATA, "THE THICKNESS MUST BE POSITIVE", value_text(v[2]));
     for (int j = 1; j <= p.NPROP; ++j) p.VMATS(p.NPROP * (m - 1) + j) = j <= 3 ? v[j - 1] : 0.0;
     line(" " + fmt_i(5, m) + fmt_x(7) + reals(p.VMATS, p.NPROP * (m - 1) + 1, p.NPROP, 14, 6));
   }

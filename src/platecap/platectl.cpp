@@ -10,6 +10,10 @@
 
 namespace karvo {
 
+namespace {
+constexpr int MAX_PLATE_ITERATIONS = 10000;  // the iteration limit of the input data file
+}  // namespace
+
 // read_plate_controls: the first three records of the plate data file.
 // Precondition: the plate data file is open at its start on LUPDAT and the
 // plate listing file on LUPLST. Writes PTITLE, the sixteen control values,
@@ -44,6 +48,11 @@ int read_plate_controls() {
                               int_text(MAX_PLATE_ELEMENTS)});
     // Step 3: the time line.
     in.record("TIME LINE", p.DT, p.TINI, p.TEND, p.DTMIN, p.MAXITER, p.TOL);
+    // Every step makes at most MAXITER + 1 iterations with no cancel poll
+    // between them: the limit lies in 1 to MAX_PLATE_ITERATIONS.
+    if (p.MAXITER < 1 || p.MAXITER > MAX_PLATE_ITERATIONS)
+      in.fail(ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO " + int_text(MAX_PLATE_ITERATIONS),
+              int_text(p.MAXITER));
   } catch (const input_error& e) {
     return plate_read_error(e);
   }

@@ -41,6 +41,11 @@ void read_options(readin_state& st) {
             o.IEXBIN);
   if (o.NDIM != 2 && o.NDIM != 3)
     in.fail(ST_INPUT_OPTION, "MODEL DIMENSION NDIM MUST BE 2 OR 3", int_text(o.NDIM));
+  // The plate model of the cap is a model of the three-dimensional group
+  // analysis only: the plane model has no cap plate to give it.
+  if (o.NPLATE > 0 && o.NDIM == 2)
+    in.fail(ST_INPUT_OPTION, "A PLATE MODEL OF THE CAP (NPLATE > 0) NEEDS A THREE-DIMENSIONAL MODEL",
+            int_text(o.NPLATE));
   check_switch(in, o.KPYUSR, "KPYUSR");
   check_switch(in, o.IOPTLS, "IOPTLS");
   check_switch(in, o.IOPTTR, "IOPTTR");
@@ -99,7 +104,16 @@ void read_cap(readin_state& st) {
   // slots of a pile).
   if (OPT.KCAPEMB >= 2 && t.IPASM == 1 && (t.NPASIN < 1 || t.NPASIN > MAX_PASSIVE_INCREMENTS))
     in.fail(ST_INPUT_PASSIVE_INCREMENTS, "THE CAP MEMBER NEEDS 1 TO 200 INCREMENTS", int_text(t.NPASIN));
-  if (OPT.NPLATE > 0) in.record("PLATE RECORD", t.PLX0, t.PLY0, t.PLNX, t.PLNY, t.PLE, t.PLNU);
+  if (OPT.NPLATE > 0) {
+    in.record("PLATE RECORD", t.PLX0, t.PLY0, t.PLNX, t.PLNY, t.PLE, t.PLNU);
+    // The plate bends with its modulus and the cap thickness: neither can be
+    // zero or negative.
+    if (!(t.PLE > 0.0))
+      in.fail(ST_INPUT_MEANINGLESS, "THE YOUNG'S MODULUS OF THE CAP PLATE MUST BE POSITIVE", real_text(t.PLE));
+    if (!(t.CAPTHK > 0.0))
+      in.fail(ST_INPUT_MEANINGLESS, "THE CAP THICKNESS (THE PLATE THICKNESS) MUST BE POSITIVE",
+              real_text(t.CAPTHK));
+  }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "model/input.h"
+#include "model/options.h"
 #include "model/status.h"
 #include "runctl/format_items.h"
 #include "runctl/readin_parts.h"
+#include "runctl/unitconv.h"
 
 namespace karvo {
 
@@ -20,35 +22,116 @@ void check_loading(free_reader& in, int loading, int cycles) {
     in.fail(ST_INPUT_OPTION, "A CYCLIC LOADING NEEDS AT LEAST 1 CYCLE", int_text(cycles));
 }
 
-// A real as message text (the free-format item without its leading blanks).
-std::string real_text(double x) {
-  const std::string s = list_real(x);
-  const std::size_t a = s.find_first_not_of(' ');
-  return a == std::string::npos ? s : s.substr(a);
+// Iteration limits of a case or combination (integer controls 6 and 7): a
+// step needs at least one cap iteration and a pile solution at least one
+// pass; above MAX_ITERATIONS a limit only lets a run that cannot converge go
+// on without end (the cap limit plus one must not overflow either).
+void check_iteration_limits(free_reader& in, int maxcap, int maxllp) {
+  if (maxcap < 1)
+    in.fail(ST_INPUT_ITERATION_LIMIT, "AT LEAST 1 CAP ITERATION PER LOAD STEP IS NEEDED", int_text(maxcap));
+  if (maxcap > MAX_ITERATIONS)
+    in.fail(ST_INPUT_ITERATION_LIMIT,
+            "AT MOST " + int_text(MAX_ITERATIONS) + " CAP ITERATIONS PER LOAD STEP ARE ALLOWED", int_text(maxcap));
+  if (maxllp < 1 || maxllp > MAX_ITERATIONS)
+    in.fail(ST_INPUT_ITERATION_LIMIT,
+            "THE PILE ITERATION LIMIT MUST LIE IN 1 TO " + int_text(MAX_ITERATIONS), int_text(maxllp));
 }
 
 // Load stepping of a case or combination that can end: finite increments
-// with 0 < smallest <= first, and at least one cap iteration per step.
-void check_stepping(free_reader& in, double first, double smallest, int maxcap) {
+// with 0 < smallest <= first. The cap tolerance is relative (increment over
+// total displacement): at 1 or more any second iteration passes.
+void check_stepping(free_reader& in, double tolcap, double first, double smallest) {
   // (The reader takes no value that is not finite; the test keeps it so.)
   if (!std::isfinite(first) || !std::isfinite(smallest) || !(smallest > 0.0 && smallest <= first))
     in.fail(ST_INPUT_STEP_ORDER, "LOAD INCREMENTS MUST SATISFY 0 < MINIMUM <= FIRST",
             real_text(first) + " " + real_text(smallest));
-  if (maxcap < 1)
-    in.fail(ST_INPUT_CAP_ITERATIONS, "AT LEAST 1 CAP ITERATION PER LOAD STEP IS NEEDED", int_text(maxcap));
+  if (!(tolcap < 1.0))
+    in.fail(ST_INPUT_TOLERANCE, "THE RELATIVE TOLERANCE OF THE CAP MOVEMENT MUST BE BELOW 1", real_text(tolcap));
+}
+
+// Largest component magnitude of the load resultant of case i at the cap
+// origin in internal units, with the case scale: the concentrated loads, or
+// the loads given at a point for a case given at a point. Coordinates are
+// still as read (feet become inches here as the conversion will make them).
+// A sum that overflows gives infinity.
+double case_resultant(int i) {
+  const input_tables& t = INPUT;
+  double r[6] = {};
+  const auto add = [&r](double px, double py, double pz, double mx, double my, double mz, double x, double y,
+                        double z) {
+    r[0] += px;
+    r[1] += py;
+    r[2] += pz;
+    r[3] += mx + pz * y - py * z;
+    r[4] += my + px * z - pz * x;
+    r[5] += mz + py * x - px * y;
+  };
+  if (t.LCSPEC(i) == 1) {
+    // Pairs (displacement, load) of freedoms 1, 2, 6, 3, 5, 4; a load where the choice is 1.
+    double p[7] = {};
+    const int dof[6] = {1, 2, 6, 3, 5, 4};
+    for (int j = 1; j <= 6; ++j)
+      if (t.ISPEC(i, j) == 1) p[dof[j - 1]] = t.SPECV(i, 2 * j);
+    add(p[1], p[2], p[3], p[4], p[5], p[6], CVFT2IN(t.SPECV(i, 13)), CVFT2IN(t.SPECV(i, 14)),
+        CVFT2IN(t.SPECV(i, 15)));
+  } else {
+    const int nl = t.NCLOAD(i) > 0 ? t.NCLOAD(i) : 0;
+    for (int n = 1; n <= nl; ++n) {
+      // Columns: 1 vertical, 2 Y, 3 moment Z (2-D) or Z force (3-D), then moments, coordinates.
+      const auto c = [&](int k) { return t.CLOAD(i, n, k); };
+      if (OPT.NDIM == 2)
+        add(c(1), c(2), 0.0, 0.0, 0.0, c(3), CVFT2IN(c(7)), CVFT2IN(c(8)), 0.0);
+      else
+        add(c(1), c(2), c(4), c(6), c(5), c(3), CVFT2IN(c(7)), CVFT2IN(c(8)), CVFT2IN(c(9)));
+    }
+  }
+  double m = 0.0;
+  for (double x : r) m = std::isnan(x) ? HUGE_VAL : std::fmax(m, std::fabs(x));
+  return m * std::fabs(t.LCSCALE(i));
+}
+
+// Refuses a load resultant (already scaled by every factor that applies)
+// beyond MAX_LOAD_RESULTANT.
+void check_resultant(free_reader& in, double r, const char* what) {
+  if (!(r <= MAX_LOAD_RESULTANT))
+    in.fail(ST_INPUT_LOAD_SIZE,
+            std::string("THE RESULTANT OF THE ") + what + " AT THE CAP ORIGIN EXCEEDS " +
+                real_text(MAX_LOAD_RESULTANT) + " IN INTERNAL UNITS",
+            std::isfinite(r) ? real_text(r) : std::string("AN OVERFLOW"));
 }
 
 // Control values that close the factor list of a stiffness estimation.
 constexpr int NCTL = 12;
+constexpr double PERCENT = 100.0;  // the target tolerance is given in percent
 
 // Target option of a stiffness estimation (estimation option 11 or more):
 // its first control value, truncated, is 1 (target deflection) or 0 (total
-// applied load). nf values in the list; p1 the first control value.
-void check_target_mode(free_reader& in, int kest, int nf, double p1) {
+// applied load). In target mode the second value names the degree of
+// freedom (1 to 6; in the plane model 1, 2 and the rotation 3 or 6), the
+// ninth the relative tolerance in percent (below 100) and the tenth the
+// iteration limit (1 to MAX_ITERATIONS), each truncated as the plan takes
+// it. P holds the twelve control values P(1)..P(12) of the row of case i.
+void check_target_mode(free_reader& in, int kest, int nf, const ftable<double, 2>& fact, int i) {
   if (kest < 11 || nf <= NCTL) return;
-  const double m = std::trunc(p1);
+  const auto P = [&](int k) { return fact(i, nf - NCTL + k); };
+  const double m = std::trunc(P(1));
   if (m != 0.0 && m != 1.0)
-    in.fail(ST_INPUT_OPTION, "THE TARGET OPTION OF A STIFFNESS ESTIMATION MUST BE 0 OR 1", real_text(p1));
+    in.fail(ST_INPUT_OPTION, "THE TARGET OPTION OF A STIFFNESS ESTIMATION MUST BE 0 OR 1", real_text(P(1)));
+  if (m != 1.0) return;
+  const double d = std::trunc(P(2));
+  const bool plane = OPT.NDIM == 2;
+  const bool dof_ok = plane ? (d == 1.0 || d == 2.0 || d == 3.0 || d == 6.0) : (d >= 1.0 && d <= 6.0);
+  if (!dof_ok)
+    in.fail(ST_INPUT_OPTION,
+            plane ? "THE TARGET DEGREE OF FREEDOM OF A PLANE MODEL MUST BE 1, 2, 3 OR 6"
+                  : "THE TARGET DEGREE OF FREEDOM MUST BE 1 TO 6",
+            real_text(P(2)));
+  if (!(P(9) < PERCENT))
+    in.fail(ST_INPUT_TOLERANCE, "THE TARGET TOLERANCE MUST BE BELOW 100 %", real_text(P(9)));
+  const double n = std::trunc(P(10));
+  if (!(n >= 1.0 && n <= MAX_ITERATIONS))
+    in.fail(ST_INPUT_ITERATION_LIMIT, "THE TARGET ITERATIONS MUST LIE IN 1 TO " + int_text(MAX_ITERATIONS),
+            real_text(P(10)));
 }
 
 // Distributed-load or soil-movement entries of case i. Their pile groups
@@ -75,9 +158,10 @@ void read_one_case(readin_state& st, int i) {
   in.begin("INTEGER CONTROLS");
   for (int c = 1; c <= 7; ++c) in.get(t.LCICTL(i, c));
   check_loading(in, t.LCICTL(i, 4), t.LCICTL(i, 5));
+  check_iteration_limits(in, t.LCICTL(i, 6), t.LCICTL(i, 7));
   in.begin("REAL CONTROLS");
   for (int c = 1; c <= 4; ++c) in.get(t.LCRCTL(i, c));
-  check_stepping(in, t.LCRCTL(i, 3), t.LCRCTL(i, 4), t.LCICTL(i, 6));
+  check_stepping(in, t.LCRCTL(i, 1), t.LCRCTL(i, 3), t.LCRCTL(i, 4));
   in.line80(t.LCNAME(i), "CASE NAME");
   in.begin("LOAD TYPE");
   for (int c = 1; c <= 7; ++c) in.get(t.LCTYPE(i, c));
@@ -95,6 +179,7 @@ void read_one_case(readin_state& st, int i) {
     in.begin("CONCENTRATED LOAD");
     for (int c = 1; c <= 9; ++c) in.get(t.CLOAD(i, n, c));
   }
+  if (t.LCSPEC(i) != 1) check_resultant(in, case_resultant(i), "CONCENTRATED LOADS");
   in.at("CASE", i);
   in.record("DISTRIBUTED COUNT", t.NDLOAD(i));
   read_entries(st, i, in.count(t.NDLOAD(i), MXCLD, "DISTRIBUTED-LOAD ENTRIES"), t.IDLOAD, t.RDLOAD,
@@ -103,7 +188,7 @@ void read_one_case(readin_state& st, int i) {
   in.record("LEVEL COUNT", t.NFACT(i));
   const int nf = in.count(t.NFACT(i), MXFACT, "LOAD LEVELS");
   for (int k = 1; k <= nf; ++k) in.record("LOAD LEVEL", t.FACT(i, k));
-  check_target_mode(in, t.LCTYPE(i, 2), nf, nf > NCTL ? t.FACT(i, nf - NCTL + 1) : 0.0);
+  check_target_mode(in, t.LCTYPE(i, 2), nf, t.FACT, i);
   if (t.LCSPEC(i) == 1) {
     in.begin("SPECIFIED POINT CHOICES");
     for (int c = 1; c <= 6; ++c) in.get(t.ISPEC(i, c));
@@ -117,6 +202,7 @@ void read_one_case(readin_state& st, int i) {
     for (int c = 7; c <= 12; ++c) in.get(t.SPECV(i, c));
     in.begin("SPECIFIED POINT COORDINATES");
     for (int c = 13; c <= 15; ++c) in.get(t.SPECV(i, c));
+    check_resultant(in, case_resultant(i), "LOADS GIVEN AT THE POINT");
   }
   in.record("PUSHOVER COUNT", t.LCNPP(i));
   if (t.LCTYPE(i, 2) != 0 && t.LCPUSH(i) > 0)
@@ -124,7 +210,12 @@ void read_one_case(readin_state& st, int i) {
             int_text(t.LCTYPE(i, 2)) + " " + int_text(t.LCPUSH(i)));
   const int np = in.count(t.LCNPP(i), MXFACT, "PUSHOVER FACTORS");
   if (np > 0) {
-    for (int k = 1; k <= np; ++k) in.record("PUSHOVER FACTOR", t.PFACT(i, k));
+    double fmax = 1.0;
+    for (int k = 1; k <= np; ++k) {
+      in.record("PUSHOVER FACTOR", t.PFACT(i, k));
+      fmax = std::fmax(fmax, std::fabs(t.PFACT(i, k)));
+    }
+    check_resultant(in, case_resultant(i) * fmax, "LOADS TIMES THE LARGEST PUSHOVER FACTOR");
     in.begin("PUSHOVER HOLDS");
     for (int c = 1; c <= 8; ++c) in.get(t.IPHOLD(i, c));
   }
@@ -140,9 +231,10 @@ void read_one_combination(readin_state& st, int b) {
   in.begin("INTEGER CONTROLS");
   for (int c = 1; c <= 7; ++c) in.get(t.CBICTL(b, c));
   check_loading(in, t.CBICTL(b, 4), t.CBICTL(b, 5));
+  check_iteration_limits(in, t.CBICTL(b, 6), t.CBICTL(b, 7));
   in.begin("REAL CONTROLS");
   for (int c = 1; c <= 4; ++c) in.get(t.CBRCTL(b, c));
-  check_stepping(in, t.CBRCTL(b, 3), t.CBRCTL(b, 4), t.CBICTL(b, 6));
+  check_stepping(in, t.CBRCTL(b, 1), t.CBRCTL(b, 3), t.CBRCTL(b, 4));
   in.line80(t.CBNAME(b), "COMBINATION NAME");
   in.record("FACTORS", t.CBRF(b, 1), t.CBRF(b, 2), t.NCBMEM(b));
   // The options record: the eight fields listed.
@@ -153,16 +245,26 @@ void read_one_combination(readin_state& st, int b) {
   for (int c = 1; c <= NPRSW; ++c) in.get(t.CBPRSW(b, c));
   in.record("MEMBER COUNT", t.NCBMEM(b));
   const int nm = in.count(t.NCBMEM(b), MXCBM, "MEMBERS");
+  double total = 0.0;
   for (int m = 1; m <= nm; ++m) {
     in.at2("MEMBER", m);
     in.record("MEMBER", t.CBCASE(b, m), t.CBFACT(b, m));
     if (t.CBCASE(b, m) < 1 || t.CBCASE(b, m) > t.NLCASE)
       in.fail(ST_INPUT_REFERENCE, "NO SUCH LOAD CASE (THERE ARE " + int_text(t.NLCASE > 0 ? t.NLCASE : 0) + ")",
               int_text(t.CBCASE(b, m)));
+    // The factored member loads add up to the combination's loads.
+    total += std::fabs(t.CBFACT(b, m)) * case_resultant(t.CBCASE(b, m));
+    check_resultant(in, total, "FACTORED MEMBER LOADS");
   }
 }
 
 }  // namespace
+
+std::string real_text(double x) {
+  const std::string s = list_real(x);
+  const std::size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? s : s.substr(a);
+}
 
 // Section 4: the case header, the envelope switches and every case with its
 // controls, loads, load levels, specified point, pushover factors and

@@ -5,6 +5,7 @@
 
 #include "model/input.h"
 #include "model/options.h"
+#include "model/status.h"
 #include "runctl/readin_parts.h"
 
 namespace karvo {
@@ -121,7 +122,9 @@ void read_export_settings(readin_state& st) {
   read_heading(st, "CURVE EXPORT SETTINGS");
   int second = 0;
   in.record("SETTINGS", t.NEXINC, t.KEXDEF, second);
-  in.count(t.NEXINC, MXEXSEG, "EXPORT SEGMENTS");  // a negative count stays: no p-y station
+  // Each pile is divided into NEXINC segments: at least one.
+  in.count(t.NEXINC, MXEXSEG, "EXPORT SEGMENTS");
+  in.in_range(t.NEXINC, 1, MXEXSEG, ST_INPUT_COUNT, "EXPORT SEGMENTS");
   if (t.KEXDEF == 1) {
     in.record("DEFLECTION COUNT", t.NEXDEF);
     const int n = in.count(t.NEXDEF, MXEXDEF, "EXPORT DEFLECTIONS");

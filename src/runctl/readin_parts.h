@@ -42,6 +42,21 @@ struct readin_state {
   void defer(ref_kind k, int value) { refs.push_back({k, value, in.section(), in.where(), in.line()}); }
 };
 
+// Largest iteration limit of the input (cap iterations, pile passes, target
+// iterations): a limit beyond it is a typing error, and every iteration it
+// allows may run with no cancel poll in between.
+inline constexpr int MAX_ITERATIONS = 10000;
+
+// Largest magnitude of a component of the load resultant at the cap origin,
+// in internal units (pounds, pound-inches, kilonewtons, kilonewton-metres),
+// after the case scale, the combination and the pushover factors. Far above
+// any structure, and far enough below the largest double that every product
+// of the analysis and every report field stays finite.
+inline constexpr double MAX_LOAD_RESULTANT = 1.0E20;
+
+// A real as message text (the free-format item without its leading blanks).
+std::string real_text(double x);
+
 // Reads a section heading line and echoes it to the runtime file.
 void read_heading(readin_state& st, const char* section);
 

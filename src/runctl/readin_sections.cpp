@@ -1,6 +1,7 @@
 // Pile cross sections of the input data file (section 10): elastic sections,
 // constant or tapered, and nonlinear sections with their reinforcement.
 #include "model/input.h"
+#include "model/status.h"
 #include "runctl/readin_parts.h"
 
 namespace karvo {
@@ -8,6 +9,20 @@ namespace karvo {
 namespace {
 
 constexpr int NTOP = 18;  // columns of the top values of SECA; the bottom ones follow
+constexpr int COL_DIA = 1, COL_DIA_BOT = 19;  // diameter at the top and at the bottom
+
+// Every soil resistance and the reductions for closely spaced piles scale
+// with the pile diameter: the top diameter of a section must be positive. A
+// tapered section may narrow to a point (the diameter lookups then take the
+// last section's), never below.
+void check_diameter(free_reader& in, int s, bool bottom) {
+  const double d = INPUT.SECA(s, bottom ? COL_DIA_BOT : COL_DIA);
+  if (bottom ? d < 0.0 : !(d > 0.0))
+    in.fail(ST_INPUT_MEANINGLESS,
+            bottom ? "THE BOTTOM DIAMETER OF A TAPERED SECTION CANNOT BE NEGATIVE"
+                   : "THE DIAMETER OF A PILE SECTION MUST BE POSITIVE",
+            real_text(d));
+}
 
 void clear_sections(int nsect) {
   input_tables& t = INPUT;
@@ -28,6 +43,7 @@ void read_elastic(free_reader& in, int s) {
   input_tables& t = INPUT;
   in.begin("TOP DIMENSIONS");
   for (int c = 1; c <= 8; ++c) in.get(t.SECA(s, c));
+  check_diameter(in, s, false);
   in.begin("TOP STIFFNESS");
   for (int c = 9; c <= 18; ++c) in.get(t.SECA(s, c));
   in.get(t.SECA(s, 38));
@@ -38,6 +54,7 @@ void read_elastic(free_reader& in, int s) {
   if (t.SECI(s, 3) > 0) {  // tapered: the bottom values are given
     in.begin("BOTTOM DIMENSIONS");
     for (int c = 19; c <= 26; ++c) in.get(t.SECA(s, c));
+    check_diameter(in, s, true);
     in.begin("BOTTOM STIFFNESS");
     for (int c = 27; c <= 36; ++c) in.get(t.SECA(s, c));
     in.get(t.SECA(s, 39));
@@ -67,6 +84,7 @@ void read_nonlinear(free_reader& in, int s) {
   input_tables& t = INPUT;
   in.record("STIFFNESS", t.SECA(s, 1), t.SECA(s, 10), t.SECA(s, 11), t.SECA(s, 12), t.SECA(s, 14),
             t.SECA(s, 15), t.SECA(s, 16), t.SECA(s, 17), t.SECA(s, 38));
+  check_diameter(in, s, false);
   // A nonlinear section is never tapered.
   t.SECA(s, 19) = t.SECA(s, 1);
   const int top[] = {10, 11, 12, 14, 15, 16, 17, 38};

@@ -7,12 +7,68 @@
 #include "model/options.h"
 #include "model/status.h"
 #include "model/storage.h"
+#include "model/files.h"
+#include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/readin_parts.h"
 
 namespace karvo {
 
 namespace {
+
+// Columns of a layer's property record.
+constexpr int COL_GAMMA = 1, COL_COHESION = 2, COL_PHI = 3, COL_E50 = 6;
+constexpr double PHI_LIMIT = 90.0;  // degrees: at 90 no wedge of soil can slide
+
+// A warning of the reader: after an empty line, 5 blanks, "** WARNING **  "
+// and the text, in the runtime file and the output results file.
+void reader_warning(const std::string& text) {
+  for (int lu : {LURUN, LURES}) {
+    if (!chan_is_open(lu)) continue;
+    chan_line(lu, "");
+    chan_line(lu, "     ** WARNING **  " + text);
+  }
+}
+
+// Whether a strain e50 of zero or below is replaced by a default from the
+// cohesion in a layer of soil model code: the soft clays and silt (codes 1,
+// 7, 13, 14, and the codes that the p-y dispatch hands to the soft clay) in
+// every unit system; the stiff clays (2, 3, 10) in English and SI units only.
+// Other codes hold no e50 in this column (sand, user curves) or their own
+// value (krm of weak rock, the constant of vuggy limestone).
+enum class e50_use { replaced, used_as_is, not_e50 };
+e50_use e50_rule(int code) {
+  switch (code) {
+    case 1: case 7: case 13: case 14: return e50_use::replaced;
+    case 2: case 3: case 10:
+      return OPT.IUNITS == 1 || OPT.IUNITS == 2 ? e50_use::replaced : e50_use::used_as_is;
+    default: return code < 1 || code > 14 ? e50_use::replaced : e50_use::not_e50;
+  }
+}
+
+// The values of one property record of layer i that have no physical
+// meaning: a negative unit weight, a negative cohesion (or rock strength), a
+// friction angle outside 0 to below 90 degrees (no soil model gives a
+// negative angle a meaning), and a negative e50 that no default replaces. A
+// negative e50 that a default replaces is kept with a warning.
+void check_layer_record(free_reader& in, int i, int k, int nval) {
+  const input_tables& t = INPUT;
+  const auto v = [&](int c) { return t.LYPROP(i, k, c); };
+  if (nval >= COL_GAMMA && v(COL_GAMMA) < 0.0)
+    in.fail(ST_INPUT_MEANINGLESS, "A UNIT WEIGHT CANNOT BE NEGATIVE", real_text(v(COL_GAMMA)));
+  if (nval >= COL_COHESION && v(COL_COHESION) < 0.0)
+    in.fail(ST_INPUT_MEANINGLESS, "A COHESION (ROCK STRENGTH) CANNOT BE NEGATIVE", real_text(v(COL_COHESION)));
+  if (nval >= COL_PHI && !(v(COL_PHI) >= 0.0 && v(COL_PHI) < PHI_LIMIT))
+    in.fail(ST_INPUT_MEANINGLESS, "A FRICTION ANGLE MUST LIE IN 0 TO BELOW 90 DEGREES", real_text(v(COL_PHI)));
+  if (nval >= COL_E50 && v(COL_E50) < 0.0) {
+    const e50_use u = e50_rule(t.LYSOIL(i));
+    if (u == e50_use::used_as_is)
+      in.fail(ST_INPUT_MEANINGLESS, "A NEGATIVE E50 HAS NO DEFAULT IN THIS UNIT SYSTEM", real_text(v(COL_E50)));
+    if (u == e50_use::replaced)
+      reader_warning("LAYER " + int_text(i) + (k == 1 ? ", TOP" : ", BOTTOM") + ": THE NEGATIVE E50 " +
+                     real_text(v(COL_E50)) + " IS REPLACED BY THE DEFAULT FROM THE COHESION");
+  }
+}
 
 void read_layers(readin_state& st) {
   free_reader& in = st.in;
@@ -30,6 +86,7 @@ void read_layers(readin_state& st) {
     for (int k = 1; k <= nrec; ++k) {
       in.begin(k == 1 ? "TOP PROPERTIES" : "BOTTOM PROPERTIES");
       for (int v = 1; v <= nval; ++v) in.get(t.LYPROP(i, k, v));
+      check_layer_record(in, i, k, nval);
     }
     // A layer given with one record is uniform: the bottom takes the top values.
     if (nrec == 1)
@@ -71,7 +128,14 @@ void read_user_py(readin_state& st) {
       in.record("CURVE DEPTH", t.PYRAW1(i, j, 0));
       in.record("POINT COUNT", t.NPYRAW(i, j));
       const int np = in.count(t.NPYRAW(i, j), MXPYPT, "POINTS OF THE CURVE");
-      for (int k = 1; k <= np; ++k) in.record("POINT", t.PYRAW1(i, j, k), t.PYRAW2(i, j, k));
+      for (int k = 1; k <= np; ++k) {
+        in.record("POINT", t.PYRAW1(i, j, k), t.PYRAW2(i, j, k));
+        // Deflections ascend: each value is interpolated between two of them.
+        if (k > 1 && !(t.PYRAW2(i, j, k) > t.PYRAW2(i, j, k - 1)))
+          in.fail(ST_INPUT_CURVE_ORDER,
+                  "THE DEFLECTIONS OF CURVE " + int_text(j) + " DO NOT STRICTLY INCREASE AT POINT " + int_text(k),
+                  real_text(t.PYRAW2(i, j, k - 1)) + " THEN " + real_text(t.PYRAW2(i, j, k)));
+      }
     }
   }
 }
@@ -90,7 +154,10 @@ void read_group_list(readin_state& st, const char* section, int& count, i1& list
 
 // A user curve whose abscissae (v2: settlements, rotations) do not strictly
 // increase is refused: every reader of the curve divides by their differences.
-void read_user_curves(readin_state& st, const char* section, const char* abscissa, int& count,
+// Its ordinates (v1: loads, torques) may stay level but not fall back: the
+// head stiffness of the pile is taken from the curve's rising branch.
+void read_user_curves(readin_state& st, const char* section, const char* abscissa, const char* ordinate,
+                      int& count,
                       ftable<int, 1>& npts, ftable<double, 2>& v1, ftable<double, 2>& v2) {
   free_reader& in = st.in;
   read_heading(st, section);
@@ -107,6 +174,10 @@ void read_user_curves(readin_state& st, const char* section, const char* absciss
                 std::string("THE ") + abscissa + " OF CURVE " + int_text(u) +
                     " DO NOT STRICTLY INCREASE AT POINT " + int_text(k),
                 list_real(v2(u, k - 1)).substr(2) + " THEN " + list_real(v2(u, k)).substr(2));
+      if (k > 1 && v1(u, k) < v1(u, k - 1))
+        in.fail(ST_INPUT_MEANINGLESS,
+                std::string("THE ") + ordinate + " OF CURVE " + int_text(u) + " DECREASE AT POINT " + int_text(k),
+                real_text(v1(u, k - 1)) + " THEN " + real_text(v1(u, k)));
     }
   }
 }
@@ -125,9 +196,9 @@ void read_soil_and_curves(readin_state& st) {
   if (OPT.NDIM == 3)                                                                 // 15
     read_group_list(st, "GROUPS WITH GENERATED TORQUE-ROTATION CURVES", t.NGENTR, WORK.TRLIST);
   if (OPT.IOPTLS == 1)                               // 16
-    read_user_curves(st, "USER AXIAL LOAD-SETTLEMENT CURVES", "SETTLEMENTS", t.NLSUSR, t.LSUNP, t.LSUL, t.LSUD);
+    read_user_curves(st, "USER AXIAL LOAD-SETTLEMENT CURVES", "SETTLEMENTS", "LOADS", t.NLSUSR, t.LSUNP, t.LSUL, t.LSUD);
   if (OPT.IOPTTR == 1)                               // 17
-    read_user_curves(st, "USER TORQUE-ROTATION CURVES", "ROTATIONS", t.NTRUSR, t.TRUNP, t.TRUT, t.TRUA);
+    read_user_curves(st, "USER TORQUE-ROTATION CURVES", "ROTATIONS", "TORQUES", t.NTRUSR, t.TRUNP, t.TRUT, t.TRUA);
 }
 
 }  // namespace karvo

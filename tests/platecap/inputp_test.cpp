@@ -150,6 +150,16 @@ TEST_F(plate_input, MalformedFiles) {
       {"elements beyond the limit", "  13   2   1   8", "  13   25000   1   8", false, ST_PLATE_DATA, "ELEMENTS EXCEED THE LIMIT"},
       {"ten nodes per element", "  13   2   1   8", "  13   2   1  10", false, ST_PLATE_CHECK, " *** DIAGNOSIS BY CHECK1, ERROR  6"},
       {"file ends in the pile points", "   1.0  1.0\n   4.0  2.0\n", "   1.0  1.0\n", false, ST_PLATE_DATA, "END OF FILE"},
+      // Values with no meaning: a plate of negative or zero modulus or
+      // thickness, an iteration limit below 1 or at the largest integer.
+      {"negative Young's modulus", "   1   3.0E6  0.2  12.0", "   1   -3.0E6  0.2  12.0", false, ST_PLATE_DATA, "THE YOUNG'S MODULUS MUST BE POSITIVE"},
+      {"zero Young's modulus", "   1   3.0E6  0.2  12.0", "   1   0.0  0.2  12.0", false, ST_PLATE_DATA, "THE YOUNG'S MODULUS MUST BE POSITIVE"},
+      {"negative thickness", "   1   3.0E6  0.2  12.0", "   1   3.0E6  0.2  -12.0", false, ST_PLATE_DATA, "THE THICKNESS MUST BE POSITIVE"},
+      {"zero thickness", "   1   3.0E6  0.2  12.0", "   1   3.0E6  0.2  0.0", false, ST_PLATE_DATA, "THE THICKNESS MUST BE POSITIVE"},
+      {"iteration limit 0", "0.01  20  1.0E-3", "0.01  0  1.0E-3", false, ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO 10000"},
+      {"iteration limit -1", "0.01  20  1.0E-3", "0.01  -1  1.0E-3", false, ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO 10000"},
+      {"iteration limit 10001", "0.01  20  1.0E-3", "0.01  10001  1.0E-3", false, ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO 10000"},
+      {"iteration limit at the largest integer", "0.01  20  1.0E-3", "0.01  2147483647  1.0E-3", false, ST_PLATE_DATA, "OFFENDING TEXT: 2147483647"},
   };
   for (const bad& b : cases) {
     SCOPED_TRACE(b.what);

@@ -71,7 +71,8 @@ TEST(ReadinFaults, MessageNamesSectionItemLineAndText) {
 }
 
 // Output volume follows the input's tables: the export's segment count has
-// its limit like every other count; a negative count stays (no p-y station).
+// its limit like every other count, and at least one segment (each pile is
+// divided into that many).
 // A length is refused when inches cannot hold it (12 x 1.0E307 can), and a
 // length in metres is not converted at all.
 TEST(ReadinFaults, ExportSegmentsAndLengthsAtTheirLimits) {
@@ -87,7 +88,9 @@ TEST(ReadinFaults, ExportSegmentsAndLengthsAtTheirLimits) {
   } cases[] = {
       {with(seg, "\n1001 0 0\n", "\n1000 0 0\n"), ST_OK},
       {with(seg, "\n1001 0 0\n", "\n2147483647 0 0\n"), ST_INPUT_COUNT},
-      {with(seg, "\n1001 0 0\n", "\n-2147483648 0 0\n"), ST_OK},
+      {with(seg, "\n1001 0 0\n", "\n-2147483648 0 0\n"), ST_INPUT_COUNT},  // every pile needs a segment
+      {with(seg, "\n1001 0 0\n", "\n0 0 0\n"), ST_INPUT_COUNT},
+      {with(seg, "\n1001 0 0\n", "\n1 0 0\n"), ST_OK},
       {len, ST_INPUT_OVERFLOW},
       {with(len, "1.0E308 12.0", "1.0E307 12.0"), ST_OK},
       {with(len, "\n1 3 0", "\n2 3 0"), ST_OK},  // SI: metres stay metres
@@ -215,6 +218,128 @@ TEST(ReadinFaults, RefusedPointPlans) {
     EXPECT_NE(r.runtime.find(c.detail), std::string::npos) << r.runtime;
     EXPECT_EQ(test::run_reader(with(deck, c.from, c.to), true).istat, ST_OK);
   }
+}
+
+// Limits and values with no meaning, refused as the input is read: each
+// hostile deck names its fault in the fatal block, and the deck with the
+// value at its bound (or the flag value that the analysis defines) reads.
+TEST(ReadinFaults, HostileValuesAreRefusedWithTheirReason) {
+  const std::string bad = std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/";
+  const auto with = [](std::string deck, const std::string& from, const std::string& to) {
+    const std::size_t at = deck.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? deck : deck.replace(at, from.size(), to);
+  };
+  const struct {
+    const char* file;
+    const char* section;
+    const char* detail;
+    const char* text;  // the offending text
+    const char* from;  // the fault in the deck, and the value at its bound
+    const char* to;
+  } cases[] = {
+      {"994_cap_iterations_largest_integer.inp", "LOAD CASES", "AT MOST 10000 CAP ITERATIONS PER LOAD STEP ARE ALLOWED",
+       "2147483647", "\n0 0 0 1 1 2147483647 100\n", "\n0 0 0 1 1 10000 100\n"},
+      {"994_cap_iterations_10001.inp", "LOAD CASES", "AT MOST 10000 CAP ITERATIONS", "10001", " 10001 100\n",
+       " 1 100\n"},
+      {"994_pile_iterations_largest_integer.inp", "LOAD CASES", "THE PILE ITERATION LIMIT MUST LIE IN 1 TO 10000",
+       "2147483647", " 100 2147483647\n", " 100 10000\n"},
+      {"994_pile_iterations_zero.inp", "LOAD CASES", "THE PILE ITERATION LIMIT MUST LIE IN 1 TO 10000", "0",
+       " 100 0\n", " 100 1\n"},
+      {"994_pile_iterations_negative.inp", "LOAD CASES", "THE PILE ITERATION LIMIT", "-5", " 100 -5\n",
+       " 100 5\n"},
+      {"994_pile_iterations_2d_largest_integer.inp", "LOAD CASES", "THE PILE ITERATION LIMIT", "2147483647",
+       " 100 2147483647\n", " 100 100\n"},
+      {"994_combination_pile_iterations_largest_integer.inp", "LOAD COMBINATIONS", "THE PILE ITERATION LIMIT",
+       "2147483647", " 100 2147483647\n", " 100 100\n"},
+      {"994_target_iterations_zero.inp", "LOAD CASES", "THE TARGET ITERATIONS MUST LIE IN 1 TO 10000", "0.0",
+       "\n5.0\n0.0\n", "\n5.0\n1.9\n"},
+      {"994_target_iterations_largest_integer.inp", "LOAD CASES", "THE TARGET ITERATIONS", "2147483647.0",
+       "\n2147483647.0\n", "\n10000.0\n"},
+      {"923_target_dof_7.inp", "LOAD CASES", "THE TARGET DEGREE OF FREEDOM MUST BE 1 TO 6", "7.0",
+       "\n1.0\n1.0\n7.0\n", "\n1.0\n1.0\n6.0\n"},
+      {"923_target_dof_0.inp", "LOAD CASES", "THE TARGET DEGREE OF FREEDOM MUST BE 1 TO 6", "0.0",
+       "\n1.0\n1.0\n0.0\n", "\n1.0\n0.0\n0.0\n"},  // no target: the total load mode
+      {"923_plate_option_2d.inp", "OPTIONS", "A PLATE MODEL OF THE CAP (NPLATE > 0) NEEDS A THREE-DIMENSIONAL MODEL",
+       "1", "\n2 2 0 1 0", "\n2 2 0 0 0"},
+      {"926_cap_tolerance_1e30.inp", "LOAD CASES", "THE RELATIVE TOLERANCE OF THE CAP MOVEMENT MUST BE BELOW 1",
+       "1e+30", "\n1.0E30 1.0E-5", "\n0.999 1.0E-5"},
+      {"926_cap_tolerance_1.inp", "LOAD CASES", "THE RELATIVE TOLERANCE", "1.0", "\n1.0 1.0E-5", "\n0.0 1.0E-5"},
+      {"926_cap_tolerance_2d_1e30.inp", "LOAD CASES", "THE RELATIVE TOLERANCE", "1e+30",
+       "\n1.0E30 1.0E-5", "\n1.0E-3 1.0E-5"},
+      {"926_combination_cap_tolerance_1e30.inp", "LOAD COMBINATIONS", "THE RELATIVE TOLERANCE",
+       "1e+30", "\n1.0E30 1.0E-5", "\n1.0E-5 1.0E-5"},
+      {"926_target_tolerance_100_percent.inp", "LOAD CASES", "THE TARGET TOLERANCE MUST BE BELOW 100 %", "100.0",
+       "\n100.0\n10.0\n", "\n99.0\n10.0\n"},
+      {"927_negative_cohesion.inp", "SOIL LAYERS", "A COHESION (ROCK STRENGTH) CANNOT BE NEGATIVE", "-400.0",
+       "\n47.6 -400.0", "\n47.6 0.0"},
+      {"927_negative_unit_weight.inp", "SOIL LAYERS", "A UNIT WEIGHT CANNOT BE NEGATIVE", "-57.600000000000001", "\n-57.6 0.0",
+       "\n0.0 0.0"},
+      {"927_friction_angle_90.inp", "SOIL LAYERS", "A FRICTION ANGLE MUST LIE IN 0 TO BELOW 90 DEGREES", "90.0",
+       " 90.0 60.0", " 89.9 60.0"},
+      {"927_friction_angle_negative.inp", "SOIL LAYERS", "A FRICTION ANGLE MUST LIE IN 0 TO BELOW 90 DEGREES",
+       "-34.0", " -34.0 60.0", " 34.0 60.0"},
+      {"927_zero_pile_diameter.inp", "PILE CROSS SECTIONS", "THE DIAMETER OF A PILE SECTION MUST BE POSITIVE", "0.0",
+       "\n0.0 23.0", "\n24.0 23.0"},
+      {"927_negative_pile_diameter.inp", "PILE CROSS SECTIONS", "THE DIAMETER OF A PILE SECTION MUST BE POSITIVE",
+       "-24.0", "\n-24.0 23.0", "\n24.0 23.0"},
+      {"927_negative_e50_stiff_clay_generic_units.inp", "SOIL LAYERS",
+       "A NEGATIVE E50 HAS NO DEFAULT IN THIS UNIT SYSTEM", "-0.02", " -0.02 0.5", " 0.0 0.5"},
+      {"927_plate_negative_modulus.inp", "PILE CAP", "THE YOUNG'S MODULUS OF THE CAP PLATE MUST BE POSITIVE",
+       "-3000000.0", " -3.0E6 0.2", " 3.0E6 0.2"},
+      {"927_plate_zero_thickness.inp", "PILE CAP", "THE CAP THICKNESS (THE PLATE THICKNESS) MUST BE POSITIVE", "0.0",
+       "\n12.0 12.0 0.0", "\n12.0 12.0 1.5"},
+      {"927_user_axial_loads_decrease.inp", "USER AXIAL LOAD-SETTLEMENT CURVES",
+       "THE LOADS OF CURVE 1 DECREASE AT POINT 3", "90000.0 THEN 50000.0", "\n50000.0 0.2\n", "\n90000.0 0.2\n"},
+      {"925_user_py_deflections_not_increasing.inp", "USER P-Y CURVES",
+       "THE DEFLECTIONS OF CURVE 1 DO NOT STRICTLY INCREASE AT POINT 3", "0.5 THEN 0.5", "\n200.0 0.5\n",
+       "\n200.0 0.6\n"},
+      {"922_export_segments_0.inp", "CURVE EXPORT SETTINGS", "VALUE OUTSIDE 1 TO 1000", "0 (EXPORT SEGMENTS)",
+       "\n0 0 0\n", "\n20 0 0\n"},
+      {"922_export_segments_negative.inp", "CURVE EXPORT SETTINGS", "VALUE OUTSIDE 1 TO 1000",
+       "-2147483648 (EXPORT SEGMENTS)", "\n-2147483648 0 0\n", "\n1000 0 0\n"},
+      {"928_two_loads_overflow.inp", "LOAD CASES",
+       "THE RESULTANT OF THE CONCENTRATED LOADS AT THE CAP ORIGIN EXCEEDS 1e+20 IN INTERNAL UNITS",
+       "AN OVERFLOW", "\n1.0E308 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.0E308",
+       "\n1.0E19 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.0E19"},
+      {"928_case_scale_1e300.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS", "4.0000000000000005e+305",
+       " 1.0E300 ", " 1.0E14 "},
+      {"928_load_far_from_origin.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS",
+       "4.8000000000000003e+306", " 1.0E300 0.0\n", " 1.0E6 0.0\n"},
+      {"928_combination_factor_1e300.inp", "LOAD COMBINATIONS", "THE RESULTANT OF THE FACTORED MEMBER LOADS",
+       "4.0000000000000005e+305", "\n1 1.0E300\n", "\n1 -1.0E14\n"},
+      {"928_load_2d_overflow.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS", "AN OVERFLOW",
+       "\n1.0E308 0.0", "\n-1.0E308 0.0"},  // loads that cancel are a legal sum
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string deck = test::slurp(bad + c.file);
+    const test::reader_run r = test::run_reader(deck, true);
+    EXPECT_EQ(r.istat, std::stoi(std::string(c.file).substr(0, 3)));
+    EXPECT_NE(r.runtime.find(std::string("     IN THE INPUT DATA FILE, SECTION ") + c.section + "\n"),
+              std::string::npos)
+        << r.runtime;
+    EXPECT_NE(r.runtime.find(c.detail), std::string::npos) << r.runtime;
+    EXPECT_NE(r.runtime.find(std::string("     OFFENDING TEXT: ") + c.text + "\n"), std::string::npos) << r.runtime;
+    const test::reader_run ok = test::run_reader(with(deck, c.from, c.to), true);
+    EXPECT_EQ(ok.istat, ST_OK) << ok.runtime;
+  }
+}
+
+// A negative e50 of a clay is replaced by the default from the cohesion, as
+// a zero one is: the deck reads, with a warning line that says so; a zero
+// e50 (the flag of the default) gives none.
+TEST(ReadinFaults, NegativeClayStrainIsKeptWithAWarning) {
+  const std::string deck = test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/flag_values_legal.inp");
+  const test::reader_run r = test::run_reader(deck, true);
+  ASSERT_EQ(r.istat, ST_OK) << r.runtime;
+  const std::string warning =
+      "\n     ** WARNING **  LAYER 1, BOTTOM: THE NEGATIVE E50 -0.01 IS REPLACED BY THE "
+      "DEFAULT FROM THE COHESION\n";
+  EXPECT_NE(r.runtime.find(warning), std::string::npos) << r.runtime;
+  EXPECT_NE(r.results.find(warning), std::string::npos);
+  EXPECT_EQ(r.runtime.find("TOP: THE NEGATIVE E50"), std::string::npos);
+  EXPECT_EQ(INPUT.LYPROP(1, 2, 6), -0.01);  // kept as read: the default is the analysis's
 }
 
 }  // namespace

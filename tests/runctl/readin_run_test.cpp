@@ -41,6 +41,10 @@ TEST_F(reader_run_dir, MalformedInputsEndTheRunCleanly) {
       {"922_groups_2501.inp", "    INPUT DATA FILE: COUNT OUTSIDE ITS TABLE"},
       {"923_dimension_4.inp", "    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES"},
       {"924_dangling_combination_case.inp", "    INPUT DATA FILE: REFERENCE TO A MISSING ITEM"},
+      {"926_cap_tolerance_1e30.inp", "    INPUT DATA FILE: A RELATIVE TOLERANCE OF 1 (100 %) OR MORE"},
+      {"927_negative_cohesion.inp", "    INPUT DATA FILE: A VALUE WITH NO PHYSICAL MEANING"},
+      {"928_two_loads_overflow.inp", "    INPUT DATA FILE: LOADS TOO LARGE FOR THE ANALYSIS AND ITS REPORTS"},
+      {"994_pile_iterations_largest_integer.inp", "    INPUT DATA FILE: AN ITERATION LIMIT OUTSIDE 1 TO 10000"},
   };
   for (const bad_run& c : cases) {
     SCOPED_TRACE(c.file);
@@ -69,6 +73,18 @@ TEST_F(reader_run_dir, ExampleRunsAndASecondRunStartsClean) {
   EXPECT_EQ(INPUT.NPYPRT, 0);
   EXPECT_EQ(INPUT.PYPRT(2, 0), 0.0);
   EXPECT_EQ(INPUT.CAPLEN, 4.0);  // metres, not converted
+}
+
+// The flag values that the analysis defines still run to their solution: a
+// zero e50 (the default from the cohesion), a negative one (the same default,
+// with the reader's warning) and the ground above the pile heads.
+TEST_F(reader_run_dir, FlagValuesStillRun) {
+  EXPECT_EQ(run_deck(source("tests/decks/flag_values_legal.inp")), 0);
+  const std::string runtime = test::read_file(dir_ / "t.run");
+  EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
+  EXPECT_NE(runtime.find("IS REPLACED BY THE DEFAULT FROM THE COHESION"), std::string::npos);
+  EXPECT_NE(runtime.find("\n     ANALYSIS COMPLETED\n"), std::string::npos) << runtime;
+  EXPECT_NE(test::read_file(dir_ / "t.sta").find("    1 ANALYSIS COMPLETED"), std::string::npos);
 }
 
 }  // namespace
