@@ -125,6 +125,7 @@ class plate_run : public test::plate_dir {
   void TearDown() override {
     OPT.reset();
     CASEST.reset();
+    FILES.FNSTOP.clear();
     plate_dir::TearDown();
   }
   // The plate analysis of the plate data file text.
@@ -466,7 +467,6 @@ TEST_F(plate_run, StopAskedDuringThePlateAnalysisIsHeardWithinTheStep) {
   const double P[6] = {};
   OPT.NPLATE = 1;
   EXPECT_EQ(CAPPLATE(P), ST_STOPPED);
-  FILES.FNSTOP.clear();
   EXPECT_TRUE(file("deck.sta").empty());
   EXPECT_EQ(starting("deck.pst", "STEP ").size(), 1u);
   for (const std::string& l : file("deck.pst")) EXPECT_NE(l, "END_STEP_DATA");
