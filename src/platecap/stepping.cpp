@@ -136,6 +136,8 @@ bool stop_asked(int& st) {
 bool iterate(int& st, norms& m, double extent) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
+  // The cancel file, before every iteration (so also at the start of every
+  // step and of every attempt).
   if (stop_asked(st)) return true;
   // Steps 1 and 2: element matrices and vectors at ASDIS + TSDIS.
   VFILL(p.ELFOR, static_cast<int>(p.ELFOR.size()), 0.0);
@@ -181,7 +183,6 @@ outcome attempt(int& st, double extent) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   p.ITER = 0;
-  if (stop_asked(st)) return outcome::fatal;
   three_ways("");
   three_ways("STEP " + fmt_i(5, p.ISTEP) + "   TCUR   =" + fmt_f(10, 4, p.TCUR) + "  DT = " + fmt_f(10, 4, p.DTCUR));
   VFILL(p.TSDIS, nvar, 0.0);
