@@ -289,10 +289,11 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   redf_forget();
   // A cap given as a plate is analysed by the plate model (its own files
   // and statuses). Its outcome stays there, in its line of the status file
-  // and a warning in the results: the run goes on with the next case.
+  // and a warning in the results: the run goes on with the next case, unless
+  // the user asked for a stop during the plate analysis.
   if (OPT.NPLATE > 0) {
     const double Pc[6] = {P(1), P(2), P(3), P(4), P(5), P(6)};
-    (void)CAPPLATE(Pc);
+    if (CAPPLATE(Pc) == ST_STOPPED) istat = ST_STOPPED;
     RUN.IPHASE = 0;
     return;
   }

@@ -127,7 +127,7 @@ void plate_data::clear_controls() {
   NNLOD = NNSTI = NDLOD = NDSTI = NCLOD = NCSTI = NELOD = NESTI = NCTSTI = KPILE = 0;
   DT = TINI = TEND = DTMIN = TOL = 0.0;
   MAXITER = 0;
-  TCUR = DTCUR = 0.0;
+  TCUR = DTCUR = TCONV = 0.0;
   ISTEP = ITER = 0;
   PNOCLS = false;
   PPOINT.clear();

@@ -111,8 +111,9 @@ struct plate_data {
   double TOL = 0.0;
   // Stepping state (plate_stepping): pseudo-time at the end of the step being
   // solved, the current increment, the number of that step (1 for the first)
-  // and the iterations of its current attempt.
-  double TCUR = 0.0, DTCUR = 0.0;
+  // and the iterations of its current attempt; TCONV is the pseudo-time of
+  // the last accepted step (TINI before the first).
+  double TCUR = 0.0, DTCUR = 0.0, TCONV = 0.0;
   int ISTEP = 0, ITER = 0;
   // Pile springs: the pile solution they call (nullptr: none available), and
   // what the latest element pass met: a lateral pile solution that did not

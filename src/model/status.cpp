@@ -75,6 +75,8 @@ const status_row rows[] = {
     {980, {"    PLATE MODEL: THE PSEUDO-TIME CONTROLS COULD NEVER END", nullptr, nullptr}},
     {981, {"    PLATE MODEL: A PILE SOLUTION OF THE PILE SPRINGS FAILED", nullptr, nullptr}},
     {982, {"    PLATE MODEL: NO PILE SOLUTION FOR THE PILE SPRINGS", nullptr, nullptr}},
+    {983, {"    PLATE MODEL: NO STEP OF THE PLATE ANALYSIS CONVERGED", nullptr, nullptr}},
+    {984, {"    PLATE MODEL: THE PLATE ANALYSIS ENDED SHORT OF ITS END TIME", nullptr, nullptr}},
     {990, {"    ANOTHER RUN IS IN PROGRESS IN THIS PROCESS", nullptr, nullptr}},
     // Three-dimensional group analysis and the load stepping of the cases.
     {991, {"    THE MESSAGE BUFFER FILE CANNOT BE OPENED OR READ", nullptr, nullptr}},

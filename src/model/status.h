@@ -80,6 +80,8 @@ inline constexpr int ST_INPUT_NO_PILES = 956;    // a model without pile groups
 inline constexpr int ST_PLATE_TIME = 980;      // pseudo-time controls that could never end
 inline constexpr int ST_PLATE_PILE = 981;      // a pile solution of the pile springs failed
 inline constexpr int ST_PLATE_NO_PILES = 982;  // pile springs asked for, no pile solution available
+inline constexpr int ST_PLATE_NO_STEP = 983;   // the stepping ended before any step converged
+inline constexpr int ST_PLATE_PARTIAL = 984;   // the stepping ended short of TEND after accepted steps
 // 960-969 soil services
 inline constexpr int ST_CSFAC_TOO_MANY_PILES = 969;  // more individual piles than the group reduction allows
 // 970-989 model preparation

@@ -22,6 +22,11 @@ namespace karvo {
 namespace {
 
 constexpr double TINY = 1.0E-30;  // pivot-row entries below this skip their column update
+// A pivot at or below this fraction of the largest diagonal term of the
+// assembled equations is zero: what is left of a diagonal after the
+// elimination of an unsupported mode (a mechanism) is round-off of that
+// size, while a supported plate keeps its pivots many orders above it.
+constexpr double PIVOT_RATIO = 1.0E-12;
 
 // The eliminated equations, in elimination order.
 struct equations {
@@ -80,16 +85,17 @@ void rewind_plate_scratch() {
 // Reads ELSTF, ELFOR, IELNOD (marked and restored), IVFIX, KVFIX, VVFIX,
 // ASDIS + TSDIS, MAXFRT; writes DSDIS (the increment) and RNODE (reactions
 // at code 1, value times solution at code 2, the value at other freedoms of
-// restrained nodes, 0 elsewhere). A free variable whose pivot is zero or not
-// a number stops the solution with the message in the listing and
-// ST_PLATE_PIVOT; a restrained variable is never tested (restraining a
-// freedom without stiffness is the cure for its zero pivot), and a negative
-// pivot is eliminated like any other.
+// restrained nodes, 0 elsewhere). A free variable whose pivot is zero (at
+// most PIVOT_RATIO times the largest diagonal term of the assembled
+// equations) or not a number stops the solution with the message in the
+// listing and ST_PLATE_PIVOT; a restrained variable is never tested
+// (restraining a freedom without stiffness is the cure for its zero pivot),
+// and a negative pivot is eliminated like any other.
 int FRSOLV(double tfact) {
   plate_data& p = PLATE;
   const int mf = p.MAXFRT, nev = p.NEVAB, nvar = p.NPOIN * p.NDOFN;
   equations eq;
-  std::vector<double> gstif, gload, equat, vecrv;
+  std::vector<double> gstif, gload, equat, vecrv, diag;
   std::vector<int> nacva, iffix;
   try {
     // Step 1: work storage.
@@ -99,6 +105,7 @@ int FRSOLV(double tfact) {
     vecrv.assign(static_cast<std::size_t>(mf) + 1, 0.0);
     nacva.assign(static_cast<std::size_t>(mf) + 1, 0);
     iffix.assign(static_cast<std::size_t>(nvar) + 1, 0);
+    diag.assign(static_cast<std::size_t>(nvar) + 1, 0.0);
     eq.width = mf;
   } catch (const std::bad_alloc&) {
     return plate_listing_message(ST_PLATE_NOMEM, {"NOT ENOUGH MEMORY FOR THE FRONT OF THE SOLVER"});
@@ -115,6 +122,22 @@ int FRSOLV(double tfact) {
       iffix[static_cast<std::size_t>(v)] = code;
       p.RNODE(v) = code == 1 ? tfact * val - (p.ASDIS(v) + p.TSDIS(v)) : val;
     }
+  // The scale of the equations: the largest diagonal term of the assembled
+  // matrix (each variable's diagonal summed over its elements).
+  for (int e = 1; e <= p.NELEM; ++e) {
+    const long long base = static_cast<long long>(e - 1) * nev * nev;
+    for (int a = 1; a <= p.NNODE; ++a) {
+      const int n = std::abs(p.IELNOD((e - 1) * p.NNODE + a));
+      if (n < 1 || n > p.NPOIN) continue;
+      for (int i = 1; i <= p.NDOFN; ++i) {
+        const int q = (a - 1) * p.NDOFN + i;
+        diag[static_cast<std::size_t>((n - 1) * p.NDOFN + i)] += p.ELSTF(static_cast<int>(base + (q - 1) * nev + q));
+      }
+    }
+  }
+  double dmax = 0.0;
+  for (std::size_t v = 1; v < diag.size(); ++v) dmax = std::fmax(dmax, std::fabs(diag[v]));
+  const double zero_pivot = PIVOT_RATIO * dmax;
   // Steps 3 and 4.
   mark_last_appearances(p);
   rewind_plate_scratch();
@@ -177,9 +200,12 @@ int FRSOLV(double tfact) {
       }
       const double pivot = equat[static_cast<std::size_t>(r)];
       const int code = iffix[static_cast<std::size_t>(v)];
-      if (code != 1 && !(pivot != 0.0 && std::isfinite(pivot))) {
+      if (code != 1 && !(std::fabs(pivot) > zero_pivot && std::isfinite(pivot))) {
         chan_line(LUPLST, "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. " + fmt_i(4, v) + " OF VALUE " +
                               fmt_e(17, 6, pivot));
+        if (pivot != 0.0 && std::isfinite(pivot))
+          chan_line(LUPLST, "    (NOT ABOVE " + fmt_e(10, 3, PIVOT_RATIO) + " TIMES THE LARGEST DIAGONAL TERM" +
+                                fmt_e(17, 6, dmax) + ")");
         unmark(p);
         return ST_PLATE_PIVOT;
       }

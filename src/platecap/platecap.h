@@ -128,7 +128,8 @@ void PILEFIN(const farray<double, 1>& asdis);
 // brings the freedom to tfact times its value from the total ASDIS + TSDIS
 // reached (RNODE then holds its reaction), code 2 is solved free with RNODE
 // the value times the solution. 0, or ST_PLATE_PIVOT after the message in the
-// listing when a free variable meets a zero (or not-a-number) pivot.
+// listing when a free variable meets a zero pivot (at most 1.0E-12 of the
+// largest diagonal term of the equations) or one that is not a number.
 int FRSOLV(double tfact);
 // Brings the front equation, element stress and resolution load files back
 // to their start (the next write rewrites them).
@@ -168,19 +169,25 @@ int STROUT();
 // file and on the standard error stream, ST_PLATE_TIME. 0 otherwise.
 int check_plate_time();
 // The pseudo-time stepping with Newton iterations, halving and landing on
-// TEND, with the step output of every accepted step. 0 when it ended at TEND
-// or at the minimum increment; otherwise the fatal status met.
+// TEND, with the step output of every accepted step; the cancel file is
+// polled at every step and iteration. 0 when it reached TEND;
+// ST_PLATE_PARTIAL when it ended short of TEND after accepted steps (TCONV
+// the time of the last), ST_PLATE_NO_STEP when it ended before any step was
+// accepted, ST_STOPPED on a stop asked for, otherwise the fatal status met.
 int plate_stepping();
 
 // ---- Plate analysis driver (platefe.cpp) ----
 
 // One plate analysis from the plate file list "kslab.dat" to its closed
 // files. Writes the status-file line of the plate analysis ("    1 ANALYSIS
-// COMPLETED" or the failure code) and, on failure, a warning in the output
-// results file. 0, or the failure status.
+// COMPLETED", the partial solution "    2 SOLUTION AT ..." or the failure
+// code) and, when the analysis did not reach its end, a warning in the
+// output results file. 0, ST_PLATE_PARTIAL, ST_STOPPED (no line, no
+// warning), or the failure status.
 int PLATEFE();
 // The status-file line of a plate analysis that ended with status st and,
-// when st is not 0, the warning in the output results file.
+// when st is not 0, the warning in the output results file (nothing for
+// ST_STOPPED).
 void plate_report_status(int st);
 
 // ---- Plate-cap branch and model generator (capplate.cpp, plategen.cpp) ----

@@ -40,34 +40,52 @@ int run() {
 
 }  // namespace
 
-// plate_report_status: the status-file line of one plate analysis and, on
-// failure, the warning in the output results file.
+// plate_report_status: the status-file line of one plate analysis and, when
+// it did not reach the end of its time line, the warning in the output
+// results file. A stop asked for by the user writes neither (the run's
+// closing tells it).
 void plate_report_status(int st) {
   if (st == ST_OK) {
     chan_line(LUSTAT, "    1 ANALYSIS COMPLETED");
     return;
   }
+  if (st == ST_STOPPED) return;
+  const std::string& listing = PLATE.PFILES.name[PF_LISTING];
+  if (st == ST_PLATE_PARTIAL) {
+    // The partial solution of the last accepted step, as the load stepping
+    // of the rigid cap reports its own.
+    const std::string pct = fmt_f(8, 2, 100.0 * plate_load_factor(PLATE.TCONV));
+    chan_line(LUSTAT, "    2 SOLUTION AT " + pct + " % OF THE TOTAL LOAD");
+    chan_line(LURES, "");
+    chan_line(LURES, "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
+    chan_line(LURES, fmt_x(20) + "  RESULTS ARE FOR " + pct + "% OF THE TOTAL LOAD");
+    chan_line(LURES, "                    SEE THE PLATE LISTING FILE " + listing);
+    chan_line(LURES, "");
+    return;
+  }
   chan_line(LUSTAT, fmt_i(5, st) + " PLATE ANALYSIS FAILED");
   chan_line(LURES, "");
   chan_line(LURES, "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS" + fmt_i(5, st));
-  chan_line(LURES, "                    SEE THE PLATE LISTING FILE " + PLATE.PFILES.name[PF_LISTING]);
+  chan_line(LURES, "                    SEE THE PLATE LISTING FILE " + listing);
   chan_line(LURES, "");
 }
 
 // PLATEFE: the plate analysis.
 // Reads "kslab.dat" and the plate data file; writes the plate listing, step
 // data, progress and trace files, "fort2" to "fort4", the status file and,
-// on failure, the output results file. All plate arrays are released and all
-// plate files closed on return. Returns 0 when the analysis ran to its end
-// (also when the stepping stopped at the minimum increment), otherwise the
-// status of the stage that failed (945 to 951, 980 to 982).
+// when it did not reach its end, the output results file. All plate arrays
+// are released and all plate files closed on return. Returns 0 when the
+// analysis ran to TEND, ST_PLATE_PARTIAL when it ended short of TEND with
+// the results of its last accepted step, ST_STOPPED when the user asked for
+// a stop, otherwise the status of the stage that failed (945 to 951, 980 to
+// 983).
 int PLATEFE() {
   plate_data& p = PLATE;
   p.clear_controls();
   const int st = run();
   // Close-down: the final pile pass and the closing line only after a
-  // stepping that ran to its end.
-  if (st == ST_OK) {
+  // stepping that ran to its end or to a partial solution.
+  if (st == ST_OK || st == ST_PLATE_PARTIAL) {
     if (p.ISTEP > 1) PILEFIN(p.ASDIS);
     chan_line(LUSTEP, "END_STEP_DATA");
   }

@@ -7,6 +7,14 @@
 // from the last accepted state with half the increment, and the increment is
 // never enlarged again. The last step is shortened to land on TEND; a
 // halving always goes forward from the last accepted time.
+//
+// An iteration whose displacements are not finite or have run away far past
+// any size the plate could take fails like one that did not converge, so a
+// diverging plate is halved and stopped, never iterated on. A stepping that
+// ends short of TEND (the increment halved below DTMIN, or a first step that
+// already ends after TEND) is no completed analysis: with no accepted step it
+// fails, after some accepted steps it ends with the partial solution of the
+// last one. The cancel file is polled at every step and every iteration.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -18,12 +26,20 @@
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/freeformat.h"
+#include "runctl/runctl.h"
 
 namespace karvo {
 
 namespace {
 
 constexpr double SMALL = 1.0E-10;  // a norm at or below it passes the convergence test
+// A run-away state: a translation beyond RUNAWAY_EXTENTS times the plate's
+// largest plan dimension, or a rotation beyond RUNAWAY_ROTATION radians. A
+// plate cap bends by a small fraction of its size; these bounds lie orders
+// of magnitude above anything a converging plate reaches and orders below
+// where a singular or diverging iteration ends.
+constexpr double RUNAWAY_EXTENTS = 1.0E2;
+constexpr double RUNAWAY_ROTATION = 1.0E2;
 
 // A line to the standard error stream, the plate progress file and the
 // plate trace file.
@@ -73,12 +89,56 @@ void iteration_lines(const norms& m) {
 
 enum class outcome { accepted, failed, fatal };
 
+// The largest plan dimension of the mesh (x or y extent of the nodes).
+double plate_extent() {
+  const plate_data& p = PLATE;
+  if (p.NPOIN < 1) return 0.0;
+  double lo[2] = {p.XPOIN(1), p.XPOIN(2)}, hi[2] = {lo[0], lo[1]};
+  for (int n = 1; n <= p.NPOIN; ++n)
+    for (int i = 0; i < 2; ++i) {
+      const double x = p.XPOIN(2 * (n - 1) + 1 + i);
+      lo[i] = std::min(lo[i], x);
+      hi[i] = std::max(hi[i], x);
+    }
+  return std::max(hi[0] - lo[0], hi[1] - lo[1]);
+}
+
+// Whether the displacements ASDIS + TSDIS are finite and within the bounds
+// of a physical state (translations against the plate's extent).
+bool physical_state(double extent) {
+  const plate_data& p = PLATE;
+  const double tmax = RUNAWAY_EXTENTS * extent;
+  for (int n = 1; n <= p.NPOIN; ++n)
+    for (int i = 1; i <= 6; ++i) {
+      const int k = 6 * (n - 1) + i;
+      const double u = p.ASDIS(k) + p.TSDIS(k);
+      if (!std::isfinite(u) || std::fabs(u) > (i <= 3 ? tmax : RUNAWAY_ROTATION)) return false;
+    }
+  return true;
+}
+
+// A stop asked for through the cancel file: the message in the progress
+// file and the listing, ST_STOPPED in st.
+bool stop_asked(int& st) {
+  if (!cancel_requested()) return false;
+  const std::string msg = " ANALYSIS STOPPED BY THE USER";
+  three_ways(msg);
+  chan_line(LUPLST, "");
+  chan_line(LUPLST, msg);
+  st = ST_STOPPED;
+  return true;
+}
+
 // One Newton iteration of the current attempt: status in st, the norms in m.
 // Returns false when the iteration failed (a lateral pile solution did not
-// close) and the attempt must be halved.
-bool iterate(int& st, norms& m) {
+// close, or the displacements are not finite or ran away past the bounds
+// for a plate of the given extent) and the attempt must be halved.
+bool iterate(int& st, norms& m, double extent) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
+  // The cancel file, before every iteration (so also at the start of every
+  // step and of every attempt).
+  if (stop_asked(st)) return true;
   // Steps 1 and 2: element matrices and vectors at ASDIS + TSDIS.
   VFILL(p.ELFOR, static_cast<int>(p.ELFOR.size()), 0.0);
   VFILL(p.DSDIS, nvar, 0.0);
@@ -102,6 +162,10 @@ bool iterate(int& st, norms& m) {
   VADD(p.TSDIS, p.DSDIS, nvar);
   trace_vector("TSDIS", p.TSDIS, nullptr);
   trace_vector("ASDIS + TSDIS", p.ASDIS, &p.TSDIS);
+  if (!physical_state(extent)) {
+    three_ways(" DISPLACEMENTS NOT FINITE OR RUN AWAY, ITERATION FAILED");
+    return false;
+  }
   // Step 9: the measures.
   NORMNOD(p.DSDIS, m.d, m.r, nvar);
   NORMNOD(p.TSDIS, m.u, m.ru, nvar);
@@ -115,7 +179,7 @@ bool iterate(int& st, norms& m) {
 
 // One attempt of the current step: iterations until convergence, failure or
 // a fatal status.
-outcome attempt(int& st) {
+outcome attempt(int& st, double extent) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   p.ITER = 0;
@@ -124,7 +188,7 @@ outcome attempt(int& st) {
   VFILL(p.TSDIS, nvar, 0.0);
   for (;;) {
     norms m;
-    if (!iterate(st, m)) return outcome::failed;
+    if (!iterate(st, m, extent)) return outcome::failed;
     if (st != ST_OK) return outcome::fatal;
     if (p.ITER == 1) continue;  // the first iteration is never accepted
     if (m.converged()) return outcome::accepted;
@@ -151,30 +215,57 @@ int check_plate_time() {
       ST_PLATE_TIME, {msg, "THE INCREMENT AND THE MINIMUM INCREMENT MUST BE POSITIVE AND TEND AFTER TINI"});
 }
 
+// The stepping ended short of TEND: with no accepted step the analysis
+// fails, otherwise it ends with the partial solution of the last accepted
+// step. The outcome goes to the listing after the accepted steps.
+int short_of_end(const std::string& why) {
+  const plate_data& p = PLATE;
+  chan_line(LUPLST, "");
+  chan_line(LUPLST, "     " + why);
+  if (p.ISTEP <= 1) {
+    chan_line(LUPLST, "     NO STEP OF THE PLATE ANALYSIS CONVERGED: THERE ARE NO RESULTS");
+    return ST_PLATE_NO_STEP;
+  }
+  chan_line(LUPLST, "     THE RESULTS ARE THOSE OF STEP " + int_text(p.ISTEP - 1) + " AT TIME" + fmt_f(10, 4, p.TCONV) +
+                        ", " + fmt_f(8, 2, 100.0 * plate_load_factor(p.TCONV)) + " % OF THE TOTAL LOAD");
+  return ST_PLATE_PARTIAL;
+}
+
 // plate_stepping: the whole pseudo-time stepping.
 // Precondition: the plate data are read and checked, the work arrays
 // obtained, TOL set, the plate listing, step data, progress and trace files
 // and the scratch files open. Writes the stepping state, ASDIS, TSDIS,
 // DSDIS, ELFOR, ELSTF, RNODE and the step output of every accepted step.
-// Returns 0 when the stepping ended at TEND or at the minimum increment (the
-// message is then on the standard error stream and in the progress file),
-// ST_PLATE_TIME for a time line that could never end (before any step), or
-// the fatal status of the element pass, the load vector, the solver, the
-// pile springs or the step output.
+// Returns 0 when the stepping reached TEND; ST_PLATE_PARTIAL when it ended
+// short of TEND after some accepted steps (TCONV is then the time of the
+// last, ASDIS its state), ST_PLATE_NO_STEP when no step was accepted (the
+// increment halved below DTMIN, or TINI + DT after TEND), with the message
+// in the listing, the progress file and on the standard error stream;
+// ST_PLATE_TIME for a time line that could never end (before any step),
+// ST_STOPPED when the cancel file asked for a stop, or the fatal status of
+// the element pass, the load vector, the solver, the pile springs or the
+// step output.
 int plate_stepping() {
   plate_data& p = PLATE;
   if (const int st = check_plate_time(); st != ST_OK) return st;
   const int nvar = p.NDOFN * p.NPOIN;
+  const double extent = plate_extent();
   p.TCUR = p.TINI + p.DT;
   p.DTCUR = p.DT;
   p.ISTEP = 1;
+  p.TCONV = p.TINI;
   VFILL(p.ASDIS, nvar, 0.0);
   VFILL(p.TSDIS, nvar, 0.0);
   VFILL(p.DSDIS, nvar, 0.0);
-  double tacc = p.TINI;  // time of the last accepted step
+  if (p.TCUR > p.TEND) {
+    const std::string msg = "error, THE FIRST STEP ENDS AFTER TEND: NO STEP WAS RUN";
+    plate_stderr_line(msg);
+    chan_line(LUPLOG, msg);
+    return short_of_end("THE FIRST STEP TINI + DT ENDS AFTER TEND");
+  }
   while (p.TCUR <= p.TEND) {
     int st = ST_OK;
-    const outcome o = attempt(st);
+    const outcome o = attempt(st, extent);
     if (o == outcome::fatal) return st;
     if (o == outcome::accepted) {
       // Accept, report, advance (landing exactly on TEND).
@@ -182,7 +273,7 @@ int plate_stepping() {
       DISOUT(p.ASDIS, p.RNODE);
       if ((st = pile_force_table()) != ST_OK) return st;
       if ((st = STROUT()) != ST_OK) return st;
-      tacc = p.TCUR;
+      p.TCONV = p.TCUR;
       // The landing asks whether the accepted step itself lay before TEND:
       // recomputed as t - DTCUR it may round below TEND after a landed step
       // and land there again and again.
@@ -192,18 +283,18 @@ int plate_stepping() {
       continue;
     }
     // Halve and make the step again from the last accepted state.
-    const double tried = p.TCUR - tacc;
+    const double tried = p.TCUR - p.TCONV;
     p.DTCUR *= 0.5;
     if (p.DTCUR < p.DTMIN) {
       const std::string msg = "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED";
       plate_stderr_line(msg);
       chan_line(LUPLOG, msg);
-      break;
+      return short_of_end("REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED AT TIME" + fmt_f(10, 4, p.TCUR));
     }
     // The new attempt goes forward from the last accepted time by the halved
     // increment, or by half the step that failed when that was a last step
     // shortened to land on TEND (never a step back in time).
-    p.TCUR = tacc + std::min(p.DTCUR, 0.5 * tried);
+    p.TCUR = p.TCONV + std::min(p.DTCUR, 0.5 * tried);
   }
   return ST_OK;
 }

@@ -1,6 +1,7 @@
 // The plate analysis from its file list to its status: pseudo-time stepping
 // with halving and landing, the step output, refused time lines and failed
 // pile solutions with their status-file lines, and the plate-cap branch.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,48 @@ struct linear_piles : plate_pile_service {
   }
 };
 
+// Piles of a limited vertical capacity: the vertical head force (component
+// 1, along X) is the elastic one up to fmax and fmax beyond, while the
+// tangent stays elastic; a load beyond the capacity of the piles never
+// converges. From the pseudo-time soft_after on the tangent is scaled by
+// tangent_scale (a tangent far too soft sends the iteration away).
+struct capacity_piles : linear_piles {
+  double fmax = 1.0E30;
+  double tangent_scale = 1.0;
+  double soft_after = -1.0;
+  void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
+    linear_piles::forces(g, u, F, st, nc);
+    if (std::fabs(F[0]) > fmax) F[0] = std::copysign(fmax, F[0]);
+  }
+  void tangent(int g, const double (&u)[6], double (&K)[6][6], int& st, bool& nc) override {
+    linear_piles::tangent(g, u, K, st, nc);
+    if (PLATE.TCUR <= soft_after) return;
+    for (auto& row : K)
+      for (double& x : row) x *= tangent_scale;
+  }
+};
+
+// A 2 x 2 plate of unit 4-node elements over [0, 2] x [0, 2] carried only by
+// four piles at its corners (no restraint), with a load of -10 along z at
+// the centre node 5: each pile carries a quarter of the load.
+std::string plate_on_piles(const std::string& time_line) {
+  std::ostringstream f;
+  f << "PLATE ON FOUR CORNER PILES\n";
+  f << "9 4 1 4 2 0 1 0 0 0 0 0 0 0 4 1\n";
+  f << time_line << "\n";
+  for (int iy = 0, e = 0; iy < 2; ++iy)
+    for (int ix = 0; ix < 2; ++ix) {
+      const int n1 = 3 * iy + ix + 1;
+      ++e;
+      f << e << " " << e << " 1 " << n1 << " " << n1 + 1 << " " << n1 + 4 << " " << n1 + 3 << "\n";
+    }
+  for (int n = 1; n <= 9; ++n) f << n << " " << n << " " << (n - 1) % 3 << " " << (n - 1) / 3 << "\n";
+  f << "1 3.0E6 0.2 0.5\n";
+  f << "5 0 0 -10 0 0 0\n";
+  f << "0.0 0.0\n2.0 0.0\n0.0 2.0\n2.0 2.0\n";
+  return f.str();
+}
+
 // A 2 x 2 plate of unit 4-node elements over [0, 2] x [0, 2], nodes row by
 // row, on w-supports at its four corners (node 1 also u and v, node 3 also
 // v), with a load of -10 along z at the centre node 5; optionally one pile
@@ -82,6 +125,7 @@ class plate_run : public test::plate_dir {
   void TearDown() override {
     OPT.reset();
     CASEST.reset();
+    FILES.FNSTOP.clear();
     plate_dir::TearDown();
   }
   // The plate analysis of the plate data file text.
@@ -260,15 +304,17 @@ TEST_F(plate_run, HalvingAndLandingOnTheEndTime) {
   EXPECT_LT(ref[6 * 4 + 2], 0.0);
 }
 
-// Halving below the minimum increment ends the stepping with its message;
-// the analysis still counts as completed, with the final pile pass and the
-// closing line of the step data file.
-TEST_F(plate_run, MinimumIncrementEndsTheSteppingNotTheAnalysis) {
+// Halving below the minimum increment after accepted steps ends the
+// stepping with its message and the partial solution of the last accepted
+// step: its status-file line with the fraction of the time line reached, the
+// warning in the results, the final pile pass and the closing line of the
+// step data file. Never "ANALYSIS COMPLETED".
+TEST_F(plate_run, MinimumIncrementAfterAcceptedStepsGivesAPartialSolution) {
   OPT.NPILE = 1;
   linear_piles piles;
   piles.no_closure = [] { return PLATE.TCUR > 0.5; };
   PLATE.PILES = &piles;
-  ASSERT_EQ(analyse(corner_plate("0.3 0.0 1.0 0.1 5 0.0", true)), ST_OK);
+  ASSERT_EQ(analyse(corner_plate("0.3 0.0 1.0 0.1 5 0.0", true)), ST_PLATE_PARTIAL);
   const std::vector<std::string> prog = file("deck.ppg");
   EXPECT_EQ(prog.back(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
   // 0.3 accepted; 0.6 fails, 0.45 accepted; 0.6 fails, 0.525 fails, 0.0375 < 0.1.
@@ -276,7 +322,190 @@ TEST_F(plate_run, MinimumIncrementEndsTheSteppingNotTheAnalysis) {
   EXPECT_EQ(file("deck.pst").back(), "END_STEP_DATA");
   // The final pile pass: one count (the failed attempt made no iteration).
   EXPECT_EQ(starting("deck.ptr", " ITER = ").back(), " ITER = 0");
+  EXPECT_EQ(file("deck.sta"), std::vector<std::string>{"    2 SOLUTION AT    45.00 % OF THE TOTAL LOAD"});
+  const std::vector<std::string> res = file("deck.res");
+  const std::vector<std::string> warning = {"",
+                                            "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD",
+                                            "                      RESULTS ARE FOR    45.00% OF THE TOTAL LOAD",
+                                            "                    SEE THE PLATE LISTING FILE deck.pls",
+                                            ""};
+  EXPECT_EQ(res, warning);
+  const std::vector<std::string> lst = file("deck.pls");
+  ASSERT_GE(lst.size(), 2u);
+  EXPECT_EQ(lst.back(), "     THE RESULTS ARE THOSE OF STEP 2 AT TIME    0.4500,    45.00 % OF THE TOTAL LOAD");
+}
+
+// Plate analyses that do not reach the end of their time line, each with
+// the status-file line it must give and never "ANALYSIS COMPLETED": a load
+// beyond the capacity of the piles with the minimum increment as the first
+// step (no step converges), a first step that ends after TEND, a tangent so
+// soft that the first correction sends the plate a thousand times its size
+// away (every step fails, none runs on), and runs that accept the step to
+// half the load and then stall (the load there beyond the capacity, or a
+// tangent far too soft from there on). A partial solution keeps its accepted step
+// in the listing, and its pile forces carry the load reached.
+TEST_F(plate_run, AnalysesThatDoNotReachTheEndOfTheTimeLine) {
+  struct short_run {
+    const char* what;
+    const char* time_line;
+    double fmax, tangent_scale, soft_after;
+    int status;
+    int accepted;            // step blocks in the step data file
+    const char* progress;    // a line the progress file must hold
+  };
+  // At the full load each pile carries 2.5; a capacity of 1.5 holds the
+  // load to 60 % of it.
+  const short_run cases[] = {
+      {"load beyond capacity, minimum step first", "1.0 0.0 1.0 1.0 5 0.0", 1.5, 1.0, -1.0, ST_PLATE_NO_STEP, 0,
+       "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"},
+      {"first step after the end", "2.0 0.0 1.0 0.1 5 0.0", 1.0E30, 1.0, -1.0, ST_PLATE_NO_STEP, 0,
+       "error, THE FIRST STEP ENDS AFTER TEND: NO STEP WAS RUN"},
+      {"run-away iteration", "0.5 0.0 1.0 0.25 5 0.0", 1.0E30, 1.0E-9, -1.0, ST_PLATE_NO_STEP, 0,
+       " DISPLACEMENTS NOT FINITE OR RUN AWAY, ITERATION FAILED"},
+      {"one step, then beyond capacity", "0.5 0.0 1.0 0.25 5 0.0", 1.5, 1.0, -1.0, ST_PLATE_PARTIAL, 1,
+       "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"},
+      {"one step, then a tangent far too soft", "0.5 0.0 1.0 0.25 5 0.0", 1.0E30, 1.0E-9, 0.6, ST_PLATE_PARTIAL, 1,
+       " DISPLACEMENTS NOT FINITE OR RUN AWAY, ITERATION FAILED"},
+  };
+  for (const short_run& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPT.NPILE = 4;
+    capacity_piles piles;
+    piles.fmax = c.fmax;
+    piles.tangent_scale = c.tangent_scale;
+    piles.soft_after = c.soft_after;
+    PLATE.PILES = &piles;
+    for (auto [lu, name] : {std::pair{LURES, "deck.res"}, {LUSTAT, "deck.sta"}, {LURUN, "deck.run"}})
+      ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
+    EXPECT_EQ(analyse(plate_on_piles(c.time_line)), c.status);
+    const std::vector<std::string> sta = file("deck.sta");
+    const std::vector<std::string> res = file("deck.res");
+    const std::vector<std::string> pst = file("deck.pst");
+    const std::vector<std::string> lst = file("deck.pls");
+    const std::vector<std::string> prog = file("deck.ppg");
+    EXPECT_NE(std::find(prog.begin(), prog.end(), c.progress), prog.end());
+    EXPECT_EQ(starting("deck.pst", "STEP ").size(), static_cast<std::size_t>(c.accepted));
+    // No iteration ever reached a run-away size: every iteration line's U
+    // stays below a metre.
+    for (const std::string& l : prog) {
+      if (l.rfind("ITER =", 0) != 0) continue;
+      EXPECT_LT(std::stod(l.substr(l.find(" U =") + 4, 11)), 1.0) << l;
+    }
+    if (c.status == ST_PLATE_NO_STEP) {
+      const std::string code = std::to_string(ST_PLATE_NO_STEP);
+      EXPECT_EQ(sta, std::vector<std::string>{"  " + code + " PLATE ANALYSIS FAILED"});
+      ASSERT_EQ(res.size(), 4u);
+      EXPECT_EQ(res[1], "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS  " + code);
+      EXPECT_EQ(res[2], "                    SEE THE PLATE LISTING FILE deck.pls");
+      EXPECT_TRUE(std::find(pst.begin(), pst.end(), "END_STEP_DATA") == pst.end());
+      ASSERT_FALSE(lst.empty());
+      EXPECT_EQ(lst.back(), "     NO STEP OF THE PLATE ANALYSIS CONVERGED: THERE ARE NO RESULTS");
+      continue;
+    }
+    EXPECT_EQ(sta, std::vector<std::string>{"    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"});
+    ASSERT_EQ(res.size(), 5u);
+    EXPECT_EQ(res[2], "                      RESULTS ARE FOR    50.00% OF THE TOTAL LOAD");
+    EXPECT_EQ(pst.back(), "END_STEP_DATA");
+    // The accepted step in the listing: its pile forces balance half the
+    // load, a quarter of it on each pile.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lst.size(); ++i)
+      if (lst[i].find("PILE-HEAD FORCES ON THE CAP") != std::string::npos) at = i;
+    ASSERT_GT(at, 0u);
+    double sum = 0.0;
+    for (std::size_t g = 1; g <= 4; ++g) {
+      std::istringstream in(lst[at + 2 + g]);
+      double point = 0, group = 0, fx = 0;
+      in >> point >> group >> fx;
+      EXPECT_NEAR(std::fabs(fx), 1.25, 1.0E-6) << lst[at + 2 + g];
+      sum += fx;
+    }
+    EXPECT_NEAR(std::fabs(sum), 5.0, 1.0E-6);
+    EXPECT_EQ(lst.back(), "     THE RESULTS ARE THOSE OF STEP 1 AT TIME    0.5000,    50.00 % OF THE TOTAL LOAD");
+  }
+}
+
+// The plate held in w at two nodes of one line only, the rotation about
+// that line free: a mechanism. Its singular equations are caught in the
+// first solution as a zero pivot, never iterated on.
+TEST_F(plate_run, MechanismFailsAtItsFirstSolution) {
+  ASSERT_EQ(analyse(test::read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/plate/951_plate_mechanism.pdt")),
+            ST_PLATE_PIVOT);
+  EXPECT_EQ(file("deck.sta"), std::vector<std::string>{"  951 PLATE ANALYSIS FAILED"});
+  // The pivot of the free rotation is round-off, not 0: it is zero against
+  // the largest diagonal term.
+  bool pivot = false, relative = false;
+  for (const std::string& l : file("deck.pls")) {
+    pivot = pivot || l.find("ZERO PIVOT ENCOUNTERED") != std::string::npos;
+    relative = relative || l.find("(NOT ABOVE  0.100E-11 TIMES THE LARGEST DIAGONAL TERM") != std::string::npos;
+  }
+  EXPECT_TRUE(pivot);
+  EXPECT_TRUE(relative);
+  EXPECT_TRUE(starting("deck.ppg", "ITER =").empty());
+  const std::vector<std::string> res = file("deck.res");
+  ASSERT_EQ(res.size(), 4u);
+  EXPECT_EQ(res[1], "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS  951");
+}
+
+// A stop written into the cancel file during a plate analysis is heard at
+// the next iteration: here it is written while step 2 forms its first pile
+// springs, so step 2 ends after that one iteration, nothing more is
+// accepted, and the analysis returns the stop without a status-file line
+// (the run's closing tells it) and without the closing line of the step
+// data file. The plate-cap branch passes the stop on to its caller.
+TEST_F(plate_run, StopAskedDuringThePlateAnalysisIsHeardWithinTheStep) {
+  OPT.NPILE = 1;
+  FILES.FNSTOP = "deck.stp";
+  struct stopping_piles : linear_piles {
+    void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
+      linear_piles::forces(g, u, F, st, nc);
+      if (PLATE.ISTEP == 2) test::write_file("deck.stp", "1\n");
+    }
+  } piles;
+  PLATE.PILES = &piles;
+  test::write_file(dir_ / "deck.pdt", corner_plate("0.25 0.0 1.0 0.1 5 0.0", true));
+  const double P[6] = {};
+  OPT.NPLATE = 1;
+  EXPECT_EQ(CAPPLATE(P), ST_STOPPED);
+  EXPECT_TRUE(file("deck.sta").empty());
+  EXPECT_EQ(starting("deck.pst", "STEP ").size(), 1u);
+  for (const std::string& l : file("deck.pst")) EXPECT_NE(l, "END_STEP_DATA");
+  const std::vector<std::string> prog = file("deck.ppg");
+  const auto step2 = std::find(prog.begin(), prog.end(), "STEP     2   TCUR   =    0.5000  DT =     0.2500");
+  ASSERT_NE(step2, prog.end());
+  EXPECT_EQ(std::count_if(step2, prog.end(), [](const std::string& l) { return l.rfind("ITER =", 0) == 0; }), 1);
+  EXPECT_EQ(prog.back(), " ANALYSIS STOPPED BY THE USER");
+}
+
+// The two-element example: a cantilever plate clamped along x = 0 under a
+// nodal load of -1000 at its far corner (4, 2), a pressure of -5 on element
+// 1 (2 x 2) and a point load of -2000 at (3, 1). It converges, and the
+// clamp's reactions (RNODE, the forces of the supports on the plate) balance
+// the loads under every rigid motion of the plate, w = w0 + y phx - x phy
+// with theta1 = dw/dx = -phy and theta2 = dw/dy = phx: a vertical force of
+// 3020; about the clamped line the moment 1000 x 4 + 20 x 1 + 2000 x 3 =
+// 10020, carried by the theta1 reactions alone (every reaction acts at
+// x = 0); about the x axis 1000 x 2 + 20 x 1 + 2000 x 1 = 4020, carried by
+// the w reactions at y = 1 and 2 and the theta2 reactions.
+TEST_F(plate_run, TwoElementExampleConvergesAndBalancesItsLoads) {
+  const std::string deck = test::read_file(std::string(KARVO_SOURCE_DIR) + "/examples/plate_two_elements.pdt");
+  ASSERT_EQ(analyse(deck), ST_OK);
   EXPECT_EQ(file("deck.sta"), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+  prepare(deck);
+  ASSERT_EQ(plate_stepping(), ST_OK);
+  const plate_data& p = PLATE;
+  double fz = 0.0, t1 = 0.0, about_x = 0.0;
+  const std::pair<int, double> clamp[] = {{1, 0.0}, {6, 1.0}, {9, 2.0}};  // node, y
+  for (const auto& [n, y] : clamp) {
+    fz += p.RNODE(6 * (n - 1) + 3);
+    t1 += p.RNODE(6 * (n - 1) + 4);
+    about_x += y * p.RNODE(6 * (n - 1) + 3) + p.RNODE(6 * (n - 1) + 5);
+  }
+  EXPECT_NEAR(fz, 3020.0, 1.0E-6 * 3020.0);
+  EXPECT_NEAR(t1, 10020.0, 1.0E-6 * 10020.0);
+  EXPECT_NEAR(about_x, 4020.0, 1.0E-6 * 4020.0);
+  EXPECT_LT(p.ASDIS(6 * 12 + 3), 0.0);  // the far corner goes down
+  close_plate_files();
 }
 
 // A plate analysis that fails writes its status-file line with its code and

@@ -83,7 +83,7 @@ TEST_F(checks, MeshFaultsAndTheirCounts) {
   std::string f = example();
   f = replaced(f, "   3   5  13  11   4   8  12   7", "   3   5  13  11   4   0  12   7");
   f = replaced(f, "  12  12   3.0  2.0", "  12  12   2.0  2.0");
-  f = replaced(f, "   9   1 1 1 0 0 0", "   1   1 1 1 0 0 0");
+  f = replaced(f, "   9   1 1 1 1 1 1", "   1   1 1 1 1 1 1");
   EXPECT_EQ(read_plate(f), ST_PLATE_CHECK);
   const std::vector<std::string> want = {
       "", " CHECK WHY NODE   8 NEVER APPEARS",

@@ -179,5 +179,36 @@ TEST_F(thick_plate, PileForcesCloseToTheRigidCap) {
   EXPECT_GT(worst[1], 10.0 * worst[0]);
 }
 
+// A stop written into the cancel file while the plate analysis of the cap
+// runs (here while its only step forms the pile springs of its second
+// iteration; it needs four) ends the group analysis with the stop, as a stop
+// heard by the rigid cap's iterations does: no status-file line of the plate
+// analysis, no accepted step, the third iteration never made.
+TEST_F(thick_plate, StopDuringThePlateAnalysisStopsTheGroupAnalysis) {
+  const double P[6] = {3000.0, 200.0, 120.0, 90.0, -250.0, 400.0};
+  INPUT.CAPTHK = 1.2;
+  OPT.NPLATE = 2;
+  ASSERT_EQ(group_analysis(P), ST_OK);
+  struct stopping_piles : spring_piles {
+    void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
+      spring_piles::forces(g, u, F, st, nc);
+      if (PLATE.ITER == 1 && g == 1) test::write_file(FILES.FNSTOP, "1\n");
+    }
+  } piles;
+  OPT.NPLATE = 1;
+  PLATE.PILES = &piles;
+  EXPECT_EQ(group_analysis(P), ST_STOPPED);
+  chan_close_all();
+  for (const std::string& l : test::read_lines(dir_ / "cap.sta")) {
+    EXPECT_EQ(l.find("ANALYSIS"), std::string::npos) << l;
+    EXPECT_EQ(l.find("SOLUTION"), std::string::npos) << l;
+  }
+  int steps = 0, iterations = 0;
+  for (const std::string& l : test::read_lines(dir_ / "cap.pst")) steps += l.rfind("STEP ", 0) == 0;
+  for (const std::string& l : test::read_lines(dir_ / "cap.ppg")) iterations += l.rfind("ITER =", 0) == 0;
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(iterations, 2);
+}
+
 }  // namespace
 }  // namespace karvo

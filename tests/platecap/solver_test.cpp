@@ -42,6 +42,25 @@ TEST_F(solver, ZeroPivotOfAFreeVariableStops) {
   for (int i = 1; i <= 4; ++i) EXPECT_GT(PLATE.IELNOD(i), 0);  // restored
 }
 
+// A pivot that is zero against the scale of the equations (at most 1.0E-12
+// of the largest diagonal term, 24 here) is the pivot of an unsupported
+// mode left as round-off: it stops like a zero pivot. One a little above
+// the ratio is solved.
+TEST_F(solver, PivotNegligibleAgainstTheLargestDiagonalStops) {
+  plate_data& p = PLATE;
+  p.ELSTF((6 - 1) * 24 + 6) = 1.0E-13 * 24.0;
+  EXPECT_EQ(FRSOLV(1.0), ST_PLATE_PIVOT);
+  chan_close(LUPLST);
+  const std::vector<std::string> lst = listing_lines();
+  ASSERT_EQ(lst.size(), 2u);
+  EXPECT_EQ(lst[0], "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.    6 OF VALUE      0.240000E-11");
+  EXPECT_EQ(lst[1], "    (NOT ABOVE  0.100E-11 TIMES THE LARGEST DIAGONAL TERM     0.240000E+02)");
+  ASSERT_TRUE(chan_open(LUPLST, "p.pls", open_kind::emptied));
+  p.ELSTF((6 - 1) * 24 + 6) = -1.0E-11 * 24.0;  // ten times the ratio, negative
+  ASSERT_EQ(FRSOLV(1.0), ST_OK);
+  EXPECT_DOUBLE_EQ(p.DSDIS(6), 6.0 / (-1.0E-11 * 24.0));
+}
+
 // Restraining the freedom without stiffness cures it; the prescribed value
 // enters as the increment from the total reached to its value at the load
 // factor, so a second iteration adds nothing.
