@@ -251,5 +251,74 @@ TEST_F(report_tables, PlaneSummaryTableNamesPositionsAndTheLowerGroupOnTies) {
   EXPECT_EQ(rows, 3);
 }
 
+
+// The stress table of the spatial summary: one value column (the seventh
+// value of record 4) and its closing lines on the summary report only. The
+// line of the group numbers is 5 blanks, "  Pile N. ", 4 blanks and the
+// group number of the seventh value in 7 columns, then the closing blank;
+// the stress minimum of group 3 and maximum of group 2 by hand.
+TEST_F(report_tables, SpatialStressTablePrintsTheSeventhGroupNumberInSevenColumns) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("karvo_stress_top_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ASSERT_TRUE(chan_open(LUSUM, (dir / "sum").string(), open_kind::emptied));
+  ASSERT_TRUE(chan_open(LUSUMS, (dir / "sums").string(), open_kind::emptied));
+  const double stress[3] = {20.0, 35.0, 10.0};
+  report_text t;
+  for (int g = 1; g <= 3; ++g) {
+    double G[14] = {}, L[14] = {};
+    for (int j = 1; j <= 12; ++j) G[j] = L[j] = 0.5 * j * g;
+    G[13] = stress[g - 1];
+    top_records(t, g, G, L);
+    WRPILE(t, g, 5, 3, 1.0, R);
+  }
+  const pres_records pres = split_pres(t.str());
+  ASSERT_EQ(pres.groups(), 3);
+  print_switches sw;
+  WRPTOP(2, 3, pres, 3, sw, 3);
+  chan_close(LUSUM);
+  chan_close(LUSUMS);
+  auto read = [&](const char* name) {
+    std::ifstream in(dir / name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return lines_of(ss.str());
+  };
+  const auto sum = read("sum"), sums = read("sums");
+  fs::remove_all(dir);
+  EXPECT_TRUE(sums.empty());  // the stress table's lines go to the summary report only
+  int at = -1;
+  for (std::size_t i = 0; i < sum.size(); ++i)
+    if (sum[i].rfind("       Pile N.", 0) == 0) {
+      at = static_cast<int>(i);
+      break;
+    }
+  ASSERT_GE(at, 1);
+  ASSERT_LT(at + 2, static_cast<int>(sum.size()));
+  struct extreme {
+    const std::string& values;
+    const std::string& groups;
+    const char* label;
+    double value;
+    int group;
+  } rows[] = {{sum[at - 1], sum[at], "  MINIMUM  ", 10.0, 3}, {sum[at + 1], sum[at + 2], "  MAXIMUM  ", 35.0, 2}};
+  for (const extreme& e : rows) {
+    SCOPED_TRACE(e.label);
+    // 5 blanks, the label (11), one real of 13 columns, the closing blank.
+    ASSERT_EQ(e.values.size(), 5u + 11u + 13u + 1u) << e.values;
+    EXPECT_EQ(e.values.substr(0, 5), std::string(5, ' '));
+    EXPECT_EQ(e.values.substr(5, 11), e.label);
+    EXPECT_NEAR(std::stod(e.values.substr(16, 13)), e.value, 1e-9);
+    // 5 blanks, "  Pile N. " (10), 4 blanks, the number in 7 columns, the
+    // closing blank.
+    ASSERT_EQ(e.groups.size(), 5u + 10u + 4u + 7u + 1u) << e.groups;
+    EXPECT_EQ(e.groups.substr(0, 5), std::string(5, ' '));
+    EXPECT_EQ(e.groups.substr(5, 10), "  Pile N. ");
+    EXPECT_EQ(e.groups.substr(15, 4), std::string(4, ' '));
+    EXPECT_EQ(e.groups.substr(19, 7), std::string(6, ' ') + std::to_string(e.group));
+    EXPECT_EQ(e.groups.substr(26), " ");
+  }
+}
+
 }  // namespace
 }  // namespace karvo
