@@ -19,8 +19,12 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/reset_model.h"
+#include "model/options.h"
+#include "model/storage.h"
 #include "pile/along_pile.h"
+#include "pile/group_reports.h"
 #include "pile/pile_records.h"
+#include "prep_fixture.h"
 #include "runctl/channels.h"
 #include "runctl/runctl.h"
 
@@ -320,5 +324,49 @@ TEST_F(report_tables, SpatialStressTablePrintsTheSeventhGroupNumberInSevenColumn
   }
 }
 
+
+// The reduction-factor table is one writer for both models: the plane
+// model's title names the groups only, the spatial one's the combined
+// directions; every other line is the same, for either heading form.
+class reduction_table : public test::prep_test {};
+
+TEST_F(reduction_table, OfEitherModelDiffersOnlyInItsTitle) {
+  OPT.NPILE = 2;
+  WORK.PFACY(1) = 0.75;
+  WORK.PFACY(2) = 0.5;
+  WORK.YFACY(1) = WORK.YFACY(2) = 1.0;
+  auto table = [&](int ndim) {
+    for (int lu : {LURES, LUSUM, LUDATA}) EXPECT_TRUE(open_empty(lu));
+    reduction_factor_table(ndim);
+    std::vector<std::string> out;
+    for (int lu : {LURES, LUSUM, LUDATA}) {
+      const auto l = lines(lu);
+      out.insert(out.end(), l.begin(), l.end());
+      chan_close(lu);
+    }
+    return out;
+  };
+  const std::string title = "       REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS";
+  for (int kredf : {2, 3}) {
+    SCOPED_TRACE(kredf);
+    OPT.KREDF = kredf;
+    const auto plane = table(2), space = table(3);
+    ASSERT_EQ(plane.size(), space.size());
+    // Results and summary: 6 heading lines with the movement form, 5 with the
+    // predefined one, then 2 rows each; data file: its title and 2 rows.
+    const std::size_t block = (kredf == 2 ? 6u : 5u) + 2u;
+    ASSERT_EQ(plane.size(), 2 * block + 3);
+    for (std::size_t i = 0; i < plane.size(); ++i) {
+      if (i == 1 || i == block + 1) {
+        EXPECT_EQ(plane[i], title);
+        EXPECT_EQ(space[i], title + ", COMBINED Y AND Z DIRECTIONS");
+      } else {
+        EXPECT_EQ(plane[i], space[i]) << i;
+      }
+    }
+    EXPECT_EQ(plane[2], kredf == 2 ? "       ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"
+                                   : "       USING A PREDEFINED MOVEMENT" + std::string(40, ' '));
+  }
+}
 }  // namespace
 }  // namespace karvo
