@@ -27,6 +27,7 @@
 #include "model/runstate.h"
 #include "model/storage.h"
 #include "model/units.h"
+#include "pile/group_reports.h"
 #include "runctl/channels.h"
 #include "runctl/fieldwriters.h"
 #include "runctl/format_items.h"
@@ -172,37 +173,6 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   return true;
 }
 
-// Table of the reduction factors of closely spaced piles.
-void reduction_factors() {
-  for (int lu : {LURES, LUSUM}) {
-    lines(lu, {"", fmt_x(7) + "REDUCTION FACTORS FOR CLOSELY-SPACED PILE" + " " + "GROUPS"});
-    if (OPT.KREDF == 3 || OPT.KREDF == 4)
-      lines(lu, {fmt_x(7) + "USING A PREDEFINED MOVEMENT" + fmt_x(40)});
-    else
-      lines(lu, {fmt_x(7) + "ESTIMATED USING MOVEMENT IN" + " " + "THE DIRECTION OF PILE CAP DISPLACEMENTS",
-                 fmt_x(40)});
-    lines(lu, {fmt_x(7) + "     GROUP NO     P-FACTOR     Y-FACTOR        ", ""});
-  }
-  chan_line(LUDATA, fmt_x(7) + "*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*");
-  for (int g = 1; g <= OPT.NPILE; ++g) {
-    for (int lu : {LURES, LUSUM}) {
-      WRBLNK(lu, 12);
-      WRINT(lu, 5, g);
-      WRBLNK(lu, 5);
-      WRREAL(lu, 12, 4, WORK.PFACY(g));
-      WRBLNK(lu, 1);
-      WRREAL(lu, 12, 4, WORK.YFACY(g));
-      WREOL(lu);
-    }
-    WRINT(LUDATA, 10, g);
-    WRBLNK(LUDATA, 4);
-    WRREAL(LUDATA, 18, 8, WORK.PFACY(g));
-    WRBLNK(LUDATA, 4);
-    WRREAL(LUDATA, 18, 8, WORK.YFACY(g));
-    WREOL(LUDATA);
-  }
-}
-
 // Tables of the point of definition (results, then summary).
 void point_tables(const double* XP, const double* Ppt, const double* Upt, const char* mL,
                   const char* mD) {
@@ -259,7 +229,7 @@ void passive_table(const capeq2d_end& e) {
 }
 
 void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
-  if (OPT.KREDF > 0) reduction_factors();
+  if (OPT.KREDF > 0) reduction_factor_table(2);
   double Pfin[3] = {e.Pc[0], e.Pc[1], e.Pc[2]}, PLfin[3] = {};
   for (int i = 0; i < 3; ++i) PLfin[i] = e.PL[i] * e.tconv;
   origin_heading(LURES);

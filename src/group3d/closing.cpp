@@ -19,6 +19,7 @@
 #include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/status.h"
+#include "pile/group_reports.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 
@@ -132,7 +133,9 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   // The passes of a flexibility run, a pushover point, a stiffness level.
   if (capeq_plan_pass(s, FC, UC, istat)) return;
 
-  // Normal result pass: the state at the last converged load fraction.
+  // Normal result pass: the reduction factors the last iteration applied,
+  // then the state at the last converged load fraction.
+  if (OPT.KREDF > 0) reduction_factor_table(3);
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
   point_result_pass(s);
   if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6) CASEST.DCOMP = s.U(PLAN.ITDOF);

@@ -94,6 +94,14 @@ void top_data_line(report_text& t, const double* v, const int* disp, const int* 
 void along_part(group_texts& x, int g, int nn, double h, const along_table& R, bool along,
                 const print_switches& sw, int step, int ndim);
 
+// Table of the reduction factors for closely spaced piles of a model of
+// dimension ndim (2 or 3), before the cap table of a case: heading and one
+// row per pile group with the p- and y-multipliers PFACY, YFACY as the last
+// cap iteration left them, on the results and summary files, and the same
+// rows in internal precision on the results data file. The heading names
+// the predefined movement when KREDF is 3 or 4. Main thread.
+void reduction_factor_table(int ndim);
+
 // Texts of an envelope: kind 1 the load cases, else the combinations; bound
 // 1 the minimum, else the maximum.
 struct envelope_texts {

@@ -296,11 +296,12 @@ void top_table(int k1, int k2, const pres_records& pres, int npile) {
     lines.text(what);
     for (int j = j0; j < n; ++j) lines.real(13, 4, x[j]);
     lines.eol();
+    // Group numbers in 6 columns and 7 blanks each; the seventh value's (the
+    // stress, printed alone) in 7 columns.
     lines.text("       Pile N.     ");
     for (int j = j0; j < n; ++j) {
-      const int k = j - j0;
-      lines.integer(k < 6 ? 6 : 7, ig[j]);
-      if (k < 6) lines.blanks(7);
+      lines.integer(j < 6 ? 6 : 7, ig[j]);
+      if (j < 6) lines.blanks(7);
     }
     lines.eol();
   };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cap_vector_support.h"
@@ -45,6 +46,9 @@ struct springs {
 springs SPR;
 int FORCE_CALLS = 0;
 std::vector<std::vector<double>> HEADS;  // (g) head displacement of the last force call
+// (g) the p- and y-multipliers of group g's p-y curves at the last force
+// call of an iteration (outside the result passes)
+std::vector<std::pair<double, double>> FACTORS_USED;
 
 void spring_pilesol(int g, double* F, const double* uh, int&, axial_work&) {
   for (int i = 0; i < 6; ++i) F[i] = -SPR.k[i] * uh[i];
@@ -55,6 +59,7 @@ void spring_pilesol(int g, double* F, const double* uh, int&, axial_work&) {
   }
   if (SPR.no_closure && uh[0] > SPR.limit) ierrg_raise(IERRG_NO_CLOSURE);
   HEADS[std::size_t(g)].assign(uh, uh + 6);
+  if (RUN.IPHASE == 0 && std::size_t(g) < FACTORS_USED.size()) FACTORS_USED[std::size_t(g)] = {WORK.PFACY(g), WORK.YFACY(g)};
 }
 
 void spring_phstif(int g, double* K, const double* uh, const double*, int, int, int&, axial_work&) {
@@ -80,6 +85,7 @@ class capeq_test : public test::spring_cap_test {
 
   cap_loads solve(cap_loads P, int& istat) {
     HEADS.assign(std::size_t(OPT.NPILE) + 1, {});
+    FACTORS_USED.assign(std::size_t(OPT.NPILE) + 1, {-1.0, -1.0});
     istat = cap_analysis(P);
     return P;
   }
@@ -209,6 +215,134 @@ TEST_F(capeq_test, PureTorsionOnACircleOfPilesAndASymmetricGridStaysSymmetric) {
   for (int gz = 0; gz < 3; ++gz)
     for (int i = 0; i < 6; ++i)
       EXPECT_EQ(HEADS[std::size_t(gz * 3 + 1)][std::size_t(i)], HEADS[std::size_t(gz * 3 + 3)][std::size_t(i)]);
+}
+
+// The reduction-factor table of a case, before its cap table: two piles of
+// 24-in diameter in line along Y, three diameters apart, with equal lateral
+// springs, under a lateral load (3, 4) in Y and Z, so that the cap moves in
+// the direction (3, 4) and the two directions weigh 0.6 and 0.8.
+//  - KREDF 1: the factors are estimated for the sense of the movement. Along
+//    +Y pile 2 leads, 0.70 3^0.26, pile 1 trails, 0.48 3^0.38; along Z they
+//    stand side by side, 0.64 3^0.34 each; the y-multipliers are 1. Heading
+//    of the cap movement.
+//  - KREDF 4: the given factors, weighed by a predefined movement (1, 1).
+//    Heading of the predefined movement.
+// Each table holds the factors that the last iteration's pile solutions
+// used, and those equal the hand values.
+TEST_F(capeq_test, ReductionFactorTableHoldsTheFactorsOfTheLastIteration) {
+  const double B = 24.0;
+  SPR.k[3] = SPR.k[4] = SPR.k[5] = 10.0;
+  vertical_pile(1, -1.5 * B, 0.0);
+  vertical_pile(2, 1.5 * B, 0.0);
+  PREP.DIATOP(1, 1) = B;
+  for (int g = 1; g <= 2; ++g) WORK.IPROP(g) = 1;
+  const double lead = double(0.70f) * std::pow(3.0, double(0.26f));
+  const double trail = double(0.48f) * std::pow(3.0, double(0.38f));
+  const double side = double(0.64f) * std::pow(3.0, double(0.34f));
+  const double w = std::sqrt(0.5);
+  const std::string title =
+      "       REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS, COMBINED Y AND Z DIRECTIONS";
+  const std::string columns = "            GROUP NO     P-FACTOR     Y-FACTOR        ";
+  struct table_case {
+    int kredf;
+    std::vector<std::string> heading;  // the lines between the title and the column line
+    double p[2], y[2];                 // hand values of groups 1 and 2
+  } cases[] = {
+      {1,
+       {"       ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS", std::string(40, ' ')},
+       {std::hypot(0.6 * trail, 0.8 * side), std::hypot(0.6 * lead, 0.8 * side)},
+       {1.0, 1.0}},
+      {4,
+       {"       USING A PREDEFINED MOVEMENT" + std::string(40, ' ')},
+       {w * std::hypot(0.8, 0.6), w * std::hypot(0.7, 0.9)},
+       {w * std::hypot(1.0, 1.5), w * std::hypot(1.2, 1.1)}},
+  };
+  for (const table_case& c : cases) {
+    SCOPED_TRACE(c.kredf);
+    OPT.KREDF = c.kredf;
+    OPT.SMPREY = OPT.SMPREZ = 1.0;
+    // The factors given for the groups (kept with KREDF 2 and 4).
+    const double given[2][4] = {{0.8, 1.0, 0.6, 1.5}, {0.7, 1.2, 0.9, 1.1}};
+    for (int g = 1; g <= 2; ++g) {
+      WORK.PFACY0(g) = given[g - 1][0];
+      WORK.YFACY0(g) = given[g - 1][1];
+      WORK.PFACZ(g) = given[g - 1][2];
+      WORK.YFACZ(g) = given[g - 1][3];
+    }
+    chan_close(LURES);
+    chan_close(LUSUM);
+    ASSERT_TRUE(open_empty(LURES));
+    ASSERT_TRUE(chan_open(LUSUM, (dir_ / "sum").string(), open_kind::emptied));
+    ASSERT_TRUE(open_empty(LUDATA));
+    cap_loads P;
+    P(1) = 100.0;
+    P(2) = 3.0;
+    P(3) = 4.0;
+    int st = 0;
+    solve(P, st);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(file("sta").back(), "    1 ANALYSIS COMPLETED");
+    const auto dat = lines(LUDATA);
+    chan_close(LUDATA);
+    // The iteration's factors are the hand values.
+    for (int g = 1; g <= 2; ++g) {
+      EXPECT_NEAR(FACTORS_USED[std::size_t(g)].first, c.p[g - 1], 1e-9) << g;
+      EXPECT_NEAR(FACTORS_USED[std::size_t(g)].second, c.y[g - 1], 1e-12) << g;
+    }
+
+    // Results and summary files: an empty line, the title, the heading, the
+    // column line, an empty line, then per group 12 blanks, the group (I5),
+    // 5 blanks, the p-multiplier (12 columns, 4 digits), 1 blank, the
+    // y-multiplier (12, 4), the closing blank: before the cap table.
+    for (const auto& v : {results(), file("sum")}) {
+      std::size_t t = 0;
+      while (t < v.size() && v[t] != title) ++t;
+      ASSERT_LT(t, v.size());
+      ASSERT_GE(t, 1u);
+      EXPECT_EQ(v[t - 1], "");
+      std::size_t i = t + 1;
+      for (const std::string& h : c.heading) EXPECT_EQ(v.at(i++), h);
+      EXPECT_EQ(v.at(i++), columns);
+      EXPECT_EQ(v.at(i++), "");
+      for (int g = 1; g <= 2; ++g, ++i) {
+        const std::string& r = v.at(i);
+        ASSERT_EQ(r.size(), 12u + 5u + 5u + 12u + 1u + 12u + 1u) << r;
+        EXPECT_EQ(r.substr(0, 12), std::string(12, ' '));
+        EXPECT_EQ(r.substr(12, 5), "    " + std::to_string(g));
+        EXPECT_EQ(r.substr(17, 5), std::string(5, ' '));
+        EXPECT_EQ(r[22], ' ');  // a factor below 10 leaves the field's first column
+        EXPECT_NEAR(std::stod(r.substr(22, 12)), FACTORS_USED[std::size_t(g)].first, 5e-5) << r;
+        EXPECT_EQ(r[34], ' ');
+        EXPECT_NEAR(std::stod(r.substr(35, 12)), FACTORS_USED[std::size_t(g)].second, 5e-5) << r;
+        EXPECT_EQ(r.substr(47), " ");
+      }
+      std::size_t l = 0;
+      while (l < v.size() && v[l] != "     * TABLE L *   COMPUTATION ON PILE CAP") ++l;
+      EXPECT_LT(l, v.size());
+      EXPECT_GT(l, i - 1);
+    }
+    // Results data file: its title, then per group the group (I10), 4
+    // blanks, the factors in 18 columns with 8 digits, 4 blanks between, the
+    // closing blank; before the cap table.
+    std::size_t d = 0;
+    while (d < dat.size() && dat[d] != "       *REDUCTION FACTORS FOR CLOSELY-SPACED PILE*") ++d;
+    ASSERT_LT(d + 2, dat.size());
+    for (int g = 1; g <= 2; ++g) {
+      const std::string& r = dat[d + std::size_t(g)];
+      ASSERT_EQ(r.size(), 10u + 4u + 18u + 4u + 18u + 1u) << r;
+      EXPECT_EQ(r.substr(0, 10), std::string(9, ' ') + std::to_string(g));
+      EXPECT_EQ(r.substr(10, 4), std::string(4, ' '));
+      EXPECT_NEAR(std::stod(r.substr(14, 18)), FACTORS_USED[std::size_t(g)].first, 5e-9) << r;
+      EXPECT_EQ(r.substr(32, 4), std::string(4, ' '));
+      EXPECT_NEAR(std::stod(r.substr(36, 18)), FACTORS_USED[std::size_t(g)].second, 5e-9) << r;
+      EXPECT_EQ(r.substr(54), " ");
+    }
+    std::size_t l = 0;
+    while (l < dat.size() && dat[l] != "     * TABLE L *   COMPUTATION ON PILE CAP") ++l;
+    EXPECT_LT(l, dat.size());
+    EXPECT_GT(l, d + 2);
+  }
+  OPT.KREDF = 0;
 }
 
 TEST_F(capeq_test, LoadStepsLandOnTheFullLoad) {
@@ -373,6 +507,7 @@ class capeq_point_test : public capeq_test {
                      const cap_flags& IDOF, int& istat) {
     INPUT.LCSPEC(1) = 1;
     HEADS.assign(std::size_t(OPT.NPILE) + 1, {});
+    FACTORS_USED.assign(std::size_t(OPT.NPILE) + 1, {-1.0, -1.0});
     cap_loads FC, UC, pl = PL, xp = XP;
     cap_flags idof = IDOF;
     int kind = 0, last = 0;

@@ -284,6 +284,59 @@ TEST_F(results_run, ExactLinesOfTheExampleCase) {
             "        0.00000000             0.00000000     ");
 }
 
+// The example of four 36-in shafts, 2 x 2 at 9 ft (three diameters), whose
+// group reductions are estimated while the cap moves: its results, summary
+// and data files show the table of the factors before Table L, and the
+// factors are those of the layout for the cap's movement, by hand. Under
+// +Y and +Z loads the cap moves towards +Y, +Z; along either direction a
+// pile is reduced by the one in line with it (leading 0.70 3^0.26, trailing
+// 0.48 3^0.38), the one beside it (0.64 3^0.34) and the diagonal one
+// (leading 1; trailing, at 45 degrees and 18^0.5 diameters, the root of
+// 0.5 + 0.5 (0.48 18^0.19)^2); the two directions combine as the root of
+// the sum of squares weighed by the direction cosines of the cap movement.
+TEST_F(results_run, NonlinearShaftExampleShowsTheReductionFactorsOfItsCapMovement) {
+  test::write_file(dir_ / "ex.inp", read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group3d_nonlinear_shaft.inp"));
+  ASSERT_EQ(std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > ex.out 2>&1").c_str()), 0);
+  const auto dat = read_lines(dir_ / "ex.dat");
+  const std::size_t t = find_line(dat, "       *REDUCTION FACTORS FOR CLOSELY-SPACED PILE*");
+  const std::size_t l = find_line(dat, "     * TABLE L *   COMPUTATION ON PILE CAP");
+  ASSERT_EQ(l, t + NP + 1);
+  const data_report r = read_report(dat, l);
+  ASSERT_EQ(r.U.size(), 6u);
+  ASSERT_GT(r.U[1], 0.0);
+  ASSERT_GT(r.U[2], 0.0);
+  const double wy = r.U[1] / std::hypot(r.U[1], r.U[2]), wz = r.U[2] / std::hypot(r.U[1], r.U[2]);
+  const double lead = double(0.70f) * std::pow(3.0, double(0.26f));
+  const double trail = double(0.48f) * std::pow(3.0, double(0.38f));
+  const double side = double(0.64f) * std::pow(3.0, double(0.34f));
+  const double fl = double(0.48f) * std::pow(std::sqrt(18.0), double(0.38f));
+  const double diag = std::sqrt(0.5 + 0.5 * fl * fl);
+  const double ahead = lead * side, behind = trail * side * diag;
+  // Groups 1 to 4 at (Y, Z) = (-, -), (+, -), (-, +), (+, +).
+  const double fy[NP] = {behind, ahead, behind, ahead}, fz[NP] = {behind, behind, ahead, ahead};
+  const auto res = read_lines(dir_ / "ex.res"), sum = read_lines(dir_ / "ex.sum");
+  for (int g = 1; g <= NP; ++g) {
+    const double want = std::hypot(wy * fy[g - 1], wz * fz[g - 1]);
+    const std::vector<double> row = numbers(dat[t + std::size_t(g)]);
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_EQ(row[0], g);
+    // The last iteration oriented them by a movement within the cap
+    // tolerance of the one reported.
+    EXPECT_NEAR(row[1], want, 1e-4) << g;
+    EXPECT_EQ(row[2], 1.0);
+    // The same row on the results and summary reports, to 4 digits.
+    for (const auto* v : {&res, &sum}) {
+      const std::size_t h = find_line(*v, "            GROUP NO     P-FACTOR     Y-FACTOR        ");
+      ASSERT_LT(h + 1 + NP, v->size());
+      const std::vector<double> rr = numbers((*v)[h + 1 + std::size_t(g)]);
+      ASSERT_EQ(rr.size(), 3u);
+      EXPECT_EQ(rr[0], g);
+      EXPECT_NEAR(rr[1], row[1], 5e-5);
+      EXPECT_LT(h + 1 + NP, find_line(*v, "     * TABLE L *   COMPUTATION ON PILE CAP"));
+    }
+  }
+}
+
 // Lines of the reports without the date and time of the run.
 std::string without_clock(const std::string& text) {
   std::istringstream in(text);

@@ -19,8 +19,12 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/reset_model.h"
+#include "model/options.h"
+#include "model/storage.h"
 #include "pile/along_pile.h"
+#include "pile/group_reports.h"
 #include "pile/pile_records.h"
+#include "prep_fixture.h"
 #include "runctl/channels.h"
 #include "runctl/runctl.h"
 
@@ -251,5 +255,118 @@ TEST_F(report_tables, PlaneSummaryTableNamesPositionsAndTheLowerGroupOnTies) {
   EXPECT_EQ(rows, 3);
 }
 
+
+// The stress table of the spatial summary: one value column (the seventh
+// value of record 4) and its closing lines on the summary report only. The
+// line of the group numbers is 5 blanks, "  Pile N. ", 4 blanks and the
+// group number of the seventh value in 7 columns, then the closing blank;
+// the stress minimum of group 3 and maximum of group 2 by hand.
+TEST_F(report_tables, SpatialStressTablePrintsTheSeventhGroupNumberInSevenColumns) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("karvo_stress_top_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ASSERT_TRUE(chan_open(LUSUM, (dir / "sum").string(), open_kind::emptied));
+  ASSERT_TRUE(chan_open(LUSUMS, (dir / "sums").string(), open_kind::emptied));
+  const double stress[3] = {20.0, 35.0, 10.0};
+  report_text t;
+  for (int g = 1; g <= 3; ++g) {
+    double G[14] = {}, L[14] = {};
+    for (int j = 1; j <= 12; ++j) G[j] = L[j] = 0.5 * j * g;
+    G[13] = stress[g - 1];
+    top_records(t, g, G, L);
+    WRPILE(t, g, 5, 3, 1.0, R);
+  }
+  const pres_records pres = split_pres(t.str());
+  ASSERT_EQ(pres.groups(), 3);
+  print_switches sw;
+  WRPTOP(2, 3, pres, 3, sw, 3);
+  chan_close(LUSUM);
+  chan_close(LUSUMS);
+  auto read = [&](const char* name) {
+    std::ifstream in(dir / name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return lines_of(ss.str());
+  };
+  const auto sum = read("sum"), sums = read("sums");
+  fs::remove_all(dir);
+  EXPECT_TRUE(sums.empty());  // the stress table's lines go to the summary report only
+  int at = -1;
+  for (std::size_t i = 0; i < sum.size(); ++i)
+    if (sum[i].rfind("       Pile N.", 0) == 0) {
+      at = static_cast<int>(i);
+      break;
+    }
+  ASSERT_GE(at, 1);
+  ASSERT_LT(at + 2, static_cast<int>(sum.size()));
+  struct extreme {
+    const std::string& values;
+    const std::string& groups;
+    const char* label;
+    double value;
+    int group;
+  } rows[] = {{sum[at - 1], sum[at], "  MINIMUM  ", 10.0, 3}, {sum[at + 1], sum[at + 2], "  MAXIMUM  ", 35.0, 2}};
+  for (const extreme& e : rows) {
+    SCOPED_TRACE(e.label);
+    // 5 blanks, the label (11), one real of 13 columns, the closing blank.
+    ASSERT_EQ(e.values.size(), 5u + 11u + 13u + 1u) << e.values;
+    EXPECT_EQ(e.values.substr(0, 5), std::string(5, ' '));
+    EXPECT_EQ(e.values.substr(5, 11), e.label);
+    EXPECT_NEAR(std::stod(e.values.substr(16, 13)), e.value, 1e-9);
+    // 5 blanks, "  Pile N. " (10), 4 blanks, the number in 7 columns, the
+    // closing blank.
+    ASSERT_EQ(e.groups.size(), 5u + 10u + 4u + 7u + 1u) << e.groups;
+    EXPECT_EQ(e.groups.substr(0, 5), std::string(5, ' '));
+    EXPECT_EQ(e.groups.substr(5, 10), "  Pile N. ");
+    EXPECT_EQ(e.groups.substr(15, 4), std::string(4, ' '));
+    EXPECT_EQ(e.groups.substr(19, 7), std::string(6, ' ') + std::to_string(e.group));
+    EXPECT_EQ(e.groups.substr(26), " ");
+  }
+}
+
+
+// The reduction-factor table is one writer for both models: the plane
+// model's title names the groups only, the spatial one's the combined
+// directions; every other line is the same, for either heading form.
+class reduction_table : public test::prep_test {};
+
+TEST_F(reduction_table, OfEitherModelDiffersOnlyInItsTitle) {
+  OPT.NPILE = 2;
+  WORK.PFACY(1) = 0.75;
+  WORK.PFACY(2) = 0.5;
+  WORK.YFACY(1) = WORK.YFACY(2) = 1.0;
+  auto table = [&](int ndim) {
+    for (int lu : {LURES, LUSUM, LUDATA}) EXPECT_TRUE(open_empty(lu));
+    reduction_factor_table(ndim);
+    std::vector<std::string> out;
+    for (int lu : {LURES, LUSUM, LUDATA}) {
+      const auto l = lines(lu);
+      out.insert(out.end(), l.begin(), l.end());
+      chan_close(lu);
+    }
+    return out;
+  };
+  const std::string title = "       REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS";
+  for (int kredf : {2, 3}) {
+    SCOPED_TRACE(kredf);
+    OPT.KREDF = kredf;
+    const auto plane = table(2), space = table(3);
+    ASSERT_EQ(plane.size(), space.size());
+    // Results and summary: 6 heading lines with the movement form, 5 with the
+    // predefined one, then 2 rows each; data file: its title and 2 rows.
+    const std::size_t block = (kredf == 2 ? 6u : 5u) + 2u;
+    ASSERT_EQ(plane.size(), 2 * block + 3);
+    for (std::size_t i = 0; i < plane.size(); ++i) {
+      if (i == 1 || i == block + 1) {
+        EXPECT_EQ(plane[i], title);
+        EXPECT_EQ(space[i], title + ", COMBINED Y AND Z DIRECTIONS");
+      } else {
+        EXPECT_EQ(plane[i], space[i]) << i;
+      }
+    }
+    EXPECT_EQ(plane[2], kredf == 2 ? "       ESTIMATED USING MOVEMENT IN THE DIRECTION OF PILE CAP DISPLACEMENTS"
+                                   : "       USING A PREDEFINED MOVEMENT" + std::string(40, ' '));
+  }
+}
 }  // namespace
 }  // namespace karvo
