@@ -2,8 +2,8 @@
 // through the progress file, the cancel file is polled, the headings go to
 // the reports, a case marked to skip is passed over with its note and status
 // lines, the case's controls become the current-case state, its loads are
-// built and its points analysed, and its elapsed time goes to the runtime
-// file.
+// built and its points analysed (a warning repeated within it written once,
+// with its count at its end), and its elapsed time goes to the runtime file.
 //
 // Caller's thread only; every line here is written between group analyses.
 #include <omp.h>
@@ -19,6 +19,7 @@
 #include "model/runstate.h"
 #include "model/status.h"
 #include "runctl/runctl.h"
+#include "soil/soil.h"
 
 namespace karvo {
 
@@ -164,8 +165,12 @@ void analyse_load_case(int ic, stage_vectors& sv, int& istat) {
     }
   }
 
+  // A warning repeated within the case is written once, with its count at
+  // the end of the case.
   istat = 0;
+  warnings_case_begin();
   analyse_case_points(ic, sv, istat);
+  warnings_case_end();
   if (istat != 0) return;
   if (end_of_case(CASE_TEXT, ic, n)) istat = ST_STOPPED;
 }
@@ -199,7 +204,9 @@ void analyse_load_comb(int ib, stage_vectors& sv, int& istat) {
   if (OPT.NDIM == 2) sv.PREF(3) = sv.PAPP(6);
 
   istat = 0;
+  warnings_case_begin();
   analyse_comb_point(ib, sv, istat);
+  warnings_case_end();
   if (istat != 0) return;
   if (end_of_case(COMB_TEXT, ib, n)) istat = ST_STOPPED;
 }

@@ -46,6 +46,10 @@ void check_model_limits(int& istat);
 void check_pile_sections(int& istat);
 // Soil layers and axial (and torque) curves of the groups.
 void check_soil_and_curves(int& istat);
+// Pile lengths and the vertical node spacing of every group's pile.
+void check_pile_lengths(int& istat);
+// Heads below the soil top within reach of the imaginary nodes.
+void check_pile_heads(int& istat);
 
 // --- Line helpers of the echo file -------------------------------------------
 // n empty lines.

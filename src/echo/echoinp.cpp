@@ -56,12 +56,18 @@ void ECHOINP(int& istat) {
   // Pile types and stiffnesses, before anything is computed from them.
   check_pile_sections(istat);
   if (istat != 0) return;
+  // Pile lengths and node spacings, before a node is laid.
+  check_pile_lengths(istat);
+  if (istat != 0) return;
   // Working soil profile and Table F with its estimates.
   build_soil_profile();
   echo_soil_data(istat);
   if (istat != 0) return;
   // Soil layers and curve numbers, before any curve is generated.
   check_soil_and_curves(istat);
+  if (istat != 0) return;
+  // Pile heads below the soil top, against the imaginary nodes above them.
+  check_pile_heads(istat);
   if (istat != 0) return;
   // Curve tables G, H, I; moment-curvature sets J, J1, J2; Table K.
   echo_curve_tables(istat);

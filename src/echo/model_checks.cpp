@@ -1,6 +1,7 @@
 // Checks of the model that the preparation makes before it builds anything
 // that the analysis would divide by or index with: each failure ends the run
 // with a fatal message naming the item, and a status of our own band.
+#include <cmath>
 #include <string>
 
 #include "echo/echo_stages.h"
@@ -10,6 +11,8 @@
 #include "model/prepared.h"
 #include "model/status.h"
 #include "model/storage.h"
+#include "model/units.h"
+#include "runctl/format_items.h"
 #include "runctl/fatal.h"
 
 namespace karvo {
@@ -20,6 +23,11 @@ constexpr int MAX_INC = 200;  // increments of a pile (node arrays of 207 slots)
 constexpr int ISEC_USER_EI = 10;  // nonlinear type with user-given bending stiffness
 
 std::string num(int i) { return std::to_string(i); }
+
+// A length in internal units with its unit label, e.g. "-0.100E+02( IN)".
+std::string length(double x) { return fmt_e(10, 3, x) + "(" + std::string(UNITS.UNLEN.c, 3) + ")"; }
+
+constexpr double DEG_PER_RAD = 57.29577951308232;
 
 // The group's pile-group row integer of column c3 (3-D) or c2 (2-D).
 int row_int(int g, int c3, int c2) {
@@ -215,6 +223,64 @@ void check_soil_and_curves(int& istat) {
     if (OPT.NDIM != 2 &&
         !usable_curve(g, "TORQUE", w.ITRCRV(g), w.ITRGEN(g), ntr, t.NGENTR, istat))
       return;
+  }
+}
+
+// Pile lengths and node spacings: every pile property that a group uses has
+// a positive, finite length, and the vertical node spacing of every group's
+// pile advances down the pile (with the batter adjustment a pile at 90
+// degrees or more from the vertical does not). The node layout of the pile
+// solutions walks by that spacing.
+//   istat (in/out): ST_PREP_PILE_LENGTH naming the property, or
+//   ST_PREP_NODE_SPACING naming the group, with a fatal message.
+// Reads PLEN, HINC, IPROP, PANGLE and KBATTER. Main thread.
+void check_pile_lengths(int& istat) {
+  const prepared_model& pp = PREP;
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    const int p = WORK.IPROP(g);
+    if (!(std::isfinite(pp.PLEN(p)) && pp.PLEN(p) > 0.0)) {
+      FATAL(istat, ST_PREP_PILE_LENGTH,
+            {"PILE PROPERTY " + num(p) + " (OF PILE GROUP " + num(g) + ") HAS THE LENGTH " +
+                 length(pp.PLEN(p)) + ";",
+             "A PILE LENGTH MUST BE A POSITIVE NUMBER."});
+      return;
+    }
+  }
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    const double h = pp.HINC(WORK.IPROP(g));
+    const double hv = vertical_node_spacing(g, h);
+    if (node_spacing_advances(h, hv)) continue;
+    FATAL(istat, ST_PREP_NODE_SPACING,
+          {"PILE GROUP " + num(g) + ", INCLINED " + fmt_f(8, 3, WORK.PANGLE(g) * DEG_PER_RAD) +
+               " DEGREES FROM THE VERTICAL WITH THE DEPTHS ADJUSTED FOR BATTER:",
+           "ITS VERTICAL NODE SPACING " + length(hv) + " DOES NOT ADVANCE DOWN THE PILE."});
+    return;
+  }
+}
+
+// Heads below the soil top: the node layout lays imaginary nodes from the
+// head up to the top of the soil, one vertical node spacing apart, and holds
+// at most MXIMAG of them; a head deeper below the soil top than MXIMAG - 2
+// spacings (a margin for the rounding of the walk) is refused. Groups on user
+// p-y curves lay no such nodes.
+//   istat (in/out): ST_PREP_NODE_SPACING naming the group, with a fatal
+//   message.
+// Reads XHEAD, HINC, IPROP, PANGLE, IPYCRV, KPYUSR, KBATTER, NLAYER and
+// XLTOP(1); call after check_pile_lengths. Main thread.
+void check_pile_heads(int& istat) {
+  if (PREP.NLAYER < 1) return;
+  const double top = PREP.XLTOP(1);
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    if (OPT.KPYUSR == 1 && WORK.IPYCRV(g) > 0) continue;
+    const double depth = WORK.XHEAD(g) - top;
+    if (!(depth > 0.0)) continue;
+    const double hv = vertical_node_spacing(g, PREP.HINC(WORK.IPROP(g)));
+    if (depth / hv <= MXIMAG - 2) continue;
+    FATAL(istat, ST_PREP_NODE_SPACING,
+          {"PILE GROUP " + num(g) + ": ITS HEAD LIES " + length(depth) + " BELOW THE TOP OF THE SOIL,",
+           "MORE THAN " + num(MXIMAG - 2) + " VERTICAL NODE SPACINGS OF " + length(hv) + ";",
+           "THE NODES ABOVE THE HEAD WOULD NOT FIT THE MODEL'S TABLES."});
+    return;
   }
 }
 

@@ -1,6 +1,12 @@
 // The prepared model tables.
 #include "model/prepared.h"
 
+#include <cfloat>
+#include <cmath>
+
+#include "model/options.h"
+#include "model/storage.h"
+
 namespace karvo {
 
 prepared_model PREP;
@@ -55,6 +61,14 @@ void prepared_model::set_section_sentinels() {
 void prepared_model::set_increment_lengths() {
   for (int p = 1; p <= MXPRP; ++p)
     if (NINC(p) > 0) HINC(p) = PLEN(p) / NINC(p);
+}
+
+double vertical_node_spacing(int ig, double h) {
+  return OPT.KBATTER == 1 ? h * std::cos(WORK.PANGLE(ig)) : h;
+}
+
+bool node_spacing_advances(double h, double hv) {
+  return std::isfinite(hv) && hv > std::fabs(h) * DBL_EPSILON;
 }
 
 void prepared_model::reset() {

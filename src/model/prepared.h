@@ -11,6 +11,7 @@
 #pragma once
 
 #include "model/farray.h"
+#include "model/storage.h"
 
 namespace karvo {
 
@@ -115,5 +116,20 @@ struct prepared_model {
 };
 
 extern prepared_model PREP;
+
+// Imaginary nodes that the node layout may lay above a pile head below the
+// soil top: the layers of the working table times the node slots of a pile
+// solution. A head deeper below the soil top than this many vertical node
+// spacings is refused by the preparation.
+inline constexpr int MXIMAG = MXLAY * MXNOD;
+
+// Vertical node spacing of the pile of group ig for its node spacing h along
+// the pile: h, or h cos(PANGLE(ig)) with the batter adjustment (KBATTER = 1).
+// Reads OPT.KBATTER and WORK.PANGLE. Worker threads: yes.
+double vertical_node_spacing(int ig, double h);
+// Whether the vertical spacing hv of nodes h apart along the pile advances
+// down the pile: a finite number above the rounding of h (a horizontal pile,
+// whose cosine is the rounding of zero, does not advance). Worker threads: yes.
+bool node_spacing_advances(double h, double hv);
 
 }  // namespace karvo

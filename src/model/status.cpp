@@ -72,6 +72,8 @@ const status_row rows[] = {
     {972, {"    PILE SECTION WITH A ZERO OR NEGATIVE STIFFNESS", nullptr, nullptr}},
     {973, {"    PILE GROUP WITHOUT A USABLE AXIAL OR TORQUE CURVE", nullptr, nullptr}},
     {974, {"    NO SOIL LAYERS FOR PILES THAT NEED THEM", nullptr, nullptr}},
+    {975, {"    PILE PROPERTY WITH A LENGTH THAT IS NOT POSITIVE", nullptr, nullptr}},
+    {976, {"    PILE GROUP WHOSE NODES DO NOT ADVANCE IN DEPTH", nullptr, nullptr}},
     {980, {"    PLATE MODEL: THE PSEUDO-TIME CONTROLS COULD NEVER END", nullptr, nullptr}},
     {981, {"    PLATE MODEL: A PILE SOLUTION OF THE PILE SPRINGS FAILED", nullptr, nullptr}},
     {982, {"    PLATE MODEL: NO PILE SOLUTION FOR THE PILE SPRINGS", nullptr, nullptr}},

@@ -90,6 +90,8 @@ inline constexpr int ST_PREP_PILE_TYPE = 971;    // a pile type other than 1 or 
 inline constexpr int ST_PREP_STIFFNESS = 972;    // a section stiffness zero or negative
 inline constexpr int ST_PREP_NO_CURVE = 973;     // a group without a usable axial or torque curve
 inline constexpr int ST_PREP_NO_SOIL = 974;      // piles that need soil layers and none given
+inline constexpr int ST_PREP_PILE_LENGTH = 975;  // a pile length zero, negative or not finite
+inline constexpr int ST_PREP_NODE_SPACING = 976; // a vertical node spacing that does not advance
 
 // 991-999 three-dimensional group analysis and the load stepping of the cases
 inline constexpr int ST_MSG_BUFFER_FILE = 991;   // the message buffer file cannot be opened or read

@@ -10,6 +10,9 @@ thread_local int WORKER_SINK = 0;
 void worker_state::reset() {
   status.clear();
   kept.clear();
+  case_open = false;
+  warnings.clear();
+  warning_at.clear();
   WORKER_GROUP = 0;
   WORKER_SINK = 0;
 }

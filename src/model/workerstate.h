@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace karvo {
@@ -19,9 +20,25 @@ struct kept_block {
   std::vector<std::string> lines;
 };
 
+// A warning written to a report in the current load case, and the number of
+// times it was met there (the first included).
+struct case_warning {
+  int lu;
+  std::vector<std::string> lines;
+  long long count;
+};
+
 struct worker_state {
   std::vector<int> status;                    // (g) status left by the pile of group g
   std::vector<std::vector<kept_block>> kept;  // (g) blocks written while solving group g
+
+  // Warnings of the current load case (main thread only): each distinct
+  // warning block of the results report and the runtime log is written once
+  // per case and counted after that; the counts are written when the case
+  // ends. Inactive (nothing counted) outside a case.
+  bool case_open = false;
+  std::vector<case_warning> warnings;                   // in the order first written
+  std::unordered_map<std::string, std::size_t> warning_at;  // channel and text -> index
 
   // Empties both tables and the calling thread's words.
   void reset();

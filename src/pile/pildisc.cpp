@@ -6,8 +6,11 @@
 // node at or below its top (the current layer advances by at most one layer
 // per node, so a layer thinner than the spacing lags by one node); when the
 // head lies below the soil top the layers above it take imaginary node
-// numbers 0, -1, ... at the same spacing. A pile reaching below the deepest
-// layer is a fatal error (status 3).
+// numbers 0, -1, ... at the same spacing, at most MXIMAG of them. A pile
+// reaching below the deepest layer is a fatal error (status 3); a head that
+// would need more imaginary nodes (a vertical spacing that is not positive or
+// too small for the depth of the head, which the preparation refuses) is one
+// too (ST_PREP_NODE_SPACING), so that the walk always ends.
 //
 // Reads IPROP, XCOOR, PANGLE, IPYCRV (WORK), NINC, PLEN, HINC, NLAYER, XLTOP,
 // XLBOT (PREP), KBATTER, KPYUSR (OPT). Writes the rows of group ig in XNODP,
@@ -46,6 +49,17 @@ void pile_too_long(int p, int code, int& status) {
   status = code;
 }
 
+void head_too_deep(int ig, double hv, int& status) {
+  const std::vector<std::string> lines = {
+      "", "", "", "     **** FATAL ERROR ****",
+      "     PILE GROUP " + std::to_string(ig) + ": ITS HEAD LIES BELOW THE TOP OF THE SOIL BY MORE THAN " +
+          std::to_string(MXIMAG),
+      "     VERTICAL NODE SPACINGS OF " + fmt_e(10, 2, hv) + "(" + std::string(UNITS.UNLEN.c, 3) + ")."};
+  worker_block(LURES, lines);
+  worker_block(LURUN, lines);
+  status = ST_PREP_NODE_SPACING;
+}
+
 }  // namespace
 
 void PILDISC(int ig, int& status) { pile_layout(ig, WORK.XCOOR(ig), ST_BELOW_DEEPEST_LAYER, status); }
@@ -60,7 +74,7 @@ void pile_layout(int ig, double head_x, int fatal_code, int& status) {
 
   // Step 2: spacing along the pile and vertically; the head.
   const double h = PREP.HINC(p);
-  const double hv = OPT.KBATTER == 1 ? h * std::cos(WORK.PANGLE(ig)) : h;
+  const double hv = vertical_node_spacing(ig, h);
   WORK.XNODP(ig, 1) = WORK.XNODV(ig, 1) = head_x;
 
   // Step 3: a pile on user p-y curves needs no layer ranges (nor does a
@@ -100,7 +114,8 @@ void pile_layout(int ig, double head_x, int fatal_code, int& status) {
   // Step 5: layers below the last one reached start where it started.
   for (int k = L + 1; k <= nl; ++k) nd1[k] = nd1[L];
 
-  // Step 6: imaginary nodes above a head below the soil top.
+  // Step 6: imaginary nodes above a head below the soil top, at most MXIMAG
+  // (node numbers 0 to 1 - MXIMAG): a walk that would go on is refused.
   const double head = WORK.XNODV(ig, 1);
   if (head > PREP.XLTOP(1)) {
     int k = 1;
@@ -111,6 +126,11 @@ void pile_layout(int ig, double head_x, int fatal_code, int& status) {
     double x = head - hv;
     int m = 0;
     while (x >= PREP.XLTOP(1) && k >= 1) {
+      if (m <= -MXIMAG) {
+        for (int j = 1; j <= nl; ++j) WORK.NDLAY1(ig, j) = nd1[j];
+        head_too_deep(ig, hv, status);
+        return;
+      }
       if (x > PREP.XLTOP(k)) nd1[k] = m;
       else --k;
       --m;

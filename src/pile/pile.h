@@ -21,7 +21,10 @@ inline constexpr int HEAD = 4;
 // the first and last node NDLAY1 / NDLAY2 of every layer (imaginary nodes
 // above a head below the soil top are numbered 0, -1, ...). A node below the
 // deepest layer by more than 1.0E-8 writes the fatal message and sets status
-// 3; the status is never cleared. Reads HINC (set by the preparation).
+// 3; a head that would need more than MXIMAG imaginary nodes (a vertical
+// spacing that does not advance) writes its fatal message and sets
+// ST_PREP_NODE_SPACING. The status is never cleared. Reads HINC (set by the
+// preparation).
 void PILDISC(int ig, int& status);
 // The same layout for a head at the coordinate head_x; the fatal condition
 // sets status to fatal_code (the plane model has its own code).

@@ -139,13 +139,14 @@ void check_writes(int& istat) {
 //   istat  in/out  final run status; 0 or 4 becomes 910 when a write to a
 //                  run file was lost, otherwise not changed.
 // Writes the stop message to the results and summary reports when istat is
-// 4, the summary banner and the copy of the summary scratch file, then, once
+// 4 and no write was lost, the summary banner and the copy of the summary scratch file, then, once
 // every report has reached its file, the closing message and the run timing
 // to the runtime file; closes every channel. Reads TRUN, NTHRUN, NTHMAX and
 // FNSUMS. Main thread only.
 void FINMSG(int& istat) {
-  // Step 5: a stop by the user is repeated in the two main reports.
-  if (istat == ST_STOPPED) {
+  // Step 5: a stop by the user is repeated in the two main reports (a stop
+  // at a poll after a lost write is no stop by the user: it closes as 910).
+  if (istat == ST_STOPPED && chan_first_lost().empty()) {
     write_stop(LURES);
     write_stop(LUSUM);
   }

@@ -1,7 +1,8 @@
 // Progress message and cancel protocols between a run and its host.
 //
 // The host watches the progress file and may ask for a stop by writing the
-// integer 1 into the cancel file. Both files are opened and closed around each
+// integer 1 into the cancel file; a lost write stops the run at the same
+// polls. Both files are opened and closed around each
 // use, so the host can read or write them at any time during the run.
 #include <charconv>
 
@@ -57,6 +58,8 @@ int free_format_int(std::string_view text) {
 }
 
 bool cancel_requested() {
+  // A run that has lost a write goes no further: its reports are incomplete.
+  if (!chan_first_lost().empty()) return true;
   // A missing cancel file is created empty (keep); the run never writes it.
   if (!chan_open(LUCANC, FILES.FNSTOP, open_kind::keep)) return false;
   std::string text, line;

@@ -38,7 +38,10 @@ void post_progress(std::initializer_list<std::string_view> lines);
 // Cancel protocol: true when the cancel file holds the integer 1 (read in free
 // format: "1", "01", " 1", "+1"). Anything else, an empty or unreadable file,
 // or a file that cannot be opened means go on. A missing cancel file is
-// created empty; the file is never written. Main thread only.
+// created empty; the file is never written. Also true, without a look at the
+// cancel file, once a write to a run file has been lost (a full disk): the
+// run then stops at this poll, and its closing stage turns the stop into
+// ST_WRITE_LOST naming the file (check_writes, FINMSG). Main thread only.
 bool cancel_requested();
 // The integer that a free-format read of text finds first, or 0 when the read
 // fails or finds no data (the value of a cancel check).

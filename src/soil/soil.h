@@ -228,7 +228,24 @@ class worker_scope {
   int prev_;
 };
 // Writes the lines as one block on channel lu, or keeps them for the group
-// of the calling worker_scope.
+// of the calling worker_scope. Within a load case a warning block that the
+// results report or the runtime log already holds from the case is counted
+// instead of written again (see warnings_case_begin).
 void worker_block(int lu, const std::vector<std::string>& lines);
+
+// Repeated warnings of a load case. Between warnings_case_begin and
+// warnings_case_end a block written through worker_block (at once on the
+// main thread, or by worker_flush in group order) to the results report or
+// the runtime log that holds a warning line and is identical to one already
+// written there in the case is counted, not written: an iteration that
+// fails the same way at every pass writes its warning once. The first
+// occurrence is written where it always was. warnings_case_end writes, for
+// each warning met more than once, its lines again (without the empty ones)
+// and the line
+//   "     ** WARNING **  THE WARNING ABOVE OCCURRED" I10 " TIMES IN THIS CASE"
+// on the same channel, in the order the warnings were first written, and
+// stops the counting. Main thread only, outside the parallel loops.
+void warnings_case_begin();
+void warnings_case_end();
 
 }  // namespace karvo

@@ -5,14 +5,51 @@
 // slots are sized on the main thread before the loop (worker_begin) and read
 // on the main thread after it. A warning is a failure path: its lines are
 // kept in memory only when one is written.
+#include <omp.h>
+
 #include <string>
 #include <vector>
 
+#include "model/files.h"
 #include "model/workerstate.h"
 #include "runctl/channels.h"
+#include "runctl/format_items.h"
 #include "soil/soil.h"
 
 namespace karvo {
+
+namespace {
+
+// Whether the block holds a warning line.
+bool is_warning(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines)
+    if (l.find("WARNING") != std::string::npos) return true;
+  return false;
+}
+
+// Writes a block on channel lu, or counts it when it repeats a warning that
+// the report or the log already holds from the current case. The message
+// buffer of the force evaluations (emptied at each one) is never counted.
+// Main thread.
+void write_block(int lu, const std::vector<std::string>& lines) {
+  worker_state& w = WORKER;
+  if (w.case_open && (lu == LURES || lu == LURUN) && is_warning(lines)) {
+    std::string key = std::to_string(lu);
+    for (const std::string& l : lines) {
+      key += '\n';
+      key += l;
+    }
+    const auto [at, fresh] = w.warning_at.try_emplace(key, w.warnings.size());
+    if (!fresh) {
+      ++w.warnings[at->second].count;
+      return;
+    }
+    w.warnings.push_back(case_warning{lu, lines, 1});
+  }
+  chan_block(lu, lines.data(), lines.size());
+}
+
+}  // namespace
 
 void worker_begin(int ngroups) {
   const std::size_t n = ngroups > 0 ? std::size_t(ngroups) + 1 : 1;
@@ -35,7 +72,7 @@ int worker_merge_status() {
 
 void worker_flush() {
   for (auto& blocks : WORKER.kept) {
-    for (const kept_block& b : blocks) chan_block(b.lu, b.lines.data(), b.lines.size());
+    for (const kept_block& b : blocks) write_block(b.lu, b.lines);
     blocks.clear();
   }
 }
@@ -49,7 +86,33 @@ void worker_block(int lu, const std::vector<std::string>& lines) {
     WORKER.kept[std::size_t(g)].push_back(kept_block{lu, lines});
     return;
   }
-  chan_block(lu, lines.data(), lines.size());
+  // (a thread of a parallel region outside a worker scope writes at once:
+  // only the main thread counts)
+  if (omp_in_parallel()) chan_block(lu, lines.data(), lines.size());
+  else write_block(lu, lines);
+}
+
+void warnings_case_begin() {
+  worker_state& w = WORKER;
+  w.warnings.clear();
+  w.warning_at.clear();
+  w.case_open = true;
+}
+
+void warnings_case_end() {
+  worker_state& w = WORKER;
+  for (const case_warning& c : w.warnings) {
+    if (c.count < 2) continue;
+    std::vector<std::string> out = {""};
+    for (const std::string& l : c.lines)
+      if (l.find_first_not_of(' ') != std::string::npos) out.push_back(l);
+    out.push_back("     ** WARNING **  THE WARNING ABOVE OCCURRED" + fmt_i(10, c.count) +
+                  " TIMES IN THIS CASE");
+    chan_block(c.lu, out.data(), out.size());
+  }
+  w.warnings.clear();
+  w.warning_at.clear();
+  w.case_open = false;
 }
 
 }  // namespace karvo

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "model/prepared.h"
+#include "model/status.h"
 #include "pile/pile_fixture.h"
 
 namespace karvo::test {
@@ -66,6 +68,47 @@ TEST_F(layout, PileBelowTheDeepestLayerIsFatalBeyondTolerance) {
             std::string::npos)
       << t;
   EXPECT_EQ(text(LURUN), t);
+}
+
+// Above a head below the soil top the walk lays imaginary nodes one vertical
+// spacing apart up to the soil top, at most MXIMAG of them: a spacing that
+// does not advance (zero, negative, or a horizontal pile with the batter
+// adjustment, whose cosine is the rounding of zero) ends in the fatal
+// message instead of a walk without end. A fine spacing within the bound
+// still lays every node: head 5 below the top, spacing 5/8000, so the
+// topmost imaginary node inside layer 1 is the 7999th above the head,
+// numbered -7998.
+TEST_F(layout, WalkAboveAHeadBelowTheSoilTopAlwaysEnds) {
+  five_layers();
+  struct row {
+    double len;
+    int kbatter;
+    double angle;
+  };
+  const double right = 2.0 * std::atan(1.0);
+  const row rows[] = {{0.0, 0, 0.0}, {-4.0, 0, 0.0}, {4.0, 1, right}, {4.0, 1, 2.0 * right}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.len + r.angle);
+    open_empty(LURES);
+    pile(1, 1, 5.0, r.len, 8, 1.0, 1.0e5, 1);
+    OPT.KBATTER = r.kbatter;
+    WORK.PANGLE(1) = r.angle;
+    int st = 0;
+    PILDISC(1, st);
+    EXPECT_EQ(st, ST_PREP_NODE_SPACING);
+    EXPECT_NE(text(LURES).find("     **** FATAL ERROR ****\n     PILE GROUP 1: ITS HEAD LIES BELOW "
+                               "THE TOP OF THE SOIL BY MORE THAN 8280\n"),
+              std::string::npos)
+        << text(LURES);
+    for (int k = 1; k <= 5; ++k) EXPECT_GT(WORK.NDLAY1(1, k), -MXIMAG);
+  }
+  OPT.KBATTER = 0;
+  pile(1, 1, 5.0, 0.125, 200, 1.0, 1.0e5, 1);
+  int st = 0;
+  PILDISC(1, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(WORK.NDLAY1(1, 1), -7998);
+  EXPECT_EQ(WORK.NDLAY2(1, 3), 201);  // the tip, 0.125 below the head, in layer 3
 }
 
 TEST_F(layout, BatterShortensTheVerticalStepOnlyWhenAsked) {

@@ -90,5 +90,80 @@ TEST_F(Workers, ResetWithTheModelAreas) {
   EXPECT_EQ(test::file_text(LURES), "");
 }
 
+// Within a load case a warning that every pass of an iteration meets again
+// is written once, where it first occurred, and counted: the count line
+// follows its lines at the end of the case. Warnings met once, other
+// channels (such as the message buffer of a force evaluation, rewritten at
+// each),
+// blocks without a warning and everything outside a case are written as
+// before. Ten force evaluations of three groups on four threads, groups 1
+// and 3 failing to close at every one, group 2 once: the same report for one
+// thread and for four.
+TEST_F(Workers, RepeatedWarningOfACaseIsWrittenOnceWithItsCount) {
+  const auto warning = [](int g) {
+    return std::vector<std::string>{
+        "", "", "     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP" +
+                    std::string(4, ' ') + std::to_string(g)};
+  };
+  const auto one_case = [&](int threads) {
+    warnings_case_begin();
+    for (int pass = 1; pass <= 10; ++pass) {
+      worker_begin(3);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+      for (int g = 3; g >= 1; --g) {
+        worker_scope scope(g);
+        if (g != 2 || pass == 4) {
+          worker_block(LURES, warning(g));
+          worker_block(LURUN, warning(g));
+        }
+        if (g == 3) worker_block(LURES, {"     A LINE OF THE GROUP'S REPORT"});
+        worker_block(LUECHO, warning(g));
+      }
+      worker_flush();
+    }
+    worker_block(LURES, warning(1));  // the main thread, outside the loops
+    warnings_case_end();
+    worker_block(LURES, warning(1));  // after the case: written
+  };
+  one_case(1);
+  const std::string serial = test::file_text(LURES);
+  const std::string w1 = "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    1\n";
+  const std::string w2 = "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    2\n";
+  const std::string w3 = "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    3\n";
+  std::string other;
+  for (int pass = 1; pass <= 10; ++pass) other += "     A LINE OF THE GROUP'S REPORT\n";
+  // Pass 1: groups 1 and 3 with group 3's other line; pass 4 adds group 2's
+  // warning; the other line at every pass; the counts in order of first
+  // writing; the warning after the case.
+  std::string expected = w1 + w3 + "     A LINE OF THE GROUP'S REPORT\n";
+  for (int pass = 2; pass <= 10; ++pass) {
+    if (pass == 4) expected += w2;
+    expected += "     A LINE OF THE GROUP'S REPORT\n";
+  }
+  expected += "\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    1\n"
+              "     ** WARNING **  THE WARNING ABOVE OCCURRED        11 TIMES IN THIS CASE\n"
+              "\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    3\n"
+              "     ** WARNING **  THE WARNING ABOVE OCCURRED        10 TIMES IN THIS CASE\n" +
+              w1;
+  EXPECT_EQ(serial, expected);
+  // The runtime log counts on its own (group 1 met 10 times there); another
+  // channel takes every block.
+  const std::string log = test::file_text(LURUN);
+  EXPECT_EQ(log, w1 + w3 + w2 +
+                     "\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    1\n"
+                     "     ** WARNING **  THE WARNING ABOVE OCCURRED        10 TIMES IN THIS CASE\n"
+                     "\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    3\n"
+                     "     ** WARNING **  THE WARNING ABOVE OCCURRED        10 TIMES IN THIS CASE\n");
+  std::string echo;
+  for (int pass = 1; pass <= 10; ++pass) echo += w1 + w2 + w3;
+  EXPECT_EQ(test::file_text(LUECHO), echo);
+
+  test::soil_teardown();  // fresh report files
+  test::soil_setup();
+  SetUp();
+  one_case(4);
+  EXPECT_EQ(test::file_text(LURES), serial);
+}
+
 }  // namespace
 }  // namespace karvo

@@ -1,0 +1,108 @@
+// Hostile models that read cleanly but mean nothing: every deck of
+// tests/decks/bad whose name starts with a status of the model preparation
+// runs through the entry and ends in the preparation, with the fatal block
+// naming the pile property or group, the closing message of its status and
+// every file closed, before any load case is analysed. Before the checks,
+// a pile of zero, negative or tiny length, or a horizontal pile with the
+// depths adjusted for batter, under a cap whose soil lies above the heads
+// walked the imaginary nodes above the head without end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "karvo.h"
+#include "model/files.h"
+#include "model/status.h"
+#include "runctl/channels.h"
+#include "runctl/reader_support.h"
+#include "runctl/rundir.h"
+
+namespace karvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class model_fault_run : public test::run_dir {
+ protected:
+  int run_deck(const std::string& deck) {
+    test::release_reader_tables();
+    write_run(deck);
+    return IKARVO(KARVO_GUARD1, KARVO_GUARD2);
+  }
+};
+
+// What the fatal block must name, by the deck's status.
+const char* named_item(int status) {
+  return status == ST_PREP_PILE_LENGTH ? "     PILE PROPERTY 1 (OF PILE GROUP 1) HAS THE LENGTH "
+                                       : "     PILE GROUP 1";
+}
+
+TEST_F(model_fault_run, HostileModelsEndInThePreparation) {
+  const fs::path dir = fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad";
+  std::vector<fs::path> decks;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() != ".inp") continue;
+    const int st = std::stoi(name.substr(0, 3));
+    if (st >= ST_PREP_PILE_LENGTH && st <= ST_PREP_NODE_SPACING) decks.push_back(e.path());
+  }
+  // A zero, a negative and a tiny length and a horizontal battered pile, in
+  // both models.
+  ASSERT_GE(decks.size(), 8u);
+  for (const fs::path& p : decks) {
+    const std::string name = p.filename().string();
+    SCOPED_TRACE(name);
+    const int expected = std::stoi(name.substr(0, 3));
+    EXPECT_EQ(run_deck(test::read_file(p)), 0);  // the release result
+    const std::string runtime = test::read_file(dir_ / "t.run");
+    const std::size_t at = runtime.find("     **** FATAL ERROR ****\n");
+    ASSERT_NE(at, std::string::npos) << runtime;
+    EXPECT_NE(runtime.find(named_item(expected), at), std::string::npos) << runtime;
+    const status_row* row = find_status_row(expected);
+    ASSERT_NE(row, nullptr);
+    // (the closing lines are list-directed writes: one blank before each)
+    EXPECT_NE(runtime.find(std::string(" ") + ERROR_LINE + "\n " + row->lines[0] + "\n"),
+              std::string::npos)
+        << runtime;
+    EXPECT_EQ(runtime.find("ANALYSIS FOR LOAD CASE"), std::string::npos) << runtime;
+    EXPECT_NE(test::read_file(dir_ / "t.res").find("     **** FATAL ERROR ****\n"), std::string::npos);
+    for (int lu = 0; lu < 100; ++lu) {  // standard output (6) is never closed
+      if (lu != karvo::LUSTDOUT) {
+        EXPECT_FALSE(chan_is_open(lu)) << lu;
+      }
+    }
+  }
+}
+
+// The same decks with their legal values run: the 3-D cap embedded 3 ft and
+// the 2-D front row battered 14 degrees with the depths adjusted for batter
+// lay their nodes and are analysed.
+TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
+  const fs::path bad = fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad";
+  struct legal {
+    const char* deck;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"976_horizontal_battered_pile_embedded_cap_3d.inp", "\n0.0 -3.0 -3.0 0.0 0.0 0.0 -3.0\n",
+       "\n0.0 -3.0 -3.0 0.0 70.0 0.0 -3.0\n"},
+      {"976_horizontal_battered_pile_embedded_cap_2d.inp", "\n0.0 -1.25 90.0 0.0\n",
+       "\n0.0 -1.25 14.0 0.0\n"},
+  };
+  for (const legal& c : cases) {
+    SCOPED_TRACE(c.deck);
+    std::string deck = test::read_file(bad / c.deck);
+    const std::size_t at = deck.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, std::string(c.from).size(), c.to);
+    EXPECT_EQ(run_deck(deck), 0);
+    const std::string runtime = test::read_file(dir_ / "t.run");
+    EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
+    EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
+  }
+}
+
+}  // namespace
+}  // namespace karvo
