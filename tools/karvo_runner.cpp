@@ -12,12 +12,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -144,9 +142,9 @@ std::vector<std::string> closing_message(const fs::path& runtime) {
 // ---------------------------------------------------------------------------
 // The run directory is held for the run by an exclusive lock on its list file
 // "Names.dat", taken before the runner writes anything there. The system
-// releases it when the runner ends, however it ends. A lock of flock, not a
-// record lock: the engine opens and closes the list in this same process,
-// and a close would drop a record lock.
+// releases it when the runner ends, however it ends. A whole-file lock
+// (flock), not a record lock (fcntl): the engine opens and closes the list in
+// this same process, and that close would drop a record lock.
 
 enum class hold { taken, busy, failed };
 
@@ -156,10 +154,11 @@ hold hold_run_directory(const fs::path& list, int& fd) {
   fd = ::open(list.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return hold::failed;
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return hold::taken;
-  const bool busy = errno == EWOULDBLOCK;
+  const int why = errno;
   ::close(fd);
   fd = -1;
-  return busy ? hold::busy : hold::failed;
+  errno = why;
+  return why == EWOULDBLOCK ? hold::busy : hold::failed;
 }
 
 // Writes the text as the whole content of the open file.
