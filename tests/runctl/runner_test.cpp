@@ -224,28 +224,40 @@ TEST_F(runner, CompletedRunWithUnsolvedCasesNamesThemAndExitsThree) {
   }
 }
 
-// Every example solves every one of its load cases and combinations; the
-// plate cap analyses the model its generation wrote, as the README shows.
-TEST_F(runner, EveryExampleSolvesEveryCase) {
-  const fs::path examples = fs::path(KARVO_SOURCE_DIR) / "examples";
+// Every example solves every one of its load cases and combinations (one
+// test per example deck, found in the examples folder); the plate cap
+// analyses the model its generation wrote, as the README shows.
+std::vector<std::string> example_decks() {
   std::vector<std::string> decks;
-  for (const auto& e : fs::directory_iterator(examples))
-    if (e.path().extension() == ".inp") decks.push_back(e.path().stem().string());
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::path(KARVO_SOURCE_DIR) / "examples", ec))
+    if (e.path().extension() == ".inp" && e.path().stem() != "plate_cap_analyse")  // after its generation, below
+      decks.push_back(e.path().stem().string());
   std::sort(decks.begin(), decks.end());
-  ASSERT_GE(decks.size(), 11u);
+  return decks;
+}
+
+class every_example : public test::run_dir, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(every_example, SolvesEveryCase) {
+  const fs::path examples = fs::path(KARVO_SOURCE_DIR) / "examples";
   std::string out, err;
-  for (const std::string& d : decks) {
-    if (d == "plate_cap_analyse") continue;  // after its generation, below
-    EXPECT_EQ(run_runner_apart((examples / (d + ".inp")).string() + " --out " + d, out, err), 0)
-        << d << "\n" << out << err;
-    EXPECT_EQ(runner_lines(err), std::vector<std::string>{}) << d;
-  }
-  fs::copy_file("plate_cap_generate/plate_cap_generate.pdt", "plate_cap_generate/plate_cap_analyse.pdt");
-  EXPECT_EQ(run_runner_apart((examples / "plate_cap_analyse.inp").string() + " --out plate_cap_generate", out, err),
-            0)
-      << out << err;
+  EXPECT_EQ(run_runner_apart((examples / (GetParam() + ".inp")).string() + " --out ex", out, err), 0) << out << err;
   EXPECT_EQ(runner_lines(err), std::vector<std::string>{});
-  EXPECT_EQ(read_lines("plate_cap_generate/plate_cap_analyse.sta").back(), "    1 ANALYSIS COMPLETED");
+  if (GetParam() != "plate_cap_generate") return;
+  fs::copy_file("ex/plate_cap_generate.pdt", "ex/plate_cap_analyse.pdt");
+  EXPECT_EQ(run_runner_apart((examples / "plate_cap_analyse.inp").string() + " --out ex", out, err), 0) << out << err;
+  EXPECT_EQ(runner_lines(err), std::vector<std::string>{});
+  EXPECT_EQ(read_lines("ex/plate_cap_analyse.sta").back(), "    1 ANALYSIS COMPLETED");
+}
+
+INSTANTIATE_TEST_SUITE_P(examples, every_example, ::testing::ValuesIn(example_decks()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+TEST(every_example_list, HoldsTheExamplesOfTheReadme) {
+  const std::vector<std::string> decks = example_decks();
+  for (const char* d : {"group2d_si", "group3d_soft_clay_sand", "group3d_pushover", "plate_cap_generate"})
+    EXPECT_NE(std::find(decks.begin(), decks.end(), d), decks.end()) << d;
 }
 
 // A run directory held by another run (its list file locked) is refused
