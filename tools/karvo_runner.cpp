@@ -5,13 +5,16 @@
 // entry from that directory and reports how the run ended, as read from the
 // runtime file. While the run goes on it shows the latest progress message,
 // and Ctrl-C asks the run to stop through the cancel file, as a host's stop
-// button does.
+// button does. After a completed run it reads the status file and names every
+// load case and combination that did not reach its full solution.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "karvo.h"
+#include "status_file.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +68,7 @@ const run_file RUN_FILES[23] = {
     {".tzl", "t-z curve list file"},
 };
 constexpr int RUNTIME = 4;  // index of the runtime log in RUN_FILES
+constexpr int STATUS = 5;   // index of the status file
 constexpr int PROGRESS = 7;  // index of the progress file
 constexpr int CANCEL = 12;  // index of the cancel file
 constexpr int MPHI = 21;    // index of the moment-curvature file, an input
@@ -100,8 +105,23 @@ void usage(std::ostream& os) {
         "karvo empties the cancel file before each run. The input file is never\n"
         "written.\n"
         "\n"
-        "Exit code: 0 when the runtime log says the analysis completed, 1 when the\n"
-        "analysis failed or was stopped, 2 on a usage or set-up error.\n";
+        "One run at a time uses a run directory: while a run holds it (karvo keeps\n"
+        "DIR/Names.dat locked until it ends), a second karvo refuses it (exit code 2).\n"
+        "\n"
+        "A run can complete while some of its load cases or combinations did not reach\n"
+        "their full solution (the status file NAME.sta has a code line per analysis;\n"
+        "1 is a full solution). After a completed run karvo names each such case or\n"
+        "combination on standard error with the status line of its first unsolved\n"
+        "analysis, for example\n"
+        "  karvo: load case 1: 7 SINGULAR STIFFNESS MATRIX\n"
+        "  karvo: load comb. 2: 2 SOLUTION AT 40.00 % OF THE TOTAL LOAD\n"
+        "A case or combination that the input asks to skip is not counted.\n"
+        "\n"
+        "Exit code:\n"
+        "  0  the analysis completed and every load case and combination was solved\n"
+        "  1  the analysis failed or was stopped\n"
+        "  2  a usage or set-up error (also: another run holds the run directory)\n"
+        "  3  the analysis completed with load cases or combinations not solved\n";
 }
 
 // The closing message of the runtime log: from its last line of five blanks.
@@ -117,6 +137,41 @@ std::vector<std::string> closing_message(const fs::path& runtime) {
     }
   }
   return tail;
+}
+
+// ---------------------------------------------------------------------------
+// The run directory is held for the run by an exclusive lock on its list file
+// "Names.dat", taken before the runner writes anything there. The system
+// releases it when the runner ends, however it ends. A whole-file lock
+// (flock), not a record lock (fcntl): the engine opens and closes the list in
+// this same process, and that close would drop a record lock.
+
+enum class hold { taken, busy, failed };
+
+// Opens the list file (created when missing, never through a symbolic link)
+// and locks it; fd receives the open file on success.
+hold hold_run_directory(const fs::path& list, int& fd) {
+  fd = ::open(list.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return hold::failed;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return hold::taken;
+  const int why = errno;
+  ::close(fd);
+  fd = -1;
+  errno = why;
+  return why == EWOULDBLOCK ? hold::busy : hold::failed;
+}
+
+// Writes the text as the whole content of the open file.
+bool write_whole(int fd, const std::string& text) {
+  if (::ftruncate(fd, 0) != 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 // True when the text holds a control character: a list line would break.
@@ -266,6 +321,10 @@ class progress_display {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail instead of killing the runner, so the
+  // run ends with the engine's own message on the lost write, as on a full
+  // disk.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string input_arg, out_arg;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -328,19 +387,30 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The run directory is this run's until the runner ends (the lock is kept
+  // open on purpose): two runs in one directory would share Names.dat, the
+  // plate files and the solver's scratch files.
+  int list_fd = -1;
+  switch (hold_run_directory(list, list_fd)) {
+    case hold::taken:
+      break;
+    case hold::busy:
+      std::cerr << "karvo: another run holds the run directory " << dir.string() << " (" << list.string()
+                << " is locked); wait for it to end or use --out DIR\n";
+      return 2;
+    case hold::failed:
+      std::cerr << "karvo: cannot open " << list.string() << ": " << std::strerror(errno) << "\n";
+      return 2;
+  }
+
   // Names.dat: version text, three lines passed over, the 24 file names,
   // the five plate file names.
   {
-    std::ofstream names(list, std::ios::trunc);
-    names << VERSION_TEXT << "\n"
-          << "karvo host runner\n"
-          << "run directory " << dir.string() << "\n"
-          << "input " << input.filename().string() << "\n"
-          << input.string() << "\n";
-    for (const fs::path& p : files) names << p.string() << "\n";
-    for (const char* ext : PLATE_EXT) names << stem << ext << "\n";
-    names.close();
-    if (!names) {
+    std::string names = std::string(VERSION_TEXT) + "\n" + "karvo host runner\n" + "run directory " +
+                        dir.string() + "\n" + "input " + input.filename().string() + "\n" + input.string() + "\n";
+    for (const fs::path& p : files) names += p.string() + "\n";
+    for (const char* ext : PLATE_EXT) names += stem + ext + "\n";
+    if (!write_whole(list_fd, names)) {
       std::cerr << "karvo: cannot write " << list.string() << "\n";
       return 2;
     }
@@ -397,5 +467,17 @@ int main(int argc, char** argv) {
             << "Reports:       " << (dir / (stem + ".ech")).string() << " (echo), "
             << (dir / (stem + ".res")).string() << " (results), "
             << (dir / (stem + ".sum")).string() << " (summary)\n";
-  return completed && result == 0 ? 0 : 1;
+  std::cout.flush();
+  if (!completed || result != 0) return 1;
+
+  // A completed run may hold cases and combinations that did not reach their
+  // solution: the status file tells.
+  std::vector<std::string> unsolved;
+  std::ifstream status(files[STATUS]);
+  if (!karvo_runner::unsolved_cases(status, unsolved)) {
+    std::cerr << "karvo: cannot read the status file " << files[STATUS].string() << "\n";
+    return 1;
+  }
+  for (const std::string& s : unsolved) std::cerr << "karvo: " << s << "\n";
+  return unsolved.empty() ? 0 : 3;
 }

@@ -33,8 +33,8 @@ struct stage_vectors {
 };
 
 // The group analyses and the envelope routines that the stage calls, by the
-// model's dimension. Each entry is an empty stage until its subsystem is
-// built; the tests put their own stand-ins here.
+// model's dimension: the library's own routines, or the stand-ins that a test
+// puts here.
 using group_analysis_fn = void (*)(int& kind, int& lastflag, int& istat, cap_loads& FC, cap_loads& UC,
                                    cap_loads& P, cap_loads& PL, cap_loads& PD, cap_loads& XP,
                                    cap_flags& IDOF);
@@ -46,8 +46,8 @@ struct group_stages {
   void (*envewr)(int kind, int bound);    // envelope tables (three-dimensional)
   void (*envewr2d)(int kind, int bound);  // the same, two-dimensional
 };
-// The stages in force: the real routines, or empty stages where none is
-// built yet. Written only by the tests, before a run.
+// The stages in force: the library's routines unless a test has put its own
+// here, before a run.
 extern group_stages GROUP_STAGES;
 // The stages of the library itself.
 group_stages library_group_stages();

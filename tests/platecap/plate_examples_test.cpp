@@ -3,6 +3,8 @@
 // data file to the analysis deck's name, analyse it without edits. The
 // generated loads reproduce the case's cap loads, the analysis completes and
 // its pile-head forces balance those loads.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,10 +163,14 @@ TEST_F(plate_examples, GenerateThenAnalyseTheFourPileCap) {
 
 // The analysis deck run without a plate data file: the plate analysis fails
 // with its line in the status file and the warning in the results, and the
-// run itself goes on and completes.
+// run itself goes on and completes; the runner names the case (exit code 3).
 TEST_F(plate_examples, FailedPlateAnalysisLeavesTheRunGoingOn) {
-  EXPECT_EQ(run("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
+  const int st = run("plate_cap_analyse.inp");
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3) << st << "\n" << read_file(dir_ / "runner.out");
   const std::string code = std::to_string(ST_PLATE_FILE);
+  EXPECT_NE(read_file(dir_ / "runner.err").find("karvo: load case 1: " + code + " PLATE ANALYSIS FAILED\n"),
+            std::string::npos)
+      << read_file(dir_ / "runner.err");
   EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "  " + code + " PLATE ANALYSIS FAILED");
   const std::vector<std::string> res = lines("plate_cap_analyse.res");
   const std::string warning = "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS  " + code;

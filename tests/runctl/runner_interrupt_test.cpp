@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +109,30 @@ TEST_F(runner_interrupt, FirstInterruptStopsTheRunAtItsNextCheck) {
   // The reports were closed after the stop note of the closing stage.
   for (const char* report : {"out/long.res", "out/long.sum"})
     EXPECT_NE(read_file(report).find("*** ANALYSIS STOPPED BY USER ***"), std::string::npos) << report;
+}
+
+// Two runners in one run directory: while the first run goes on, a second
+// runner, of the same input or another one, refuses the directory and leaves
+// the first run's list as it was; the first run is not disturbed.
+TEST_F(runner_interrupt, SecondRunnerRefusesTheDirectoryOfARunInProgress) {
+  write_file("other.inp", "TINY DECK\n");
+  const pid_t pid = start();
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(run_started(pid)) << read_file("stderr.txt");
+  const std::string list = read_file("out/Names.dat");
+  for (const char* input : {"long.inp", "other.inp"}) {
+    const std::string cmd = test::runner_env() + KARVO_RUNNER + " " + input + " --out out > second.out 2> second.err";
+    const int st = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 2) << input << " " << st << "\n" << read_file("second.err");
+    EXPECT_NE(read_file("second.err").find("karvo: another run holds the run directory"), std::string::npos)
+        << read_file("second.err");
+    EXPECT_EQ(read_file("out/Names.dat"), list);
+  }
+  EXPECT_FALSE(fs::exists("out/other.run"));
+  // The first run then stops as asked and reports only itself.
+  write_file("out/long.stp", "1\n");
+  EXPECT_EQ(finish(pid), 1) << read_file("stdout.txt") << read_file("stderr.txt");
+  EXPECT_NE(read_file("out/long.run").find("     *** ANALYSIS STOPPED BY USER ***"), std::string::npos);
 }
 
 TEST_F(runner_interrupt, SecondInterruptEndsTheRunnerAtOnce) {

@@ -1,11 +1,17 @@
 // The host runner end to end: run files, closing message, exit code, and the
 // protection of the input file.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <vector>
@@ -35,6 +41,31 @@ int run_runner(const std::string& args, std::string& out, const std::string& pre
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   const int st = ::pclose(p);
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// Runs the runner with its standard output and standard error apart, in
+// files of the current directory; returns its exit code.
+int run_runner_apart(const std::string& args, std::string& out, std::string& err) {
+  const std::string cmd = test::runner_env() + KARVO_RUNNER + " " + args + " > runner.out 2> runner.err";
+  const int st = std::system(cmd.c_str());
+  out = read_file("runner.out");
+  err = read_file("runner.err");
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// The runner's own lines on standard error (the others are the engine's
+// progress messages).
+std::vector<std::string> runner_lines(const std::string& err) {
+  std::vector<std::string> v;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    std::size_t end = err.find('\n', at);
+    if (end == std::string::npos) end = err.size();
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind("karvo: ", 0) == 0) v.push_back(line);
+    at = end + 1;
+  }
+  return v;
 }
 
 class runner : public test::run_dir {};
@@ -164,10 +195,131 @@ TEST_F(runner, FullDiskEndsTheRunNamingTheFile) {
   EXPECT_EQ(out.find("COMPLETED"), std::string::npos) << out;
 }
 
+// A single pile whose axial curve carries no load: no load step of any case
+// or combination can balance the cap (its vertical stiffness is zero), yet the
+// run itself completes. The runner names each of them with its status line
+// and exits with 3.
+TEST_F(runner, CompletedRunWithUnsolvedCasesNamesThemAndExitsThree) {
+  fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "tests" / "decks" / "single_pile_no_axial_resistance.inp", "pile.inp");
+  std::string out, err;
+  EXPECT_EQ(run_runner_apart("pile.inp", out, err), 3) << out << err;
+  EXPECT_EQ(out.rfind("     ANALYSIS COMPLETED\n", 0), 0u) << out;  // the closing stays as designed
+  const std::vector<std::string> said = runner_lines(err);
+  const char* const heading[3] = {"karvo: load case 1: ", "karvo: load case 2: ", "karvo: load comb. 1: "};
+  ASSERT_EQ(said.size(), 3u) << err;
+  const std::vector<std::string> status = read_lines("pile.sta");
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(said[i].rfind(heading[i], 0), 0u) << said[i];
+    // The status line of an analysis in which no load step converged, as the
+    // status file has it (less its blanks).
+    const std::string line = said[i].substr(std::strlen(heading[i]));
+    const int code = std::atoi(line.c_str());
+    EXPECT_TRUE(code == 3 || code == 6 || code == 7) << said[i];
+    EXPECT_TRUE(std::any_of(status.begin(), status.end(),
+                            [&](std::string s) {
+                              s.erase(s.find_last_not_of(' ') + 1);
+                              return s == "    " + line;
+                            }))
+        << said[i];
+  }
+}
+
+// Every example solves every one of its load cases and combinations (one
+// test per example deck, found in the examples folder); the plate cap
+// analyses the model its generation wrote, as the README shows.
+std::vector<std::string> example_decks() {
+  std::vector<std::string> decks;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(fs::path(KARVO_SOURCE_DIR) / "examples", ec))
+    if (e.path().extension() == ".inp" && e.path().stem() != "plate_cap_analyse")  // after its generation, below
+      decks.push_back(e.path().stem().string());
+  std::sort(decks.begin(), decks.end());
+  return decks;
+}
+
+class every_example : public test::run_dir, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(every_example, SolvesEveryCase) {
+  const fs::path examples = fs::path(KARVO_SOURCE_DIR) / "examples";
+  std::string out, err;
+  EXPECT_EQ(run_runner_apart((examples / (GetParam() + ".inp")).string() + " --out ex", out, err), 0) << out << err;
+  EXPECT_EQ(runner_lines(err), std::vector<std::string>{});
+  if (GetParam() != "plate_cap_generate") return;
+  fs::copy_file("ex/plate_cap_generate.pdt", "ex/plate_cap_analyse.pdt");
+  EXPECT_EQ(run_runner_apart((examples / "plate_cap_analyse.inp").string() + " --out ex", out, err), 0) << out << err;
+  EXPECT_EQ(runner_lines(err), std::vector<std::string>{});
+  EXPECT_EQ(read_lines("ex/plate_cap_analyse.sta").back(), "    1 ANALYSIS COMPLETED");
+}
+
+INSTANTIATE_TEST_SUITE_P(examples, every_example, ::testing::ValuesIn(example_decks()),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+TEST(every_example_list, HoldsTheExamplesOfTheReadme) {
+  const std::vector<std::string> decks = example_decks();
+  for (const char* d : {"group2d_si", "group3d_soft_clay_sand", "group3d_pushover", "plate_cap_generate"})
+    EXPECT_NE(std::find(decks.begin(), decks.end(), d), decks.end()) << d;
+}
+
+// A run directory held by another run (its list file locked) is refused
+// before anything is written; once released it is used.
+TEST_F(runner, HeldRunDirectoryIsRefused) {
+  write_file("deck.inp", "TINY DECK\n");
+  write_file("Names.dat", "LIST OF THE RUN IN PROGRESS\n");
+  const int fd = ::open("Names.dat", O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const auto before = test::listing(dir_);
+  std::string out, err;
+  EXPECT_EQ(run_runner_apart("deck.inp", out, err), 2) << out << err;
+  EXPECT_NE(err.find("karvo: another run holds the run directory " + dir_.string()), std::string::npos) << err;
+  fs::remove("runner.out");
+  fs::remove("runner.err");
+  EXPECT_EQ(test::listing(dir_), before);
+  EXPECT_EQ(read_file("Names.dat"), "LIST OF THE RUN IN PROGRESS\n");
+  ::close(fd);
+  // Released: the run goes on (whatever the tiny deck's outcome).
+  EXPECT_NE(run_runner_apart("deck.inp", out, err), 2) << out << err;
+  EXPECT_EQ(read_lines("Names.dat").size(), 33u);
+}
+
+// Under a file-size limit, with the signal that such a limit raises at its
+// default action (it would kill the process): the runner ignores it, so the
+// lost write ends the run with the engine's own closing message.
+TEST_F(runner, FileSizeLimitEndsWithTheClosingMessage) {
+  fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "examples" / "group2d_si.inp", "deck.inp");
+  std::string out, err;
+  ASSERT_EQ(run_runner_apart("deck.inp", out, err), 0) << out << err;
+  const auto limit = fs::file_size("deck.run") + 1024;  // the log fits, the echo report does not
+  ASSERT_GT(fs::file_size("deck.ech"), limit);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (!std::freopen("runner.out", "w", stdout) || !std::freopen("runner.err", "w", stderr)) ::_exit(99);
+    const struct rlimit rl = {limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(97);
+    ::signal(SIGXFSZ, SIG_DFL);
+    test::set_runner_env();
+    ::execl(KARVO_RUNNER, "karvo", "deck.inp", static_cast<char*>(nullptr));
+    ::_exit(98);
+  }
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  ASSERT_FALSE(WIFSIGNALED(st)) << "killed by signal " << WTERMSIG(st);
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  out = read_file("runner.out");
+  EXPECT_NE(out.find("     * ERROR IN ANALYSIS *\n     CANNOT WRITE FILE\n     " + (dir_ / "deck.ech").string()),
+            std::string::npos)
+      << out;
+  const std::string log = read_file("deck.run");
+  EXPECT_NE(log.find("     CANNOT WRITE FILE\n"), std::string::npos) << log;
+}
+
 TEST(runner_help, ExplainsRunFilesAndStop) {
   std::string out;
   EXPECT_EQ(run_runner("--help", out), 0);
-  for (const char* s : {"NAME.run", "NAME.res", "NAME.stp", "write 1", "Names.dat", "NAME.pdt", "NAME.pls"})
+  for (const char* s : {"NAME.run", "NAME.res", "NAME.stp", "write 1", "Names.dat", "NAME.pdt", "NAME.pls",
+                        "NAME.sta", "  3  the analysis completed with load cases or combinations not solved",
+                        "a second karvo refuses it"})
     EXPECT_NE(out.find(s), std::string::npos) << s;
 }
 
