@@ -59,7 +59,8 @@ class plate_on_piles : public pile_test {
   // A 2 x 2 plate of unit 4-node elements over [0, 2] x [0, 2], 0.5 thick,
   // in-plane restrained at the centre node 5, which carries the load P along
   // the vertical X (-P along the plate's z); pile points 1 to 4 at the
-  // corners (0, 0), (2, 0), (0, 2), (2, 2). One step.
+  // corners (0, 0), (2, 0), (0, 2), (2, 2), or with inside set inside the
+  // four elements at (0.3, 0.3), (1.7, 0.3), (0.3, 1.7), (1.7, 1.7). One step.
   // With rotation set, every node is instead moved rigidly by the rotation
   // (wx, wy, wz) about the model's axes through the origin, and no load.
   static std::string plate_text(const double* rotation = nullptr, bool inside = false) {
@@ -94,7 +95,7 @@ class plate_on_piles : public pile_test {
   }
 
   // Reads the plate, runs the stepping on the model's pile solutions with n
-  // threads; the status, and ASDIS in disp.
+  // threads and the iteration tolerance tol; the status, and ASDIS in disp.
   int run(int nthreads, std::vector<double>& disp, const double* rotation = nullptr, bool inside = false,
           double tol = 1.0E-4) {
     PLATE.reset();
