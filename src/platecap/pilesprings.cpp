@@ -35,6 +35,9 @@ namespace karvo {
 namespace {
 
 constexpr double TINY = 1.0E-30;  // smaller stiffness or force entries add nothing
+// A shape function within this of 1 (and the others within it of 0) marks a
+// point at a node's position.
+constexpr double NODE_TOL = 1.0E-10;
 
 // The plate freedom (1 to 6) behind pile freedom j and its sign: u_g(j) =
 // sign * u_p(FROM[j]).
@@ -72,6 +75,61 @@ void point_displacement(const plate_data& p, int k, int e, const farray<double, 
     }
   }
 }
+
+}  // namespace
+
+// point_at_node: true when the point of the last QSHAPE call is the
+// position of a local node, that is one shape function is 1 and the others
+// are 0, each within NODE_TOL (a located point carries the round-off of the
+// point location). Reads SHPVAL and NNODE.
+bool point_at_node(const plate_data& p) {
+  int ones = 0;
+  for (int a = 1; a <= p.NNODE; ++a) {
+    const double n = p.SHPVAL(a);
+    if (std::fabs(n - 1.0) <= NODE_TOL)
+      ++ones;
+    else if (std::fabs(n) > NODE_TOL)
+      return false;
+  }
+  return ones == 1;
+}
+
+// point_spring: a spring of tangent sign * k (6 x 6, plate freedoms) acting
+// at the point of the last QSHAPE call, added to the element matrix ESTIF.
+// The spring's force is sign k times the displacement interpolated at the
+// point, sum_b N_b U_b, shared out to the nodes by N_a, so its tangent
+// couples every pair of local nodes a, b: entry (6(a - 1) + i, 6(b - 1) + j)
+// += N_a N_b sign k(i, j). The frontal solver takes the lower triangle of an
+// element matrix as the whole symmetric matrix, which is what a node's own
+// block of a spring on a node passes on; so that every block of a point
+// inside the element passes on that same spring, the coupling uses the lower
+// triangle of k mirrored, k(max(i, j), min(i, j)) (a pile-head tangent from
+// differences need not be symmetric to the last digit). At a node's position
+// (point_at_node) the spring is that node's own: each node's block receives
+// N_a sign k(i, j), the same spring to the round-off of the located
+// coordinates. Entries with magnitude below 1.0E-30 add nothing. Reads
+// SHPVAL and NNODE; serial.
+void point_spring(plate_data& p, double sign, const double (&k)[6][6]) {
+  const int nn = p.NNODE;
+  const bool at_node = point_at_node(p);
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) {
+      if (at_node) {
+        const double v = sign * k[i - 1][j - 1];
+        if (std::fabs(v) < TINY) continue;
+        for (int a = 1; a <= nn; ++a) p.ESTIF(6 * (a - 1) + i, 6 * (a - 1) + j) += p.SHPVAL(a) * v;
+        continue;
+      }
+      const double v = sign * k[std::max(i, j) - 1][std::min(i, j) - 1];
+      if (std::fabs(v) < TINY) continue;
+      for (int a = 1; a <= nn; ++a) {
+        const double na = p.SHPVAL(a);
+        for (int b = 1; b <= nn; ++b) p.ESTIF(6 * (a - 1) + i, 6 * (b - 1) + j) += na * p.SHPVAL(b) * v;
+      }
+    }
+}
+
+namespace {
 
 std::string six(const char* tag, const double* v) {
   std::string s = tag;
@@ -172,13 +230,11 @@ int pile_springs(int e) {
     stiffness_to_plate(q.kg, tk, kp);
     for (int i = 0; i < 6; ++i) chan_line(LUPTRC, six(("SS2  " + fmt_i(5, i + 1)).c_str(), tk[i]));
     for (int i = 0; i < 6; ++i) chan_line(LUPTRC, six(("SS   " + fmt_i(5, i + 1)).c_str(), kp[i]));
-    // The spring on each node's own block.
-    for (int a = 1; a <= p.NNODE; ++a)
-      for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 6; ++j) {
-          const double v = -kp[i - 1][j - 1];
-          if (std::fabs(v) >= TINY) p.ESTIF(6 * (a - 1) + i, 6 * (a - 1) + j) += p.SHPVAL(a) * v;
-        }
+    // The spring at the point: the force is taken from the displacement
+    // interpolated there, so its derivative couples every pair of nodes a,
+    // b of the element by N_a N_b (-K_p). A point on a node (N = 1 there,
+    // 0 elsewhere) puts the whole spring on that node's own block.
+    point_spring(p, -1.0, kp);
     // The force, a load on the plate.
     double fp[6];
     to_plate(q.fg, fp);
@@ -219,8 +275,11 @@ int pile_force_table() {
 }
 
 // PILEFIN: the final pile pass at the displacements of the last accepted
-// step. A pile point in no element is passed over. The forces are not used;
-// a failed pile solution is reported in the listing and ends the pass.
+// step. Trace, per pile point: a list-directed line with the point number,
+// then "DDD  " with the plate displacement u_p at the point and "DD2  " with
+// the head displacement u_g, as the element passes write them. A pile point
+// in no element is passed over. The forces are not used; a failed pile
+// solution is reported in the listing and ends the pass.
 void PILEFIN(const farray<double, 1>& asdis) {
   plate_data& p = PLATE;
   if (!piles_active(p) || !p.PILES) return;
@@ -230,9 +289,10 @@ void PILEFIN(const farray<double, 1>& asdis) {
     if (e < 1) continue;
     double up[6], ug[6], fg[6] = {};
     point_displacement(p, k, e, asdis, nullptr, up);
-    chan_line(LUPTRC, " " + int_text(k) + six("", up));
+    chan_line(LUPTRC, " " + int_text(k));
     to_pile(up, ug);
-    chan_line(LUPTRC, six("", ug));
+    chan_line(LUPTRC, six("DDD  ", up));
+    chan_line(LUPTRC, six("DD2  ", ug));
     bool nocl = false;
     int status = 0;
     p.PILES->forces(k, ug, fg, status, nocl);

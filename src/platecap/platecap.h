@@ -116,6 +116,14 @@ int SHELSTF();
 int pile_point_pass();
 // The pile springs of element e into ESTIF and ELFOR from PPOINT. 0.
 int pile_springs(int e);
+// True when the point of the last QSHAPE call is a local node's position
+// (one shape function 1, the others 0, to 1.0E-10).
+bool point_at_node(const plate_data& p);
+// A spring of tangent sign * k (plate freedoms) at the point of the last
+// QSHAPE call into the element matrix ESTIF: the block N_a N_b sign k for
+// every pair of local nodes a, b; at a node's position the node's own block
+// N_a sign k (entries below 1.0E-30 add nothing).
+void point_spring(plate_data& p, double sign, const double (&k)[6][6]);
 // The pile-head forces at ASDIS in the plate listing (accepted steps).
 int pile_force_table();
 // The final pile pass at the displacements asdis of the last accepted step.

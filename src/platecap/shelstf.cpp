@@ -92,15 +92,26 @@ int support_springs(plate_data& p, int e) {
           }
       }
   }
-  // Concentrated, at the located point.
+  // Concentrated, at the located point: the spring acts on the displacement
+  // interpolated there, u_f = sum_b N_b U_b,f, and its force -k u_f is
+  // shared out to the nodes by N_a; its tangent couples the nodes by
+  // N_a N_b k. At a node's position it is a spring on that node alone.
   for (int k = 1; k <= p.NCSTI; ++k) {
     if (p.ICSTI(k) != e) continue;
     QSHAPE(p.XCSTI(2 * k - 1), p.XCSTI(2 * k), nn);
-    for (int a = 1; a <= nn; ++a)
-      for (int f = 1; f <= 6; ++f) {
-        const double v = p.VCSTI(6 * (k - 1) + f);
-        if (std::fabs(v) >= TINY) spring(p, e, pvar(a, f), p.SHPVAL(a) * v);
-      }
+    const bool at_node = point_at_node(p);
+    double kc[6][6] = {};
+    for (int f = 1; f <= 6; ++f) {
+      const double v = p.VCSTI(6 * (k - 1) + f);
+      if (std::fabs(v) < TINY) continue;
+      kc[f - 1][f - 1] = v;
+      double u = 0.0;
+      if (!at_node)
+        for (int b = 1; b <= nn; ++b) u += p.SHPVAL(b) * udisp(p, e, pvar(b, f));
+      for (int a = 1; a <= nn; ++a)
+        p.ELFOR((e - 1) * p.NEVAB + pvar(a, f)) -= p.SHPVAL(a) * v * (at_node ? udisp(p, e, pvar(a, f)) : u);
+    }
+    point_spring(p, 1.0, kc);
   }
   // Edge, per unit length along side m on freedom f.
   for (int k = 1; k <= p.NESTI; ++k) {

@@ -59,10 +59,11 @@ class plate_on_piles : public pile_test {
   // A 2 x 2 plate of unit 4-node elements over [0, 2] x [0, 2], 0.5 thick,
   // in-plane restrained at the centre node 5, which carries the load P along
   // the vertical X (-P along the plate's z); pile points 1 to 4 at the
-  // corners (0, 0), (2, 0), (0, 2), (2, 2). One step.
+  // corners (0, 0), (2, 0), (0, 2), (2, 2), or with inside set inside the
+  // four elements at (0.3, 0.3), (1.7, 0.3), (0.3, 1.7), (1.7, 1.7). One step.
   // With rotation set, every node is instead moved rigidly by the rotation
   // (wx, wy, wz) about the model's axes through the origin, and no load.
-  static std::string plate_text(const double* rotation = nullptr) {
+  static std::string plate_text(const double* rotation = nullptr, bool inside = false) {
     std::ostringstream f;
     f.precision(17);
     f << "PLATE ON FOUR PILES\n";
@@ -89,15 +90,16 @@ class plate_on_piles : public pile_test {
     }
     f << "1 3.0E7 0.2 0.5\n";
     if (!rotation) f << "5 0 0 " << -P << " 0 0 0\n";
-    f << "0.0 0.0\n2.0 0.0\n0.0 2.0\n2.0 2.0\n";
+    f << (inside ? "0.3 0.3\n1.7 0.3\n0.3 1.7\n1.7 1.7\n" : "0.0 0.0\n2.0 0.0\n0.0 2.0\n2.0 2.0\n");
     return f.str();
   }
 
   // Reads the plate, runs the stepping on the model's pile solutions with n
-  // threads; the status, and ASDIS in disp.
-  int run(int nthreads, std::vector<double>& disp, const double* rotation = nullptr) {
+  // threads and the iteration tolerance tol; the status, and ASDIS in disp.
+  int run(int nthreads, std::vector<double>& disp, const double* rotation = nullptr, bool inside = false,
+          double tol = 1.0E-4) {
     PLATE.reset();
-    std::ofstream(path("p.pdt")) << plate_text(rotation);
+    std::ofstream(path("p.pdt")) << plate_text(rotation, inside);
     EXPECT_TRUE(chan_open(LUPDAT, path("p.pdt"), open_kind::read_only));
     for (auto [lu, name] : {std::pair{LUPLST, "p.pls"}, {LUSTEP, "p.pst"}, {LUPLOG, "p.ppg"}, {LUPTRC, "p.ptr"}})
       EXPECT_TRUE(chan_open(lu, path(name), open_kind::emptied));
@@ -108,7 +110,7 @@ class plate_on_piles : public pile_test {
     if (st == ST_OK) st = INPUTP();
     chan_close(LUPDAT);
     if (st != ST_OK) return st;
-    PLATE.TOL = 1.0E-4;
+    PLATE.TOL = tol;
     pile_solution_service piles;
     PLATE.PILES = &piles;
     const int before = omp_get_max_threads();
@@ -184,6 +186,46 @@ TEST_F(plate_on_piles, RigidlyRotatedCapGivesTheRigidCapsHeadMoments) {
     // Fixed heads: the rotations bring moments about all three axes.
     for (int i = 3; i < 6; ++i) EXPECT_GT(std::fabs(F[i]), 1.0E-3) << k << " " << i;
   }
+}
+
+
+// The pile points inside the elements, at (0.3, 0.3) and its mirror images:
+// the pile force comes from the displacement interpolated at the point, and
+// the reported state is the root of that residual, the same whatever
+// tangent leads there. The pile forces of the analysis at the plate's
+// tolerance are those of the same analysis iterated to 1e-9, to the digit
+// the plate listing prints (E14.6), and the four equal vertical forces
+// carry the central load.
+TEST_F(plate_on_piles, PilesInsideElementsReachTheRootOfTheResidual) {
+  std::vector<double> d;
+  std::vector<std::string> table[2];
+  for (int r = 0; r < 2; ++r) {
+    ASSERT_EQ(run(2, d, nullptr, true, r == 0 ? 1.0E-4 : 1.0E-9), ST_OK);
+    ASSERT_EQ(PLATE.ISTEP, 2);  // one step, accepted
+    // The pile-head forces of the accepted step in the plate listing.
+    std::ifstream in(path("p.pls"));
+    std::string line;
+    int row = -1;  // lines after the heading: an empty line, the column line, four rows
+    while (std::getline(in, line) && row < 6) {
+      if (line.find("PILE-HEAD FORCES ON THE CAP") != std::string::npos)
+        row = 0;
+      else if (row >= 0 && ++row >= 3)
+        table[r].push_back(line);
+    }
+    ASSERT_EQ(table[r].size(), 4u);
+    double sum = 0.0;
+    for (int k = 0; k < 4; ++k) {
+      std::istringstream v(table[r][static_cast<std::size_t>(k)]);
+      int point = 0, group = 0;
+      double fx = 0.0;
+      v >> point >> group >> fx;
+      EXPECT_EQ(point, k + 1);
+      EXPECT_NEAR(fx, -P / 4.0, 1.0E-4 * P) << k;
+      sum += fx;
+    }
+    EXPECT_NEAR(sum, -P, 1.0E-4 * P);
+  }
+  EXPECT_EQ(table[0], table[1]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pile springs of the plate: the plate's rigid motion reaches the pile head
 // as the same rigid motion of the cap in the pile group's axes, and the
 // pile's forces and stiffness come back by the same transformation.
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,122 @@ TEST_F(pile_springs_pass, RigidMotionForcesAndStiffnessInThePileAxes) {
       const double expect = r == c && r > 12 && r <= 18 ? kp[r - 13] : 0.0;
       EXPECT_NEAR(d, expect, 1.0E-9) << r << " " << c;
     }
+}
+
+
+// A linear pile with a full symmetric head stiffness that couples all six
+// freedoms: F = K u, the tangent K.
+struct coupled_linear_pile : plate_pile_service {
+  double K[6][6] = {};
+  coupled_linear_pile() {
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) K[i][j] = i == j ? -1.0E4 * (i + 2) : 150.0 * (i + 1) * (j + 1) / (1.0 + i + j);
+  }
+  void forces(int, const double (&u)[6], double (&f)[6], int&, bool&) override {
+    for (int i = 0; i < 6; ++i) {
+      f[i] = 0.0;
+      for (int j = 0; j < 6; ++j) f[i] += K[i][j] * u[j];
+    }
+  }
+  void tangent(int, const double (&)[6], double (&k)[6][6], int&, bool&) override {
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) k[i][j] = K[i][j];
+  }
+};
+
+// One 8-node element 2 x 1.5 on a linear pile of full stiffness at the local
+// point (s, t).
+class pile_point_in_element : public test::plate_dir {
+ protected:
+  void build(double s, double t) {
+    test::rect_plate m;
+    m.nnode = 8;
+    m.a = 2.0;
+    m.b = 1.5;
+    m.build();
+    plate_data& p = PLATE;
+    p.NCTSTI = 1;
+    p.KPILE = 1;
+    p.ICTSTI.release();
+    p.XCTSTI.release();
+    p.ICTSTI.declare("ICTSTI", std::pair{1, 1});
+    ASSERT_TRUE(p.ICTSTI.allocate());
+    p.XCTSTI.declare("XCTSTI", std::pair{1, 2});
+    ASSERT_TRUE(p.XCTSTI.allocate());
+    p.ICTSTI(1) = 1;
+    p.XCTSTI(1) = s;
+    p.XCTSTI(2) = t;
+    p.PILES = &pile;
+    // Some displacement of every freedom.
+    for (int v = 1; v <= 6 * p.NPOIN; ++v) p.ASDIS(v) = 1.0E-3 * std::sin(1.7 * v + 0.3);
+  }
+  // The pile's share of the element matrix and vector: a pass with the pile
+  // less a pass without it.
+  void pile_share(std::vector<double>& k, std::vector<double>& f) {
+    plate_data& p = PLATE;
+    p.KPILE = 0;
+    p.ELFOR.zero();
+    ASSERT_EQ(SHELSTF(), ST_OK);
+    const std::vector<double> f0(p.ELFOR.data(), p.ELFOR.data() + p.ELFOR.size());
+    const std::vector<double> k0(p.ELSTF.data(), p.ELSTF.data() + p.ELSTF.size());
+    p.KPILE = 1;
+    p.ELFOR.zero();
+    ASSERT_EQ(SHELSTF(), ST_OK);
+    k.assign(p.ELSTF.data(), p.ELSTF.data() + p.ELSTF.size());
+    f.assign(p.ELFOR.data(), p.ELFOR.data() + p.ELFOR.size());
+    for (std::size_t i = 0; i < k.size(); ++i) k[i] -= k0[i];
+    for (std::size_t i = 0; i < f.size(); ++i) f[i] -= f0[i];
+  }
+  coupled_linear_pile pile;
+};
+
+// The pile force is taken from the displacement interpolated at the point,
+// so for a linear pile it is exactly minus the tangent the pass adds times
+// the element's displacements: the added matrix is the derivative of the
+// added force, coupling the nodes of the element by N_a N_b K. A pile point
+// at a node (the mid-side node 5, (0, -1)) gets a spring on that node alone.
+TEST_F(pile_point_in_element, TangentIsTheDerivativeOfThePileForce) {
+  const struct {
+    double s, t;
+    bool at_node;
+  } cases[] = {{0.3, -0.45, false}, {0.0, 0.0, false}, {-0.8, 0.9, false}, {0.0, -1.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.s);
+    SCOPED_TRACE(c.t);
+    build(c.s, c.t);
+    std::vector<double> k, f;
+    pile_share(k, f);
+    const plate_data& p = PLATE;
+    const int nev = p.NEVAB;
+    double scale = 0.0;
+    for (double x : k) scale = std::max(scale, std::fabs(x));
+    ASSERT_GT(scale, 0.0);
+    std::vector<double> u(static_cast<std::size_t>(nev));
+    for (int a = 1; a <= 8; ++a)
+      for (int i = 1; i <= 6; ++i)
+        u[static_cast<std::size_t>(6 * (a - 1) + i - 1)] = p.ASDIS(6 * (p.IELNOD(a) - 1) + i);
+    for (int r = 0; r < nev; ++r) {
+      double ku = 0.0;
+      for (int c2 = 0; c2 < nev; ++c2) ku += k[static_cast<std::size_t>(r * nev + c2)] * u[static_cast<std::size_t>(c2)];
+      EXPECT_NEAR(f[static_cast<std::size_t>(r)], -ku, 1.0E-12 * scale) << r;
+    }
+    // Coupling between different nodes only inside the element.
+    double coupling = 0.0;
+    for (int r = 0; r < nev; ++r)
+      for (int c2 = 0; c2 < nev; ++c2)
+        if (r / 6 != c2 / 6) coupling = std::max(coupling, std::fabs(k[static_cast<std::size_t>(r * nev + c2)]));
+    if (c.at_node) {
+      EXPECT_EQ(coupling, 0.0);
+      for (int r = 0; r < nev; ++r)
+        for (int c2 = 0; c2 < nev; ++c2) {
+          if (r / 6 != 4 || c2 / 6 != 4) EXPECT_EQ(k[static_cast<std::size_t>(r * nev + c2)], 0.0) << r << " " << c2;
+        }
+    } else {
+      EXPECT_GT(coupling, 1.0E-3 * scale);
+    }
+    PLATE.PILES = nullptr;
+    PLATE.reset();
+  }
 }
 
 }  // namespace

@@ -50,6 +50,25 @@ void add_about_origin(double y, double z, const double (&F)[3], const double (&M
   R[5] += M[2] - y * F[0];
 }
 
+// The pile-head forces of the last step in the plate listing pls balance
+// the cap loads, all six components; every pile pushes the cap up.
+void expect_pile_forces_balance(const std::vector<std::string>& pls) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < pls.size(); ++i)
+    if (pls[i].find("PILE-HEAD FORCES ON THE CAP") != std::string::npos) at = i;
+  ASSERT_GT(at, 0u);
+  ASSERT_GE(pls.size(), at + 7);
+  double S[6] = {};
+  for (int g = 1; g <= 4; ++g) {
+    const std::vector<double> v = numbers(pls[at + 2 + std::size_t(g)]);
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_EQ(v[1], g);
+    EXPECT_LT(v[2], 0.0) << g;
+    add_about_origin(HEAD[g - 1][0], HEAD[g - 1][1], {v[2], v[3], v[4]}, {v[5], v[6], v[7]}, S);
+  }
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(S[i] + CAP_LOADS[i], 0.0, 1e-4 * CAP_LOADS[0]) << i;
+}
+
 class plate_examples : public test::run_dir {
  protected:
   int run(const char* deck) {
@@ -132,20 +151,7 @@ TEST_F(plate_examples, GenerateThenAnalyseTheFourPileCap) {
   EXPECT_EQ(pst.size(), std::size_t(3 + 2 * (1 + npoin) + 1));
   EXPECT_EQ(std::count(pst.begin(), pst.end(), "STEP       2"), 1);
   // The pile-head forces of the last step balance the cap loads.
-  const std::vector<std::string> pls = lines("plate_cap_analyse.pls");
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < pls.size(); ++i)
-    if (pls[i].find("PILE-HEAD FORCES ON THE CAP") != std::string::npos) at = i;
-  ASSERT_GT(at, 0u);
-  double S[6] = {};
-  for (int g = 1; g <= 4; ++g) {
-    const std::vector<double> v = numbers(pls[at + 2 + std::size_t(g)]);
-    ASSERT_EQ(v.size(), 8u);
-    EXPECT_EQ(v[1], g);
-    EXPECT_LT(v[2], 0.0) << g;  // every pile pushes the cap up
-    add_about_origin(HEAD[g - 1][0], HEAD[g - 1][1], {v[2], v[3], v[4]}, {v[5], v[6], v[7]}, S);
-  }
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(S[i] + CAP_LOADS[i], 0.0, 1e-4 * CAP_LOADS[0]) << i;
+  expect_pile_forces_balance(lines("plate_cap_analyse.pls"));
   // The reports get the heading of the plate road once, the plot file the
   // two lines: the case's estimation option and NPILE, 1, the unit system.
   for (const char* rep : {"plate_cap_analyse.res", "plate_cap_analyse.sum"}) {
@@ -159,6 +165,40 @@ TEST_F(plate_examples, GenerateThenAnalyseTheFourPileCap) {
   ASSERT_EQ(plt.size(), gen_plt.size() + 2);
   EXPECT_EQ(numbers(plt[plt.size() - 2]), std::vector<double>{0.0});
   EXPECT_EQ(numbers(plt.back()), (std::vector<double>{4.0, 1.0, 2.0}));
+}
+
+// The same cap made thin (0.4 m and 0.2 m), its piles still inside
+// elements (the heads lie between the nodes of the generated mesh): the
+// analysis reaches the end of its time line in its two steps, with no
+// halving, and the pile-head forces balance the cap loads.
+TEST_F(plate_examples, ThinCapsWithPilesInsideElementsConverge) {
+  ASSERT_EQ(run("plate_cap_generate.inp"), 0) << read_file(dir_ / "runner.out");
+  const std::vector<std::string> pdt = lines("plate_cap_generate.pdt");
+  ASSERT_GE(pdt.size(), 3u);
+  const std::vector<double> ctl = numbers(pdt[1]);
+  ASSERT_EQ(ctl.size(), 16u);
+  const std::size_t material = 3 + std::size_t(ctl[1]) + std::size_t(ctl[0]);  // no restrained nodes
+  ASSERT_EQ(numbers(pdt[material]).size(), 4u);
+  for (const char* t : {"0.4", "0.2"}) {
+    SCOPED_TRACE(t);
+    std::vector<std::string> thin = pdt;
+    const std::vector<double> m = numbers(pdt[material]);
+    std::ostringstream rec;
+    rec.precision(17);
+    rec << m[0] << " " << m[1] << " " << m[2] << " " << t;
+    thin[material] = rec.str();
+    std::string text;
+    for (const std::string& s : thin) text += s + "\n";
+    test::write_file(dir_ / "plate" / "plate_cap_analyse.pdt", text);
+    ASSERT_EQ(run("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
+    EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "    1 ANALYSIS COMPLETED");
+    const std::vector<std::string> prog = lines("plate_cap_analyse.ppg");
+    EXPECT_EQ(std::count_if(prog.begin(), prog.end(), [](const std::string& s) { return s.rfind("STEP ", 0) == 0; }), 2);
+    const std::vector<std::string> pst = lines("plate_cap_analyse.pst");
+    EXPECT_EQ(std::count(pst.begin(), pst.end(), "STEP       2"), 1);
+    EXPECT_EQ(pst.back(), "END_STEP_DATA");
+    expect_pile_forces_balance(lines("plate_cap_analyse.pls"));
+  }
 }
 
 // The analysis deck run without a plate data file: the plate analysis fails
