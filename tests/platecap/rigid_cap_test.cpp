@@ -180,10 +180,11 @@ TEST_F(thick_plate, PileForcesCloseToTheRigidCap) {
 }
 
 // A stop written into the cancel file while the plate analysis of the cap
-// runs (here while its only step forms the pile springs of its second
-// iteration; it needs four) ends the group analysis with the stop, as a stop
-// heard by the rigid cap's iterations does: no status-file line of the plate
-// analysis, no accepted step, the third iteration never made.
+// runs (here while its only step forms the pile springs of its first
+// iteration; the first iteration is never accepted) ends the group analysis
+// with the stop, as a stop heard by the rigid cap's iterations does: no
+// status-file line of the plate analysis, no accepted step, the second
+// iteration never made.
 TEST_F(thick_plate, StopDuringThePlateAnalysisStopsTheGroupAnalysis) {
   const double P[6] = {3000.0, 200.0, 120.0, 90.0, -250.0, 400.0};
   INPUT.CAPTHK = 1.2;
@@ -192,7 +193,7 @@ TEST_F(thick_plate, StopDuringThePlateAnalysisStopsTheGroupAnalysis) {
   struct stopping_piles : spring_piles {
     void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
       spring_piles::forces(g, u, F, st, nc);
-      if (PLATE.ITER == 1 && g == 1) test::write_file(FILES.FNSTOP, "1\n");
+      if (PLATE.ITER == 0 && g == 1) test::write_file(FILES.FNSTOP, "1\n");
     }
   } piles;
   OPT.NPLATE = 1;
@@ -207,7 +208,7 @@ TEST_F(thick_plate, StopDuringThePlateAnalysisStopsTheGroupAnalysis) {
   for (const std::string& l : test::read_lines(dir_ / "cap.pst")) steps += l.rfind("STEP ", 0) == 0;
   for (const std::string& l : test::read_lines(dir_ / "cap.ppg")) iterations += l.rfind("ITER =", 0) == 0;
   EXPECT_EQ(steps, 0);
-  EXPECT_EQ(iterations, 2);
+  EXPECT_EQ(iterations, 1);
 }
 
 }  // namespace
