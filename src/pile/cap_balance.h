@@ -30,7 +30,7 @@ inline constexpr double CAP_BALANCE_NIL = 1.0e-10;
 // the farthest pile head, the cap's size), or a rotation beyond this many
 // radians, has run away: no pile group has a meaning there, and the
 // iteration stops before its numbers overflow.
-inline constexpr double CAP_RUNAWAY_LENGTHS = 1.0e2;
+inline constexpr double CAP_RUNAWAY_LENGTHS = 10.0;
 inline constexpr double CAP_RUNAWAY_ROTATION = 1.0e2;
 
 // The length of the model that relates forces to moments and bounds the
