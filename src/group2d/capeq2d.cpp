@@ -7,6 +7,9 @@
 // whose iteration is abandoned on a pile that did not close, user curves too
 // short or a singular tangent) is made again from the last converged state
 // with half the increment, and the stepping fails for good below DTMINC.
+// A step converges only when the cap has stopped moving and its state
+// balances the load (pile/cap_balance.h); a cap that runs away fails the
+// step at once. A step made again keeps its number.
 // Every iteration posts progress and polls the cancel file; only its first
 // force evaluation buffers pile warnings, which are copied to the reports
 // after the stepping. Caller's thread; the force sums fork their own loops.
@@ -25,6 +28,7 @@
 #include "model/runstate.h"
 #include "model/status.h"
 #include "model/storage.h"
+#include "pile/cap_balance.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
@@ -204,7 +208,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   PYST.IERRG.store(0);
   CAP2D.SMFACT = 1.0;
   double U[3] = {}, Ustart[3] = {}, UD[3] = {}, Pstep[3] = {}, Ftot[3] = {}, R[3] = {};
-  double S[9] = {}, Fpile[3] = {}, Q[3] = {};
+  double S[9] = {}, Fpile[3] = {}, Q[3] = {}, mag[3] = {};
   const double Pv[3] = {P(1), P(2), P(3)}, PDv[3] = {PD(1), PD(2), PD(3)},
                XPv[3] = {XP(1), XP(2), XP(3)}, PLv[3] = {PL(1), PL(2), PL(3)};
   // What the routing reports: the state of the last converged step.
@@ -222,6 +226,20 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   chan_flush(LURUN);
   const double h = OPT.IUNITS == 2 ? STEP_SI : STEP_EN;
   const double step[3] = {h, h, STEP_ROT};
+  // The cap stopped moving at a state that balances its load: the
+  // out-of-balance R of the iteration's force evaluation is small against the
+  // forces that meet at the cap (scale m). With conditions given at a point,
+  // R is taken to the point, and a degree whose displacement is given there
+  // is balanced by the point's reaction.
+  const double lmodel = cap_model_length(at_point ? XPv : nullptr, 2);
+  auto balanced = [&](const double* r, const double* m) {
+    if (!at_point) return cap_balanced(3, r, m, nullptr, lmodel);
+    double y[3];
+    int skip[3];
+    cap_loads_at_point(3, r, XPv, y);
+    for (int i = 0; i < 3; ++i) skip[i] = IDv[i] == 0 ? 1 : 0;
+    return cap_balanced(3, y, m, skip, lmodel);
+  };
 
   if (!(CASEST.DTINI > 1.0)) {
     while (tcur <= 1.0) {
@@ -256,7 +274,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           return;
         }
         PILEST.KWBUF = 1;
-        FVEC2D(Fpile, U, istat);
+        FVEC2D(Fpile, U, istat, mag);
         chan_close(LUMSG);
         PILEST.KWBUF = 0;
         if (istat != 0) return;
@@ -301,6 +319,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             R[i] = Pstep[i] - Ftot[i];
             w_it[i] = Ftot[i];
             Q_it[i] = Q[i];
+            // Scale of the balance: the load, each group's force, the passive force.
+            mag[i] += std::fabs(Pstep[i]) + std::fabs(Q[i]);
           }
           for (int i = 0; i < 9; ++i) S_it[i] = S[i];
           passive_report(Q, Fpas_it, Xpas_it);
@@ -410,12 +430,14 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           if (CASEST.KALTOL == 1)
             lines(LURUN, {fmt_x(19) + "- MaxDsp " + fmt_e(13, 5, maxD) + ", MaxRot " + fmt_e(13, 5, maxR)});
           chan_flush(LURUN);
-          if (k >= 2) {
+          // A cap that has run away fails the step at once.
+          if (cap_runaway(3, U, lmodel)) k = CASEST.MAXCAP + 1;
+          else if (k >= 2) {
             const bool cd = errD <= CASEST.TOLCAP || incD <= CONV_TINY || totD <= CONV_TINY ||
                             (CASEST.KALTOL == 1 && maxD <= CASEST.TOLDSP);
             const bool cr = errR <= CASEST.TOLCAP || incR <= CONV_TINY || totR <= CONV_TINY ||
                             (CASEST.KALTOL == 1 && maxR <= CASEST.TOLROT);
-            converged = cd && cr;
+            converged = cd && cr && balanced(R, mag);
           }
         }
         if (converged || k > CASEST.MAXCAP) break;
@@ -440,7 +462,9 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         stepping_failed();
         break;
       }
+      // The step is made again, under its own number.
       tcur -= dt;
+      --n;
     }
   }
 

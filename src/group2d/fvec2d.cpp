@@ -44,8 +44,11 @@ int SETTHR(int request, int items, bool two_sections, int& peak_case, int& peak_
                            peak_run);
 }
 
-void FVEC2D(double* F, const double* U, int& status) {
+void FVEC2D(double* F, const double* U, int& status) { FVEC2D(F, U, status, nullptr); }
+
+void FVEC2D(double* F, const double* U, int& status, double* mag) {
   F[0] = F[1] = F[2] = 0.0;
+  if (mag) mag[0] = mag[1] = mag[2] = 0.0;
   const int np = OPT.NPILE;
   if (np < 1) return;
   const int nth = SETTHR(CASEST.NTHREQ, np, false, RUN.NTHCAS, RUN.NTHRUN);
@@ -79,7 +82,10 @@ void FVEC2D(double* F, const double* U, int& status) {
   }
 
   for (int g = 1; g <= np; ++g)
-    for (int i = 0; i < 3; ++i) F[i] += rows[3 * std::size_t(g) + i];
+    for (int i = 0; i < 3; ++i) {
+      F[i] += rows[3 * std::size_t(g) + i];
+      if (mag) mag[i] += std::fabs(rows[3 * std::size_t(g) + i]);
+    }
   const int st = worker_merge_status();
   if (st != 0 && status == 0) status = st;
   worker_flush();

@@ -52,6 +52,9 @@ int SETTHR(int request, int items, bool two_sections, int& peak_case, int& peak_
 // Groups are summed in group order whatever the thread count. status: the
 // first failing group's code (a failed group adds nothing).
 void FVEC2D(double* F, const double* U, int& status);
+// The same, and mag (3): per component the sum over the pile groups of the
+// magnitudes of their forces in cap axes (the scale of the cap's balance).
+void FVEC2D(double* F, const double* U, int& status, double* mag);
 
 // Bordered system of displacements given at a point XP (1 vertical, 2
 // horizontal) for the degrees with IDOF(k) = 0.

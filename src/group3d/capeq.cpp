@@ -9,8 +9,10 @@
 // at most MAXCAP + 1. Every iteration writes its progress message, polls the
 // cancel file and logs its convergence measures; the trace file receives the
 // tangent, the count of its head-stiffness columns whose + and - solutions
-// were redone at the larger pass count, and the vectors of every iteration. The closing pass then reports
-// the outcome (closing.cpp).
+// were redone at the larger pass count, and the vectors of every iteration.
+// A step converges when the cap has stopped moving and its state balances the
+// load (pile/cap_balance.h); a cap that runs away fails the step. The
+// closing pass then reports the outcome (closing.cpp).
 //
 // Main thread only; the sums run the worker threads.
 #include <cmath>
@@ -26,6 +28,7 @@
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/status.h"
+#include "pile/cap_balance.h"
 #include "pile/dense.h"
 #include "pile/pile.h"
 #include "platecap/platecap.h"
@@ -139,6 +142,20 @@ void capeq_progress(const capeq_state& s, progress_moment when) {
 
 namespace {
 
+// The cap stopped moving at a state that balances its load: the
+// out-of-balance R of the iteration's force evaluation is small against the
+// forces that meet at the cap (scale kept in mag). With conditions given at
+// a point, R is taken to the point, and a degree whose displacement is given
+// there is balanced by the point's reaction.
+bool balanced(const capeq_state& s, const cap_loads& R, const double* mag) {
+  if (!s.at_point) return cap_balanced(6, R.v, mag, nullptr, s.LMODEL);
+  double y[6];
+  int skip[6];
+  cap_loads_at_point(6, R.v, s.XP.v, y);
+  for (int i = 0; i < 6; ++i) skip[i] = s.IDOF.v[i] == 0 ? 1 : 0;
+  return cap_balanced(6, y, mag, skip, s.LMODEL);
+}
+
 // One Newton iteration of the current step.
 iter_end iterate(capeq_state& s, int& istat) {
   s.ITER += 1;
@@ -168,8 +185,8 @@ iter_end iterate(capeq_state& s, int& istat) {
     return iter_end::abort;
   }
   PILEST.KWBUF = 1;
-  double F[6];
-  FVEC(F, s.U.v, istat);
+  double F[6], mag[6];
+  FVEC(F, s.U.v, istat, mag);
   PILEST.KWBUF = 0;
   chan_close(LUMSG);
   if (istat != 0) return iter_end::abort;
@@ -194,6 +211,8 @@ iter_end iterate(capeq_state& s, int& istat) {
   }
   cap_loads R;
   for (int i = 1; i <= 6; ++i) R(i) = -((*s.P)(i) + F[i - 1]);
+  // Scale of the balance: the load, each group's force, the passive force.
+  for (int i = 0; i < 6; ++i) mag[i] += std::fabs(s.P->v[i]) + std::fabs(s.FPAS[i]);
   PYST.KCAPDIA = 0;
   s.IERRG = evaluation_word();
   if (s.IERRG == IERRG_NO_CLOSURE || s.IERRG == IERRG_SHORT_CURVES) {
@@ -258,10 +277,15 @@ iter_end iterate(capeq_state& s, int& istat) {
            fmt_e(13, 5, totr));
   if (CASEST.KALTOL == 1)
     log_line(pad + "- MaxDsp " + fmt_e(13, 5, maxd) + ", MaxRot " + fmt_e(13, 5, maxr));
+  // A cap that has run away fails the step at once.
+  if (cap_runaway(6, s.U.v, s.LMODEL)) {
+    s.ITER = CASEST.MAXCAP + 1;
+    return iter_end::failed;
+  }
   if (s.ITER == 1) return iter_end::next;
 
   if (capeq_passes(errd, incd, totd, maxd, CASEST.TOLDSP, s.ITER) &&
-      capeq_passes(errr, incr, totr, maxr, CASEST.TOLROT, s.ITER))
+      capeq_passes(errr, incr, totr, maxr, CASEST.TOLROT, s.ITER) && balanced(s, R, mag))
     return iter_end::converged;
   return s.ITER <= CASEST.MAXCAP ? iter_end::next : iter_end::failed;
 }
@@ -304,6 +328,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   s.PD0 = PD;
   s.TCUR = s.DTCUR = CASEST.DTINI;
   point_setup(s, PL, PD, XP, IDOF);
+  s.LMODEL = cap_model_length(s.at_point ? s.XP.v : nullptr, 3);
   s.KSTEP = INPUT.NSMPT >= 1 || s.at_point ? 1 : 0;
   PYST.IERRG = 0;
   PYST.KPYOUT = 0;
@@ -332,11 +357,16 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         for (int i = 1; i <= 6; ++i) s.U0(i) += s.DUS(i);
         s.U = s.U0;
         s.TCONV = s.TCUR;
+        for (int i = 0; i < 6; ++i) s.FPAS0[i] = s.FPAS[i];
+        s.PASPOS0 = s.PASPOS;
         s.TCUR += s.DTCUR;
         if (s.TCUR > 1.0 && s.TCONV < 1.0 - RUN.YMIN) s.TCUR = 1.0;
       } else {
         s.DTCUR *= 0.5;
         s.U = s.U0;
+        // The passive force reported is that of the state kept.
+        for (int i = 0; i < 6; ++i) s.FPAS[i] = s.FPAS0[i];
+        s.PASPOS = s.PASPOS0;
         s.KLAST = -1;
         if (s.DTCUR >= CASEST.DTMINC) {
           s.TCUR -= s.DTCUR;

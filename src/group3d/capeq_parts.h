@@ -35,6 +35,10 @@ struct capeq_state {
 
   double FPAS[6] = {};    // passive force of an embedded cap, last iteration (at the origin)
   double PASPOS = 0.0;    // level X of its resultant (reported)
+  double FPAS0[6] = {};   // the same of the last converged step (0 before any)
+  double PASPOS0 = 0.0;
+
+  double LMODEL = 1.0;    // length of the model for the balance test (pile/cap_balance.h)
 };
 
 enum class progress_moment { iteration, end_of_step, after_loop };

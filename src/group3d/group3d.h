@@ -52,6 +52,9 @@ pile_response library_pile_response();
 // whose solution failed, K adds every group. Times go to TPARA (and TPRNT for
 // a stiffness sum in a result pass). Main thread.
 void FVEC(double* F, const double* U, int& istat);
+// The same, and mag (6): per component the sum over the pile groups of the
+// magnitudes of their forces at the origin (the scale of the cap's balance).
+void FVEC(double* F, const double* U, int& istat, double* mag);
 void STIFF(double* K, const double* U, const double* DU, int ITER, int KSTEP, int& istat);
 
 // ---------------------------------------------------------------------------

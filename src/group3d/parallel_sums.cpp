@@ -9,6 +9,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "group3d/group3d.h"
@@ -100,7 +101,9 @@ void SETTHR3D(const int& nthreq, int& ncas, int& nrun, const int& nitems, const 
   omp_set_num_threads(thread_count_rule(nthreq, omp_get_num_procs(), nitems, capflag, ncas, nrun));
 }
 
-void FVEC(double* F, const double* U, int& istat) {
+void FVEC(double* F, const double* U, int& istat) { FVEC(F, U, istat, nullptr); }
+
+void FVEC(double* F, const double* U, int& istat, double* mag) {
   const pile_response resp = PILE_RESPONSE;
   RUN.TPARA += sum_over_groups(F, 6, U, [&](int g, const double* M1, const double*, const double* uh,
                                             double* Fg, int& st, axial_work& work) {
@@ -112,6 +115,12 @@ void FVEC(double* F, const double* U, int& istat) {
       MATV6(Fg, M1, Fh, 1);
     }
   });
+  if (mag) {
+    const double* slots = SUM_AREA.term.data();
+    for (int i = 0; i < 6; ++i) mag[i] = 0.0;
+    for (int g = 1; g <= OPT.NPILE; ++g)
+      for (int i = 0; i < 6; ++i) mag[i] += std::fabs(slots[std::size_t(g - 1) * 6 + std::size_t(i)]);
+  }
   merge_workers(istat);
 }
 

@@ -389,6 +389,57 @@ TEST_F(capeq_test, HalvingThenPartialLoadWithItsWarningAndStatusLine) {
   EXPECT_EQ(count(res, "                      RESULTS ARE FOR    50.00% OF THE TOTAL LOAD"), 1);
 }
 
+TEST_F(capeq_test, AStateThatStopsMovingButDoesNotBalanceItsLoadIsNoSolution) {
+  // The pile carries at most 60 % of the load, and beyond that its tangent
+  // is 1e9 times too stiff: at the full load the cap stops moving (increment
+  // 4e-10 of the step's movement) while the pile carries 600 of the 1000. That
+  // state is not a solution; the step halves, and the 50 % state, which the
+  // pile carries exactly, is reported.
+  one_pile();
+  const double V = 1000.0;
+  SPR.limit = 0.6 * V / SPR.k[0];
+  SPR.plastic = true;
+  SPR.stiff_factor = 1.0e9;
+  CASEST.MAXCAP = 5;
+  cap_loads P;
+  P(1) = V;
+  int st = 0;
+  const cap_loads R = solve(P, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(file("sta").back(), "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD");
+  EXPECT_EQ(CAPEQ_LAST.TCONV, 0.5);
+  // The reported load balances the pile of the result pass.
+  double F[6];
+  head_force(1, F);
+  EXPECT_NEAR(F[0] + R(1), 0.0, 1e-9 * V);
+  EXPECT_NEAR(CAPEQ_LAST.U(1), 0.5 * V / SPR.k[0], 1e-12);
+}
+
+TEST_F(capeq_test, ACapThatRunsAwayFailsTheStep) {
+  // Beyond 60 % the pile's tangent is 1e-12 of the truth and its force stays
+  // at the limit: the first increment beyond throws the cap 1e11 times its
+  // size. No iteration goes on from there: the step fails at once (one
+  // iteration, not MAXCAP), and the steps that the pile carries are reported.
+  one_pile();
+  const double V = 1000.0;
+  SPR.limit = 0.6 * V / SPR.k[0];
+  SPR.plastic = true;
+  SPR.stiff_factor = 1.0e-12;
+  CASEST.MAXCAP = 30;
+  cap_loads P;
+  P(1) = V;
+  int st = 0;
+  const cap_loads R = solve(P, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(file("sta").back(), "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD");
+  EXPECT_EQ(R(1), 0.5 * V);
+  for (int i = 1; i <= 6; ++i) EXPECT_TRUE(std::isfinite(CAPEQ_LAST.U(i))) << i;
+  // Far fewer iterations than MAXCAP + 1 per failed step.
+  int iterations = 0;
+  for (const auto& l : log()) iterations += l.rfind("     ITERATION ", 0) == 0;
+  EXPECT_LT(iterations, 20);
+}
+
 TEST_F(capeq_test, FinalFailureInTheFirstStepAndNoClosure) {
   one_pile();
   SPR.limit = -1.0;  // every state misbehaves

@@ -1,0 +1,81 @@
+// Balance and run-away tests of a rigid cap (pile/cap_balance.h).
+#include "pile/cap_balance.h"
+
+#include <cmath>
+
+#include "model/input.h"
+#include "model/options.h"
+#include "model/prepared.h"
+#include "model/storage.h"
+
+namespace karvo {
+
+namespace {
+
+// Components of the two kinds: forces first, then the moments.
+int forces_of(int n) { return n == 3 ? 2 : 3; }
+
+}  // namespace
+
+double cap_model_length(const double* xp, int nd) {
+  double L = std::fmax(std::fabs(INPUT.CAPLEN), std::fabs(INPUT.CAPWID));
+  const bool heads = WORK.IPROP.data() && WORK.XCOOR.data() && WORK.XHEAD.data();
+  for (int g = 1; heads && g <= OPT.NPILE; ++g) {
+    const int p = WORK.IPROP(g);
+    if (p >= 1 && p <= PREP.PLEN.upper(0)) L = std::fmax(L, std::fabs(PREP.PLEN(p)));
+    const double x = WORK.XCOOR(g), y = WORK.YCOOR(g), z = WORK.ZCOOR(g);
+    L = std::fmax(L, std::sqrt(x * x + y * y + z * z));
+    L = std::fmax(L, std::hypot(WORK.XHEAD(g), WORK.YHEAD(g)));
+  }
+  if (xp) {
+    double d = 0.0;
+    for (int i = 0; i < nd; ++i) d += xp[i] * xp[i];
+    L = std::fmax(L, std::sqrt(d));
+  }
+  return std::isfinite(L) && L > 1.0 ? L : 1.0;
+}
+
+bool cap_balanced(int n, const double* R, const double* mag, const int* skip, double L) {
+  const int nf = forces_of(n);
+  double sf = 0.0, sm = 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(R[i]) || !std::isfinite(mag[i])) return false;
+    if (i < nf) sf = std::fmax(sf, mag[i]);
+    else sm = std::fmax(sm, mag[i]);
+  }
+  const double fscale = std::fmax(sf, sm / L), mscale = std::fmax(sm, sf * L);
+  for (int i = 0; i < n; ++i) {
+    if (skip && skip[i] != 0) continue;
+    const double r = std::fabs(R[i]);
+    const bool force = i < nf;
+    if (r <= CAP_BALANCE_NIL * (force ? 1.0 : L)) continue;
+    if (r > CAP_BALANCE_TOL * (force ? fscale : mscale)) return false;
+  }
+  return true;
+}
+
+bool cap_runaway(int n, const double* U, double L) {
+  const int nf = forces_of(n);
+  double t = 0.0, r = 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(U[i])) return true;
+    if (i < nf) t += U[i] * U[i];
+    else r += U[i] * U[i];
+  }
+  return std::sqrt(t) > CAP_RUNAWAY_LENGTHS * L || std::sqrt(r) > CAP_RUNAWAY_ROTATION;
+}
+
+void cap_loads_at_point(int n, const double* R, const double* xp, double* y) {
+  for (int i = 0; i < n; ++i) y[i] = R[i];
+  if (n == 3) {
+    y[2] = R[2] - xp[0] * R[1] + xp[1] * R[0];
+    return;
+  }
+  const double x = xp[0], yy = xp[1], z = xp[2];
+  y[3] = R[3] - yy * R[2] + z * R[1];
+  y[4] = R[4] - z * R[0] + x * R[2];
+  y[5] = R[5] - x * R[1] + yy * R[0];
+}
+
+}  // namespace karvo
+

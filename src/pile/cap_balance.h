@@ -1,0 +1,59 @@
+// Balance of a rigid cap at the end of a Newton step, shared by the plane
+// (3 degrees of freedom: X, Y, rotation about Z) and the spatial cap
+// equilibrium (6: forces X, Y, Z, moments X, Y, Z).
+//
+// The displacement measures of the cap iteration (increment over total, tiny
+// increments) say only that the cap has stopped moving; a state that has run
+// away (a jump to 1e8 m, then a step of 87 m) passes them. A converged state
+// is therefore also required to balance its load: the out-of-balance force
+// R (cap load plus the forces on the cap, at the origin) must be small, in
+// every component, against the forces that meet at the cap. Their scale is
+// the sum of the magnitudes of the load and of each pile group's force
+// (mag), so a case without load but with loaded piles (soil movement) still
+// has one; forces and moments share it through a length of the model, so a
+// component that carries nothing is held to the size of the others.
+//
+// Threads: no state; the main thread after the force sums.
+#pragma once
+
+namespace karvo {
+
+// A relative out-of-balance above this fails the balance. The converged
+// states of the examples and tests stay below 2e-6 of the scale (with the
+// cap tolerance 1e-5); a state that cannot carry its load is out by a
+// sizeable part of it.
+inline constexpr double CAP_BALANCE_TOL = 1.0e-2;
+// An out-of-balance at or below this (force, or moment per unit length) is
+// nil whatever the scale: a cap with no load and no pile force.
+inline constexpr double CAP_BALANCE_NIL = 1.0e-10;
+// A cap translation beyond this many lengths of the model (the longest pile,
+// the farthest pile head, the cap's size), or a rotation beyond this many
+// radians, has run away: no pile group has a meaning there, and the
+// iteration stops before its numbers overflow.
+inline constexpr double CAP_RUNAWAY_LENGTHS = 10.0;
+inline constexpr double CAP_RUNAWAY_ROTATION = 1.0e2;
+
+// The length of the model that relates forces to moments and bounds the
+// translations: the largest of the pile lengths, the distances of the pile
+// heads from the origin, the cap's length and width and, when xp is given,
+// the distance of a point of the cap (nd coordinates). Never below 1.
+double cap_model_length(const double* xp, int nd);
+
+// True when every component i of R (n = 3 or 6) is within CAP_BALANCE_TOL of
+// the scale of its kind, or at most CAP_BALANCE_NIL; components with
+// skip[i] != 0 are not tested (a displacement given there, whose reaction
+// closes the balance). mag(i): the sum of the magnitudes of the forces on
+// the cap in component i. L: cap_model_length. False for a value that is not
+// finite.
+bool cap_balanced(int n, const double* R, const double* mag, const int* skip, double L);
+
+// True when a cap displacement U (n = 3 or 6) is not finite or has run away
+// (CAP_RUNAWAY_LENGTHS, CAP_RUNAWAY_ROTATION).
+bool cap_runaway(int n, const double* U, double L);
+
+// The out-of-balance R at the origin as loads at the point xp of the cap
+// (n = 3: vertical, horizontal; n = 6: X, Y, Z): the forces, and the
+// moments about the point. y: out.
+void cap_loads_at_point(int n, const double* R, const double* xp, double* y);
+
+}  // namespace karvo

@@ -1,0 +1,294 @@
+// Whole runs whose loads the pile groups cannot carry, or carry only in part,
+// checked by hand against the equilibrium of the cap.
+//
+// The plane example (two groups of four piles at Y = -1.25 and +1.25 m,
+// heads at X = 0) and the embedded three-dimensional example (four single
+// piles at Y, Z = +-3 ft, the cap face resisting in Y) are run with loads
+// changed. A reported state must balance its load: the pile-top reactions of
+// Table M (global axes, per pile) times the piles per group, plus the passive
+// force of an embedded cap, add up to the load of Table L. A case in which no
+// load step converged reports no tables and stays out of the envelopes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runctl/rundir.h"
+#include "runner_env.h"
+
+namespace karvo {
+namespace {
+
+using test::read_file;
+using test::read_lines;
+using lines_t = std::vector<std::string>;
+
+class cap_balance_run : public test::run_dir {
+ protected:
+  // Runs the deck text as ex.inp (whatever the runner's exit code: a run
+  // with unsolved cases may say so there) and returns the lines of file ext.
+  void run(const std::string& deck) {
+    test::write_file(dir_ / "ex.inp", deck);
+    (void)std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "ex.sta")) << read_file(dir_ / "runner.out");
+  }
+  lines_t out(const char* ext) { return read_lines(dir_ / (std::string("ex") + ext)); }
+};
+
+std::string example(const char* name) {
+  return read_file(std::string(KARVO_SOURCE_DIR) + "/examples/" + name);
+}
+
+// The text with its one occurrence of from replaced by to.
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+  const std::size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+int find(const lines_t& v, const std::string& s, int from = 0) {
+  for (std::size_t i = std::size_t(std::max(from, 0)); i < v.size(); ++i)
+    if (v[i].rfind(s, 0) == 0) return int(i);
+  return -1;
+}
+
+// The numbers of a line, or none when any word is not a number.
+std::vector<double> numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<double> v;
+  for (std::string w; in >> w;) {
+    char* end = nullptr;
+    const double x = std::strtod(w.c_str(), &end);
+    if (end == w.c_str() || *end != '\0') return {};
+    v.push_back(x);
+  }
+  return v;
+}
+
+// The first line after line i made only of n numbers.
+std::vector<double> row_after(const lines_t& v, int i, std::size_t n) {
+  for (std::size_t k = std::size_t(i) + 1; i >= 0 && k < v.size(); ++k) {
+    const auto x = numbers(v[k]);
+    if (x.size() == n) return x;
+  }
+  return {};
+}
+
+// The rows of the groups 1..ng (group number first) after line i.
+std::vector<std::vector<double>> group_rows(const lines_t& v, int i, int ng, std::size_t nval) {
+  std::vector<std::vector<double>> rows;
+  for (std::size_t k = std::size_t(i) + 1; i >= 0 && k < v.size() && int(rows.size()) < ng; ++k) {
+    const auto x = numbers(v[k]);
+    if (x.size() == nval + 1 && x[0] == double(rows.size() + 1)) rows.push_back(x);
+  }
+  return rows;
+}
+
+// Table L and the global pile-top reactions of Table M of the case at line c
+// of the summary file, checked for balance by hand: the plane example, four
+// piles per group at Y = -1.25 and +1.25 m, heads at X = 0 (moment about Z at
+// the origin: sum of n (x FY - y FX + MZ)). Five printed digits.
+void expect_plane_balance(const lines_t& sum, int c) {
+  const auto load = row_after(sum, find(sum, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", c), 3);
+  ASSERT_EQ(load.size(), 3u);
+  const int m = find(sum, "       * PILE TOP REACTIONS *", c);
+  const auto g = group_rows(sum, m, 2, 4);
+  ASSERT_EQ(g.size(), 2u);
+  const double y[2] = {-1.25, 1.25}, n = 4.0;
+  double s[3] = {};
+  for (int k = 0; k < 2; ++k) {
+    s[0] += n * g[std::size_t(k)][1];
+    s[1] += n * g[std::size_t(k)][2];
+    s[2] += n * (-y[k] * g[std::size_t(k)][1] + g[std::size_t(k)][3]);
+  }
+  const double scale = std::fabs(load[0]) + std::fabs(load[1]) + std::fabs(load[2]);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(s[i], load[std::size_t(i)], 2e-4 * scale) << i;
+  // No run-away cap: its displacements stay within the size of the model.
+  const auto u = row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *", c), 3);
+  ASSERT_EQ(u.size(), 3u);
+  for (double x : u) EXPECT_LT(std::fabs(x), 200.0);
+}
+
+// The block of Table M of the summary file from line a (a heading) to line b,
+// its blank lines and trailing blanks dropped.
+lines_t block(const lines_t& v, int a, int b) {
+  lines_t r;
+  for (int i = a; i >= 0 && i < b && i < int(v.size()); ++i) {
+    std::string s = v[std::size_t(i)];
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    if (!s.empty()) r.push_back(s);
+  }
+  return r;
+}
+
+// A plane case whose first load step never converges (a vertical load far
+// beyond the axial capacity) after the example's case: no converged step,
+// so status 3, no tables of its own, and the envelopes are the example
+// case's own tables (the minimum axial force stays 337.20 kN, not 0).
+TEST_F(cap_balance_run, PlaneCaseWithoutAConvergedStepHasNoTablesAndNoEnvelopeEntry) {
+  const std::string ex = example("group2d_si.inp");
+  const std::string head = "LOAD CASES\n1 0 0 0 0\n";
+  const std::size_t a = ex.find(head) + head.size(), b = ex.find("LOAD COMBINATIONS");
+  ASSERT_LT(a, b);
+  const std::string one = ex.substr(a, b - a);
+  const std::string two =
+      replaced(replaced(one, "Abutment service load: 3000 kN vertical, 450 kN horizontal, -300 kN-m moment",
+                        "Far beyond the axial capacity: 1.0E7 kN vertical"),
+               "3000.0 450.0 -300.0", "1.0E7 0.0 0.0");
+  run(ex.substr(0, ex.find(head)) + "LOAD CASES\n2 1 0 0 0\n25*1\n" + one + two + ex.substr(b));
+
+  const lines_t sta = out(".sta");
+  const int c2 = find(sta, "LOAD CASE :     2");
+  ASSERT_GE(c2, 0);
+  EXPECT_EQ(sta[std::size_t(c2) + 2], "    3 NO CONVERGENCE ON PILE CAP");
+  EXPECT_EQ(sta[std::size_t(find(sta, "LOAD CASE :     1")) + 2], "    1 ANALYSIS COMPLETED");
+  // Every halving made the first step again under its own number.
+  const lines_t run_log = out(".run");
+  int steps = 0;
+  for (const std::string& s : run_log) steps += s.rfind("     STEP     2,", 0) == 0;
+  EXPECT_EQ(steps, 0);
+
+  for (const char* ext : {".res", ".sum"}) {
+    SCOPED_TRACE(ext);
+    const lines_t v = out(ext);
+    const int k2 = find(v, "     LOAD CASE :     2"), env = find(v, "     LOAD CASE ENV : 1");
+    ASSERT_GE(k2, 0);
+    ASSERT_GT(env, k2);
+    for (int i = k2; i < env; ++i) {
+      EXPECT_EQ(v[std::size_t(i)].find("* TABLE L *"), std::string::npos) << i;
+      EXPECT_EQ(v[std::size_t(i)].find("* TABLE M *"), std::string::npos) << i;
+    }
+  }
+
+  // The envelopes of the summary file: each equals the solved case's Table
+  // M, and their Table L its load and displacement.
+  const lines_t sum = out(".sum");
+  const int c1 = find(sum, "     LOAD CASE :     1"), k2 = find(sum, "     LOAD CASE :     2");
+  const int e1 = find(sum, "     LOAD CASE ENV : 1"), e2 = find(sum, "     LOAD CASE ENV : 2");
+  const int end = find(sum, "                 *****     SUMMARY FOR LOAD CASES", e2);
+  ASSERT_TRUE(c1 >= 0 && k2 > c1 && e1 > k2 && e2 > e1 && end > e2);
+  expect_plane_balance(sum, c1);
+  const lines_t own = block(sum, find(sum, "     * TABLE M *", c1), k2);
+  ASSERT_GT(own.size(), 20u);
+  EXPECT_EQ(block(sum, find(sum, "     * TABLE M *", e1), e2), own);
+  EXPECT_EQ(block(sum, find(sum, "     * TABLE M *", e2), end), own);
+  const int l1 = find(sum, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", c1);
+  const int d1 = find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *", c1);
+  for (int e : {e1, e2}) {
+    EXPECT_EQ(row_after(sum, find(sum, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", e), 3),
+              row_after(sum, l1, 3));
+    EXPECT_EQ(row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *", e), 3),
+              row_after(sum, d1, 3));
+  }
+  // The smallest axial force of the minimum envelope is group 1's 337.20 kN.
+  const auto g = group_rows(sum, find(sum, "       * PILE TOP REACTIONS *", e1), 2, 4);
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_DOUBLE_EQ(g[0][1], 337.20);
+}
+
+// A collapse load on the plane example: the lateral load far beyond what the
+// piles can carry. Whatever fraction is reported balances its load by hand,
+// at a cap displacement within the size of the model.
+TEST_F(cap_balance_run, PlaneCollapseLoadReportsOnlyABalancedState) {
+  run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", "3000.0 60000.0 -300.0"));
+  const lines_t sta = out(".sta"), sum = out(".sum");
+  const int c = find(sta, "LOAD CASE :     1");
+  ASSERT_GE(c, 0);
+  const std::string st = sta[std::size_t(c) + 2];
+  if (st.rfind("    1 ", 0) == 0 || st.rfind("    2 ", 0) == 0)
+    expect_plane_balance(sum, find(sum, "     LOAD CASE :     1"));
+  else
+    EXPECT_EQ(find(sum, "     * TABLE L *"), -1) << st;
+}
+
+// A legal plane pushover deck whose piles have one increment each: the cap
+// ran away to 3.7e8 m at a pushover point and was reported as converged.
+// Now no point reports a cap beyond the size of the model, and the analysis
+// of the total load balances by hand.
+TEST_F(cap_balance_run, PlanePushoverWithOneIncrementPerPileReportsNoRunAwayState) {
+  run(replaced(example("group2d_pushover.inp"), "\n80 20.0 1\n", "\n1 20.0 1\n"));
+  const lines_t sum = out(".sum");
+  int points = 0;
+  for (int i = find(sum, "       N:"); i >= 0; i = find(sum, "       N:", i + 1)) {
+    ++points;
+    const auto u = row_after(sum, find(sum, "      * DISPLACEMENT OF PILE CAP AT ORIGIN *", i), 3);
+    ASSERT_EQ(u.size(), 3u);
+    for (double x : u) EXPECT_LT(std::fabs(x), 200.0) << sum[std::size_t(i)];
+  }
+  EXPECT_GE(points, 2);
+  const lines_t sta = out(".sta");
+  const int t = find(sta, "      ANALYSIS DUE TO TOTAL LOAD");
+  ASSERT_GE(t, 0);
+  if (sta[std::size_t(t) + 1].rfind("    1 ", 0) == 0 || sta[std::size_t(t) + 1].rfind("    2 ", 0) == 0)
+    expect_plane_balance(sum, find(sum, "     * TABLE L *"));
+}
+
+// The embedded three-dimensional example with a cohesion of 1e30 in the
+// clay: the piles reported 1e26 lb under a 400-kip load. No state that does
+// not balance its load is reported.
+TEST_F(cap_balance_run, HugeCohesionReportsNoUnbalancedState) {
+  std::string deck = example("group3d_embedded_cap.inp");
+  deck = replaced(deck, "\n47.6 400.0 ", "\n47.6 1.0E30 ");
+  deck = replaced(deck, "\n47.6 600.0 ", "\n47.6 1.0E30 ");
+  run(deck);
+  const lines_t sta = out(".sta"), sum = out(".sum");
+  const int c = find(sta, "LOAD CASE :     1");
+  ASSERT_GE(c, 0);
+  const std::string st = sta[std::size_t(c) + 2];
+  if (st.rfind("    1 ", 0) != 0 && st.rfind("    2 ", 0) != 0) {
+    EXPECT_EQ(find(sum, "     * TABLE L *"), -1) << st;
+    return;
+  }
+  // Reported: the piles and the cap face carry the load.
+  const auto load = row_after(sum, find(sum, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"), 3);
+  const auto pas = row_after(sum, find(sum, "     * PASSIVE RESISTANCE IN PILE CAP *"), 4);
+  const auto g = group_rows(sum, find(sum, "       * PILE TOP REACTIONS *"), 4, 6);
+  ASSERT_EQ(load.size(), 3u);
+  ASSERT_EQ(pas.size(), 4u);
+  ASSERT_EQ(g.size(), 4u);
+  double fx = 0.0, fy = pas[0];
+  for (const auto& r : g) {
+    fx += r[1];
+    fy += r[2];
+  }
+  EXPECT_NEAR(fx, load[0], 2e-4 * std::fabs(load[0]));
+  EXPECT_NEAR(fy, load[1], 2e-4 * std::fabs(load[0]));
+}
+
+// The embedded example under a lateral load the piles and the cap face carry
+// only in part: the partial solution's pile forces plus its passive force
+// equal the reported fraction of the load (the passive force was that of the
+// failed attempt beyond, the sum 120 % of the load).
+TEST_F(cap_balance_run, EmbeddedCapPartialSolutionBalancesWithItsOwnPassiveForce) {
+  run(replaced(example("group3d_embedded_cap.inp"), "\n400000.0 80000.0 ", "\n400000.0 1600000.0 "));
+  const lines_t sta = out(".sta"), sum = out(".sum");
+  const int c = find(sta, "LOAD CASE :     1");
+  ASSERT_GE(c, 0);
+  const std::string st = sta[std::size_t(c) + 2];
+  ASSERT_EQ(st.rfind("    2 SOLUTION AT ", 0), 0u) << st;
+  const double pct = std::stod(st.substr(18, 8));
+  const auto load = row_after(sum, find(sum, "     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"), 3);
+  const auto pas = row_after(sum, find(sum, "     * PASSIVE RESISTANCE IN PILE CAP *"), 4);
+  const auto g = group_rows(sum, find(sum, "       * PILE TOP REACTIONS *"), 4, 6);
+  ASSERT_EQ(load.size(), 3u);
+  ASSERT_EQ(pas.size(), 4u);
+  ASSERT_EQ(g.size(), 4u);
+  // The reported load is the fraction of the case's load.
+  EXPECT_NEAR(load[0], pct / 100.0 * 400000.0, 1.0);
+  EXPECT_NEAR(load[1], pct / 100.0 * 1600000.0, 1.0);
+  EXPECT_GT(pas[0], 0.0);
+  double fx = 0.0, fy = pas[0];
+  for (const auto& r : g) {
+    fx += r[1];
+    fy += r[2];
+  }
+  EXPECT_NEAR(fx, load[0], 2e-4 * load[1]);
+  EXPECT_NEAR(fy, load[1], 2e-4 * load[1]);
+}
+
+}  // namespace
+}  // namespace karvo

@@ -1,0 +1,99 @@
+// Balance and run-away tests of a rigid cap: the scale of each kind of
+// component, a component that carries nothing, the degrees given at a
+// point, and the loads at a point against the rigid transfer.
+#include "pile/cap_balance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace karvo {
+namespace {
+
+TEST(cap_balance, OutOfBalanceAgainstTheScaleOfItsKind) {
+  // Spatial cap, model length 100: a force scale of 1000 (so 1e5 for the
+  // moments, by the length), the moments' own magnitudes 50.
+  const double L = 100.0;
+  const double mag[6] = {1000.0, 10.0, 0.0, 50.0, 0.0, 0.0};
+  struct c {
+    double R[6];
+    const int* skip;
+    bool ok;
+  };
+  static const int skip_x[6] = {1, 0, 0, 0, 0, 0};
+  const c cases[] = {
+      {{0, 0, 0, 0, 0, 0}, nullptr, true},
+      {{9.9, 0, 0, 0, 0, 0}, nullptr, true},       // 0.99 % of the force scale
+      {{10.1, 0, 0, 0, 0, 0}, nullptr, false},     // 1.01 %
+      {{0, 0, 10.1, 0, 0, 0}, nullptr, false},     // a force that carries nothing: same scale
+      {{0, 0, 0, 0, 0, 990.0}, nullptr, true},     // moments: 1 % of 1000 x 100
+      {{0, 0, 0, 0, 0, 1010.0}, nullptr, false},
+      {{500.0, 0, 0, 0, 0, 0}, skip_x, true},      // a displacement given there: its reaction
+      {{0, 0, 0, std::numeric_limits<double>::quiet_NaN(), 0, 0}, nullptr, false},
+  };
+  for (const c& k : cases) EXPECT_EQ(cap_balanced(6, k.R, mag, k.skip, L), k.ok) << k.R[0] << " " << k.R[2] << " " << k.R[5];
+
+  // No load and no pile force: a nil out-of-balance is balanced.
+  const double none[6] = {};
+  const double tiny[6] = {1e-12, 0, 0, 0, 0, 1e-11};
+  EXPECT_TRUE(cap_balanced(6, tiny, none, nullptr, L));
+  const double some[6] = {1e-6, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(cap_balanced(6, some, none, nullptr, L));
+
+  // Plane cap: two forces, one moment; the moment scale from the forces.
+  const double m3[3] = {200.0, 0.0, 0.0};
+  const double r_ok[3] = {0.0, 1.9, 1.9 * L};
+  const double r_bad[3] = {0.0, 0.0, 2.1 * L};
+  EXPECT_TRUE(cap_balanced(3, r_ok, m3, nullptr, L));
+  EXPECT_FALSE(cap_balanced(3, r_bad, m3, nullptr, L));
+}
+
+TEST(cap_balance, RunAwayBeyondTheSizeOfTheModel) {
+  const double L = 20.0;
+  const double inside[6] = {0.5 * CAP_RUNAWAY_LENGTHS * L, 0, 0, 0, 0, 0.5 * CAP_RUNAWAY_ROTATION};
+  const double far[6] = {0, 1.01 * CAP_RUNAWAY_LENGTHS * L, 0, 0, 0, 0};
+  const double spun[6] = {0, 0, 0, 1.01 * CAP_RUNAWAY_ROTATION, 0, 0};
+  const double inf[6] = {0, 0, std::numeric_limits<double>::infinity(), 0, 0, 0};
+  EXPECT_FALSE(cap_runaway(6, inside, L));
+  EXPECT_TRUE(cap_runaway(6, far, L));
+  EXPECT_TRUE(cap_runaway(6, spun, L));
+  EXPECT_TRUE(cap_runaway(6, inf, L));
+  const double plane[3] = {3.7e8, 0.0, 0.0};
+  EXPECT_TRUE(cap_runaway(3, plane, L));
+}
+
+TEST(cap_balance, LoadsAtAPointCarryTheSameWorkAsAtTheOrigin) {
+  // The loads y at the point and R at the origin do the same work on any
+  // rigid movement: R . U = y . (T U), T the rigid transfer to the point.
+  const double R[6] = {3.0, -2.0, 5.0, 7.0, -1.0, 4.0}, xp[3] = {1.5, -0.5, 2.0};
+  double y[6];
+  cap_loads_at_point(6, R, xp, y);
+  const double x = xp[0], yy = xp[1], z = xp[2];
+  for (int k = 0; k < 6; ++k) {
+    double U[6] = {};
+    U[k] = 1.0;
+    const double up[6] = {U[0] + z * U[4] - yy * U[5], U[1] - z * U[3] + x * U[5], U[2] + yy * U[3] - x * U[4],
+                          U[3], U[4], U[5]};
+    double w0 = 0.0, w1 = 0.0;
+    for (int i = 0; i < 6; ++i) {
+      w0 += R[i] * U[i];
+      w1 += y[i] * up[i];
+    }
+    EXPECT_NEAR(w1, w0, 1e-12) << k;
+  }
+  // The plane cap: the point moves by u - y theta, v + x theta.
+  const double R3[3] = {2.0, -3.0, 6.0}, xp2[2] = {0.7, -1.2};
+  double y3[3];
+  cap_loads_at_point(3, R3, xp2, y3);
+  for (int k = 0; k < 3; ++k) {
+    double U[3] = {};
+    U[k] = 1.0;
+    const double up[3] = {U[0] - xp2[1] * U[2], U[1] + xp2[0] * U[2], U[2]};
+    EXPECT_NEAR(y3[0] * up[0] + y3[1] * up[1] + y3[2] * up[2], R3[0] * U[0] + R3[1] * U[1] + R3[2] * U[2], 1e-12)
+        << k;
+  }
+}
+
+}  // namespace
+}  // namespace karvo
