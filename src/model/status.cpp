@@ -51,7 +51,7 @@ const status_row rows[] = {
     {923, {"    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES", nullptr, nullptr}},
     {924, {"    INPUT DATA FILE: REFERENCE TO A MISSING ITEM", nullptr, nullptr}},
     {925, {"    INPUT DATA FILE: USER CURVE ABSCISSAE NOT INCREASING", nullptr, nullptr}},
-    {926, {"    INPUT DATA FILE: A RELATIVE TOLERANCE OF 1 (100 %) OR MORE", nullptr, nullptr}},
+    {926, {"    INPUT DATA FILE: A TOLERANCE OUTSIDE ITS RANGE", nullptr, nullptr}},
     {927, {"    INPUT DATA FILE: A VALUE WITH NO PHYSICAL MEANING", nullptr, nullptr}},
     {928, {"    INPUT DATA FILE: LOADS TOO LARGE FOR THE ANALYSIS AND ITS REPORTS", nullptr, nullptr}},
     {930, {"    INPUT DATA FILE: ESTIMATION AND PUSHOVER IN ONE LOAD CASE", nullptr, nullptr}},

@@ -169,6 +169,9 @@ void read_materials(free_reader& in, plate_data& p) {
     // gives no plate.
     if (!(v[0] > 0.0)) in.fail(ST_PLATE_DATA, "THE YOUNG'S MODULUS MUST BE POSITIVE", value_text(v[0]));
     if (!(v[2] > 0.0)) in.fail(ST_PLATE_DATA, "THE THICKNESS MUST BE POSITIVE", value_text(v[2]));
+    // The rigidities divide by 1 - nu^2 and 1 + nu.
+    if (!(v[1] > -1.0 && v[1] < 1.0))
+      in.fail(ST_PLATE_DATA, "THE POISSON'S RATIO MUST LIE ABOVE -1 AND BELOW 1", value_text(v[1]));
     for (int j = 1; j <= p.NPROP; ++j) p.VMATS(p.NPROP * (m - 1) + j) = j <= 3 ? v[j - 1] : 0.0;
     line(" " + fmt_i(5, m) + fmt_x(7) + reals(p.VMATS, p.NPROP * (m - 1) + 1, p.NPROP, 14, 6));
   }

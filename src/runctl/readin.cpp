@@ -106,6 +106,12 @@ void read_cap(readin_state& st) {
     in.fail(ST_INPUT_PASSIVE_INCREMENTS, "THE CAP MEMBER NEEDS 1 TO 200 INCREMENTS", int_text(t.NPASIN));
   if (OPT.NPLATE > 0) {
     in.record("PLATE RECORD", t.PLX0, t.PLY0, t.PLNX, t.PLNY, t.PLE, t.PLNU);
+    // The mesh has 1 to MAX_PLATE_DIVISIONS elements along each side.
+    for (const int n : {t.PLNX, t.PLNY})
+      if (n < 1 || n > MAX_PLATE_DIVISIONS)
+        in.fail(ST_INPUT_COUNT,
+                "THE PLATE ELEMENTS ALONG THE CAP LENGTH AND WIDTH MUST BE 1 TO " + int_text(MAX_PLATE_DIVISIONS),
+                int_text(n));
     // The plate bends with its modulus and the cap thickness: neither can be
     // zero or negative.
     if (!(t.PLE > 0.0))
@@ -113,6 +119,11 @@ void read_cap(readin_state& st) {
     if (!(t.CAPTHK > 0.0))
       in.fail(ST_INPUT_MEANINGLESS, "THE CAP THICKNESS (THE PLATE THICKNESS) MUST BE POSITIVE",
               real_text(t.CAPTHK));
+    // Its rigidities divide by 1 - nu^2 and 1 + nu: a Poisson's ratio of -1
+    // or below, or of 1 or above, leaves no plate.
+    if (!(t.PLNU > -1.0 && t.PLNU < 1.0))
+      in.fail(ST_INPUT_MEANINGLESS, "THE POISSON'S RATIO OF THE CAP PLATE MUST LIE ABOVE -1 AND BELOW 1",
+              real_text(t.PLNU));
   }
 }
 

@@ -39,14 +39,33 @@ void check_iteration_limits(free_reader& in, int maxcap, int maxllp) {
 
 // Load stepping of a case or combination that can end: finite increments
 // with 0 < smallest <= first. The cap tolerance is relative (increment over
-// total displacement): at 1 or more any second iteration passes.
-void check_stepping(free_reader& in, double tolcap, double first, double smallest) {
+// total displacement): at 1 or more any second iteration passes. No change
+// of a displacement is below zero, so a negative tolerance, of the cap or of
+// the pile deflections, can never be met; zero is a tolerance of its own.
+void check_stepping(free_reader& in, double tolcap, double tolllp, double first, double smallest) {
   // (The reader takes no value that is not finite; the test keeps it so.)
   if (!std::isfinite(first) || !std::isfinite(smallest) || !(smallest > 0.0 && smallest <= first))
     in.fail(ST_INPUT_STEP_ORDER, "LOAD INCREMENTS MUST SATISFY 0 < MINIMUM <= FIRST",
             real_text(first) + " " + real_text(smallest));
   if (!(tolcap < 1.0))
     in.fail(ST_INPUT_TOLERANCE, "THE RELATIVE TOLERANCE OF THE CAP MOVEMENT MUST BE BELOW 1", real_text(tolcap));
+  if (tolcap < 0.0)
+    in.fail(ST_INPUT_TOLERANCE, "THE TOLERANCE OF THE CAP MOVEMENT CANNOT BE NEGATIVE", real_text(tolcap));
+  if (tolllp < 0.0)
+    in.fail(ST_INPUT_TOLERANCE, "THE TOLERANCE OF THE PILE DEFLECTIONS CANNOT BE NEGATIVE", real_text(tolllp));
+}
+
+// The absolute tolerances of the cap deflection and rotation, read always
+// and used when the alternative-tolerance switch is 1: then a negative one
+// can never be met.
+void check_alternative_tolerances(free_reader& in, int kaltol, double toldsp, double tolrot) {
+  if (kaltol != 1) return;
+  if (toldsp < 0.0)
+    in.fail(ST_INPUT_TOLERANCE, "THE ALTERNATIVE TOLERANCE OF THE CAP DEFLECTION CANNOT BE NEGATIVE",
+            real_text(toldsp));
+  if (tolrot < 0.0)
+    in.fail(ST_INPUT_TOLERANCE, "THE ALTERNATIVE TOLERANCE OF THE CAP ROTATION CANNOT BE NEGATIVE",
+            real_text(tolrot));
 }
 
 // Largest component magnitude of the load resultant of case i at the cap
@@ -161,13 +180,14 @@ void read_one_case(readin_state& st, int i) {
   check_iteration_limits(in, t.LCICTL(i, 6), t.LCICTL(i, 7));
   in.begin("REAL CONTROLS");
   for (int c = 1; c <= 4; ++c) in.get(t.LCRCTL(i, c));
-  check_stepping(in, t.LCRCTL(i, 1), t.LCRCTL(i, 3), t.LCRCTL(i, 4));
+  check_stepping(in, t.LCRCTL(i, 1), t.LCRCTL(i, 2), t.LCRCTL(i, 3), t.LCRCTL(i, 4));
   in.line80(t.LCNAME(i), "CASE NAME");
   in.begin("LOAD TYPE");
   for (int c = 1; c <= 7; ++c) in.get(t.LCTYPE(i, c));
   in.get(t.LCSPEC(i));
   in.record("CASE OPTIONS", t.LCPRTO(i), t.LCPRTN(i), t.LCSCALE(i), t.LCALTT(i), t.LCATOD(i),
             t.LCATOR(i), t.LCAXVR(i), t.LCSKIP(i), t.LCEIPR(i), t.LCPUSH(i), t.LCNPP(i));
+  check_alternative_tolerances(in, t.LCALTT(i), t.LCATOD(i), t.LCATOR(i));
   in.record("SPARE", skip_int);
   in.begin("PRINT SWITCHES");
   for (int c = 1; c <= NPRSW; ++c) in.get(t.LCPRSW(i, c));
@@ -234,12 +254,13 @@ void read_one_combination(readin_state& st, int b) {
   check_iteration_limits(in, t.CBICTL(b, 6), t.CBICTL(b, 7));
   in.begin("REAL CONTROLS");
   for (int c = 1; c <= 4; ++c) in.get(t.CBRCTL(b, c));
-  check_stepping(in, t.CBRCTL(b, 1), t.CBRCTL(b, 3), t.CBRCTL(b, 4));
+  check_stepping(in, t.CBRCTL(b, 1), t.CBRCTL(b, 2), t.CBRCTL(b, 3), t.CBRCTL(b, 4));
   in.line80(t.CBNAME(b), "COMBINATION NAME");
   in.record("FACTORS", t.CBRF(b, 1), t.CBRF(b, 2), t.NCBMEM(b));
   // The options record: the eight fields listed.
   in.record("COMBINATION OPTIONS", t.CBIPRT(b, 1), t.CBIPRT(b, 2), t.CBIPRT(b, 3), t.CBATOD(b),
             t.CBATOR(b), t.CBAXVR(b), t.CBSKIP(b), t.CBEIPR(b));
+  check_alternative_tolerances(in, t.CBIPRT(b, 3), t.CBATOD(b), t.CBATOR(b));
   in.record("SPARE", skip_int);
   in.begin("PRINT SWITCHES");
   for (int c = 1; c <= NPRSW; ++c) in.get(t.CBPRSW(b, c));

@@ -17,8 +17,10 @@ namespace karvo {
 namespace {
 
 // Columns of a layer's property record.
-constexpr int COL_GAMMA = 1, COL_COHESION = 2, COL_PHI = 3, COL_E50 = 6;
-constexpr double PHI_LIMIT = 90.0;  // degrees: at 90 no wedge of soil can slide
+constexpr int COL_GAMMA = 1, COL_COHESION = 2, COL_PHI = 3, COL_K = 4, COL_ER = 5, COL_E50 = 6, COL_RQD = 7;
+constexpr double PHI_LIMIT = 90.0;   // degrees: at 90 no wedge of soil can slide
+constexpr double RQD_LIMIT = 100.0;  // percent: the rock quality designation is a share of the core
+constexpr int ELASTIC_SUBGRADE = 12, WEAK_ROCK = 9;
 
 // A warning of the reader: after an empty line, 5 blanks, "** WARNING **  "
 // and the text, in the runtime file and the output results file.
@@ -46,17 +48,50 @@ e50_use e50_rule(int code) {
   }
 }
 
+// Whether a subgrade modulus k of zero or below is replaced by a default in
+// a layer of soil model code: the stiff clays with free water or with k (2,
+// 10), the modified soft clay with k (14), sand and API sand (4, 8) and silt
+// (7) take one in English and SI units only; the elastic subgrade (12) uses
+// k as given. Other codes read no k.
+enum class k_use { replaced, used_as_is, not_k };
+k_use k_rule(int code) {
+  switch (code) {
+    case 2: case 4: case 7: case 8: case 10: case 14:
+      return OPT.IUNITS == 1 || OPT.IUNITS == 2 ? k_use::replaced : k_use::used_as_is;
+    case ELASTIC_SUBGRADE: return k_use::used_as_is;
+    default: return k_use::not_k;
+  }
+}
+
+std::string record_name(int i, int k) { return "LAYER " + int_text(i) + (k == 1 ? ", TOP" : ", BOTTOM"); }
+
+// The rock values of a weak-rock layer: the modulus of the rock mass Er and
+// the strain factor krm scale the initial line and the curve (zero is the
+// model's own limit, a negative value turns the resistance round), and the
+// rock quality designation is a percentage of the core.
+void check_weak_rock(free_reader& in, int nval, double er, double krm, double rqd) {
+  if (nval >= COL_ER && er < 0.0)
+    in.fail(ST_INPUT_MEANINGLESS, "THE MODULUS OF THE ROCK MASS ER CANNOT BE NEGATIVE", real_text(er));
+  if (nval >= COL_E50 && krm < 0.0)
+    in.fail(ST_INPUT_MEANINGLESS, "THE STRAIN FACTOR KRM OF A WEAK ROCK CANNOT BE NEGATIVE", real_text(krm));
+  if (nval >= COL_RQD && !(rqd >= 0.0 && rqd <= RQD_LIMIT))
+    in.fail(ST_INPUT_MEANINGLESS, "THE ROCK QUALITY DESIGNATION MUST LIE IN 0 TO 100 %", real_text(rqd));
+}
+
 // The values of one property record of layer i that have no physical
-// meaning: a negative unit weight, a negative cohesion (or rock strength), a
-// friction angle outside 0 to below 90 degrees (no soil model gives a
-// negative angle a meaning), and a negative e50 that no default replaces. A
-// negative e50 that a default replaces is kept with a warning.
+// meaning: a negative unit weight, a negative cohesion (or rock strength;
+// in an elastic subgrade the column holds the limiting pressure, where zero
+// or below means no limit), a friction angle outside 0 to below 90 degrees
+// (no soil model gives a negative angle a meaning), a negative e50 or
+// subgrade modulus k that no default replaces, and the rock values of a weak
+// rock. A negative e50 or k that a default replaces is kept with a warning.
 void check_layer_record(free_reader& in, int i, int k, int nval) {
   const input_tables& t = INPUT;
   const auto v = [&](int c) { return t.LYPROP(i, k, c); };
+  const int code = t.LYSOIL(i);
   if (nval >= COL_GAMMA && v(COL_GAMMA) < 0.0)
     in.fail(ST_INPUT_MEANINGLESS, "A UNIT WEIGHT CANNOT BE NEGATIVE", real_text(v(COL_GAMMA)));
-  if (nval >= COL_COHESION && v(COL_COHESION) < 0.0)
+  if (nval >= COL_COHESION && v(COL_COHESION) < 0.0 && code != ELASTIC_SUBGRADE)
     in.fail(ST_INPUT_MEANINGLESS, "A COHESION (ROCK STRENGTH) CANNOT BE NEGATIVE", real_text(v(COL_COHESION)));
   if (nval >= COL_PHI && !(v(COL_PHI) >= 0.0 && v(COL_PHI) < PHI_LIMIT))
     in.fail(ST_INPUT_MEANINGLESS, "A FRICTION ANGLE MUST LIE IN 0 TO BELOW 90 DEGREES", real_text(v(COL_PHI)));
@@ -65,9 +100,21 @@ void check_layer_record(free_reader& in, int i, int k, int nval) {
     if (u == e50_use::used_as_is)
       in.fail(ST_INPUT_MEANINGLESS, "A NEGATIVE E50 HAS NO DEFAULT IN THIS UNIT SYSTEM", real_text(v(COL_E50)));
     if (u == e50_use::replaced)
-      reader_warning("LAYER " + int_text(i) + (k == 1 ? ", TOP" : ", BOTTOM") + ": THE NEGATIVE E50 " +
-                     real_text(v(COL_E50)) + " IS REPLACED BY THE DEFAULT FROM THE COHESION");
+      reader_warning(record_name(i, k) + ": THE NEGATIVE E50 " + real_text(v(COL_E50)) +
+                     " IS REPLACED BY THE DEFAULT FROM THE COHESION");
   }
+  if (nval >= COL_K && v(COL_K) < 0.0) {
+    const k_use u = k_rule(code);
+    if (u == k_use::used_as_is)
+      in.fail(ST_INPUT_MEANINGLESS,
+              code == ELASTIC_SUBGRADE ? "A MODULUS OF SUBGRADE REACTION K CANNOT BE NEGATIVE"
+                                       : "A NEGATIVE SUBGRADE MODULUS K HAS NO DEFAULT IN THIS UNIT SYSTEM",
+              real_text(v(COL_K)));
+    if (u == k_use::replaced)
+      reader_warning(record_name(i, k) + ": THE NEGATIVE SUBGRADE MODULUS K " + real_text(v(COL_K)) +
+                     " IS REPLACED BY THE DEFAULT OF THE SOIL MODEL");
+  }
+  if (code == WEAK_ROCK) check_weak_rock(in, nval, v(COL_ER), v(COL_E50), v(COL_RQD));
 }
 
 void read_layers(readin_state& st) {

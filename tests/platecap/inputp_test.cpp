@@ -157,6 +157,9 @@ TEST_F(plate_input, MalformedFiles) {
       {"zero Young's modulus", "   1   3.0E6  0.2  12.0", "   1   0.0  0.2  12.0", false, ST_PLATE_DATA, "THE YOUNG'S MODULUS MUST BE POSITIVE"},
       {"negative thickness", "   1   3.0E6  0.2  12.0", "   1   3.0E6  0.2  -12.0", false, ST_PLATE_DATA, "THE THICKNESS MUST BE POSITIVE"},
       {"zero thickness", "   1   3.0E6  0.2  12.0", "   1   3.0E6  0.2  0.0", false, ST_PLATE_DATA, "THE THICKNESS MUST BE POSITIVE"},
+      // The rigidities E t^3 / (12 (1 - nu^2)) and E t / (2.4 (1 + nu)) break at nu = 1 and -1.
+      {"Poisson's ratio 1", "   1   3.0E6  0.2  12.0", "   1   3.0E6  1.0  12.0", false, ST_PLATE_DATA, "THE POISSON'S RATIO MUST LIE ABOVE -1 AND BELOW 1"},
+      {"Poisson's ratio -1", "   1   3.0E6  0.2  12.0", "   1   3.0E6  -1.0  12.0", false, ST_PLATE_DATA, "OFFENDING TEXT: -1.0"},
       {"iteration limit 0", "0.01  20  1.0E-3", "0.01  0  1.0E-3", false, ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO 10000"},
       {"iteration limit -1", "0.01  20  1.0E-3", "0.01  -1  1.0E-3", false, ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO 10000"},
       {"iteration limit 10001", "0.01  20  1.0E-3", "0.01  10001  1.0E-3", false, ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO 10000"},

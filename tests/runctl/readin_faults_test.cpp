@@ -301,6 +301,46 @@ TEST(ReadinFaults, HostileValuesAreRefusedWithTheirReason) {
        "\n0 0 0\n", "\n20 0 0\n"},
       {"922_export_segments_negative.inp", "CURVE EXPORT SETTINGS", "VALUE OUTSIDE 1 TO 1000",
        "-2147483648 (EXPORT SEGMENTS)", "\n-2147483648 0 0\n", "\n1000 0 0\n"},
+      // Negative tolerances are never met; zero is legal, and an alternative
+      // tolerance is used only when its switch is 1.
+      {"926_cap_tolerance_negative.inp", "LOAD CASES", "THE TOLERANCE OF THE CAP MOVEMENT CANNOT BE NEGATIVE",
+       "-1.0000000000000001e-05", "\n-1.0E-5 1.0E-5 ", "\n0.0 1.0E-5 "},
+      {"926_pile_tolerance_negative.inp", "LOAD CASES", "THE TOLERANCE OF THE PILE DEFLECTIONS CANNOT BE NEGATIVE",
+       "-1.0000000000000001e-05", "\n1.0E-5 -1.0E-5 ", "\n1.0E-5 0.0 "},
+      {"926_alternative_deflection_tolerance_negative.inp", "LOAD CASES",
+       "THE ALTERNATIVE TOLERANCE OF THE CAP DEFLECTION CANNOT BE NEGATIVE", "-0.001", " 1.0 1 -0.001 ",
+       " 1.0 0 -0.001 "},
+      {"926_alternative_rotation_tolerance_negative.inp", "LOAD CASES",
+       "THE ALTERNATIVE TOLERANCE OF THE CAP ROTATION CANNOT BE NEGATIVE", "-0.0001", " 0.001 -0.0001 ",
+       " 0.001 0.0 "},
+      {"926_combination_alternative_rotation_tolerance_negative.inp", "LOAD COMBINATIONS",
+       "THE ALTERNATIVE TOLERANCE OF THE CAP ROTATION CANNOT BE NEGATIVE", "-0.0001", " 0.001 -0.0001 ",
+       " 0.001 0.0001 "},
+      // Soil and rock stiffnesses: an elastic subgrade uses k as given (its
+      // negative limiting pressure means no limit and stays), and a sand in
+      // the generic unit system has no default for it.
+      {"927_elastic_subgrade_negative_k.inp", "SOIL LAYERS", "A MODULUS OF SUBGRADE REACTION K CANNOT BE NEGATIVE",
+       "-500.0", " 0.0 -500.0 ", " 0.0 0.0 "},
+      {"927_sand_negative_k_generic_units.inp", "SOIL LAYERS",
+       "A NEGATIVE SUBGRADE MODULUS K HAS NO DEFAULT IN THIS UNIT SYSTEM", "-60.0", " 34.0 -60.0 ", " 34.0 0.0 "},
+      {"927_weak_rock_negative_krm.inp", "SOIL LAYERS", "THE STRAIN FACTOR KRM OF A WEAK ROCK CANNOT BE NEGATIVE",
+       "-0.00050000000000000001", " -0.0005 ", " 0.0 "},
+      {"927_weak_rock_negative_modulus.inp", "SOIL LAYERS", "THE MODULUS OF THE ROCK MASS ER CANNOT BE NEGATIVE",
+       "-100000.0", " -1.0E5 ", " 0.0 "},
+      {"927_weak_rock_rqd_101.inp", "SOIL LAYERS", "THE ROCK QUALITY DESIGNATION MUST LIE IN 0 TO 100 %", "101.0",
+       " 101.0 ", " 100.0 "},
+      // The plate: its rigidities divide by 1 - nu^2 and 1 + nu; its mesh has
+      // 1 to 1000 elements along each side.
+      {"927_plate_poisson_ratio_1.inp", "PILE CAP",
+       "THE POISSON'S RATIO OF THE CAP PLATE MUST LIE ABOVE -1 AND BELOW 1", "1.0", " 3.0E6 1.0\n", " 3.0E6 0.99\n"},
+      {"927_plate_poisson_ratio_minus_1.inp", "PILE CAP", "THE POISSON'S RATIO OF THE CAP PLATE", "-1.0",
+       " 3.0E6 -1.0\n", " 3.0E6 -0.99\n"},
+      {"922_plate_elements_0.inp", "PILE CAP",
+       "THE PLATE ELEMENTS ALONG THE CAP LENGTH AND WIDTH MUST BE 1 TO 1000", "0", " 0 4 ", " 1 4 "},
+      {"922_plate_elements_negative.inp", "PILE CAP", "THE PLATE ELEMENTS ALONG THE CAP LENGTH AND WIDTH", "-1",
+       " 4 -1 ", " 4 1 "},
+      {"922_plate_elements_1001.inp", "PILE CAP", "THE PLATE ELEMENTS ALONG THE CAP LENGTH AND WIDTH", "1001",
+       " 1001 4 ", " 1000 4 "},
       {"928_two_loads_overflow.inp", "LOAD CASES",
        "THE RESULTANT OF THE CONCENTRATED LOADS AT THE CAP ORIGIN EXCEEDS 1e+20 IN INTERNAL UNITS",
        "AN OVERFLOW", "\n1.0E308 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.0E308",
@@ -343,6 +383,33 @@ TEST(ReadinFaults, NegativeClayStrainIsKeptWithAWarning) {
   EXPECT_NE(r.results.find(warning), std::string::npos);
   EXPECT_EQ(r.runtime.find("TOP: THE NEGATIVE E50"), std::string::npos);
   EXPECT_EQ(INPUT.LYPROP(1, 2, 6), -0.01);  // kept as read: the default is the analysis's
+}
+
+// A negative subgrade modulus k of a sand in English units is replaced by
+// the default from the friction angle, as a zero one is: the deck reads, with
+// a warning line naming the record; the zero k of the top record gives none.
+TEST(ReadinFaults, NegativeSandModulusIsKeptWithAWarning) {
+  std::string deck =
+      test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/927_sand_negative_k_generic_units.inp");
+  // English units; the top record of the sand takes k = 0, the bottom one -60.
+  const std::size_t opt = deck.find("\n3 3 0 ");
+  ASSERT_NE(opt, std::string::npos);
+  deck.replace(opt, 7, "\n1 3 0 ");
+  const std::size_t top = deck.find(" 34.0 -60.0 ");
+  ASSERT_NE(top, std::string::npos);
+  deck.replace(top, 12, " 34.0 0.0 ");
+  const std::size_t bottom = deck.find(" 34.0 60.0 ", top);
+  ASSERT_NE(bottom, std::string::npos);
+  deck.replace(bottom, 11, " 34.0 -60.0 ");
+  const test::reader_run r = test::run_reader(deck, true);
+  ASSERT_EQ(r.istat, ST_OK) << r.runtime;
+  const std::string warning =
+      "\n     ** WARNING **  LAYER 2, BOTTOM: THE NEGATIVE SUBGRADE MODULUS K -60.0 IS REPLACED BY THE "
+      "DEFAULT OF THE SOIL MODEL\n";
+  EXPECT_NE(r.runtime.find(warning), std::string::npos) << r.runtime;
+  EXPECT_NE(r.results.find(warning), std::string::npos);
+  EXPECT_EQ(r.runtime.find("TOP: THE NEGATIVE SUBGRADE MODULUS"), std::string::npos);
+  EXPECT_EQ(INPUT.LYPROP(2, 2, 4), -60.0);  // kept as read: the default is the analysis's
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(reader_run_dir, MalformedInputsEndTheRunCleanly) {
       {"922_groups_2501.inp", "    INPUT DATA FILE: COUNT OUTSIDE ITS TABLE"},
       {"923_dimension_4.inp", "    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES"},
       {"924_dangling_combination_case.inp", "    INPUT DATA FILE: REFERENCE TO A MISSING ITEM"},
-      {"926_cap_tolerance_1e30.inp", "    INPUT DATA FILE: A RELATIVE TOLERANCE OF 1 (100 %) OR MORE"},
+      {"926_cap_tolerance_1e30.inp", "    INPUT DATA FILE: A TOLERANCE OUTSIDE ITS RANGE"},
       {"927_negative_cohesion.inp", "    INPUT DATA FILE: A VALUE WITH NO PHYSICAL MEANING"},
       {"928_two_loads_overflow.inp", "    INPUT DATA FILE: LOADS TOO LARGE FOR THE ANALYSIS AND ITS REPORTS"},
       {"994_pile_iterations_largest_integer.inp", "    INPUT DATA FILE: AN ITERATION LIMIT OUTSIDE 1 TO 10000"},
