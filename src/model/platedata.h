@@ -23,6 +23,11 @@
 namespace karvo {
 
 // Channels of the plate files: each file has its own, used by no other file.
+// Largest number of plate elements along the cap length or width of the
+// mesh the plate cap generator builds (read with the cap record, checked
+// again by the generator).
+inline constexpr int MAX_PLATE_DIVISIONS = 1000;
+
 inline constexpr int LUKSLB = 80;  // "Names.dat" read again, then "kslab.dat" written (branch)
 inline constexpr int LUKSLR = 81;  // "kslab.dat" read back (driver)
 inline constexpr int LUPDAT = 82;  // plate data file (read)

@@ -30,6 +30,7 @@
 #include "platecap/platecap.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
+#include "runctl/freeformat.h"
 
 namespace karvo {
 
@@ -108,8 +109,8 @@ int PLATEGEN(const double (&P)[6]) {
   const input_tables& in = INPUT;
   const int nx = in.PLNX, ny = in.PLNY, npile = OPT.NPILE;
   const double wid = in.CAPWRD;
-  if (nx < 1 || ny < 1 || nx > 1000 || ny > 1000)
-    return refused("THE ELEMENTS ALONG THE LENGTH AND THE WIDTH MUST BE 1 TO 1000");
+  if (nx < 1 || ny < 1 || nx > MAX_PLATE_DIVISIONS || ny > MAX_PLATE_DIVISIONS)
+    return refused("THE ELEMENTS ALONG THE LENGTH AND THE WIDTH MUST BE 1 TO " + int_text(MAX_PLATE_DIVISIONS));
   if (!(in.CAPLEN > 0.0) || !(wid > 0.0) || !std::isfinite(in.CAPLEN) || !std::isfinite(wid))
     return refused("THE CAP LENGTH AND WIDTH MUST BE POSITIVE");
   const int npoin = (2 * nx + 1) * (ny + 1) + ny * (nx + 1), nelem = nx * ny;

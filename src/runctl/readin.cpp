@@ -6,6 +6,7 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/platedata.h"
 #include "model/runstate.h"
 #include "model/status.h"
 #include "model/storage.h"

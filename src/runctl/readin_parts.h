@@ -47,10 +47,6 @@ struct readin_state {
 // allows may run with no cancel poll in between.
 inline constexpr int MAX_ITERATIONS = 10000;
 
-// Largest number of plate elements along the cap length or width: the mesh
-// the plate cap generator builds.
-inline constexpr int MAX_PLATE_DIVISIONS = 1000;
-
 // Largest magnitude of a component of the load resultant at the cap origin,
 // in internal units (pounds, pound-inches, kilonewtons, kilonewton-metres),
 // after the case scale, the combination and the pushover factors. Far above
