@@ -634,8 +634,9 @@ TEST_F(plate_run, PileForcesOrStiffnessNotFiniteFailTheIteration) {
       }
     const std::vector<std::string> lst = file("deck.pls");
     ASSERT_FALSE(lst.empty());
-    if (c.table_only)
+    if (c.table_only) {
       EXPECT_EQ(lst.back(), " *** THE HEAD FORCES OF PILE GROUP    1 ARE NOT FINITE: THE PLATE ANALYSIS IS ABANDONED");
+    }
   }
 }
 
