@@ -130,6 +130,7 @@ void plate_data::clear_controls() {
   TCUR = DTCUR = TCONV = 0.0;
   ISTEP = ITER = 0;
   PNOCLS = false;
+  PNOFIN = 0;
   PPOINT.clear();
   PSTAT = 0;
   NDOFN = NDIME = NSTRE = NTYPE = NPROP = NCASE = KSOLMD = NEVAB = 0;

@@ -122,9 +122,12 @@ struct plate_data {
   int ISTEP = 0, ITER = 0;
   // Pile springs: the pile solution they call (nullptr: none available), and
   // what the latest element pass met: a lateral pile solution that did not
-  // close (the iteration then fails) and the pile status word.
+  // close (the iteration then fails), the first pile point whose head forces
+  // or tangent were not finite (0: none; the iteration then fails too) and
+  // the pile status word.
   plate_pile_service* PILES = nullptr;
   bool PNOCLS = false;
+  int PNOFIN = 0;
   int PSTAT = 0;
   std::vector<plate_pile_point> PPOINT;  // (k - 1) pile point k of the latest pass
   // Sizes fixed by the driver (never read from the file).

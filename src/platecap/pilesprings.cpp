@@ -148,6 +148,26 @@ int pile_failed(int g, int status) {
 
 bool piles_active(const plate_data& p) { return p.KPILE > 0 && p.NCTSTI > 0; }
 
+bool all_finite(const double* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+// Whether the head forces and the tangent of a pile point are finite: a NaN
+// would pass every magnitude test below as no force and no stiffness.
+bool finite_point(const plate_pile_point& q) { return all_finite(q.fg, 6) && all_finite(&q.kg[0][0], 36); }
+
+// Head forces of pile group g at an accepted state that are not finite:
+// message in the listing.
+int pile_not_finite(int g) {
+  chan_line(LUPLST, "");
+  chan_line(LUPLST, " *** THE HEAD FORCES OF PILE GROUP" + fmt_i(5, g) +
+                        " ARE NOT FINITE: THE PLATE ANALYSIS IS ABANDONED");
+  chan_flush(LUPLST);
+  return ST_PLATE_PILE;
+}
+
 int no_pile_solution() {
   chan_line(LUPLST, "");
   chan_line(LUPLST, " *** THE PILE SPRINGS NEED THE PILE SOLUTION, WHICH IS NOT AVAILABLE");
@@ -163,7 +183,9 @@ int no_pile_solution() {
 // then forces, run on worker threads, one pile point per task, each writing
 // only its own PPOINT entry, and their warning lines are written in point
 // order after the loop, so the pass does not depend on the thread schedule.
-// Sets PNOCLS when a lateral solution did not close. Returns 0,
+// Sets PNOCLS when a lateral solution did not close, and PNOFIN to the
+// first point in point order whose forces or tangent are not finite (NaN or
+// infinite); the stepping fails the iteration on either. Returns 0,
 // ST_PLATE_NO_PILES, or ST_PLATE_PILE for the first point in point order
 // whose pile status is not 0 (message in the listing).
 int pile_point_pass() {
@@ -207,6 +229,7 @@ int pile_point_pass() {
       return pile_failed(k, q.status);
     }
     if (q.no_closure) p.PNOCLS = true;
+    if (p.PNOFIN == 0 && q.used && !finite_point(q)) p.PNOFIN = k;
   }
   return ST_OK;
 }
@@ -248,7 +271,8 @@ int pile_springs(int e) {
 // pile_force_table: the pile-head forces of the accepted step, in the axes of
 // the three-dimensional model, in the plate listing: pile point, pile group
 // and the six forces the pile exerts on the cap. Returns 0, ST_PLATE_NO_PILES
-// or ST_PLATE_PILE.
+// or ST_PLATE_PILE (a failed pile solution, or forces that are not finite,
+// message in the listing).
 int pile_force_table() {
   plate_data& p = PLATE;
   if (!piles_active(p)) return ST_OK;
@@ -267,6 +291,7 @@ int pile_force_table() {
     p.PSTAT = 0;
     p.PILES->forces(k, ug, fg, p.PSTAT, nocl);
     if (p.PSTAT != 0) return pile_failed(k, p.PSTAT);
+    if (!all_finite(fg, 6)) return pile_not_finite(k);
     std::string s = fmt_i(10, k) + fmt_i(6, k);
     for (double f : fg) s += fmt_e(14, 6, f);
     chan_line(LUPLST, s);

@@ -110,7 +110,8 @@ int SHELSTF();
 // The pile points of one element pass: head forces and tangent from the pile
 // solution PLATE.PILES at every pile point in an element (pile point k is the
 // head of pile group k), on worker threads, one point per task, into
-// PPOINT. Sets PNOCLS when a lateral pile solution did not close. 0,
+// PPOINT. Sets PNOCLS when a lateral pile solution did not close, PNOFIN
+// to the first point whose forces or tangent are not finite. 0,
 // ST_PLATE_NO_PILES (no pile solution to call) or ST_PLATE_PILE (a pile
 // status that is not 0, first in point order, message in the listing).
 int pile_point_pass();
@@ -124,7 +125,8 @@ bool point_at_node(const plate_data& p);
 // every pair of local nodes a, b; at a node's position the node's own block
 // N_a sign k (entries below 1.0E-30 add nothing).
 void point_spring(plate_data& p, double sign, const double (&k)[6][6]);
-// The pile-head forces at ASDIS in the plate listing (accepted steps).
+// The pile-head forces at ASDIS in the plate listing (accepted steps); a
+// failed pile solution or forces that are not finite give ST_PLATE_PILE.
 int pile_force_table();
 // The final pile pass at the displacements asdis of the last accepted step.
 void PILEFIN(const farray<double, 1>& asdis);

@@ -215,6 +215,7 @@ int SHELSTF() {
   plate_data& p = PLATE;
   const int nn = p.NNODE, nev = p.NEVAB;
   p.PNOCLS = false;
+  p.PNOFIN = 0;
   p.PSTAT = 0;
   // The pile points first (the pile springs of step 9 take their values).
   if (const int st = pile_point_pass(); st != ST_OK) return st;

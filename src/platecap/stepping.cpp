@@ -3,7 +3,8 @@
 // The loads grow with the pseudo-time from TINI to TEND. Each step is solved
 // at its end time by Newton iterations (element pass, loads, frontal solve);
 // a step that does not converge within its iteration limit, or whose pile
-// springs met a lateral pile solution that did not close, is made again
+// springs met a lateral pile solution that did not close or forces or
+// stiffness that are not finite, is made again
 // from the last accepted state with half the increment, and the increment is
 // never enlarged again. The last step is shortened to land on TEND; a
 // halving always goes forward from the last accepted time.
@@ -131,7 +132,8 @@ bool stop_asked(int& st) {
 
 // One Newton iteration of the current attempt: status in st, the norms in m.
 // Returns false when the iteration failed (a lateral pile solution did not
-// close, or the displacements are not finite or ran away past the bounds
+// close, a pile solution gave forces or stiffness that are not finite, or
+// the displacements are not finite or ran away past the bounds
 // for a plate of the given extent) and the attempt must be halved.
 bool iterate(int& st, norms& m, double extent) {
   plate_data& p = PLATE;
@@ -145,6 +147,10 @@ bool iterate(int& st, norms& m, double extent) {
   if ((st = SHELSTF()) != ST_OK) return true;
   if (p.PNOCLS) {
     three_ways(" PILE SOLUTION DID NOT CLOSE, ITERATION FAILED");
+    return false;
+  }
+  if (p.PNOFIN > 0) {
+    three_ways(" PILE FORCES OR STIFFNESS NOT FINITE AT PILE POINT" + fmt_i(5, p.PNOFIN) + ", ITERATION FAILED");
     return false;
   }
   // Step 3.

@@ -97,6 +97,69 @@ TEST_F(pilesol, HeadStiffnessOfALinearPile) {
   }
 }
 
+// Reciprocity: the head stiffness of a pile in a linear soil is symmetric,
+// whatever carries the soil (the elastic subgrade, or a straight user p-y
+// curve p = KS B y) and however the pile stands (vertical, or battered 60
+// degrees from the horizontal, whose matrix in the global axes is M3 K M3'
+// of its pile-axis matrix). Every pair K(i, j), K(j, i) agrees to 1E-6 of
+// sqrt(K(i, i) K(j, j)), and the pile-axis matrix is the semi-infinite
+// foundation beam's (4 EI b^3, 2 EI b^2, 2 EI b with b = (KS B / 4 EI)^1/4)
+// to the discretisation error 2 (b h)^2 (1.4 %).
+TEST_F(pilesol, HeadStiffnessOfLinearPilesIsSymmetric) {
+  const double b = beta(), h = L / NI, tol = 2.0 * std::pow(b * h, 2);
+  const double kyy = 4 * EI * b * b * b, kyr = 2 * EI * b * b, krr = 2 * EI * b;
+  // A one-curve user set, straight to a deflection of 1 m.
+  PREP.NPYUCV(1) = 1;
+  PREP.PYUY(1, 1, 0) = 30.0;
+  PREP.NPYUPT(1, 1) = 2;
+  PREP.PYUY(1, 1, 1) = 0.0, PREP.PYUP(1, 1, 1) = 0.0;
+  PREP.PYUY(1, 1, 2) = 1.0, PREP.PYUP(1, 1, 2) = KS * B;
+  struct pile_case {
+    const char* what;
+    bool user;
+    double batter;  // degrees from the horizontal
+  };
+  const pile_case cases[] = {
+      {"elastic subgrade, vertical", false, 90.0},
+      {"straight user curve, vertical", true, 90.0},
+      {"elastic subgrade, battered", false, 60.0},
+  };
+  for (const pile_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPT.KPYUSR = c.user ? 1 : 0;
+    WORK.IPYCRV(1) = c.user ? 1 : 0;
+    WORK.BETA(1) = c.batter * std::atan(1.0) / 45.0;
+    double K[36];
+    const double uh[6] = {}, d[6] = {};
+    int st = 0;
+    PHSTIF(1, K, uh, d, 1, 1, st, *work_);
+    ASSERT_EQ(st, 0);
+    for (int i = 1; i <= 6; ++i)
+      for (int j = i + 1; j <= 6; ++j)
+        EXPECT_NEAR(at(K, i, j), at(K, j, i), 1e-6 * std::sqrt(std::fabs(at(K, i, i) * at(K, j, j))))
+            << i << "," << j;
+    // Back to the pile axes: Kl = M3' K M3.
+    double M1[36], M2[36], M3[36], M4[36];
+    PTRAN3(1, M1, M2, M3, M4);
+    double Kl[6][6] = {};
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j)
+        for (int k = 1; k <= 6; ++k)
+          for (int l = 1; l <= 6; ++l) Kl[i - 1][j - 1] += at(M3, k, i) * at(K, k, l) * at(M3, l, j);
+    EXPECT_NEAR(Kl[0][0], -KA, 1e-6 * KA);
+    EXPECT_NEAR(Kl[1][1], -kyy, tol * kyy);
+    EXPECT_NEAR(Kl[2][2], -kyy, tol * kyy);
+    EXPECT_NEAR(Kl[4][4], -krr, tol * krr);
+    EXPECT_NEAR(Kl[5][5], -krr, tol * krr);
+    EXPECT_NEAR(Kl[5][1], -kyr, tol * kyr);
+    EXPECT_NEAR(Kl[1][5], -kyr, tol * kyr);
+    EXPECT_NEAR(Kl[4][2], kyr, tol * kyr);
+    EXPECT_NEAR(Kl[2][4], kyr, tol * kyr);
+  }
+  OPT.KPYUSR = 0;
+  WORK.IPYCRV(1) = 0;
+}
+
 // Step rule: the rows of the cases that catch a wrong comparison or factor.
 TEST_F(pilesol, StepRule) {
   struct row {

@@ -2,6 +2,7 @@
 // with halving and landing, the step output, refused time lines and failed
 // pile solutions with their status-file lines, and the plate-cap branch.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -560,6 +561,81 @@ TEST_F(plate_run, FailingAnalysesAndTheirStatusLines) {
       for (const std::string& s : lst)
         told = told || s.find(c.status == ST_PLATE_TIME ? "THE TIME LINE COULD NEVER END" : "PILE") != std::string::npos;
       EXPECT_TRUE(told);
+    }
+  }
+}
+
+// A pile solution that returns NaN head forces or a NaN tangent entry would
+// act as no force or no stiffness and the iteration could close on a wrong
+// state. Such an iteration fails and its step is halved: NaN from the first
+// step on ends in the failed analysis (no step accepted, never "ANALYSIS
+// COMPLETED"); NaN from half the load on keeps the steps accepted before and
+// ends with their partial solution; finite head forces of the iteration but
+// NaN forces at the accepted state stop the analysis with the pile failure.
+TEST_F(plate_run, PileForcesOrStiffnessNotFiniteFailTheIteration) {
+  struct nan_piles : linear_piles {
+    std::function<bool()> nan_forces = [] { return false; }, nan_tangent = [] { return false; };
+    bool in_pass = false;  // the tangent of this point came just before
+    bool table_only = false;
+    void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
+      linear_piles::forces(g, u, F, st, nc);
+      if (nan_forces() && (!table_only || !in_pass)) F[0] = std::nan("");
+      in_pass = false;
+    }
+    void tangent(int g, const double (&u)[6], double (&K)[6][6], int& st, bool& nc) override {
+      linear_piles::tangent(g, u, K, st, nc);
+      if (nan_tangent()) K[1][5] = std::nan("");  // an off-diagonal entry
+      in_pass = true;
+    }
+  };
+  const std::function<bool()> always = [] { return true; }, never = [] { return false; };
+  const std::function<bool()> from_half = [] { return PLATE.TCUR > 0.5; };
+  struct nan_case {
+    const char* what;
+    std::function<bool()> forces, tangent;
+    bool table_only;
+    int status;
+    int accepted;  // step blocks in the step data file
+    std::vector<std::string> sta;
+  };
+  const std::vector<std::string> failed = {"  " + std::to_string(ST_PLATE_NO_STEP) + " PLATE ANALYSIS FAILED"};
+  const nan_case cases[] = {
+      {"NaN forces from the first step", always, never, false, ST_PLATE_NO_STEP, 0, failed},
+      {"NaN tangent from the first step", never, always, false, ST_PLATE_NO_STEP, 0, failed},
+      {"NaN forces from half the load", from_half, never, false, ST_PLATE_PARTIAL, 2,
+       {"    2 SOLUTION AT    45.00 % OF THE TOTAL LOAD"}},
+      {"NaN forces at the accepted state only", always, never, true, ST_PLATE_PILE, 0,
+       {"  " + std::to_string(ST_PLATE_PILE) + " PLATE ANALYSIS FAILED"}},
+  };
+  const std::string line = " PILE FORCES OR STIFFNESS NOT FINITE AT PILE POINT    1, ITERATION FAILED";
+  for (const nan_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPT.NPILE = 1;
+    nan_piles piles;
+    piles.nan_forces = c.forces;
+    piles.nan_tangent = c.tangent;
+    piles.table_only = c.table_only;
+    PLATE.PILES = &piles;
+    for (auto [lu, name] : {std::pair{LURES, "deck.res"}, {LUSTAT, "deck.sta"}, {LURUN, "deck.run"}})
+      ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
+    std::filesystem::remove(dir_ / "deck.pst");
+    EXPECT_EQ(analyse(corner_plate("0.3 0.0 1.0 0.1 5 0.0", true)), c.status);
+    EXPECT_EQ(file("deck.sta"), c.sta);
+    const std::vector<std::string> prog = file("deck.ppg");
+    const bool told = std::find(prog.begin(), prog.end(), line) != prog.end();
+    EXPECT_EQ(told, !c.table_only);
+    EXPECT_EQ(starting("deck.pst", "STEP ").size(), static_cast<std::size_t>(c.accepted));
+    // No NaN reached the plate: every iteration's norms are finite.
+    for (const std::string& l : prog)
+      if (l.rfind("ITER =", 0) == 0) {
+        std::string u = l;
+        for (char& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(u.find("NAN"), std::string::npos) << l;
+      }
+    const std::vector<std::string> lst = file("deck.pls");
+    ASSERT_FALSE(lst.empty());
+    if (c.table_only) {
+      EXPECT_EQ(lst.back(), " *** THE HEAD FORCES OF PILE GROUP    1 ARE NOT FINITE: THE PLATE ANALYSIS IS ABANDONED");
     }
   }
 }
