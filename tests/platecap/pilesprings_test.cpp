@@ -205,7 +205,9 @@ TEST_F(pile_point_in_element, TangentIsTheDerivativeOfThePileForce) {
       EXPECT_EQ(coupling, 0.0);
       for (int r = 0; r < nev; ++r)
         for (int c2 = 0; c2 < nev; ++c2) {
-          if (r / 6 != 4 || c2 / 6 != 4) EXPECT_EQ(k[static_cast<std::size_t>(r * nev + c2)], 0.0) << r << " " << c2;
+          if (r / 6 != 4 || c2 / 6 != 4) {
+            EXPECT_EQ(k[static_cast<std::size_t>(r * nev + c2)], 0.0) << r << " " << c2;
+          }
         }
     } else {
       EXPECT_GT(coupling, 1.0E-3 * scale);
