@@ -73,13 +73,7 @@ std::string plate_on_piles(const std::string& time_line) {
   f << "PLATE ON FOUR CORNER PILES\n";
   f << "9 4 1 4 2 0 1 0 0 0 0 0 0 0 4 1\n";
   f << time_line << "\n";
-  for (int iy = 0, e = 0; iy < 2; ++iy)
-    for (int ix = 0; ix < 2; ++ix) {
-      const int n1 = 3 * iy + ix + 1;
-      ++e;
-      f << e << " " << e << " 1 " << n1 << " " << n1 + 1 << " " << n1 + 4 << " " << n1 + 3 << "\n";
-    }
-  for (int n = 1; n <= 9; ++n) f << n << " " << n << " " << (n - 1) % 3 << " " << (n - 1) / 3 << "\n";
+  f << test::unit_mesh_2x2();
   f << "1 3.0E6 0.2 0.5\n";
   f << "5 0 0 -10 0 0 0\n";
   f << "0.0 0.0\n2.0 0.0\n0.0 2.0\n2.0 2.0\n";
@@ -95,17 +89,8 @@ std::string corner_plate(const std::string& time_line, bool pile = false) {
   f << "CORNER SUPPORTED PLATE\n";
   f << "9 4 1 4 2 4 1 0 0 0 0 0 0 0 " << (pile ? "1 1" : "0 0") << "\n";
   f << time_line << "\n";
-  for (int iy = 0, e = 0; iy < 2; ++iy)
-    for (int ix = 0; ix < 2; ++ix) {
-      const int n1 = 3 * iy + ix + 1;
-      ++e;
-      f << e << " " << e << " 1 " << n1 << " " << n1 + 1 << " " << n1 + 4 << " " << n1 + 3 << "\n";
-    }
-  for (int n = 1; n <= 9; ++n) f << n << " " << n << " " << (n - 1) % 3 << " " << (n - 1) / 3 << "\n";
-  f << "1 1 1 1 0 0 0 0 0 0 0 0 0\n";
-  f << "3 0 1 1 0 0 0 0 0 0 0 0 0\n";
-  f << "7 0 0 1 0 0 0 0 0 0 0 0 0\n";
-  f << "9 0 0 1 0 0 0 0 0 0 0 0 0\n";
+  f << test::unit_mesh_2x2();
+  f << test::corner_supports_2x2();
   f << "1 3.0E6 0.2 0.5\n";
   f << "5 0 0 -10 0 0 0\n";
   if (pile) f << "1.0 1.0\n";

@@ -20,6 +20,7 @@
 #include "pile/pilesol.h"
 #include "platecap/pileservice.h"
 #include "platecap/platecap.h"
+#include "platecap/plate_support.h"
 #include "runctl/channels.h"
 
 namespace karvo::test {
@@ -69,13 +70,7 @@ class plate_on_piles : public pile_test {
     f << "PLATE ON FOUR PILES\n";
     f << "9 4 1 4 2 " << (rotation ? 9 : 1) << " " << (rotation ? 0 : 1) << " 0 0 0 0 0 0 0 4 1\n";
     f << "1.0 0.0 1.0 0.1 10 0.0\n";
-    for (int iy = 0, e = 0; iy < 2; ++iy)
-      for (int ix = 0; ix < 2; ++ix) {
-        const int n1 = 3 * iy + ix + 1;
-        ++e;
-        f << e << " " << e << " 1 " << n1 << " " << n1 + 1 << " " << n1 + 4 << " " << n1 + 3 << "\n";
-      }
-    for (int n = 1; n <= 9; ++n) f << n << " " << n << " " << (n - 1) % 3 << " " << (n - 1) / 3 << "\n";
+    f << unit_mesh_2x2();
     if (rotation) {
       // Plate x along Z, y along Y, z against X: u = wx y, v = -wx x,
       // w = -(wy x - wz y), theta1 = -wy, theta2 = wz, thetaz = -wx.

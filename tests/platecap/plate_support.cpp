@@ -38,6 +38,25 @@ int plate_dir::read_plate(const std::string& text) {
   return st;
 }
 
+std::string unit_mesh_2x2() {
+  std::ostringstream f;
+  for (int iy = 0, e = 0; iy < 2; ++iy)
+    for (int ix = 0; ix < 2; ++ix) {
+      const int n1 = 3 * iy + ix + 1;
+      ++e;
+      f << e << " " << e << " 1 " << n1 << " " << n1 + 1 << " " << n1 + 4 << " " << n1 + 3 << "\n";
+    }
+  for (int n = 1; n <= 9; ++n) f << n << " " << n << " " << (n - 1) % 3 << " " << (n - 1) / 3 << "\n";
+  return f.str();
+}
+
+std::string corner_supports_2x2() {
+  return "1 1 1 1 0 0 0 0 0 0 0 0 0\n"
+         "3 0 1 1 0 0 0 0 0 0 0 0 0\n"
+         "7 0 0 1 0 0 0 0 0 0 0 0 0\n"
+         "9 0 0 1 0 0 0 0 0 0 0 0 0\n";
+}
+
 std::string grid_file(int nx, int ny, const std::vector<std::string>& extra_vfix) {
   std::ostringstream f;
   const int npoin = (nx + 1) * (ny + 1), nelem = nx * ny;

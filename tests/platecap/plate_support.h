@@ -31,6 +31,13 @@ class plate_dir : public run_dir {
 // records as given (NVFIX counts them).
 std::string grid_file(int nx, int ny, const std::vector<std::string>& extra_vfix = {});
 
+// The element and node records of a 2 x 2 mesh of unit 4-node elements
+// over [0, 2] x [0, 2] (material 1), nodes and elements row by row.
+std::string unit_mesh_2x2();
+// The restrained-node records of that mesh on w-supports at its four
+// corners, node 1 also held along x and y, node 3 along y.
+std::string corner_supports_2x2();
+
 // Sets a mesh straight into PLATE (controls, fixed sizes, arrays): nnode
 // nodes per element, node coordinates xy (x, y pairs), element nodes conn
 // (nnode per element).
