@@ -96,7 +96,7 @@ void check_layer_record(free_reader& in, int i, int k, int nval) {
   if (nval >= COL_PHI && !(v(COL_PHI) >= 0.0 && v(COL_PHI) < PHI_LIMIT))
     in.fail(ST_INPUT_MEANINGLESS, "A FRICTION ANGLE MUST LIE IN 0 TO BELOW 90 DEGREES", real_text(v(COL_PHI)));
   if (nval >= COL_E50 && v(COL_E50) < 0.0) {
-    const e50_use u = e50_rule(t.LYSOIL(i));
+    const e50_use u = e50_rule(code);
     if (u == e50_use::used_as_is)
       in.fail(ST_INPUT_MEANINGLESS, "A NEGATIVE E50 HAS NO DEFAULT IN THIS UNIT SYSTEM", real_text(v(COL_E50)));
     if (u == e50_use::replaced)
