@@ -1,6 +1,8 @@
 // The reference of the input data file (docs/input.md) against the reader:
 // its table of sections must list the sections in the order the reader reads
-// them, under the names the reader gives them in its fatal block.
+// them, under the names the reader gives them in its fatal block, and its
+// option table must call "0 or 1" exactly the options the reader refuses
+// at any other value.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,13 +23,13 @@ std::string trim(const std::string& s) {
   return a == std::string::npos ? "" : s.substr(a, b - a + 1);
 }
 
-// The rows of the document's section table: the table that follows the
-// heading "## The sections in their order"; its first cell is the section
-// number, its second the section's name in messages.
-std::vector<std::string> documented_sections(const std::string& doc, std::vector<int>& numbers) {
-  std::vector<std::string> names;
-  const std::size_t at = doc.find("\n## The sections in their order\n");
-  if (at == std::string::npos) return names;
+// The numbered rows of the first table after the heading line `heading`:
+// the cells of every row whose first cell is a number (the header row and
+// the rule under it are passed over).
+std::vector<std::vector<std::string>> table_after(const std::string& doc, const std::string& heading) {
+  std::vector<std::vector<std::string>> rows;
+  const std::size_t at = doc.find("\n" + heading + "\n");
+  if (at == std::string::npos) return rows;
   std::istringstream is(doc.substr(at + 1));
   std::string l;
   std::getline(is, l);  // the heading
@@ -42,9 +44,18 @@ std::vector<std::string> documented_sections(const std::string& doc, std::vector
     std::size_t p = 1;
     for (std::size_t q; (q = l.find('|', p)) != std::string::npos; p = q + 1) cells.push_back(trim(l.substr(p, q - p)));
     if (cells.size() < 2 || cells[0].empty() || cells[0].find_first_not_of("0123456789") != std::string::npos)
-      continue;  // the header row and the rule under it
-    numbers.push_back(std::stoi(cells[0]));
-    names.push_back(cells[1]);
+      continue;
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The section table: number and name in messages of every row.
+std::vector<std::string> documented_sections(const std::string& doc, std::vector<int>& numbers) {
+  std::vector<std::string> names;
+  for (const auto& row : table_after(doc, "## The sections in their order")) {
+    numbers.push_back(std::stoi(row[0]));
+    names.push_back(row[1]);
   }
   return names;
 }
@@ -93,6 +104,29 @@ TEST(InputReference, SectionTableFollowsTheReader) {
     cut = nl + 1;
   }
   EXPECT_EQ(read, documented);
+}
+
+// The option table: one row per item, 1 to 24, and the items it documents
+// as switches ("0 or 1") are exactly those the reader refuses at 2. Items 2,
+// 3 and 4 are left out: at 2 they are a valid model dimension and options
+// that ask for further records.
+TEST(InputReference, OptionTableNamesTheSwitchesTheReaderRefuses) {
+  const std::string doc = test::slurp(REFERENCE);
+  const auto rows = table_after(doc, "## The option line");
+  ASSERT_EQ(rows.size(), 24u) << "the option table of " << REFERENCE;
+  for (int k = 1; k <= 24; ++k) {
+    SCOPED_TRACE("option " + std::to_string(k));
+    const auto& row = rows[std::size_t(k - 1)];
+    ASSERT_EQ(row.size(), 4u);
+    EXPECT_EQ(std::stoi(row[0]), k);
+    if (k >= 2 && k <= 4) continue;
+    const bool switch_documented = row[3].rfind("0 or 1", 0) == 0;
+    test::deck_spec d;
+    d.opt[k] = 2;
+    const test::reader_run r = test::run_reader(test::make_deck(d));
+    std::filesystem::remove_all(r.dir);
+    EXPECT_EQ(r.istat, switch_documented ? 923 : 0) << row[1] << ": " << r.runtime;
+  }
 }
 
 }  // namespace
