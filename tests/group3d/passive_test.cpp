@@ -32,6 +32,7 @@
 #include "prep_fixture.h"
 #include "spring_cap_fixture.h"
 #include "runctl/channels.h"
+#include "soil/py_cache.h"
 
 namespace karvo {
 namespace {
@@ -393,6 +394,47 @@ TEST_F(passive_block, BlockOfACapEmbeddedSeveralIncrementsBelowTheGround) {
   EXPECT_NEAR(FP[1], -F, 1e-9 * F);
   EXPECT_NEAR(FP[5], M, 1e-9 * M);
   for (int i : {0, 2, 3, 4}) EXPECT_EQ(FP[i], 0.0) << i;
+}
+
+// The same clay split into two identical layers at 1.5 below the ground, so
+// that the head lies in the lower layer, whose top is more than one
+// increment above it. The lower layer's equivalent depth is its true depth
+// (no equivalent depth, or the same model as the layer above), so the block
+// must be that of the single layer: in the first evaluation of a load case,
+// in the evaluations that read the run's p-y cache back, and in a second
+// load case, which keeps the equivalent depths of the first.
+TEST_F(passive_block, TwoIdenticalLayersGiveTheOneLayerBlockInEveryCase) {
+  struct c {
+    int keqdep, keqsam;
+  };
+  for (const c& x : {c{0, 0}, c{1, 1}}) {
+    SCOPED_TRACE(x.keqdep);
+    TearDown();
+    SetUp();
+    OPT.KEQDEP = x.keqdep;
+    OPT.KEQSAM = x.keqsam;
+    const double split = -1.5;
+    profile({{-D, split, 1, C, C, GAM, GAM, E50, E50, 0.0, 0.0},
+             {split, 40.0, 1, C, C, GAM, GAM, E50, E50, 0.0, 0.0}});
+    const double uy = 0.01;
+    const double U[6] = {0.0, uy, 0.0, 0.0, 0.0, 0.0};
+    const double pu = std::min(3.0 + GAM * D / C + 0.5 * D / BCAP, 9.0) * C * BCAP;
+    const double a = 0.5 * pu * std::cbrt(uy / (2.5 * E50 * BCAP));
+    const double F = 0.5 * a * D;
+    for (int load_case = 1; load_case <= 2; ++load_case) {
+      const py_cache_scope cache;  // one analysis of a load case
+      for (int evaluation = 1; evaluation <= 2; ++evaluation) {
+        double FP[6];
+        int st = 0;
+        CAPPASV(FP, U, st);
+        ASSERT_EQ(st, 0);
+        EXPECT_NEAR(WORK.PCAP(1), a, 1e-9 * a) << load_case << " " << evaluation;
+        EXPECT_NEAR(FP[1], -F, 1e-9 * F) << load_case << " " << evaluation;
+      }
+    }
+    // The lower layer measured from the ground: its top 1.5 below it.
+    EXPECT_NEAR(WORK.XEQ(1, 2), split + D, 1e-12);
+  }
 }
 
 }  // namespace
