@@ -437,5 +437,52 @@ TEST_F(passive_block, TwoIdenticalLayersGiveTheOneLayerBlockInEveryCase) {
   }
 }
 
+// Piles on user p-y curves under a cap embedded D: the ground level they
+// leave is measured from the pile head, as for piles on the soil, so the
+// block is the triangle over the whole embedment whatever the heads' depth
+// h below the origin, and its resultant acts D/3 above the heads (at h - D/3).
+// Group 1 follows two identical straight curves (p = K y at every depth), so
+// its cap-level reaction is K times the cap displacement; group 2, beside it
+// at the same head level, is on the clay.
+TEST_F(passive_block, UserCurveBlockActsAThirdOfTheEmbedmentAboveTheHeads) {
+  constexpr double K = 4.0e3;
+  const double uy = 0.01;
+  for (double h : {0.0, 2.0, 4.0}) {
+    SCOPED_TRACE(h);
+    TearDown();
+    SetUp();
+    profile({{h - D, h + 40.0, 1, C, C, GAM, GAM, E50, E50, 0.0, 0.0}});
+    pile(1, 1, h, 20.0, 20, 0.6, 2.0e5, 2, -D);
+    pile(2, 1, h, 20.0, 20, 0.6, 2.0e5, 2, -D);
+    WORK.NOPILE(2) = 1.0;
+    WORK.ILSCRV(2) = WORK.ITRCRV(2) = 1;
+    OPT.KPYUSR = 1;
+    WORK.IPYCRV(1) = 1;
+    PREP.NPYUCV(1) = 2;
+    for (int j = 1; j <= 2; ++j) {
+      PREP.PYUY(1, j, 0) = j == 1 ? -10.0 : 60.0;
+      PREP.NPYUPT(1, j) = 2;
+      PREP.PYUY(1, j, 1) = PREP.PYUP(1, j, 1) = 0.0;
+      PREP.PYUY(1, j, 2) = 1.0;
+      PREP.PYUP(1, j, 2) = K;
+    }
+    PYST.CAPDEF = uy;  // the cap displacement the user curves read at the cap
+    const double U[6] = {0.0, uy, 0.0, 0.0, 0.0, 0.0};
+    double FP[6];
+    int st = 0;
+    CAPPASV(FP, U, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_NEAR(WORK.XGSURF(1), -D, 1e-12);
+    EXPECT_NEAR(WORK.XGSURF(2), -D, 1e-12);
+    EXPECT_NEAR(WORK.PCAP(1), K * uy, 1e-9 * K * uy);
+    const double pu = std::min(3.0 + GAM * D / C + 0.5 * D / BCAP, 9.0) * C * BCAP;
+    const double a2 = 0.5 * pu * std::cbrt(uy / (2.5 * E50 * BCAP));
+    EXPECT_NEAR(WORK.PCAP(2), a2, 1e-9 * a2);
+    const double F = 0.5 * 0.5 * (K * uy + a2) * D;
+    EXPECT_NEAR(FP[1], -F, 1e-9 * F);
+    EXPECT_NEAR(FP[5] / FP[1], h - D / 3.0, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace karvo
