@@ -374,19 +374,28 @@ class passive_block : public test::pile_test {
     FILES.FNMSG = (dir_ / "msg").string();
     FILES.FNPRES = (dir_ / "pre").string();
   }
+  // The clay's reaction at the head depth D with the cap width, at the
+  // deflection uy (static soft clay: the cube-root branch below 8 y50).
+  static double cap_reaction(double uy) {
+    const double pu = std::min(3.0 + GAM * D / C + 0.5 * D / BCAP, 9.0) * C * BCAP;
+    return 0.5 * pu * std::cbrt(uy / (2.5 * E50 * BCAP));
+  }
+  // The passive force FP of the block for a cap displacement uy along Y.
+  static void block_at(double uy, double* FP) {
+    const double U[6] = {0.0, uy, 0.0, 0.0, 0.0, 0.0};
+    int st = 0;
+    CAPPASV(FP, U, st);
+    EXPECT_EQ(st, 0);
+  }
 };
 
 TEST_F(passive_block, BlockOfACapEmbeddedSeveralIncrementsBelowTheGround) {
   const double uy = 0.01;
-  const double U[6] = {0.0, uy, 0.0, 0.0, 0.0, 0.0};
   double FP[6];
-  int st = 0;
-  CAPPASV(FP, U, st);
-  ASSERT_EQ(st, 0);
+  block_at(uy, FP);
   // The ground relative to the head, and the clay at the head depth D.
   EXPECT_NEAR(WORK.XGSURF(1), -D, 1e-12);
-  const double pu = std::min(3.0 + GAM * D / C + 0.5 * D / BCAP, 9.0) * C * BCAP;
-  const double a = 0.5 * pu * std::cbrt(uy / (2.5 * E50 * BCAP));
+  const double a = cap_reaction(uy);
   EXPECT_NEAR(WORK.PCAP(1), a, 1e-9 * a);
   // D <= T: a triangle from the ground down to the heads, opposing +Y,
   // its resultant D / 3 above the heads.
@@ -417,17 +426,13 @@ TEST_F(passive_block, TwoIdenticalLayersGiveTheOneLayerBlockInEveryCase) {
     profile({{-D, split, 1, C, C, GAM, GAM, E50, E50, 0.0, 0.0},
              {split, 40.0, 1, C, C, GAM, GAM, E50, E50, 0.0, 0.0}});
     const double uy = 0.01;
-    const double U[6] = {0.0, uy, 0.0, 0.0, 0.0, 0.0};
-    const double pu = std::min(3.0 + GAM * D / C + 0.5 * D / BCAP, 9.0) * C * BCAP;
-    const double a = 0.5 * pu * std::cbrt(uy / (2.5 * E50 * BCAP));
+    const double a = cap_reaction(uy);
     const double F = 0.5 * a * D;
     for (int load_case = 1; load_case <= 2; ++load_case) {
       const py_cache_scope cache;  // one analysis of a load case
       for (int evaluation = 1; evaluation <= 2; ++evaluation) {
         double FP[6];
-        int st = 0;
-        CAPPASV(FP, U, st);
-        ASSERT_EQ(st, 0);
+        block_at(uy, FP);
         EXPECT_NEAR(WORK.PCAP(1), a, 1e-9 * a) << load_case << " " << evaluation;
         EXPECT_NEAR(FP[1], -F, 1e-9 * F) << load_case << " " << evaluation;
       }
@@ -467,16 +472,12 @@ TEST_F(passive_block, UserCurveBlockActsAThirdOfTheEmbedmentAboveTheHeads) {
       PREP.PYUP(1, j, 2) = K;
     }
     PYST.CAPDEF = uy;  // the cap displacement the user curves read at the cap
-    const double U[6] = {0.0, uy, 0.0, 0.0, 0.0, 0.0};
     double FP[6];
-    int st = 0;
-    CAPPASV(FP, U, st);
-    ASSERT_EQ(st, 0);
+    block_at(uy, FP);
     EXPECT_NEAR(WORK.XGSURF(1), -D, 1e-12);
     EXPECT_NEAR(WORK.XGSURF(2), -D, 1e-12);
     EXPECT_NEAR(WORK.PCAP(1), K * uy, 1e-9 * K * uy);
-    const double pu = std::min(3.0 + GAM * D / C + 0.5 * D / BCAP, 9.0) * C * BCAP;
-    const double a2 = 0.5 * pu * std::cbrt(uy / (2.5 * E50 * BCAP));
+    const double a2 = cap_reaction(uy);
     EXPECT_NEAR(WORK.PCAP(2), a2, 1e-9 * a2);
     const double F = 0.5 * 0.5 * (K * uy + a2) * D;
     EXPECT_NEAR(FP[1], -F, 1e-9 * F);
