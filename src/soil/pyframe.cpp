@@ -290,7 +290,8 @@ void py_frame(py_model& m) {
   // Under an embedded cap whose ground lies more than one increment above the
   // head the layer starts at an imaginary node above the head: the pass then
   // evaluates the head alone, so that the cap-level reaction of the
-  // earth-pressure block is stored however deep the cap is embedded.
+  // earth-pressure block is stored however deep the cap is embedded, after
+  // the layer's equivalent depth has been computed at its first node.
   const bool head_below_imaginary = OPT.KCAPEMB == 1 && first < 1 && last >= 1;
   const double spacing = node_spacing(c.IG, first, nnod);
   for (int pass = 1; pass <= 2; ++pass) {
