@@ -102,10 +102,23 @@ void combine(double a, double b) {
   }
 }
 
+// Option 0: the reductions are not estimated, but the multipliers entered
+// with the pile groups still scale every p-y curve (PFACY, YFACY; in a
+// three-dimensional model the Z-direction values are not used). When one of
+// them differs from 1 they are listed as entered, in the rows of the table;
+// otherwise the table says the reductions are not considered.
 void not_considered() {
+  bool entered = false;
+  for (int g = 1; g <= OPT.NPILE && !entered; ++g)
+    entered = WORK.PFACY(g) != 1.0 || WORK.YFACY(g) != 1.0;
   heading();
   echo_blank(1);
   echo_line(X7 + TITLE);
+  if (entered) {
+    echo_line(X7 + "ARE AS ENTERED FOR THE PILE GROUPS        ");
+    rows(WORK.PFACY, WORK.YFACY, false);
+    return;
+  }
   echo_line(X7 + "ARE NOT CONSIDERED        ");
   echo_blank(1);
 }

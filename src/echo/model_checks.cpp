@@ -36,6 +36,13 @@ int row_int(int g, int c3, int c2) {
 
 bool outside(int v, int lo, int hi) { return v < lo || v > hi; }
 
+// Whether a pile group uses pile property p. Reads IPROP.
+bool property_in_use(int p) {
+  for (int g = 1; g <= OPT.NPILE; ++g)
+    if (WORK.IPROP(g) == p) return true;
+  return false;
+}
+
 // True when group g needs the soil layers: lateral p-y curves from the soil
 // (no user p-y set) or a generated axial or torque curve.
 bool needs_soil(int g) {
@@ -155,11 +162,12 @@ void check_model_limits(int& istat) {
   }
 }
 
-// Pile types and section stiffnesses: every pile property must be a driven
-// pile (1) or a drilled shaft (2); every section of a property that a group
-// uses must have positive bending stiffness E Iz, axial stiffness E A and, in
-// the three-dimensional model, E Iy and torsional stiffness GJ, at both ends
-// (the pile solutions divide by them).
+// Pile types and section stiffnesses of the pile properties that a group
+// uses (a property no group uses is listed in Table E and never analysed, so
+// it is not checked): the pile must be a driven pile (1) or a drilled shaft
+// (2); every section must have positive bending stiffness E Iz, axial
+// stiffness E A and, in the three-dimensional model, E Iy and torsional
+// stiffness GJ, at both ends (the pile solutions divide by them).
 //   istat (in/out): ST_PREP_PILE_TYPE or ST_PREP_STIFFNESS with a fatal
 //   message naming the property and section.
 // Reads the property and section tables and IPROP. Main thread.
@@ -167,7 +175,7 @@ void check_pile_sections(int& istat) {
   const prepared_model& pp = PREP;
   const int np = INPUT.NPPROP;
   for (int p = 1; p <= np; ++p)
-    if (pp.IPTYPE(p) != 1 && pp.IPTYPE(p) != 2) {
+    if (property_in_use(p) && pp.IPTYPE(p) != 1 && pp.IPTYPE(p) != 2) {
       FATAL(istat, ST_PREP_PILE_TYPE,
             {"PILE PROPERTY " + num(p) + " HAS PILE TYPE " + num(pp.IPTYPE(p)) + ";",
              "THE PILE TYPE MUST BE 1 (DRIVEN PILE) OR 2 (DRILLED SHAFT)."});
@@ -175,9 +183,7 @@ void check_pile_sections(int& istat) {
     }
   const bool three_d = OPT.NDIM != 2;
   for (int p = 1; p <= np; ++p) {
-    bool used = false;
-    for (int g = 1; g <= OPT.NPILE && !used; ++g) used = WORK.IPROP(g) == p;
-    if (!used) continue;
+    if (!property_in_use(p)) continue;
     for (int j = 1; j <= pp.NSECP(p); ++j) {
       const char* what = nullptr;
       if (pp.EIZTOP(p, j) <= 0.0 || pp.EIZBOT(p, j) <= 0.0) what = "BENDING STIFFNESS E*IZ";

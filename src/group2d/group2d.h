@@ -43,9 +43,9 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
 void pile_to_cap_2d(int g, double* T);
 
 // Thread count of the next parallel region of the plane model, by the rule
-// that the three-dimensional sums use (thread_count_rule): request <= 0
-// automatic; never above the work items, never 0; two at most for
-// two-section work. Raises the peaks.
+// that the three-dimensional sums use (thread_count_rule): request 0
+// automatic, a negative request one thread; never above the work items,
+// never 0; two at most for two-section work. Raises the peaks.
 int SETTHR(int request, int items, bool two_sections, int& peak_case, int& peak_run);
 
 // Pile force sum on the cap for the cap displacement U (3 entries each).

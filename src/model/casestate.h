@@ -23,7 +23,7 @@ struct case_state {
   int NFACTC = 0;   // values in the case's factor list (cases only)
   int NPUSHC = 0;   // pushover option (cases only)
   int NPPTSC = 0;   // pushover points (cases only)
-  int NTHREQ = 0;   // requested thread count, 0 automatic
+  int NTHREQ = 0;   // requested thread count, 0 automatic, negative one thread
   int MAXCAP = 0;   // cap iterations per load step
   int MAXLLP = 0;   // pass limit of a single-pile lateral solution
   int KPRINT = 0;   // print option of the results

@@ -269,9 +269,11 @@ void pushover_pile_results(int ndim) {
   WRPTOPP(3, 1, pres, npile, ndim, sw, kprint);
   WRPTOPP(3, 2, pres, npile, ndim, sw, kprint);
 
-  // 4. The hinges: depths in feet whenever the system is not SI.
+  // 4. The hinges: the depths are converted to feet whenever the system is
+  // not SI (WRHINGE), but the heading says "(FT)" in the English system
+  // alone and "(M)" in every other one.
   if (nhgz + nhgy <= 0) return;
-  const bool feet = OPT.IUNITS != 2;
+  const bool feet = OPT.IUNITS == 1;
   t.clear();
   t.empty();
   t.line("       * FORMATION OF PLASTIC HINGES IN PILES *   ");

@@ -75,9 +75,10 @@ void UNITHD(const int& ndim);
 void DATTIM();
 
 // Thread count of the parallel regions of the group analyses: the requested
-// count capped by the processors, or (a request of 0 or less: automatic) the
+// count capped by the processors, or (a request of 0: automatic) the
 // processors less 2 above 3, less 1 at 2 or 3; then at most nitems, at most 2
-// with cap flag 1, at least 1. Raises the peak words ncas and nrun to it.
+// with cap flag 1, at least 1. Raises the peak words ncas and nrun to it. A
+// negative request gives one thread and leaves the peak words as they are.
 int thread_count_rule(int nthreq, int nprocs, int nitems, int capflag, int& ncas, int& nrun);
 
 // Records of the flexibility and cap response scratch files

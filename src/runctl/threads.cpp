@@ -6,8 +6,11 @@
 namespace karvo {
 
 int thread_count_rule(int nthreq, int nprocs, int nitems, int capflag, int& ncas, int& nrun) {
-  // A request of 0 or less is automatic; a runtime that reports no
-  // processors, or no items, still leaves one thread.
+  // A negative request runs on one thread and leaves the peak words as they
+  // are (a count below 1 is one thread).
+  if (nthreq < 0) return 1;
+  // A request of 0 is automatic; a runtime that reports no processors, or no
+  // items, still leaves one thread.
   int n;
   if (nthreq > 0) {
     n = std::min(nprocs, nthreq);

@@ -125,11 +125,19 @@ double curve_secant(int s, int j, double v, int g, bool factors, double pf, doub
 //   PMNODE  out  modulus times the movement (analysis with soil movement)
 //   PNODE   out  signed soil reaction (the lower curve's, with multipliers)
 // Reads PREP user curves, WORK per-group data, OPT.KCAPEMB / KPYOP / KRFDEP,
-// INPUT.NSMPT, PYST.CAPDEF, RUN.YMIN. Writes XGSURF(IG) (absolute ground
-// level), PCAP(IG) (cap pass, KCAPEMB = 1) and IERRG. Worker threads.
+// INPUT.NSMPT, PYST.CAPDEF, RUN.YMIN. Writes XGSURF(IG) (the ground level
+// relative to node 1, as PYSOIL leaves it: the earth-pressure block of an
+// embedded cap reads its height from it whichever routine served the pile),
+// PCAP(IG) (cap pass, KCAPEMB = 1) and IERRG. Worker threads.
 void PYUSER(int IG, const node_view& YNODE, const node_view& ESNODE, const node_view& YSNOD1,
             const node_view& YSNOD2, const node_view& PMNODE, const node_view& PNODE) {
-  if (OPT.KPYOP == 0 || OPT.KPYOP == 1) WORK.XGSURF(IG) = WORK.GROUND(IG) + WORK.XHEAD(IG);
+  // The ground level relative to node 1, the pile head, formed as PYSOIL
+  // forms it (node 1 lies at XHEAD; the cap member's entry needs no node
+  // table for it).
+  if (OPT.KPYOP == 0 || OPT.KPYOP == 1) {
+    const double ground = WORK.GROUND(IG) + WORK.XHEAD(IG);
+    WORK.XGSURF(IG) = ground - WORK.XHEAD(IG);
+  }
   const int p = WORK.IPROP(IG);
   if (p < 1 || p > MXPRP) return;
   // Slots the caller's arrays hold (never indexed past them).

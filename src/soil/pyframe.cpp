@@ -106,6 +106,35 @@ void node_setup(const py_model& m, py_node& nd, int n, int pass, int first, doub
   nd.movement = INPUT.NSMPT > 0 || WORK.NSMNOD(c.IG) > 0;
 }
 
+// The equivalent depth of the layer, computed at the layer's first node
+// before the cap pass when that node is an imaginary one above the head:
+// the cap pass evaluates the head (node 1) ahead of the node pass, and the
+// cap-level reaction must be measured from the same equivalent depth as the
+// layer's nodes (a clay split into identical layers gives the reaction of
+// one layer). The first node is taken exactly as the node pass takes it:
+// pile width (or CAPWID while the cap is solved as a pile), no resistance
+// above it in the layer, the ground skip; the model restarts its running
+// values for the pass. Analysis only, and only while XEQ is not computed.
+// Returns false when the model's lookups fail (call.ISTAT is set).
+bool equivalent_depth_before_cap(py_model& m, int first, double spacing) {
+  const py_call& c = m.call;
+  const py_traits& t = m.traits;
+  if (!(t.eq_depth && c.LAY > 1 && PYST.KPYOUT == 0 && WORK.XEQ(c.IG, c.LAY) < GROUND_TOL))
+    return true;
+  py_node nd;
+  node_setup(m, nd, first, 2, first, spacing);
+  m.pass_start(2);
+  if (t.values_before_ground && !m.node_values(nd)) return false;
+  if (t.ground_skip && nd.z < GROUND_TOL) return true;
+  nd.b = PDIAM(c.IG, c.ITYP, nd.xp);
+  if (t.cap && PYST.KCAPDIA == 1) nd.b = INPUT.CAPWID;
+  m.eq.b = nd.b;
+  if (!t.values_before_ground && !m.node_values(nd)) return false;
+  m.eq.pusum = 0.0;
+  equivalent_depth(m, nd);
+  return true;
+}
+
 // Whether the cap zone rule of curve mode skips the node.
 bool cap_zone_skip(const py_node& nd, const py_call& c) {
   if (nd.analysis || OPT.KCAPEMB <= 0) return false;
@@ -261,11 +290,15 @@ void py_frame(py_model& m) {
   // Under an embedded cap whose ground lies more than one increment above the
   // head the layer starts at an imaginary node above the head: the pass then
   // evaluates the head alone, so that the cap-level reaction of the
-  // earth-pressure block is stored however deep the cap is embedded.
+  // earth-pressure block is stored however deep the cap is embedded, after
+  // the layer's equivalent depth has been computed at its first node.
   const bool head_below_imaginary = OPT.KCAPEMB == 1 && first < 1 && last >= 1;
   const double spacing = node_spacing(c.IG, first, nnod);
   for (int pass = 1; pass <= 2; ++pass) {
     if (pass == 1 && !(t.cap && OPT.KCAPEMB > 0 && (first == 1 || head_below_imaginary))) continue;
+    if (pass == 1 && head_below_imaginary && !reading &&
+        !equivalent_depth_before_cap(m, first, spacing))
+      return;
     m.pass_start(pass);
     const int from = pass == 1 ? 1 : first;
     const int end = pass == 1 ? 1 : last;

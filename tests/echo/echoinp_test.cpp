@@ -94,6 +94,41 @@ TEST_F(Echoinp, ZeroStiffnessOfAUsedSectionIsFatal) {
   EXPECT_EQ(run(), 0);
 }
 
+// Only the properties that a group uses are checked: a second property that
+// no group names may carry any pile type (it is listed in Table E as read),
+// while the same type on the property in use stops the run.
+TEST_F(Echoinp, PileTypeIsCheckedOnlyOnPropertiesInUse) {
+  struct c {
+    int type;
+    int used_property;  // the property group 1 uses
+    int status;
+  };
+  const c cases[] = {{3, 2, ST_PREP_PILE_TYPE}, {3, 1, 0}, {0, 1, 0}, {-1, 1, 0},
+                     {0, 2, ST_PREP_PILE_TYPE}};
+  for (const c& x : cases) {
+    TearDown();
+    SetUp();
+    INPUT.NPPROP = 2;
+    INPUT.NPSEG(2) = 0;  // an unused property may have no sections
+    INPUT.NPINC(2) = 0;
+    INPUT.PPLEN(2) = 120.0;
+    INPUT.PPTYPE(2) = x.type;
+    if (x.used_property == 2) {  // the same property, in use with sections
+      INPUT.NPSEG(2) = INPUT.NPSEG(1);
+      INPUT.NPINC(2) = INPUT.NPINC(1);
+      INPUT.PPLEN(2) = INPUT.PSTO(2, 1) = INPUT.PPLEN(1);
+      INPUT.IPSECT(2, 1) = 1;
+      WORK.TBDI3(1, 3) = 2;
+    }
+    EXPECT_EQ(run(), x.status) << x.type << " " << x.used_property;
+    if (x.status != 0) {
+      EXPECT_TRUE(fatal_says("PILE PROPERTY 2 HAS PILE TYPE " + std::to_string(x.type) + ";"));
+    } else {
+      EXPECT_EQ(text(LURUN), "") << x.type;
+    }
+  }
+}
+
 // A property that no group uses may have no sections (Table E lists it with
 // no section line); a property in use must have sections and increments.
 TEST_F(Echoinp, PropertyWithoutSectionsIsFatalOnlyWhenUsed) {

@@ -7,6 +7,7 @@
 #include "echo/echo_stages.h"
 #include "model/status.h"
 #include "prep_fixture.h"
+#include "runctl/format_items.h"
 #include "table_support.h"
 
 namespace karvo {
@@ -139,9 +140,11 @@ TEST_F(ReductionFactors, EnteredNotConsideredAndUnknownOptions) {
     EXPECT_EQ(WORK.PFACY(1), 0.5);
   }
   model(3, 0, 3000.0, 0.0);
+  for (int g = 1; g <= 2; ++g) WORK.PFACY(g) = WORK.PFACY0(g) = WORK.YFACY(g) = WORK.YFACY0(g) = 1.0;
   auto v = run();
   EXPECT_GE(find(v, "       ARE NOT CONSIDERED"), 0);
-  EXPECT_EQ(WORK.PFACY(2), 0.5);
+  EXPECT_LT(find(v, "            GROUP NO"), 0);
+  EXPECT_EQ(WORK.PFACZ(2), 0.7);
   model(3, 5, 3000.0, 0.0);
   EXPECT_LT(find(run(), "     * TABLE K *"), 0);
   model(2, -1, 3000.0, 0.0);
@@ -150,6 +153,56 @@ TEST_F(ReductionFactors, EnteredNotConsideredAndUnknownOptions) {
   ASSERT_GE(t, 0);
   EXPECT_EQ(v[t].size(), 55u);  // no direction in a plane model
   EXPECT_EQ(numbers(v[t + 4]), (std::vector<double>{1, 0.5, 0.6}));
+}
+
+// Option 0 with entered multipliers: the p-y curves use them, so Table K
+// lists them as entered (the rows of the plane block; in a space model the
+// Y-direction values, which the curves apply in every direction), and
+// nothing changes them. Any multiplier other than 1 makes the list, a
+// y-multiplier alone too; all ones (whatever the unused Z values) say "not
+// considered".
+TEST_F(ReductionFactors, OptionZeroListsTheEnteredMultipliers) {
+  struct c {
+    int ndim;
+    double pf[2], yf[2];  // entered Y-direction factors of groups 1 and 2
+    bool listed;
+  };
+  const c cases[] = {{3, {0.5, 0.5}, {0.6, 0.6}, true}, {2, {0.5, 1.0}, {0.6, 1.0}, true},
+                     {3, {1.0, 1.0}, {1.0, 1.25}, true}, {2, {1.0, 1.0}, {1.25, 1.0}, true},
+                     {3, {1.0, 1.0}, {1.0, 1.0}, false}, {2, {1.0, 1.0}, {1.0, 1.0}, false}};
+  for (const c& x : cases) {
+    SCOPED_TRACE(x.ndim);
+    SCOPED_TRACE(x.yf[1]);
+    model(x.ndim, 0, 3000.0, -4000.0);
+    for (int g = 1; g <= 2; ++g) {
+      WORK.PFACY(g) = WORK.PFACY0(g) = x.pf[g - 1];
+      WORK.YFACY(g) = WORK.YFACY0(g) = x.yf[g - 1];
+    }
+    const auto v = run();
+    // The analysis keeps the entered values: no estimate, no combination.
+    for (int g = 1; g <= 2; ++g) {
+      EXPECT_EQ(WORK.PFACY(g), x.pf[g - 1]);
+      EXPECT_EQ(WORK.YFACY(g), x.yf[g - 1]);
+      EXPECT_EQ(WORK.PFACZ(g), 0.7);
+    }
+    const int t = find(v, "       REDUCTION FACTORS FOR CLOSELY-SPACED PILE GROUPS");
+    ASSERT_GE(t, 2);
+    EXPECT_EQ(v[t - 2], "     * TABLE K *   REDUCTION FACTORS        ");
+    EXPECT_EQ(v[t].size(), 55u);  // no direction
+    if (!x.listed) {
+      EXPECT_EQ(v[t + 1], "       ARE NOT CONSIDERED        ");
+      EXPECT_LT(find(v, "            GROUP NO"), 0);
+      continue;
+    }
+    EXPECT_LT(find(v, "       ARE NOT CONSIDERED"), 0);
+    EXPECT_EQ(v[t + 1], "       ARE AS ENTERED FOR THE PILE GROUPS        ");
+    EXPECT_EQ(v[t + 3], "            GROUP NO     P-FACTOR     Y-FACTOR        ");
+    ASSERT_EQ(v.size(), static_cast<std::size_t>(t + 7));
+    for (int g = 1; g <= 2; ++g) {
+      EXPECT_EQ(numbers(v[t + 4 + g]), (std::vector<double>{double(g), x.pf[g - 1], x.yf[g - 1]}));
+      EXPECT_EQ(v[t + 4 + g].substr(0, 17), "            " + fmt_i(5, g));  // 12 blanks, the group in 5
+    }
+  }
 }
 
 // Plane model, option 3: a positive predefined movement decides the

@@ -168,13 +168,14 @@ TEST_F(plane, ThreadCountRule) {
     bool two;
     int n;
   } rows[] = {{0, 8, 3, false, 3}, {0, 8, 20, false, 6}, {0, 2, 20, false, 1},
-              {4, 2, 20, false, 2}, {0, 8, 20, true, 2},  {-3, 8, 20, false, 6},
+              {4, 2, 20, false, 2}, {0, 8, 20, true, 2},  {-3, 8, 20, false, 1},
               {0, 8, 0, false, 1},  {0, 1, 5, false, 1},  {0, 3, 5, false, 2}};
   for (const row& r : rows) {
     int pc = 0, pr = 7;
     EXPECT_EQ(thread_count_rule(r.request, r.nproc, r.items, r.two ? 1 : 0, pc, pr), r.n)
         << r.request << " " << r.nproc << " " << r.items;
-    EXPECT_EQ(pc, r.n);  // the peaks only grow
+    // the peaks only grow, and a negative request (one thread) leaves them
+    EXPECT_EQ(pc, r.request < 0 ? 0 : r.n);
     EXPECT_EQ(pr, 7 > r.n ? 7 : r.n);
   }
 }

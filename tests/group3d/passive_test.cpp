@@ -32,6 +32,7 @@
 #include "prep_fixture.h"
 #include "spring_cap_fixture.h"
 #include "runctl/channels.h"
+#include "soil/py_cache.h"
 
 namespace karvo {
 namespace {
@@ -373,19 +374,28 @@ class passive_block : public test::pile_test {
     FILES.FNMSG = (dir_ / "msg").string();
     FILES.FNPRES = (dir_ / "pre").string();
   }
+  // The clay's reaction at the head depth D with the cap width, at the
+  // deflection uy (static soft clay: the cube-root branch below 8 y50).
+  static double cap_reaction(double uy) {
+    const double pu = std::min(3.0 + GAM * D / C + 0.5 * D / BCAP, 9.0) * C * BCAP;
+    return 0.5 * pu * std::cbrt(uy / (2.5 * E50 * BCAP));
+  }
+  // The passive force FP of the block for a cap displacement uy along Y.
+  static void block_at(double uy, double* FP) {
+    const double U[6] = {0.0, uy, 0.0, 0.0, 0.0, 0.0};
+    int st = 0;
+    CAPPASV(FP, U, st);
+    EXPECT_EQ(st, 0);
+  }
 };
 
 TEST_F(passive_block, BlockOfACapEmbeddedSeveralIncrementsBelowTheGround) {
   const double uy = 0.01;
-  const double U[6] = {0.0, uy, 0.0, 0.0, 0.0, 0.0};
   double FP[6];
-  int st = 0;
-  CAPPASV(FP, U, st);
-  ASSERT_EQ(st, 0);
+  block_at(uy, FP);
   // The ground relative to the head, and the clay at the head depth D.
   EXPECT_NEAR(WORK.XGSURF(1), -D, 1e-12);
-  const double pu = std::min(3.0 + GAM * D / C + 0.5 * D / BCAP, 9.0) * C * BCAP;
-  const double a = 0.5 * pu * std::cbrt(uy / (2.5 * E50 * BCAP));
+  const double a = cap_reaction(uy);
   EXPECT_NEAR(WORK.PCAP(1), a, 1e-9 * a);
   // D <= T: a triangle from the ground down to the heads, opposing +Y,
   // its resultant D / 3 above the heads.
@@ -393,6 +403,86 @@ TEST_F(passive_block, BlockOfACapEmbeddedSeveralIncrementsBelowTheGround) {
   EXPECT_NEAR(FP[1], -F, 1e-9 * F);
   EXPECT_NEAR(FP[5], M, 1e-9 * M);
   for (int i : {0, 2, 3, 4}) EXPECT_EQ(FP[i], 0.0) << i;
+}
+
+// The same clay split into two identical layers at 1.5 below the ground, so
+// that the head lies in the lower layer, whose top is more than one
+// increment above it. The lower layer's equivalent depth is its true depth
+// (no equivalent depth, or the same model as the layer above), so the block
+// must be that of the single layer: in the first evaluation of a load case,
+// in the evaluations that read the run's p-y cache back, and in a second
+// load case, which keeps the equivalent depths of the first.
+TEST_F(passive_block, TwoIdenticalLayersGiveTheOneLayerBlockInEveryCase) {
+  struct c {
+    int keqdep, keqsam;
+  };
+  for (const c& x : {c{0, 0}, c{1, 1}}) {
+    SCOPED_TRACE(x.keqdep);
+    TearDown();
+    SetUp();
+    OPT.KEQDEP = x.keqdep;
+    OPT.KEQSAM = x.keqsam;
+    const double split = -1.5;
+    profile({{-D, split, 1, C, C, GAM, GAM, E50, E50, 0.0, 0.0},
+             {split, 40.0, 1, C, C, GAM, GAM, E50, E50, 0.0, 0.0}});
+    const double uy = 0.01;
+    const double a = cap_reaction(uy);
+    const double F = 0.5 * a * D;
+    for (int load_case = 1; load_case <= 2; ++load_case) {
+      const py_cache_scope cache;  // one analysis of a load case
+      for (int evaluation = 1; evaluation <= 2; ++evaluation) {
+        double FP[6];
+        block_at(uy, FP);
+        EXPECT_NEAR(WORK.PCAP(1), a, 1e-9 * a) << load_case << " " << evaluation;
+        EXPECT_NEAR(FP[1], -F, 1e-9 * F) << load_case << " " << evaluation;
+      }
+    }
+    // The lower layer measured from the ground: its top 1.5 below it.
+    EXPECT_NEAR(WORK.XEQ(1, 2), split + D, 1e-12);
+  }
+}
+
+// Piles on user p-y curves under a cap embedded D: the ground level they
+// leave is measured from the pile head, as for piles on the soil, so the
+// block is the triangle over the whole embedment whatever the heads' depth
+// h below the origin, and its resultant acts D/3 above the heads (at h - D/3).
+// Group 1 follows two identical straight curves (p = K y at every depth), so
+// its cap-level reaction is K times the cap displacement; group 2, beside it
+// at the same head level, is on the clay.
+TEST_F(passive_block, UserCurveBlockActsAThirdOfTheEmbedmentAboveTheHeads) {
+  constexpr double K = 4.0e3;
+  const double uy = 0.01;
+  for (double h : {0.0, 2.0, 4.0}) {
+    SCOPED_TRACE(h);
+    TearDown();
+    SetUp();
+    profile({{h - D, h + 40.0, 1, C, C, GAM, GAM, E50, E50, 0.0, 0.0}});
+    pile(1, 1, h, 20.0, 20, 0.6, 2.0e5, 2, -D);
+    pile(2, 1, h, 20.0, 20, 0.6, 2.0e5, 2, -D);
+    WORK.NOPILE(2) = 1.0;
+    WORK.ILSCRV(2) = WORK.ITRCRV(2) = 1;
+    OPT.KPYUSR = 1;
+    WORK.IPYCRV(1) = 1;
+    PREP.NPYUCV(1) = 2;
+    for (int j = 1; j <= 2; ++j) {
+      PREP.PYUY(1, j, 0) = j == 1 ? -10.0 : 60.0;
+      PREP.NPYUPT(1, j) = 2;
+      PREP.PYUY(1, j, 1) = PREP.PYUP(1, j, 1) = 0.0;
+      PREP.PYUY(1, j, 2) = 1.0;
+      PREP.PYUP(1, j, 2) = K;
+    }
+    PYST.CAPDEF = uy;  // the cap displacement the user curves read at the cap
+    double FP[6];
+    block_at(uy, FP);
+    EXPECT_NEAR(WORK.XGSURF(1), -D, 1e-12);
+    EXPECT_NEAR(WORK.XGSURF(2), -D, 1e-12);
+    EXPECT_NEAR(WORK.PCAP(1), K * uy, 1e-9 * K * uy);
+    const double a2 = cap_reaction(uy);
+    EXPECT_NEAR(WORK.PCAP(2), a2, 1e-9 * a2);
+    const double F = 0.5 * 0.5 * (K * uy + a2) * D;
+    EXPECT_NEAR(FP[1], -F, 1e-9 * F);
+    EXPECT_NEAR(FP[5] / FP[1], h - D / 3.0, 1e-9);
+  }
 }
 
 }  // namespace

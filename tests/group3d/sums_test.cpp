@@ -39,10 +39,20 @@ TEST(ThreadRule, CountsByProcessorsRequestItemsAndTheTwoThreadCap) {
         << r.req << " " << r.procs << " " << r.items << " " << r.cap;
     EXPECT_EQ(cas, std::max(1, r.want));
   }
-  // A request of 0 or less is automatic: 8 processors give 6 threads, and the
-  // peak words rise to it.
+  // A negative request runs on one thread whatever the processors, items or
+  // cap, and the peak words stay as they are.
+  const row negative[] = {{-1, 8, 12, 0, 1}, {-2, 16, 12, 0, 1}, {-12, 8, 12, 1, 1},
+                          {-3, 1, 12, 0, 1}};
+  for (const row& r : negative) {
+    int pc = 4, pr = 5;
+    EXPECT_EQ(thread_count_rule(r.req, r.procs, r.items, r.cap, pc, pr), r.want) << r.req;
+    EXPECT_EQ(pc, 4);
+    EXPECT_EQ(pr, 5);
+  }
+  // A request of 0 is automatic: 8 processors give 6 threads, and the peak
+  // words rise to it.
   int cas = 4, run = 5;
-  EXPECT_EQ(thread_count_rule(-2, 8, 12, 0, cas, run), 6);
+  EXPECT_EQ(thread_count_rule(0, 8, 12, 0, cas, run), 6);
   EXPECT_EQ(cas, 6);
   EXPECT_EQ(run, 6);
   // A later smaller count keeps the peaks.

@@ -1,7 +1,8 @@
 // Pile results of a pushover point, from result arrays filled by hand: the
 // extremes tables are the extremes of the pile rows (with the group and the
 // depth where each lies), the hinge list keeps one line per run of yielded
-// nodes at its own group's depth, in feet whenever the system is not SI, the
+// nodes at its own group's depth (the label "(FT)" in the English system
+// alone, the depth in feet whenever the system is not SI), the
 // print option decides what reaches the results report, the plane model
 // takes its own columns, one thread or four write the same bytes, and a
 // value that is not a number prints as asterisks with a warning.
@@ -175,15 +176,17 @@ TEST_F(pushover_results, PileHeadExtremesInPileAxes) {
 }
 
 // Hinge list: nodes 10, 11, 12 and 20 of group 1 make two hinges, the pile
-// head of group 2 one at depth 0 (its own increment), group 3 one in y; the
-// heading is in feet in every system but SI.
+// head of group 2 one at depth 0 (its own increment), group 3 one in y. The
+// depths are converted to feet in every system but SI, and the heading says
+// "(FT)" in the English system alone: the generic system labels "(M)" over
+// the same converted depths.
 TEST_F(pushover_results, HingeListOfTheYieldedSections) {
   struct units {
     int iu;
     const char* label;
     double ft;  // internal lengths per display length
   };
-  for (const units u : {units{1, "(FT)", 12.0}, units{2, "(M) ", 1.0}, units{3, "(FT)", 12.0}}) {
+  for (const units u : {units{1, "(FT)", 12.0}, units{2, "(M) ", 1.0}, units{3, "(M) ", 12.0}}) {
     SCOPED_TRACE(u.iu);
     start(u.iu, 3);
     for (int s : {10, 11, 12, 20}) hinge(1, s);
@@ -218,6 +221,17 @@ TEST_F(pushover_results, HingeListOfTheYieldedSections) {
     const auto res = lines(LURES);
     EXPECT_GE(find(res, "       * FORMATION OF PLASTIC HINGES IN PILES *"), 0);
     EXPECT_EQ(res.back(), sum.back());
+    // The plane model's heading by the same rule, over a depth in the same
+    // units: node 10 of group 1 lies 6 increments of 0.5 below the head.
+    start(u.iu, 2);
+    hinge(1, 10);
+    pushover_pile_results(2);
+    const auto plane = lines(LUSUM);
+    const int p = find(plane, "       * FORMATION OF PLASTIC HINGES IN PILES *   ");
+    ASSERT_GE(p, 1);
+    EXPECT_EQ(plane[p + 2], std::string("        PILE                  DEPTH  ") + u.label + "         ");
+    ASSERT_EQ(plane.size(), static_cast<std::size_t>(p + 4));
+    EXPECT_NEAR(field(plane[p + 3], 26, 13), 6 * 0.5 * d, 1e-4) << plane[p + 3];
   }
 }
 
