@@ -6,6 +6,7 @@
 #include "model/input.h"
 #include "model/options.h"
 #include "model/status.h"
+#include "model/storage.h"
 #include "runctl/readin_parts.h"
 
 namespace karvo {
@@ -72,6 +73,67 @@ void check_references(readin_state& st) {
     e.text = int_text(r.value);
     e.detail = std::string("NO SUCH ") + q.what + " (THERE ARE " + int_text(q.hi > 0 ? q.hi : 0) + ")";
     throw e;
+  }
+}
+
+namespace {
+
+// The pile property set of group g and its axial (kind 5) or torque (kind 6,
+// three-dimensional model) curve number, as the group rows give them.
+int group_property(int g) { return OPT.NDIM == 2 ? WORK.TBDI2(g, 3) : WORK.TBDI3(g, 3); }
+int group_curve(int g, bool torque) {
+  if (OPT.NDIM == 2) return WORK.TBDI2(g, 5);
+  return WORK.TBDI3(g, torque ? 6 : 5);
+}
+
+// The first group whose axial (or torque) curves are generated from the
+// sections of property set p: a group of the list of generated curves, or a
+// group that takes a generated curve (number 0 or less, the run-time axial
+// model then works on its own property); 0 when there is none.
+int generating_group(int p, bool torque) {
+  const input_tables& t = INPUT;
+  const int npile = OPT.NDIM == 2 ? t.NTBD2 : t.NTBD3;
+  const int nlist = torque ? t.NGENTR : t.NGENAX;
+  const i1& list = torque ? WORK.TRLIST : WORK.LSLIST;
+  for (int j = 1; j <= nlist; ++j)
+    if (group_property(list(j)) == p) return list(j);
+  for (int g = 1; g <= npile; ++g)
+    if (group_property(g) == p && group_curve(g, torque) <= 0) return g;
+  return 0;
+}
+
+}  // namespace
+
+// The axial and torque curves generated from the soil profile take the shaft
+// friction over the perimeter of the pile's sections: a section with a top
+// perimeter of zero that such a curve uses would give a pile without shaft
+// resistance and a solution with no meaning. Throws input_error for the first
+// one, at the line where the perimeter was read. Runs after
+// check_references (every group, property and section number is valid).
+// Main thread.
+void check_perimeters(readin_state& st) {
+  const input_tables& t = INPUT;
+  for (const value_read& v : st.perimeters) {
+    if (t.SECA(v.index, 38) != 0.0) continue;
+    for (int p = 1; p <= t.NPPROP; ++p) {
+      bool uses = false;
+      for (int j = 1; j <= t.NPSEG(p); ++j) uses = uses || t.IPSECT(p, j) == v.index;
+      if (!uses) continue;
+      for (const bool torque : {false, true}) {
+        if (torque && OPT.NDIM != 3) continue;
+        const int g = generating_group(p, torque);
+        if (g == 0) continue;
+        input_error e;
+        e.code = ST_INPUT_MEANINGLESS;
+        e.section = v.section;
+        e.item = v.item;
+        e.line = v.line;
+        e.text = v.text;
+        e.detail = std::string("PILE GROUP ") + int_text(g) + " GENERATES ITS " + (torque ? "TORQUE" : "AXIAL") +
+                   " CURVE FROM THIS SECTION: ITS PERIMETER MUST BE POSITIVE";
+        throw e;
+      }
+    }
   }
 }
 
