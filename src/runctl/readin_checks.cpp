@@ -70,7 +70,7 @@ void check_references(readin_state& st) {
     e.section = r.section;
     e.item = r.item;
     e.line = r.line;
-    e.text = int_text(r.value);
+    e.text = r.text;
     e.detail = std::string("NO SUCH ") + q.what + " (THERE ARE " + int_text(q.hi > 0 ? q.hi : 0) + ")";
     throw e;
   }

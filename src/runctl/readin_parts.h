@@ -31,6 +31,7 @@ struct pending_ref {
   std::string section;
   std::string item;
   long line;
+  std::string text;  // the reference as written
 };
 
 // A run file that the reader opens and cannot (thrown, like input_error, to
@@ -57,7 +58,9 @@ struct readin_state {
   std::vector<pending_ref> refs;
   std::vector<value_read> perimeters;  // the top perimeter of every cross section read
   // Keeps a reference for the final check.
-  void defer(ref_kind k, int value) { refs.push_back({k, value, in.section(), in.where(), in.line()}); }
+  void defer(ref_kind k, const int& value) {
+    refs.push_back({k, value, in.section(), in.where(), in.line(), in.written(value)});
+  }
   // Keeps where the value x of entry index was read.
   void keep(int index, const double& x) {
     perimeters.push_back({index, in.section(), in.where(), in.line(), in.written(x)});

@@ -195,6 +195,24 @@ TEST(ReadinFaults, UserCurveAbscissaeMustStrictlyIncrease) {
   EXPECT_EQ(test::run_reader(good).istat, 0);
 }
 
+// Loads and torques of a user curve may fall after a peak (a softening
+// shaft friction): the curves are read and stored as written.
+TEST(ReadinFaults, UserCurvesMayFallAfterTheirPeak) {
+  const std::string soft = test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/user_axial_softening.inp");
+  test::reader_run r = test::run_reader(soft, true);
+  ASSERT_EQ(r.istat, ST_OK) << r.runtime;
+  EXPECT_EQ(INPUT.LSUL(1, 2), 90000.0);
+  EXPECT_EQ(INPUT.LSUL(1, 3), 50000.0);
+  // The same points as the torque curve of group 4.
+  std::string tr = soft;
+  tr.replace(tr.find("1 3 0 0 0 1 0"), 13, "1 3 0 0 0 0 1");
+  tr.replace(tr.find("\n2 2 1 0 1 0 0 0 4 4\n"), 21, "\n2 2 1 0 0 1 0 0 4 4\n");
+  tr.replace(tr.find("USER AXIAL LOAD-SETTLEMENT CURVES"), 33, "USER TORQUE-ROTATION CURVES");
+  r = test::run_reader(tr, true);
+  ASSERT_EQ(r.istat, ST_OK) << r.runtime;
+  EXPECT_EQ(INPUT.TRUT(1, 2), 90000.0);
+  EXPECT_EQ(INPUT.TRUT(1, 3), 50000.0);
+}
 
 // Point plans the analysis cannot run: an estimation case with pushover
 // points, a target option other than 0 or 1, a specified-point choice other
