@@ -2,6 +2,7 @@
 // checked once the whole file is read.
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "model/input.h"
 #include "model/options.h"
@@ -29,6 +30,20 @@ bool has_user_curve_layer() {
   for (int i = 1; i <= INPUT.NLAYIN; ++i)
     if (INPUT.LYSOIL(i) == 5) return true;
   return false;
+}
+
+// Throws the fault found in a check after the reading, at the place where
+// the value was read.
+[[noreturn]] void fail_at(int code, const std::string& section, const std::string& item, long line,
+                          const std::string& text, std::string detail) {
+  input_error e;
+  e.code = code;
+  e.section = section;
+  e.item = item;
+  e.line = line;
+  e.text = text;
+  e.detail = std::move(detail);
+  throw e;
 }
 
 ref_range range_of(ref_kind k) {
@@ -65,14 +80,8 @@ void check_references(readin_state& st) {
     // A user p-y set is named by its magnitude (the sign selects how it is used).
     const long v = r.kind == ref_kind::user_py_set && r.value < 0 ? -long(r.value) : long(r.value);
     if (!q.active || (v >= q.lo && v <= q.hi)) continue;
-    input_error e;
-    e.code = ST_INPUT_REFERENCE;
-    e.section = r.section;
-    e.item = r.item;
-    e.line = r.line;
-    e.text = r.text;
-    e.detail = std::string("NO SUCH ") + q.what + " (THERE ARE " + int_text(q.hi > 0 ? q.hi : 0) + ")";
-    throw e;
+    fail_at(ST_INPUT_REFERENCE, r.section, r.item, r.line, r.text,
+            std::string("NO SUCH ") + q.what + " (THERE ARE " + int_text(q.hi > 0 ? q.hi : 0) + ")");
   }
 }
 
@@ -123,15 +132,9 @@ void check_perimeters(readin_state& st) {
         if (torque && OPT.NDIM != 3) continue;
         const int g = generating_group(p, torque);
         if (g == 0) continue;
-        input_error e;
-        e.code = ST_INPUT_MEANINGLESS;
-        e.section = v.section;
-        e.item = v.item;
-        e.line = v.line;
-        e.text = v.text;
-        e.detail = std::string("PILE GROUP ") + int_text(g) + " GENERATES ITS " + (torque ? "TORQUE" : "AXIAL") +
-                   " CURVE FROM THIS SECTION: ITS PERIMETER MUST BE POSITIVE";
-        throw e;
+        fail_at(ST_INPUT_MEANINGLESS, v.section, v.item, v.line, v.text,
+                std::string("PILE GROUP ") + int_text(g) + " GENERATES ITS " + (torque ? "TORQUE" : "AXIAL") +
+                    " CURVE FROM THIS SECTION: ITS PERIMETER MUST BE POSITIVE");
       }
     }
   }

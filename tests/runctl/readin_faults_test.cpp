@@ -416,6 +416,13 @@ TEST(ReadinFaults, HostileValuesAreRefusedWithTheirReason) {
   }
 }
 
+// The deck with its one occurrence of from replaced by to.
+std::string replaced_once(std::string deck, const std::string& from, const std::string& to) {
+  const std::size_t at = deck.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? deck : deck.replace(at, from.size(), to);
+}
+
 // Bytes this process has read from files so far (Linux), or -1.
 long long bytes_read() {
   std::ifstream io("/proc/self/io");
@@ -454,11 +461,6 @@ TEST(ReadinFaults, GigabyteLineIsRefusedUnread) {
 // sign.
 TEST(ReadinFaults, OffendingTextIsAsWritten) {
   const std::string base = test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/926_cap_tolerance_1.inp");
-  const auto with = [](std::string deck, const std::string& from, const std::string& to) {
-    const std::size_t at = deck.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? deck : deck.replace(at, from.size(), to);
-  };
   const struct {
     std::string from, to, text;
   } cases[] = {
@@ -469,7 +471,7 @@ TEST(ReadinFaults, OffendingTextIsAsWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to);
-    const test::reader_run r = test::run_reader(with(base, c.from, c.to));
+    const test::reader_run r = test::run_reader(replaced_once(base, c.from, c.to));
     EXPECT_NE(r.istat, ST_OK);
     EXPECT_NE(r.runtime.find("     OFFENDING TEXT: " + c.text + "\n"), std::string::npos) << r.runtime;
   }
@@ -481,20 +483,15 @@ TEST(ReadinFaults, OffendingTextIsAsWritten) {
 TEST(ReadinFaults, ZeroPerimeterOnlyWhereCurvesAreGenerated) {
   std::string deck =
       test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/927_zero_perimeter_generated_axial_2d.inp");
-  const auto with = [](std::string d, const std::string& from, const std::string& to) {
-    const std::size_t at = d.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? d : d.replace(at, from.size(), to);
-  };
   // User axial curve 1 for both groups, no generated list.
-  std::string user = with(deck, "\n2 2 0 0 0 0 0 0 0 0 0 0", "\n2 2 0 0 0 1 0 0 0 0 0 0");
-  user = with(user, "\n2 4 1 0 0 0 1\n", "\n2 4 1 0 1 0 1\n");
-  user = with(user, "\n2 4 1 0 0 0 2\n", "\n2 4 1 0 1 0 2\n");
-  user = with(user, "GROUPS WITH GENERATED AXIAL CURVES\n2\n1\n2\n",
+  std::string user = replaced_once(deck, "\n2 2 0 0 0 0 0 0 0 0 0 0", "\n2 2 0 0 0 1 0 0 0 0 0 0");
+  user = replaced_once(user, "\n2 4 1 0 0 0 1\n", "\n2 4 1 0 1 0 1\n");
+  user = replaced_once(user, "\n2 4 1 0 0 0 2\n", "\n2 4 1 0 1 0 2\n");
+  user = replaced_once(user, "GROUPS WITH GENERATED AXIAL CURVES\n2\n1\n2\n",
               "GROUPS WITH GENERATED AXIAL CURVES\n0\nUSER AXIAL LOAD-SETTLEMENT CURVES\n1\n1 2\n0.0 0.0\n900.0 0.01\n");
   EXPECT_EQ(test::run_reader(user, true).istat, ST_OK);
   // Group 2 back on a generated curve (number 0), still with no list.
-  const test::reader_run r = test::run_reader(with(user, "\n2 4 1 0 1 0 2\n", "\n2 4 1 0 0 0 2\n"));
+  const test::reader_run r = test::run_reader(replaced_once(user, "\n2 4 1 0 1 0 2\n", "\n2 4 1 0 0 0 2\n"));
   EXPECT_EQ(r.istat, ST_INPUT_MEANINGLESS);
   EXPECT_NE(r.runtime.find("     WHILE READING SECTION 1, TOP STIFFNESS\n"
                            "     INPUT LINE 46: PILE GROUP 2 GENERATES ITS AXIAL CURVE FROM THIS SECTION: "
