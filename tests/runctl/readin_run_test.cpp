@@ -48,6 +48,8 @@ TEST_F(reader_run_dir, MalformedInputsEndTheRunCleanly) {
       {"927_negative_cohesion.inp", "    INPUT DATA FILE: A VALUE WITH NO PHYSICAL MEANING"},
       {"928_two_loads_overflow.inp", "    INPUT DATA FILE: LOADS TOO LARGE FOR THE ANALYSIS AND ITS REPORTS"},
       {"994_pile_iterations_largest_integer.inp", "    INPUT DATA FILE: AN ITERATION LIMIT OUTSIDE 1 TO 10000"},
+      {"929_minimum_increment_1e-300.inp", "    INPUT DATA FILE: LOAD INCREMENTS TOO SMALL FOR THE LOAD TO BE REACHED"},
+      {"931_line_of_65537_characters.inp", "    INPUT DATA FILE: A LINE LONGER THAN 65536 CHARACTERS"},
   };
   for (const bad_run& c : cases) {
     SCOPED_TRACE(c.file);
