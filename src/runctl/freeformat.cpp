@@ -1,10 +1,10 @@
 #include "runctl/freeformat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <algorithm>
 
 #include "model/status.h"
 #include "runctl/channels.h"

@@ -15,9 +15,9 @@
 // without regard to the process locale.
 //
 // Every fault (a value of the wrong form, the end of the file inside a
-// section, a count outside its table) raises an input_error that carries the
-// status, the section, the item being read, the input line number and the
-// offending text. The reader's caller catches it at its top and writes the
+// section, a count outside its table, a line longer than MAX_LINE) raises an
+// input_error that carries the status, the section, the item being read, the
+// input line number and the offending text, as the file writes it. The reader's caller catches it at its top and writes the
 // fatal block; nothing is stored past a table because every count is checked
 // before the loop it governs. Main thread only.
 #pragma once
