@@ -55,6 +55,8 @@ const status_row rows[] = {
     {927, {"    INPUT DATA FILE: A VALUE WITH NO PHYSICAL MEANING", nullptr, nullptr}},
     {928, {"    INPUT DATA FILE: LOADS TOO LARGE FOR THE ANALYSIS AND ITS REPORTS", nullptr, nullptr}},
     {930, {"    INPUT DATA FILE: ESTIMATION AND PUSHOVER IN ONE LOAD CASE", nullptr, nullptr}},
+    {929, {"    INPUT DATA FILE: LOAD INCREMENTS TOO SMALL FOR THE LOAD TO BE REACHED", nullptr, nullptr}},
+    {931, {"    INPUT DATA FILE: A LINE LONGER THAN 65536 CHARACTERS", nullptr, nullptr}},
     {945, {"    PLATE MODEL: THE PLATE FILE NAMES CANNOT BE USED", nullptr, nullptr}},
     {946, {"    PLATE MODEL: A PLATE FILE CANNOT BE OPENED, READ OR WRITTEN", nullptr, nullptr}},
     {947, {"    PLATE MODEL: THE PLATE DATA FILE IS MALFORMED", nullptr, nullptr}},

@@ -64,6 +64,8 @@ inline constexpr int ST_INPUT_TOLERANCE = 926;   // a tolerance outside its rang
 inline constexpr int ST_INPUT_MEANINGLESS = 927; // a value with no physical meaning (negative cohesion...)
 inline constexpr int ST_INPUT_LOAD_SIZE = 928;   // loads whose resultant lies beyond MAX_LOAD_RESULTANT
 inline constexpr int ST_INPUT_PLAN_MIX = 930;    // a case with both an estimation option and pushover points
+inline constexpr int ST_INPUT_STEP_SIZE = 929;   // a first or minimum load increment below MIN_LOAD_INCREMENT
+inline constexpr int ST_INPUT_LINE_LENGTH = 931; // a line of the input data file longer than MAX_LINE
 // 945-954 plate model of the cap (returned by the plate analysis)
 inline constexpr int ST_PLATE_NAMES = 945;     // the plate file names cannot be had or are unusable
 inline constexpr int ST_PLATE_FILE = 946;      // a plate file cannot be opened, read or written

@@ -386,8 +386,14 @@ void chan_capture::release() {
 }
 
 bool chan_getline(int lu, std::string& line) {
+  bool longer = false;
+  return chan_getline(lu, line, std::string::npos, longer);
+}
+
+bool chan_getline(int lu, std::string& line, std::size_t max, bool& longer) {
   channel* c = slot(lu);
   line.clear();
+  longer = false;
   if (!c || !c->open) return false;
   if (!c->reading) {
     if (c->writing) return false;
@@ -400,10 +406,14 @@ bool chan_getline(int lu, std::string& line) {
   while ((ch = std::fgetc(c->fp)) != EOF) {
     any = true;
     if (ch == '\n') break;
+    if (line.size() >= max) {  // the rest of the line stays unread
+      longer = true;
+      break;
+    }
     line.push_back(static_cast<char>(ch));
   }
   if (!any) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!line.empty() && line.back() == '\r' && !longer) line.pop_back();
   ++c->lineno;
   return true;
 }

@@ -1,5 +1,6 @@
 #include "runctl/freeformat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -16,9 +17,11 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Characters of an offending text shown in a message line.
+constexpr std::size_t MAXSHOWN = 60;
+
 // Shortened copy of an offending text for a message line.
 std::string shown(std::string_view s) {
-  constexpr std::size_t MAXSHOWN = 60;
   std::string out;
   for (char c : s.substr(0, MAXSHOWN)) out.push_back((c >= 32 && c < 127) ? c : '?');
   if (s.size() > MAXSHOWN) out += "...";
@@ -108,11 +111,18 @@ void free_reader::fail(int code, std::string detail, std::string text) {
 
 bool free_reader::next_line() {
   pos_ = 0;
-  if (!chan_getline(lu_, buf_)) {
+  bool longer = false;
+  if (!chan_getline(lu_, buf_, MAX_LINE, longer)) {
     buf_.clear();
     return false;
   }
   ++line_;
+  if (longer) {
+    // No record needs such a line: it is refused before it is stored.
+    const std::string text = shown(buf_);
+    buf_.clear();
+    fail(ST_INPUT_LINE_LENGTH, "A LINE LONGER THAN " + int_text(MAX_LINE) + " CHARACTERS", text);
+  }
   return true;
 }
 
@@ -234,6 +244,7 @@ void free_reader::get(int& x) {
   int v = 0;
   if (!parse_int(tok, v)) fail(ST_INPUT_FORMAT, "INTEGER VALUE EXPECTED", shown(tok));
   x = v;
+  keep_written(&x, tok);
 }
 
 void free_reader::get(double& x) {
@@ -242,6 +253,36 @@ void free_reader::get(double& x) {
   double v = 0.0;
   if (!parse_real(tok, v)) fail(ST_INPUT_FORMAT, "REAL VALUE EXPECTED", shown(tok));
   x = v;
+  keep_written(&x, tok);
+}
+
+void free_reader::keep_written(const void* field, const std::string& tok) {
+  written_entry& e = written_[next_written_];
+  e.field = field;
+  e.text.assign(tok, 0, std::min(tok.size(), MAXSHOWN + 1));
+  next_written_ = (next_written_ + 1) % written_.size();
+}
+
+const std::string* free_reader::find_written(const void* field) const {
+  // From the newest entry back: a field read twice shows its last text.
+  for (std::size_t n = 1; n <= written_.size(); ++n) {
+    const written_entry& e = written_[(next_written_ + written_.size() - n) % written_.size()];
+    if (e.field == field) return &e.text;
+  }
+  return nullptr;
+}
+
+std::string free_reader::written(const double& x) const {
+  const std::string* t = find_written(&x);
+  if (t) return shown(*t);
+  const std::string s = list_real(x);
+  const std::size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? s : s.substr(a);
+}
+
+std::string free_reader::written(const int& x) const {
+  const std::string* t = find_written(&x);
+  return t ? shown(*t) : int_text(x);
 }
 
 void free_reader::get(ftext<80>& x) {
@@ -260,16 +301,16 @@ void free_reader::get(skip_real_t) {
   get(v);
 }
 
-int free_reader::count(int n, int max, const char* item) {
+int free_reader::count(const int& n, int max, const char* item) {
   if (n > max)
-    fail(ST_INPUT_COUNT, "COUNT ABOVE ITS LIMIT OF " + int_text(max), int_text(n) + " (" + item + ")");
+    fail(ST_INPUT_COUNT, "COUNT ABOVE ITS LIMIT OF " + int_text(max), written(n) + " (" + item + ")");
   return n > 0 ? n : 0;
 }
 
-void free_reader::in_range(int v, int lo, int hi, int code, const char* item) {
+void free_reader::in_range(const int& v, int lo, int hi, int code, const char* item) {
   if (v < lo || v > hi)
     fail(code, "VALUE OUTSIDE " + int_text(lo) + " TO " + int_text(hi),
-         int_text(v) + " (" + item + ")");
+         written(v) + " (" + item + ")");
 }
 
 }  // namespace karvo

@@ -15,13 +15,15 @@
 // without regard to the process locale.
 //
 // Every fault (a value of the wrong form, the end of the file inside a
-// section, a count outside its table) raises an input_error that carries the
-// status, the section, the item being read, the input line number and the
-// offending text. The reader's caller catches it at its top and writes the
+// section, a count outside its table, a line longer than MAX_LINE) raises an
+// input_error that carries the status, the section, the item being read, the
+// input line number and the offending text, as the file writes it. The reader's caller catches it at its top and writes the
 // fatal block; nothing is stored past a table because every count is checked
 // before the loop it governs. Main thread only.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,15 @@ struct skip_real_t {};
 inline constexpr skip_int_t skip_int{};
 inline constexpr skip_real_t skip_real{};
 
+// Longest line of the input data file, in characters: far beyond any record
+// or heading, and short enough that a line is never a memory burden. A
+// longer line is refused when it is read, before it is stored.
+inline constexpr std::size_t MAX_LINE = 65536;
+
+// Fields whose text as written a message can show (a record's fields and the
+// few records before it).
+inline constexpr std::size_t WRITTEN_KEPT = 64;
+
 class free_reader {
  public:
   explicit free_reader(int lu) : lu_(lu) {}
@@ -55,6 +66,7 @@ class free_reader {
   void section(std::string_view name) {
     section_ = name;
     at(nullptr, 0);
+    for (written_entry& e : written_) e.field = nullptr;
   }
   // Names the entry (case, set, curve...) that the following records belong
   // to, and within it a sub-entry, for messages.
@@ -93,9 +105,16 @@ class free_reader {
   }
 
   // A count read from the file: more than max is an error; 0 or less means none.
-  int count(int n, int max, const char* item);
+  int count(const int& n, int max, const char* item);
   // A value that must lie in lo..hi.
-  void in_range(int v, int lo, int hi, int code, const char* item);
+  void in_range(const int& v, int lo, int hi, int code, const char* item);
+
+  // A field as the file wrote it, for a message: the text of its value
+  // when the field is among the last WRITTEN_KEPT fields read (2.50 stays
+  // 2.50, 1.000001 is not shown as 1.0000009999999999), else the value as
+  // a free-format item (a field that kept its value, or one read long ago).
+  std::string written(const double& x) const;
+  std::string written(const int& x) const;
 
   [[noreturn]] void fail(int code, std::string detail, std::string text);
   long line() const { return line_; }
@@ -107,6 +126,8 @@ class free_reader {
   void skip_blanks();  // blanks and line ends; the end of the file is an error
   bool next_item(std::string& tok, bool text);
   std::string scan_token(bool text);
+  void keep_written(const void* field, const std::string& tok);
+  const std::string* find_written(const void* field) const;
 
   int lu_;
   std::string buf_;
@@ -122,6 +143,13 @@ class free_reader {
   int repeat_left_ = 0;    // copies left of a repeated value
   bool repeat_null_ = false;
   std::string repeat_tok_;
+  // The texts of the last fields read, by the field's address, in a ring.
+  struct written_entry {
+    const void* field = nullptr;
+    std::string text;
+  };
+  std::array<written_entry, WRITTEN_KEPT> written_{};
+  std::size_t next_written_ = 0;
 };
 
 }  // namespace karvo

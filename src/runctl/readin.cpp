@@ -28,8 +28,8 @@ constexpr int NEXPTZ_VALUE = 19;  // points of a t-z or torsion export record
 constexpr int MAX_PASSIVE_INCREMENTS = 200;  // increments of the cap member
 
 // Switches of the option line whose only meaning is "= 1".
-void check_switch(free_reader& in, int v, const char* name) {
-  if (v != 0 && v != 1) in.fail(ST_INPUT_OPTION, std::string(name) + " MUST BE 0 OR 1", int_text(v));
+void check_switch(free_reader& in, const int& v, const char* name) {
+  if (v != 0 && v != 1) in.fail(ST_INPUT_OPTION, std::string(name) + " MUST BE 0 OR 1", in.written(v));
 }
 
 void read_options(readin_state& st) {
@@ -41,12 +41,12 @@ void read_options(readin_state& st) {
             o.KEQDEP, o.KEQSAM, o.IGENLD, o.KLSEND, o.IKIPS, o.KRFDEP, o.ISMPROF, o.IEXPRT,
             o.IEXBIN);
   if (o.NDIM != 2 && o.NDIM != 3)
-    in.fail(ST_INPUT_OPTION, "MODEL DIMENSION NDIM MUST BE 2 OR 3", int_text(o.NDIM));
+    in.fail(ST_INPUT_OPTION, "MODEL DIMENSION NDIM MUST BE 2 OR 3", in.written(o.NDIM));
   // The plate model of the cap is a model of the three-dimensional group
   // analysis only: the plane model has no cap plate to give it.
   if (o.NPLATE > 0 && o.NDIM == 2)
     in.fail(ST_INPUT_OPTION, "A PLATE MODEL OF THE CAP (NPLATE > 0) NEEDS A THREE-DIMENSIONAL MODEL",
-            int_text(o.NPLATE));
+            in.written(o.NPLATE));
   check_switch(in, o.KPYUSR, "KPYUSR");
   check_switch(in, o.IOPTLS, "IOPTLS");
   check_switch(in, o.IOPTTR, "IOPTTR");
@@ -64,10 +64,11 @@ void read_options(readin_state& st) {
   if (o.KREDF == 3 || o.KREDF == 4) in.record("PREDEFINED MOVEMENT", o.SMPREY, o.SMPREZ);
   RUN.NEXPTZ = NEXPTZ_VALUE;
 
-  // The curve export file, opened in every run.
+  // The curve export file, opened in every run. A failure is a fault of the
+  // run files, not of the input: its message names the file.
   const open_kind kind = o.IEXBIN != 0 ? open_kind::unformatted : open_kind::keep;
   if (!chan_open(LUCURV, FILES.FNCURV, kind))
-    in.fail(ST_FILE_OPEN, "THE CURVE EXPORT FILE CANNOT BE OPENED", FILES.FNCURV);
+    throw run_file_error{"THE CURVE EXPORT FILE (LINE 24 OF Names.dat) CANNOT BE OPENED:", FILES.FNCURV};
 
   const int isys = o.IUNITS == 1 ? 1 : (o.IUNITS == 2 ? -1 : 0);
   UNITLB(isys, o.IKIPS);
@@ -104,7 +105,7 @@ void read_cap(readin_state& st) {
   // The cap as an extra pile needs a member of 1 to 200 increments (the node
   // slots of a pile).
   if (OPT.KCAPEMB >= 2 && t.IPASM == 1 && (t.NPASIN < 1 || t.NPASIN > MAX_PASSIVE_INCREMENTS))
-    in.fail(ST_INPUT_PASSIVE_INCREMENTS, "THE CAP MEMBER NEEDS 1 TO 200 INCREMENTS", int_text(t.NPASIN));
+    in.fail(ST_INPUT_PASSIVE_INCREMENTS, "THE CAP MEMBER NEEDS 1 TO 200 INCREMENTS", in.written(t.NPASIN));
   if (OPT.NPLATE > 0) {
     in.record("PLATE RECORD", t.PLX0, t.PLY0, t.PLNX, t.PLNY, t.PLE, t.PLNU);
     // The mesh has 1 to MAX_PLATE_DIVISIONS elements along each side.
@@ -185,6 +186,10 @@ void READIN(int& istat) {
     read_soil_and_curves(st);
     read_mphi_and_profiles(st);
     check_references(st);
+    check_perimeters(st);
+  } catch (const run_file_error& e) {
+    FATAL(istat, ST_FILE_OPEN, {e.what, e.name});
+    return;
   } catch (const input_error& e) {
     const std::string line = "INPUT LINE " + int_text(e.line);
     FATAL(istat, e.code,

@@ -15,57 +15,70 @@ namespace {
 
 // Integer controls of a case or combination: loading code 1 static or
 // 0 cyclic, and a cyclic loading needs at least one cycle.
-void check_loading(free_reader& in, int loading, int cycles) {
+void check_loading(free_reader& in, const int& loading, const int& cycles) {
   if (loading != 0 && loading != 1)
-    in.fail(ST_INPUT_OPTION, "LOADING CODE MUST BE 0 (CYCLIC) OR 1 (STATIC)", int_text(loading));
+    in.fail(ST_INPUT_OPTION, "LOADING CODE MUST BE 0 (CYCLIC) OR 1 (STATIC)", in.written(loading));
   if (loading == 0 && cycles < 1)
-    in.fail(ST_INPUT_OPTION, "A CYCLIC LOADING NEEDS AT LEAST 1 CYCLE", int_text(cycles));
+    in.fail(ST_INPUT_OPTION, "A CYCLIC LOADING NEEDS AT LEAST 1 CYCLE", in.written(cycles));
 }
 
 // Iteration limits of a case or combination (integer controls 6 and 7): a
 // step needs at least one cap iteration and a pile solution at least one
 // pass; above MAX_ITERATIONS a limit only lets a run that cannot converge go
 // on without end (the cap limit plus one must not overflow either).
-void check_iteration_limits(free_reader& in, int maxcap, int maxllp) {
+void check_iteration_limits(free_reader& in, const int& maxcap, const int& maxllp) {
   if (maxcap < 1)
-    in.fail(ST_INPUT_ITERATION_LIMIT, "AT LEAST 1 CAP ITERATION PER LOAD STEP IS NEEDED", int_text(maxcap));
+    in.fail(ST_INPUT_ITERATION_LIMIT, "AT LEAST 1 CAP ITERATION PER LOAD STEP IS NEEDED", in.written(maxcap));
   if (maxcap > MAX_ITERATIONS)
     in.fail(ST_INPUT_ITERATION_LIMIT,
-            "AT MOST " + int_text(MAX_ITERATIONS) + " CAP ITERATIONS PER LOAD STEP ARE ALLOWED", int_text(maxcap));
+            "AT MOST " + int_text(MAX_ITERATIONS) + " CAP ITERATIONS PER LOAD STEP ARE ALLOWED", in.written(maxcap));
   if (maxllp < 1 || maxllp > MAX_ITERATIONS)
     in.fail(ST_INPUT_ITERATION_LIMIT,
-            "THE PILE ITERATION LIMIT MUST LIE IN 1 TO " + int_text(MAX_ITERATIONS), int_text(maxllp));
+            "THE PILE ITERATION LIMIT MUST LIE IN 1 TO " + int_text(MAX_ITERATIONS), in.written(maxllp));
 }
 
 // Load stepping of a case or combination that can end: finite increments
-// with 0 < smallest <= first. The cap tolerance is relative (increment over
-// total displacement): at 1 or more any second iteration passes. No change
-// of a displacement is below zero, so a negative tolerance, of the cap or of
-// the pile deflections, can never be met; zero is a tolerance of its own.
-void check_stepping(free_reader& in, double tolcap, double tolllp, double first, double smallest) {
+// with 0 < smallest <= first, neither below MIN_LOAD_INCREMENT (the load
+// fraction grows by the current increment, which only halves: the smallest
+// one bounds the number of steps). The cap tolerance is relative (increment
+// over total displacement): at 1 or more any second iteration passes. No
+// change of a displacement is below zero, so a negative tolerance of the cap
+// can never be met, and zero is a tolerance of its own (the cap test is not
+// strict). The pile deflections close when every change is strictly below
+// their tolerance: at zero or below no pile solution ever closes.
+void check_stepping(free_reader& in, const double& tolcap, const double& tolllp, const double& first,
+                    const double& smallest) {
   // (The reader takes no value that is not finite; the test keeps it so.)
   if (!std::isfinite(first) || !std::isfinite(smallest) || !(smallest > 0.0 && smallest <= first))
     in.fail(ST_INPUT_STEP_ORDER, "LOAD INCREMENTS MUST SATISFY 0 < MINIMUM <= FIRST",
-            real_text(first) + " " + real_text(smallest));
+            in.written(first) + " " + in.written(smallest));
+  if (first < MIN_LOAD_INCREMENT)
+    in.fail(ST_INPUT_STEP_SIZE,
+            "THE FIRST LOAD INCREMENT MUST BE AT LEAST " + std::string(MIN_LOAD_INCREMENT_TEXT) + " OF THE LOAD",
+            in.written(first));
+  if (smallest < MIN_LOAD_INCREMENT)
+    in.fail(ST_INPUT_STEP_SIZE,
+            "THE MINIMUM LOAD INCREMENT MUST BE AT LEAST " + std::string(MIN_LOAD_INCREMENT_TEXT) + " OF THE LOAD",
+            in.written(smallest));
   if (!(tolcap < 1.0))
-    in.fail(ST_INPUT_TOLERANCE, "THE RELATIVE TOLERANCE OF THE CAP MOVEMENT MUST BE BELOW 1", real_text(tolcap));
+    in.fail(ST_INPUT_TOLERANCE, "THE RELATIVE TOLERANCE OF THE CAP MOVEMENT MUST BE BELOW 1", in.written(tolcap));
   if (tolcap < 0.0)
-    in.fail(ST_INPUT_TOLERANCE, "THE TOLERANCE OF THE CAP MOVEMENT CANNOT BE NEGATIVE", real_text(tolcap));
-  if (tolllp < 0.0)
-    in.fail(ST_INPUT_TOLERANCE, "THE TOLERANCE OF THE PILE DEFLECTIONS CANNOT BE NEGATIVE", real_text(tolllp));
+    in.fail(ST_INPUT_TOLERANCE, "THE TOLERANCE OF THE CAP MOVEMENT CANNOT BE NEGATIVE", in.written(tolcap));
+  if (!(tolllp > 0.0))
+    in.fail(ST_INPUT_TOLERANCE, "THE TOLERANCE OF THE PILE DEFLECTIONS MUST BE POSITIVE", in.written(tolllp));
 }
 
 // The absolute tolerances of the cap deflection and rotation, read always
 // and used when the alternative-tolerance switch is 1: then a negative one
 // can never be met.
-void check_alternative_tolerances(free_reader& in, int kaltol, double toldsp, double tolrot) {
+void check_alternative_tolerances(free_reader& in, int kaltol, const double& toldsp, const double& tolrot) {
   if (kaltol != 1) return;
   if (toldsp < 0.0)
     in.fail(ST_INPUT_TOLERANCE, "THE ALTERNATIVE TOLERANCE OF THE CAP DEFLECTION CANNOT BE NEGATIVE",
-            real_text(toldsp));
+            in.written(toldsp));
   if (tolrot < 0.0)
     in.fail(ST_INPUT_TOLERANCE, "THE ALTERNATIVE TOLERANCE OF THE CAP ROTATION CANNOT BE NEGATIVE",
-            real_text(tolrot));
+            in.written(tolrot));
 }
 
 // Largest component magnitude of the load resultant of case i at the cap
@@ -132,10 +145,10 @@ constexpr double PERCENT = 100.0;  // the target tolerance is given in percent
 // it. P holds the twelve control values P(1)..P(12) of the row of case i.
 void check_target_mode(free_reader& in, int kest, int nf, const ftable<double, 2>& fact, int i) {
   if (kest < 11 || nf <= NCTL) return;
-  const auto P = [&](int k) { return fact(i, nf - NCTL + k); };
+  const auto P = [&](int k) -> const double& { return fact(i, nf - NCTL + k); };
   const double m = std::trunc(P(1));
   if (m != 0.0 && m != 1.0)
-    in.fail(ST_INPUT_OPTION, "THE TARGET OPTION OF A STIFFNESS ESTIMATION MUST BE 0 OR 1", real_text(P(1)));
+    in.fail(ST_INPUT_OPTION, "THE TARGET OPTION OF A STIFFNESS ESTIMATION MUST BE 0 OR 1", in.written(P(1)));
   if (m != 1.0) return;
   const double d = std::trunc(P(2));
   const bool plane = OPT.NDIM == 2;
@@ -144,13 +157,13 @@ void check_target_mode(free_reader& in, int kest, int nf, const ftable<double, 2
     in.fail(ST_INPUT_OPTION,
             plane ? "THE TARGET DEGREE OF FREEDOM OF A PLANE MODEL MUST BE 1, 2, 3 OR 6"
                   : "THE TARGET DEGREE OF FREEDOM MUST BE 1 TO 6",
-            real_text(P(2)));
+            in.written(P(2)));
   if (!(P(9) < PERCENT))
-    in.fail(ST_INPUT_TOLERANCE, "THE TARGET TOLERANCE MUST BE BELOW 100 %", real_text(P(9)));
+    in.fail(ST_INPUT_TOLERANCE, "THE TARGET TOLERANCE MUST BE BELOW 100 %", in.written(P(9)));
   const double n = std::trunc(P(10));
   if (!(n >= 1.0 && n <= MAX_ITERATIONS))
     in.fail(ST_INPUT_ITERATION_LIMIT, "THE TARGET ITERATIONS MUST LIE IN 1 TO " + int_text(MAX_ITERATIONS),
-            real_text(P(10)));
+            in.written(P(10)));
 }
 
 // Distributed-load or soil-movement entries of case i. Their pile groups
@@ -185,6 +198,11 @@ void read_one_case(readin_state& st, int i) {
   in.begin("LOAD TYPE");
   for (int c = 1; c <= 7; ++c) in.get(t.LCTYPE(i, c));
   in.get(t.LCSPEC(i));
+  // A case is given by its concentrated loads (0) or at a point (1); any
+  // other code would drop its loads and analyse the cap under none.
+  if (t.LCSPEC(i) != 0 && t.LCSPEC(i) != 1)
+    in.fail(ST_INPUT_OPTION, "A CASE IS GIVEN BY CONCENTRATED LOADS (0) OR AT A POINT (1)",
+            in.written(t.LCSPEC(i)));
   in.record("CASE OPTIONS", t.LCPRTO(i), t.LCPRTN(i), t.LCSCALE(i), t.LCALTT(i), t.LCATOD(i),
             t.LCATOR(i), t.LCAXVR(i), t.LCSKIP(i), t.LCEIPR(i), t.LCPUSH(i), t.LCNPP(i));
   check_alternative_tolerances(in, t.LCALTT(i), t.LCATOD(i), t.LCATOR(i));
@@ -215,7 +233,7 @@ void read_one_case(readin_state& st, int i) {
     for (int c = 1; c <= 6; ++c)
       if (t.ISPEC(i, c) != 0 && t.ISPEC(i, c) != 1)
         in.fail(ST_INPUT_OPTION, "A SPECIFIED-POINT CHOICE MUST BE 0 (DISPLACEMENT) OR 1 (LOAD)",
-                int_text(t.ISPEC(i, c)));
+                in.written(t.ISPEC(i, c)));
     in.begin("SPECIFIED POINT FIRST VALUES");
     for (int c = 1; c <= 6; ++c) in.get(t.SPECV(i, c));
     in.begin("SPECIFIED POINT SECOND VALUES");
@@ -272,7 +290,7 @@ void read_one_combination(readin_state& st, int b) {
     in.record("MEMBER", t.CBCASE(b, m), t.CBFACT(b, m));
     if (t.CBCASE(b, m) < 1 || t.CBCASE(b, m) > t.NLCASE)
       in.fail(ST_INPUT_REFERENCE, "NO SUCH LOAD CASE (THERE ARE " + int_text(t.NLCASE > 0 ? t.NLCASE : 0) + ")",
-              int_text(t.CBCASE(b, m)));
+              in.written(t.CBCASE(b, m)));
     // The factored member loads add up to the combination's loads.
     total += std::fabs(t.CBFACT(b, m)) * case_resultant(t.CBCASE(b, m));
     check_resultant(in, total, "FACTORED MEMBER LOADS");

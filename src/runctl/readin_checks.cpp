@@ -2,10 +2,12 @@
 // checked once the whole file is read.
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "model/input.h"
 #include "model/options.h"
 #include "model/status.h"
+#include "model/storage.h"
 #include "runctl/readin_parts.h"
 
 namespace karvo {
@@ -28,6 +30,20 @@ bool has_user_curve_layer() {
   for (int i = 1; i <= INPUT.NLAYIN; ++i)
     if (INPUT.LYSOIL(i) == 5) return true;
   return false;
+}
+
+// Throws the fault found in a check after the reading, at the place where
+// the value was read.
+[[noreturn]] void fail_at(int code, const std::string& section, const std::string& item, long line,
+                          const std::string& text, std::string detail) {
+  input_error e;
+  e.code = code;
+  e.section = section;
+  e.item = item;
+  e.line = line;
+  e.text = text;
+  e.detail = std::move(detail);
+  throw e;
 }
 
 ref_range range_of(ref_kind k) {
@@ -64,14 +80,63 @@ void check_references(readin_state& st) {
     // A user p-y set is named by its magnitude (the sign selects how it is used).
     const long v = r.kind == ref_kind::user_py_set && r.value < 0 ? -long(r.value) : long(r.value);
     if (!q.active || (v >= q.lo && v <= q.hi)) continue;
-    input_error e;
-    e.code = ST_INPUT_REFERENCE;
-    e.section = r.section;
-    e.item = r.item;
-    e.line = r.line;
-    e.text = int_text(r.value);
-    e.detail = std::string("NO SUCH ") + q.what + " (THERE ARE " + int_text(q.hi > 0 ? q.hi : 0) + ")";
-    throw e;
+    fail_at(ST_INPUT_REFERENCE, r.section, r.item, r.line, r.text,
+            std::string("NO SUCH ") + q.what + " (THERE ARE " + int_text(q.hi > 0 ? q.hi : 0) + ")");
+  }
+}
+
+namespace {
+
+// The pile property set of group g and its axial (kind 5) or torque (kind 6,
+// three-dimensional model) curve number, as the group rows give them.
+int group_property(int g) { return OPT.NDIM == 2 ? WORK.TBDI2(g, 3) : WORK.TBDI3(g, 3); }
+int group_curve(int g, bool torque) {
+  if (OPT.NDIM == 2) return WORK.TBDI2(g, 5);
+  return WORK.TBDI3(g, torque ? 6 : 5);
+}
+
+// The first group whose axial (or torque) curves are generated from the
+// sections of property set p: a group of the list of generated curves, or a
+// group that takes a generated curve (number 0 or less, the run-time axial
+// model then works on its own property); 0 when there is none.
+int generating_group(int p, bool torque) {
+  const input_tables& t = INPUT;
+  const int npile = OPT.NDIM == 2 ? t.NTBD2 : t.NTBD3;
+  const int nlist = torque ? t.NGENTR : t.NGENAX;
+  const i1& list = torque ? WORK.TRLIST : WORK.LSLIST;
+  for (int j = 1; j <= nlist; ++j)
+    if (group_property(list(j)) == p) return list(j);
+  for (int g = 1; g <= npile; ++g)
+    if (group_property(g) == p && group_curve(g, torque) <= 0) return g;
+  return 0;
+}
+
+}  // namespace
+
+// The axial and torque curves generated from the soil profile take the shaft
+// friction over the perimeter of the pile's sections: a section with a top
+// perimeter of zero that such a curve uses would give a pile without shaft
+// resistance and a solution with no meaning. Throws input_error for the first
+// one, at the line where the perimeter was read. Runs after
+// check_references (every group, property and section number is valid).
+// Main thread.
+void check_perimeters(readin_state& st) {
+  const input_tables& t = INPUT;
+  for (const value_read& v : st.perimeters) {
+    if (t.SECA(v.index, 38) != 0.0) continue;
+    for (int p = 1; p <= t.NPPROP; ++p) {
+      bool uses = false;
+      for (int j = 1; j <= t.NPSEG(p); ++j) uses = uses || t.IPSECT(p, j) == v.index;
+      if (!uses) continue;
+      for (const bool torque : {false, true}) {
+        if (torque && OPT.NDIM != 3) continue;
+        const int g = generating_group(p, torque);
+        if (g == 0) continue;
+        fail_at(ST_INPUT_MEANINGLESS, v.section, v.item, v.line, v.text,
+                std::string("PILE GROUP ") + int_text(g) + " GENERATES ITS " + (torque ? "TORQUE" : "AXIAL") +
+                    " CURVE FROM THIS SECTION: ITS PERIMETER MUST BE POSITIVE");
+      }
+    }
   }
 }
 

@@ -14,6 +14,9 @@ namespace {
 
 // Points of the soil-movement profile that the working arrays hold.
 constexpr int MXSMPT_USED = 25;
+// Smallest export segment count: the block headers of the text export
+// write it in 10 columns.
+constexpr int MIN_EXPORT_SEGMENTS = -999999999;
 
 void read_user_mphi(readin_state& st) {
   free_reader& in = st.in;
@@ -122,9 +125,14 @@ void read_export_settings(readin_state& st) {
   read_heading(st, "CURVE EXPORT SETTINGS");
   int second = 0;
   in.record("SETTINGS", t.NEXINC, t.KEXDEF, second);
-  // Each pile is divided into NEXINC segments: at least one.
+  // Each pile is divided into NEXINC segments, at most MXEXSEG. A count of 0
+  // exports one p-y station at the pile head and no section, a negative one
+  // no station: the blocks announce exactly what they hold, in 10-column
+  // fields that show no count below MIN_EXPORT_SEGMENTS.
   in.count(t.NEXINC, MXEXSEG, "EXPORT SEGMENTS");
-  in.in_range(t.NEXINC, 1, MXEXSEG, ST_INPUT_COUNT, "EXPORT SEGMENTS");
+  if (t.NEXINC < MIN_EXPORT_SEGMENTS)
+    in.fail(ST_INPUT_COUNT, "AN EXPORT SEGMENT COUNT BELOW -999999999 DOES NOT FIT THE EXPORT FILE",
+            in.written(t.NEXINC) + " (EXPORT SEGMENTS)");
   if (t.KEXDEF == 1) {
     in.record("DEFLECTION COUNT", t.NEXDEF);
     const int n = in.count(t.NEXDEF, MXEXDEF, "EXPORT DEFLECTIONS");

@@ -31,6 +31,24 @@ struct pending_ref {
   std::string section;
   std::string item;
   long line;
+  std::string text;  // the reference as written
+};
+
+// A run file that the reader opens and cannot (thrown, like input_error, to
+// the reader's top): the message names the file, not a line of the input.
+struct run_file_error {
+  std::string what;  // which file, as the set-up of the run files names it
+  std::string name;  // its name
+};
+
+// Where a value was read and its text as written, for a check that needs
+// later sections.
+struct value_read {
+  int index = 0;  // the entry it belongs to (a cross section)
+  std::string section;
+  std::string item;
+  long line = 0;
+  std::string text;
 };
 
 // State of one reading: the reader and the references left to check.
@@ -38,14 +56,29 @@ struct readin_state {
   explicit readin_state(int lu) : in(lu) {}
   free_reader in;
   std::vector<pending_ref> refs;
+  std::vector<value_read> perimeters;  // the top perimeter of every cross section read
   // Keeps a reference for the final check.
-  void defer(ref_kind k, int value) { refs.push_back({k, value, in.section(), in.where(), in.line()}); }
+  void defer(ref_kind k, const int& value) {
+    refs.push_back({k, value, in.section(), in.where(), in.line(), in.written(value)});
+  }
+  // Keeps where the value x of entry index was read.
+  void keep(int index, const double& x) {
+    perimeters.push_back({index, in.section(), in.where(), in.line(), in.written(x)});
+  }
 };
 
 // Largest iteration limit of the input (cap iterations, pile passes, target
 // iterations): a limit beyond it is a typing error, and every iteration it
 // allows may run with no cancel poll in between.
 inline constexpr int MAX_ITERATIONS = 10000;
+
+// Smallest first or minimum load increment of a case or combination, as a
+// fraction of its load: the stepping grows the load fraction by the current
+// increment, so the smallest increment allows about 1 / MIN_LOAD_INCREMENT
+// = 100000 steps, each with its own cap iterations. Below it a run may go on
+// for days and fill the runtime log.
+inline constexpr double MIN_LOAD_INCREMENT = 1.0E-5;
+inline constexpr const char* MIN_LOAD_INCREMENT_TEXT = "1.0E-5";  // as the messages give it
 
 // Largest magnitude of a component of the load resultant at the cap origin,
 // in internal units (pounds, pound-inches, kilonewtons, kilonewton-metres),
@@ -70,5 +103,6 @@ void read_cross_sections(readin_state& st);      // section 10 (readin_sections.
 void read_soil_and_curves(readin_state& st);     // sections 11 to 17 (readin_soil.cpp)
 void read_mphi_and_profiles(readin_state& st);   // sections 18 to 23 (readin_curves.cpp)
 void check_references(readin_state& st);         // the deferred references (readin_checks.cpp)
+void check_perimeters(readin_state& st);         // perimeters of generated axial and torque curves
 
 }  // namespace karvo

@@ -62,7 +62,7 @@ void read_pile_groups(readin_state& st) {
   if (OPT.NDIM == 2) {
     in.record("GROUP COUNT", t.NTBD2);
     const int n = in.count(t.NTBD2, MXGI, "PILE GROUPS");
-    if (n < 1) in.fail(ST_INPUT_NO_PILES, "A MODEL NEEDS AT LEAST ONE PILE GROUP", int_text(t.NTBD2));
+    if (n < 1) in.fail(ST_INPUT_NO_PILES, "A MODEL NEEDS AT LEAST ONE PILE GROUP", in.written(t.NTBD2));
     for (int g = 1; g <= n; ++g) {
       in.at("GROUP", g);
       in.begin("GROUP INTEGERS");
@@ -79,7 +79,7 @@ void read_pile_groups(readin_state& st) {
   } else if (OPT.NDIM == 3) {
     in.record("PILE COUNT", t.NTBD3);
     const int n = in.count(t.NTBD3, MXGI, "PILES");
-    if (n < 1) in.fail(ST_INPUT_NO_PILES, "A MODEL NEEDS AT LEAST ONE PILE", int_text(t.NTBD3));
+    if (n < 1) in.fail(ST_INPUT_NO_PILES, "A MODEL NEEDS AT LEAST ONE PILE", in.written(t.NTBD3));
     for (int g = 1; g <= n; ++g) {
       in.at("PILE", g);
       in.begin("PILE INTEGERS");

@@ -10,18 +10,29 @@ namespace {
 
 constexpr int NTOP = 18;  // columns of the top values of SECA; the bottom ones follow
 constexpr int COL_DIA = 1, COL_DIA_BOT = 19;  // diameter at the top and at the bottom
+constexpr int COL_PER = 38, COL_PER_BOT = 39;  // perimeter at the top and at the bottom
 
 // Every soil resistance and the reductions for closely spaced piles scale
 // with the pile diameter: the top diameter of a section must be positive. A
 // tapered section may narrow to a point (the diameter lookups then take the
 // last section's), never below.
 void check_diameter(free_reader& in, int s, bool bottom) {
-  const double d = INPUT.SECA(s, bottom ? COL_DIA_BOT : COL_DIA);
+  const double& d = INPUT.SECA(s, bottom ? COL_DIA_BOT : COL_DIA);
   if (bottom ? d < 0.0 : !(d > 0.0))
     in.fail(ST_INPUT_MEANINGLESS,
             bottom ? "THE BOTTOM DIAMETER OF A TAPERED SECTION CANNOT BE NEGATIVE"
                    : "THE DIAMETER OF A PILE SECTION MUST BE POSITIVE",
-            real_text(d));
+            in.written(d));
+}
+
+// The shaft friction of a section acts on its perimeter: a negative one has
+// no meaning. A top perimeter of zero is refused later, where an axial or
+// torque curve is generated from the section (check_perimeters); a tapered
+// section may narrow to none at its bottom, as its diameter may.
+void check_perimeter(readin_state& st, int s, bool bottom) {
+  const double& per = INPUT.SECA(s, bottom ? COL_PER_BOT : COL_PER);
+  if (per < 0.0) st.in.fail(ST_INPUT_MEANINGLESS, "THE PERIMETER OF A PILE SECTION CANNOT BE NEGATIVE", st.in.written(per));
+  if (!bottom) st.keep(s, per);
 }
 
 void clear_sections(int nsect) {
@@ -39,7 +50,8 @@ void clear_sections(int nsect) {
   }
 }
 
-void read_elastic(free_reader& in, int s) {
+void read_elastic(readin_state& st, int s) {
+  free_reader& in = st.in;
   input_tables& t = INPUT;
   in.begin("TOP DIMENSIONS");
   for (int c = 1; c <= 8; ++c) in.get(t.SECA(s, c));
@@ -51,6 +63,7 @@ void read_elastic(free_reader& in, int s) {
   in.get(t.SECA(s, 40));
   in.get(t.SECA(s, 42));
   in.get(t.SECI(s, 3));
+  check_perimeter(st, s, false);
   if (t.SECI(s, 3) > 0) {  // tapered: the bottom values are given
     in.begin("BOTTOM DIMENSIONS");
     for (int c = 19; c <= 26; ++c) in.get(t.SECA(s, c));
@@ -60,6 +73,7 @@ void read_elastic(free_reader& in, int s) {
     in.get(t.SECA(s, 39));
     in.get(t.SECA(s, 41));
     in.get(t.SECA(s, 43));
+    check_perimeter(st, s, true);
   } else {  // constant: the bottom takes the top values
     for (int k = 1; k <= NTOP; ++k) t.SECA(s, NTOP + k) = t.SECA(s, k);
     t.SECA(s, 39) = t.SECA(s, 38);
@@ -80,11 +94,13 @@ void read_bars(free_reader& in, int s, int n, const char* item, ftable<int, 2>& 
   }
 }
 
-void read_nonlinear(free_reader& in, int s) {
+void read_nonlinear(readin_state& st, int s) {
+  free_reader& in = st.in;
   input_tables& t = INPUT;
   in.record("STIFFNESS", t.SECA(s, 1), t.SECA(s, 10), t.SECA(s, 11), t.SECA(s, 12), t.SECA(s, 14),
             t.SECA(s, 15), t.SECA(s, 16), t.SECA(s, 17), t.SECA(s, 38));
   check_diameter(in, s, false);
+  check_perimeter(st, s, false);
   // A nonlinear section is never tapered.
   t.SECA(s, 19) = t.SECA(s, 1);
   const int top[] = {10, 11, 12, 14, 15, 16, 17, 38};
@@ -144,9 +160,9 @@ void read_cross_sections(readin_state& st) {
     in.record("NUMBERING", t.SECI(s, 1), t.SECI(s, 1), t.SECI(s, 2), t.SECI(s, 4));
     in.record("SECTION NAME", t.SECNAM(s));
     if (t.SECI(s, 4) == 0)
-      read_elastic(in, s);
+      read_elastic(st, s);
     else
-      read_nonlinear(in, s);
+      read_nonlinear(st, s);
   }
 }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr int COL_GAMMA = 1, COL_COHESION = 2, COL_PHI = 3, COL_K = 4, COL_ER = 5, COL_E50 = 6, COL_RQD = 7;
 constexpr double PHI_LIMIT = 90.0;   // degrees: at 90 no wedge of soil can slide
 constexpr double RQD_LIMIT = 100.0;  // percent: the rock quality designation is a share of the core
+constexpr double E50_LIMIT = 1.0;    // strain at half the strength: a fraction, below 1
 constexpr int ELASTIC_SUBGRADE = 12, WEAK_ROCK = 9;
 
 // A warning of the reader: after an empty line, 5 blanks, "** WARNING **  "
@@ -69,13 +70,13 @@ std::string record_name(int i, int k) { return "LAYER " + int_text(i) + (k == 1 
 // the strain factor krm scale the initial line and the curve (zero is the
 // model's own limit, a negative value turns the resistance round), and the
 // rock quality designation is a percentage of the core.
-void check_weak_rock(free_reader& in, int nval, double er, double krm, double rqd) {
+void check_weak_rock(free_reader& in, int nval, const double& er, const double& krm, const double& rqd) {
   if (nval >= COL_ER && er < 0.0)
-    in.fail(ST_INPUT_MEANINGLESS, "THE MODULUS OF THE ROCK MASS ER CANNOT BE NEGATIVE", real_text(er));
+    in.fail(ST_INPUT_MEANINGLESS, "THE MODULUS OF THE ROCK MASS ER CANNOT BE NEGATIVE", in.written(er));
   if (nval >= COL_E50 && krm < 0.0)
-    in.fail(ST_INPUT_MEANINGLESS, "THE STRAIN FACTOR KRM OF A WEAK ROCK CANNOT BE NEGATIVE", real_text(krm));
+    in.fail(ST_INPUT_MEANINGLESS, "THE STRAIN FACTOR KRM OF A WEAK ROCK CANNOT BE NEGATIVE", in.written(krm));
   if (nval >= COL_RQD && !(rqd >= 0.0 && rqd <= RQD_LIMIT))
-    in.fail(ST_INPUT_MEANINGLESS, "THE ROCK QUALITY DESIGNATION MUST LIE IN 0 TO 100 %", real_text(rqd));
+    in.fail(ST_INPUT_MEANINGLESS, "THE ROCK QUALITY DESIGNATION MUST LIE IN 0 TO 100 %", in.written(rqd));
 }
 
 // The values of one property record of layer i that have no physical
@@ -83,24 +84,28 @@ void check_weak_rock(free_reader& in, int nval, double er, double krm, double rq
 // in an elastic subgrade the column holds the limiting pressure, where zero
 // or below means no limit), a friction angle outside 0 to below 90 degrees
 // (no soil model gives a negative angle a meaning), a negative e50 or
-// subgrade modulus k that no default replaces, and the rock values of a weak
-// rock. A negative e50 or k that a default replaces is kept with a warning.
+// subgrade modulus k that no default replaces, an e50 of 1 or more (a strain
+// at half the strength: 100 % and more is no soil), and the rock values of a
+// weak rock. A negative e50 or k that a default replaces is kept with a
+// warning.
 void check_layer_record(free_reader& in, int i, int k, int nval) {
   const input_tables& t = INPUT;
-  const auto v = [&](int c) { return t.LYPROP(i, k, c); };
+  const auto v = [&](int c) -> const double& { return t.LYPROP(i, k, c); };
   const int code = t.LYSOIL(i);
   if (nval >= COL_GAMMA && v(COL_GAMMA) < 0.0)
-    in.fail(ST_INPUT_MEANINGLESS, "A UNIT WEIGHT CANNOT BE NEGATIVE", real_text(v(COL_GAMMA)));
+    in.fail(ST_INPUT_MEANINGLESS, "A UNIT WEIGHT CANNOT BE NEGATIVE", in.written(v(COL_GAMMA)));
   if (nval >= COL_COHESION && v(COL_COHESION) < 0.0 && code != ELASTIC_SUBGRADE)
-    in.fail(ST_INPUT_MEANINGLESS, "A COHESION (ROCK STRENGTH) CANNOT BE NEGATIVE", real_text(v(COL_COHESION)));
+    in.fail(ST_INPUT_MEANINGLESS, "A COHESION (ROCK STRENGTH) CANNOT BE NEGATIVE", in.written(v(COL_COHESION)));
   if (nval >= COL_PHI && !(v(COL_PHI) >= 0.0 && v(COL_PHI) < PHI_LIMIT))
-    in.fail(ST_INPUT_MEANINGLESS, "A FRICTION ANGLE MUST LIE IN 0 TO BELOW 90 DEGREES", real_text(v(COL_PHI)));
+    in.fail(ST_INPUT_MEANINGLESS, "A FRICTION ANGLE MUST LIE IN 0 TO BELOW 90 DEGREES", in.written(v(COL_PHI)));
+  if (nval >= COL_E50 && v(COL_E50) >= E50_LIMIT && e50_rule(code) != e50_use::not_e50)
+    in.fail(ST_INPUT_MEANINGLESS, "AN E50 (A STRAIN) MUST BE BELOW 1", in.written(v(COL_E50)));
   if (nval >= COL_E50 && v(COL_E50) < 0.0) {
     const e50_use u = e50_rule(code);
     if (u == e50_use::used_as_is)
-      in.fail(ST_INPUT_MEANINGLESS, "A NEGATIVE E50 HAS NO DEFAULT IN THIS UNIT SYSTEM", real_text(v(COL_E50)));
+      in.fail(ST_INPUT_MEANINGLESS, "A NEGATIVE E50 HAS NO DEFAULT IN THIS UNIT SYSTEM", in.written(v(COL_E50)));
     if (u == e50_use::replaced)
-      reader_warning(record_name(i, k) + ": THE NEGATIVE E50 " + real_text(v(COL_E50)) +
+      reader_warning(record_name(i, k) + ": THE NEGATIVE E50 " + in.written(v(COL_E50)) +
                      " IS REPLACED BY THE DEFAULT FROM THE COHESION");
   }
   if (nval >= COL_K && v(COL_K) < 0.0) {
@@ -109,9 +114,9 @@ void check_layer_record(free_reader& in, int i, int k, int nval) {
       in.fail(ST_INPUT_MEANINGLESS,
               code == ELASTIC_SUBGRADE ? "A MODULUS OF SUBGRADE REACTION K CANNOT BE NEGATIVE"
                                        : "A NEGATIVE SUBGRADE MODULUS K HAS NO DEFAULT IN THIS UNIT SYSTEM",
-              real_text(v(COL_K)));
+              in.written(v(COL_K)));
     if (u == k_use::replaced)
-      reader_warning(record_name(i, k) + ": THE NEGATIVE SUBGRADE MODULUS K " + real_text(v(COL_K)) +
+      reader_warning(record_name(i, k) + ": THE NEGATIVE SUBGRADE MODULUS K " + in.written(v(COL_K)) +
                      " IS REPLACED BY THE DEFAULT OF THE SOIL MODEL");
   }
   if (code == WEAK_ROCK) check_weak_rock(in, nval, v(COL_ER), v(COL_E50), v(COL_RQD));
@@ -181,7 +186,7 @@ void read_user_py(readin_state& st) {
         if (k > 1 && !(t.PYRAW2(i, j, k) > t.PYRAW2(i, j, k - 1)))
           in.fail(ST_INPUT_CURVE_ORDER,
                   "THE DEFLECTIONS OF CURVE " + int_text(j) + " DO NOT STRICTLY INCREASE AT POINT " + int_text(k),
-                  real_text(t.PYRAW2(i, j, k - 1)) + " THEN " + real_text(t.PYRAW2(i, j, k)));
+                  in.written(t.PYRAW2(i, j, k - 1)) + " THEN " + in.written(t.PYRAW2(i, j, k)));
       }
     }
   }
@@ -201,10 +206,11 @@ void read_group_list(readin_state& st, const char* section, int& count, i1& list
 
 // A user curve whose abscissae (v2: settlements, rotations) do not strictly
 // increase is refused: every reader of the curve divides by their differences.
-// Its ordinates (v1: loads, torques) may stay level but not fall back: the
-// head stiffness of the pile is taken from the curve's rising branch.
-void read_user_curves(readin_state& st, const char* section, const char* abscissa, const char* ordinate,
-                      int& count,
+// Its ordinates (v1: loads, torques) may fall after a peak: a shaft friction
+// that softens past its peak is physical, the head force follows the curve
+// down, and the head stiffness is taken from the first segment at or beyond
+// the origin.
+void read_user_curves(readin_state& st, const char* section, const char* abscissa, int& count,
                       ftable<int, 1>& npts, ftable<double, 2>& v1, ftable<double, 2>& v2) {
   free_reader& in = st.in;
   read_heading(st, section);
@@ -220,11 +226,7 @@ void read_user_curves(readin_state& st, const char* section, const char* absciss
         in.fail(ST_INPUT_CURVE_ORDER,
                 std::string("THE ") + abscissa + " OF CURVE " + int_text(u) +
                     " DO NOT STRICTLY INCREASE AT POINT " + int_text(k),
-                list_real(v2(u, k - 1)).substr(2) + " THEN " + list_real(v2(u, k)).substr(2));
-      if (k > 1 && v1(u, k) < v1(u, k - 1))
-        in.fail(ST_INPUT_MEANINGLESS,
-                std::string("THE ") + ordinate + " OF CURVE " + int_text(u) + " DECREASE AT POINT " + int_text(k),
-                real_text(v1(u, k - 1)) + " THEN " + real_text(v1(u, k)));
+                in.written(v2(u, k - 1)) + " THEN " + in.written(v2(u, k)));
     }
   }
 }
@@ -243,9 +245,9 @@ void read_soil_and_curves(readin_state& st) {
   if (OPT.NDIM == 3)                                                                 // 15
     read_group_list(st, "GROUPS WITH GENERATED TORQUE-ROTATION CURVES", t.NGENTR, WORK.TRLIST);
   if (OPT.IOPTLS == 1)                               // 16
-    read_user_curves(st, "USER AXIAL LOAD-SETTLEMENT CURVES", "SETTLEMENTS", "LOADS", t.NLSUSR, t.LSUNP, t.LSUL, t.LSUD);
+    read_user_curves(st, "USER AXIAL LOAD-SETTLEMENT CURVES", "SETTLEMENTS", t.NLSUSR, t.LSUNP, t.LSUL, t.LSUD);
   if (OPT.IOPTTR == 1)                               // 17
-    read_user_curves(st, "USER TORQUE-ROTATION CURVES", "ROTATIONS", "TORQUES", t.NTRUSR, t.TRUNP, t.TRUT, t.TRUA);
+    read_user_curves(st, "USER TORQUE-ROTATION CURVES", "ROTATIONS", t.NTRUSR, t.TRUNP, t.TRUT, t.TRUA);
 }
 
 }  // namespace karvo

@@ -190,5 +190,61 @@ TEST(FreeFormat, CountsAboveTheirTableFailAndNegativeMeansNone) {
   }
 }
 
+// The text of a field as the file writes it: each value read keeps its own
+// text (a repeated value the value's text); a field that kept its value
+// through an empty one, or that no record gave, shows its value as a
+// free-format item; a field read twice shows its latest text.
+TEST(FreeFormat, FieldsShowTheirTextAsWritten) {
+  {
+    deck_file f("1.000001, 2.5D0 ,, 2*+7\n0.10\n-0030\n");
+    free_reader in(LUINP);
+    double a = 0.0, b = 0.0, c = 0.25, d = 0.0, e = 0.0, never = 0.5;
+    in.record("R1", a, b, c, d, e);
+    EXPECT_EQ(in.written(a), "1.000001");
+    EXPECT_EQ(in.written(b), "2.5D0");
+    EXPECT_EQ(in.written(c), "0.25");  // empty value: kept, shown as held
+    EXPECT_EQ(in.written(d), "+7");
+    EXPECT_EQ(in.written(e), "+7");
+    EXPECT_EQ(in.written(never), "0.5");
+    in.record("R2", a);
+    EXPECT_EQ(in.written(a), "0.10");
+    int i = 0;
+    in.record("R3", i);
+    EXPECT_EQ(i, -30);
+    EXPECT_EQ(in.written(i), "-0030");
+  }
+  // WRITTEN_KEPT fields after it, a field is shown as held.
+  deck_file f("1.50 " + std::to_string(WRITTEN_KEPT - 1) + "*2.0\n3.0\n");
+  free_reader in(LUINP);
+  double x = 0.0, y = 0.0, many[WRITTEN_KEPT - 1] = {};
+  in.begin("R1");
+  in.get(x);
+  for (double& m : many) in.get(m);
+  EXPECT_EQ(in.written(x), "1.50");  // the last of the kept fields
+  in.record("R2", y);
+  EXPECT_EQ(in.written(y), "3.0");
+  EXPECT_EQ(in.written(x), "1.5");
+}
+
+// A line longer than MAX_LINE is refused with the line's number before more
+// of it is read; a line of MAX_LINE characters is read whole.
+TEST(FreeFormat, LinesLongerThanTheBoundAreRefused) {
+  deck_file f("7" + std::string(MAX_LINE - 1, ' ') + "\n8" + std::string(MAX_LINE, ' ') + "\n9\n");
+  free_reader in(LUINP);
+  int a = 0, b = 0;
+  in.record("R1", a);
+  EXPECT_EQ(a, 7);
+  try {
+    in.record("R2", b);
+    ADD_FAILURE() << "the long line was read";
+  } catch (const input_error& e) {
+    EXPECT_EQ(e.code, ST_INPUT_LINE_LENGTH);
+    EXPECT_EQ(e.line, 2);
+    EXPECT_EQ(e.detail, "A LINE LONGER THAN 65536 CHARACTERS");
+    EXPECT_EQ(e.text.substr(0, 2), "8 ");
+  }
+  EXPECT_EQ(b, 0);
+}
+
 }  // namespace
 }  // namespace karvo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -78,7 +79,7 @@ std::string reading_lines(const std::string& runtime) {
   return out;
 }
 
-reader_run run_reader(const std::string& deck, bool convert) {
+reader_run run_reader(const std::string& deck, bool convert, std::uintmax_t hole) {
   reader_run r;
   char tmpl[] = "/tmp/karvo_reader_XXXXXX";
   const char* d = mkdtemp(tmpl);
@@ -99,6 +100,7 @@ reader_run run_reader(const std::string& deck, bool convert) {
     std::ofstream f(FILES.FNINP, std::ios::binary);
     f << deck;
   }
+  if (hole > 0) std::filesystem::resize_file(FILES.FNINP, deck.size() + hole);
   chan_open(LUINP, FILES.FNINP, open_kind::read_only);
   chan_open(LURUN, FILES.FNRUN, open_kind::keep);
   chan_open(LURES, FILES.FNRES, open_kind::keep, true);
@@ -114,6 +116,7 @@ reader_run run_reader(const std::string& deck, bool convert) {
   chan_close_all();
   r.runtime = slurp(FILES.FNRUN);
   r.results = slurp(FILES.FNRES);
+  if (hole > 0) std::filesystem::remove(FILES.FNINP);
   return r;
 }
 

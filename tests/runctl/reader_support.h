@@ -3,6 +3,7 @@
 // directly.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace karvo::test {
@@ -18,7 +19,10 @@ struct reader_run {
 // Reads the deck with READIN; with convert, also runs CONVIN when READIN
 // succeeded. Every channel is closed on return; the working tables that the
 // reader writes stay allocated until the next call.
-reader_run run_reader(const std::string& deck, bool convert = false);
+// With hole > 0 the input file is extended by that many bytes without
+// storage (a sparse tail of zero bytes and no line end), and removed after
+// the reading.
+reader_run run_reader(const std::string& deck, bool convert = false, std::uintmax_t hole = 0);
 
 // Releases the working tables that run_reader leaves allocated (for their
 // values to be inspected), before a whole run allocates the full catalogue.

@@ -3,7 +3,9 @@
 // crash or a write past a table (the test build checks every index).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -74,8 +76,9 @@ TEST(ReadinFaults, MessageNamesSectionItemLineAndText) {
 }
 
 // Output volume follows the input's tables: the export's segment count has
-// its limit like every other count, and at least one segment (each pile is
-// divided into that many).
+// its limit like every other count; 0 and negative counts keep their meaning
+// (one p-y station at the head; no station) and read, down to the count the
+// export file's 10-column fields can show.
 // A length is refused when inches cannot hold it (12 x 1.0E307 can), and a
 // length in metres is not converted at all.
 TEST(ReadinFaults, ExportSegmentsAndLengthsAtTheirLimits) {
@@ -91,8 +94,9 @@ TEST(ReadinFaults, ExportSegmentsAndLengthsAtTheirLimits) {
   } cases[] = {
       {with(seg, "\n1001 0 0\n", "\n1000 0 0\n"), ST_OK},
       {with(seg, "\n1001 0 0\n", "\n2147483647 0 0\n"), ST_INPUT_COUNT},
-      {with(seg, "\n1001 0 0\n", "\n-2147483648 0 0\n"), ST_INPUT_COUNT},  // every pile needs a segment
-      {with(seg, "\n1001 0 0\n", "\n0 0 0\n"), ST_INPUT_COUNT},
+      {with(seg, "\n1001 0 0\n", "\n-2147483648 0 0\n"), ST_INPUT_COUNT},  // beyond 10 columns
+      {with(seg, "\n1001 0 0\n", "\n-999999999 0 0\n"), ST_OK},
+      {with(seg, "\n1001 0 0\n", "\n0 0 0\n"), ST_OK},
       {with(seg, "\n1001 0 0\n", "\n1 0 0\n"), ST_OK},
       {len, ST_INPUT_OVERFLOW},
       {with(len, "1.0E308 12.0", "1.0E307 12.0"), ST_OK},
@@ -191,6 +195,24 @@ TEST(ReadinFaults, UserCurveAbscissaeMustStrictlyIncrease) {
   EXPECT_EQ(test::run_reader(good).istat, 0);
 }
 
+// Loads and torques of a user curve may fall after a peak (a softening
+// shaft friction): the curves are read and stored as written.
+TEST(ReadinFaults, UserCurvesMayFallAfterTheirPeak) {
+  const std::string soft = test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/user_axial_softening.inp");
+  test::reader_run r = test::run_reader(soft, true);
+  ASSERT_EQ(r.istat, ST_OK) << r.runtime;
+  EXPECT_EQ(INPUT.LSUL(1, 2), 90000.0);
+  EXPECT_EQ(INPUT.LSUL(1, 3), 50000.0);
+  // The same points as the torque curve of group 4.
+  std::string tr = soft;
+  tr.replace(tr.find("1 3 0 0 0 1 0"), 13, "1 3 0 0 0 0 1");
+  tr.replace(tr.find("\n2 2 1 0 1 0 0 0 4 4\n"), 21, "\n2 2 1 0 0 1 0 0 4 4\n");
+  tr.replace(tr.find("USER AXIAL LOAD-SETTLEMENT CURVES"), 33, "USER TORQUE-ROTATION CURVES");
+  r = test::run_reader(tr, true);
+  ASSERT_EQ(r.istat, ST_OK) << r.runtime;
+  EXPECT_EQ(INPUT.TRUT(1, 2), 90000.0);
+  EXPECT_EQ(INPUT.TRUT(1, 3), 50000.0);
+}
 
 // Point plans the analysis cannot run: an estimation case with pushover
 // points, a target option other than 0 or 1, a specified-point choice other
@@ -266,17 +288,17 @@ TEST(ReadinFaults, HostileValuesAreRefusedWithTheirReason) {
       {"923_plate_option_2d.inp", "OPTIONS", "A PLATE MODEL OF THE CAP (NPLATE > 0) NEEDS A THREE-DIMENSIONAL MODEL",
        "1", "\n2 2 0 1 0", "\n2 2 0 0 0"},
       {"926_cap_tolerance_1e30.inp", "LOAD CASES", "THE RELATIVE TOLERANCE OF THE CAP MOVEMENT MUST BE BELOW 1",
-       "1e+30", "\n1.0E30 1.0E-5", "\n0.999 1.0E-5"},
+       "1.0E30", "\n1.0E30 1.0E-5", "\n0.999 1.0E-5"},
       {"926_cap_tolerance_1.inp", "LOAD CASES", "THE RELATIVE TOLERANCE", "1.0", "\n1.0 1.0E-5", "\n0.0 1.0E-5"},
-      {"926_cap_tolerance_2d_1e30.inp", "LOAD CASES", "THE RELATIVE TOLERANCE", "1e+30",
+      {"926_cap_tolerance_2d_1e30.inp", "LOAD CASES", "THE RELATIVE TOLERANCE", "1.0E30",
        "\n1.0E30 1.0E-5", "\n1.0E-3 1.0E-5"},
       {"926_combination_cap_tolerance_1e30.inp", "LOAD COMBINATIONS", "THE RELATIVE TOLERANCE",
-       "1e+30", "\n1.0E30 1.0E-5", "\n1.0E-5 1.0E-5"},
+       "1.0E30", "\n1.0E30 1.0E-5", "\n1.0E-5 1.0E-5"},
       {"926_target_tolerance_100_percent.inp", "LOAD CASES", "THE TARGET TOLERANCE MUST BE BELOW 100 %", "100.0",
        "\n100.0\n10.0\n", "\n99.0\n10.0\n"},
       {"927_negative_cohesion.inp", "SOIL LAYERS", "A COHESION (ROCK STRENGTH) CANNOT BE NEGATIVE", "-400.0",
        "\n47.6 -400.0", "\n47.6 0.0"},
-      {"927_negative_unit_weight.inp", "SOIL LAYERS", "A UNIT WEIGHT CANNOT BE NEGATIVE", "-57.600000000000001", "\n-57.6 0.0",
+      {"927_negative_unit_weight.inp", "SOIL LAYERS", "A UNIT WEIGHT CANNOT BE NEGATIVE", "-57.6", "\n-57.6 0.0",
        "\n0.0 0.0"},
       {"927_friction_angle_90.inp", "SOIL LAYERS", "A FRICTION ANGLE MUST LIE IN 0 TO BELOW 90 DEGREES", "90.0",
        " 90.0 60.0", " 89.9 60.0"},
@@ -292,21 +314,46 @@ TEST(ReadinFaults, HostileValuesAreRefusedWithTheirReason) {
        "-3000000.0", " -3.0E6 0.2", " 3.0E6 0.2"},
       {"927_plate_zero_thickness.inp", "PILE CAP", "THE CAP THICKNESS (THE PLATE THICKNESS) MUST BE POSITIVE", "0.0",
        "\n12.0 12.0 0.0", "\n12.0 12.0 1.5"},
-      {"927_user_axial_loads_decrease.inp", "USER AXIAL LOAD-SETTLEMENT CURVES",
-       "THE LOADS OF CURVE 1 DECREASE AT POINT 3", "90000.0 THEN 50000.0", "\n50000.0 0.2\n", "\n90000.0 0.2\n"},
       {"925_user_py_deflections_not_increasing.inp", "USER P-Y CURVES",
        "THE DEFLECTIONS OF CURVE 1 DO NOT STRICTLY INCREASE AT POINT 3", "0.5 THEN 0.5", "\n200.0 0.5\n",
        "\n200.0 0.6\n"},
-      {"922_export_segments_0.inp", "CURVE EXPORT SETTINGS", "VALUE OUTSIDE 1 TO 1000", "0 (EXPORT SEGMENTS)",
-       "\n0 0 0\n", "\n20 0 0\n"},
-      {"922_export_segments_negative.inp", "CURVE EXPORT SETTINGS", "VALUE OUTSIDE 1 TO 1000",
-       "-2147483648 (EXPORT SEGMENTS)", "\n-2147483648 0 0\n", "\n1000 0 0\n"},
       // Negative tolerances are never met; zero is legal, and an alternative
       // tolerance is used only when its switch is 1.
       {"926_cap_tolerance_negative.inp", "LOAD CASES", "THE TOLERANCE OF THE CAP MOVEMENT CANNOT BE NEGATIVE",
-       "-1.0000000000000001e-05", "\n-1.0E-5 1.0E-5 ", "\n0.0 1.0E-5 "},
-      {"926_pile_tolerance_negative.inp", "LOAD CASES", "THE TOLERANCE OF THE PILE DEFLECTIONS CANNOT BE NEGATIVE",
-       "-1.0000000000000001e-05", "\n1.0E-5 -1.0E-5 ", "\n1.0E-5 0.0 "},
+       "-1.0E-5", "\n-1.0E-5 1.0E-5 ", "\n0.0 1.0E-5 "},
+      {"926_pile_tolerance_negative.inp", "LOAD CASES", "THE TOLERANCE OF THE PILE DEFLECTIONS MUST BE POSITIVE",
+       "-1.0E-5", "\n1.0E-5 -1.0E-5 ", "\n1.0E-5 1.0E-300 "},
+      // The pile deflections close when every change is strictly below the
+      // tolerance: at zero no pile solution can close.
+      {"926_pile_tolerance_zero.inp", "LOAD CASES", "THE TOLERANCE OF THE PILE DEFLECTIONS MUST BE POSITIVE", "0.0",
+       "\n1.0E-5 0.0 ", "\n1.0E-5 1.0E-300 "},
+      // Load increments: the smallest allows 100000 steps; a case or a
+      // combination given anything smaller could run for days.
+      {"929_first_increment_1e-300.inp", "LOAD CASES", "THE FIRST LOAD INCREMENT MUST BE AT LEAST 1.0E-5 OF THE LOAD",
+       "1.0E-300", " 1.0E-300 1.0E-300\n", " 1.0E-5 1.0E-5\n"},
+      {"929_minimum_increment_1e-300.inp", "LOAD CASES",
+       "THE MINIMUM LOAD INCREMENT MUST BE AT LEAST 1.0E-5 OF THE LOAD", "1.0E-300", " 1.0 1.0E-300\n",
+       " 1.0 0.00001\n"},
+      {"929_combination_minimum_increment_9e-6.inp", "LOAD COMBINATIONS",
+       "THE MINIMUM LOAD INCREMENT MUST BE AT LEAST 1.0E-5 OF THE LOAD", "0.000009", " 0.5 0.000009\n",
+       " 0.5 0.000010\n"},
+      // A case is given by concentrated loads or at a point: no other code.
+      {"923_case_given_at_point_code_2.inp", "LOAD CASES", "A CASE IS GIVEN BY CONCENTRATED LOADS (0) OR AT A POINT (1)",
+       "2", "\n0 0 0 0 0 0 0 2\n", "\n0 0 0 0 0 0 0 0\n"},
+      // e50 is a strain: 1 (100 %) and more is no soil.
+      {"927_e50_1.inp", "SOIL LAYERS", "AN E50 (A STRAIN) MUST BE BELOW 1", "1.0", " 0.0 1.0 0.5", " 0.0 0.999 0.5"},
+      {"927_e50_1e307.inp", "SOIL LAYERS", "AN E50 (A STRAIN) MUST BE BELOW 1", "1.0E307", " 1.0E307 0.5",
+       " 0.01 0.5"},
+      // The shaft friction acts on the perimeter: never negative, and positive
+      // where the generated axial curves take it.
+      {"927_negative_perimeter.inp", "PILE CROSS SECTIONS", "THE PERIMETER OF A PILE SECTION CANNOT BE NEGATIVE",
+       "-75.40", " -75.40 ", " 75.40 "},
+      {"927_zero_perimeter_generated_axial_2d.inp", "PILE CROSS SECTIONS",
+       "PILE GROUP 1 GENERATES ITS AXIAL CURVE FROM THIS SECTION: ITS PERIMETER MUST BE POSITIVE", "0.0",
+       " 0.0 0.0 0 0.0", " 0.0 1.0E-3 0 0.0"},
+      // A line beyond 65536 characters is refused as it is read.
+      {"931_line_of_65537_characters.inp", "LOAD CASES", "INPUT LINE 8: A LINE LONGER THAN 65536 CHARACTERS",
+       "1 0 0 0 0                                                   ...", "\n1 0 0 0 0  ", "\n1 0 0 0 0 "},
       {"926_alternative_deflection_tolerance_negative.inp", "LOAD CASES",
        "THE ALTERNATIVE TOLERANCE OF THE CAP DEFLECTION CANNOT BE NEGATIVE", "-0.001", " 1.0 1 -0.001 ",
        " 1.0 0 -0.001 "},
@@ -324,9 +371,9 @@ TEST(ReadinFaults, HostileValuesAreRefusedWithTheirReason) {
       {"927_sand_negative_k_generic_units.inp", "SOIL LAYERS",
        "A NEGATIVE SUBGRADE MODULUS K HAS NO DEFAULT IN THIS UNIT SYSTEM", "-60.0", " 34.0 -60.0 ", " 34.0 0.0 "},
       {"927_weak_rock_negative_krm.inp", "SOIL LAYERS", "THE STRAIN FACTOR KRM OF A WEAK ROCK CANNOT BE NEGATIVE",
-       "-0.00050000000000000001", " -0.0005 ", " 0.0 "},
+       "-0.0005", " -0.0005 ", " 0.0 "},
       {"927_weak_rock_negative_modulus.inp", "SOIL LAYERS", "THE MODULUS OF THE ROCK MASS ER CANNOT BE NEGATIVE",
-       "-100000.0", " -1.0E5 ", " 0.0 "},
+       "-1.0E5", " -1.0E5 ", " 0.0 "},
       {"927_weak_rock_rqd_101.inp", "SOIL LAYERS", "THE ROCK QUALITY DESIGNATION MUST LIE IN 0 TO 100 %", "101.0",
        " 101.0 ", " 100.0 "},
       // The plate: its rigidities divide by 1 - nu^2 and 1 + nu; its mesh has
@@ -367,6 +414,90 @@ TEST(ReadinFaults, HostileValuesAreRefusedWithTheirReason) {
     const test::reader_run ok = test::run_reader(with(deck, c.from, c.to), true);
     EXPECT_EQ(ok.istat, ST_OK) << ok.runtime;
   }
+}
+
+// The deck with its one occurrence of from replaced by to.
+std::string replaced_once(std::string deck, const std::string& from, const std::string& to) {
+  const std::size_t at = deck.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? deck : deck.replace(at, from.size(), to);
+}
+
+// Bytes this process has read from files so far (Linux), or -1.
+long long bytes_read() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long v = 0;
+  while (io >> key >> v)
+    if (key == "rchar:") return v;
+  return -1;
+}
+
+// One line of 1 GB (a sparse file, no line end) after the title: refused at
+// its first 65536 characters with the line named, the rest never read nor
+// stored.
+TEST(ReadinFaults, GigabyteLineIsRefusedUnread) {
+  const long long before = bytes_read();
+  const test::reader_run r = test::run_reader("TITLE\n", false, std::uintmax_t(1) << 30);
+  const long long after = bytes_read();
+  EXPECT_EQ(r.istat, ST_INPUT_LINE_LENGTH);
+  EXPECT_NE(r.runtime.find("     IN THE INPUT DATA FILE, SECTION TITLE\n"
+                           "     WHILE READING TITLE LINE 2\n"
+                           "     INPUT LINE 2: A LINE LONGER THAN 65536 CHARACTERS\n"),
+            std::string::npos)
+      << r.runtime;
+  if (before >= 0 && after >= 0) {
+    EXPECT_LT(after - before, 16LL << 20);  // far below the 1 GB of the line
+  }
+  // A line of exactly 65536 characters is read (its record's values first).
+  std::string deck = test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/931_line_of_65537_characters.inp");
+  deck.replace(deck.find("1 0 0 0 0  "), 11, "1 0 0 0 0 ");
+  EXPECT_EQ(test::run_reader(deck).istat, ST_OK);
+}
+
+// The offending text is the value as the file writes it, not as the reader
+// holds it: 1.000001 is not shown as 1.0000009999999999, 2.50D+0 keeps its
+// form, a value that rounds to 1.0 keeps its digits, and an integer keeps its
+// sign.
+TEST(ReadinFaults, OffendingTextIsAsWritten) {
+  const std::string base = test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/926_cap_tolerance_1.inp");
+  const struct {
+    std::string from, to, text;
+  } cases[] = {
+      {"\n1.0 1.0E-5", "\n1.000001 1.0E-5", "1.000001"},
+      {"\n1.0 1.0E-5", "\n2.50D+0 1.0E-5", "2.50D+0"},
+      {"\n1.0 1.0E-5", "\n0.99999999999999999999 1.0E-5", "0.99999999999999999999"},  // held as 1.0
+      {"\n0 0 0 1 1 100 100\n", "\n0 0 0 1 1 +0 100\n", "+0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const test::reader_run r = test::run_reader(replaced_once(base, c.from, c.to));
+    EXPECT_NE(r.istat, ST_OK);
+    EXPECT_NE(r.runtime.find("     OFFENDING TEXT: " + c.text + "\n"), std::string::npos) << r.runtime;
+  }
+}
+
+// A zero perimeter means nothing only where a generated axial or torque
+// curve takes it: with user curves for every pile and no generated curve the
+// deck reads; one group that takes a generated curve is refused by number.
+TEST(ReadinFaults, ZeroPerimeterOnlyWhereCurvesAreGenerated) {
+  std::string deck =
+      test::slurp(std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/927_zero_perimeter_generated_axial_2d.inp");
+  // User axial curve 1 for both groups, no generated list.
+  std::string user = replaced_once(deck, "\n2 2 0 0 0 0 0 0 0 0 0 0", "\n2 2 0 0 0 1 0 0 0 0 0 0");
+  user = replaced_once(user, "\n2 4 1 0 0 0 1\n", "\n2 4 1 0 1 0 1\n");
+  user = replaced_once(user, "\n2 4 1 0 0 0 2\n", "\n2 4 1 0 1 0 2\n");
+  user = replaced_once(user, "GROUPS WITH GENERATED AXIAL CURVES\n2\n1\n2\n",
+              "GROUPS WITH GENERATED AXIAL CURVES\n0\nUSER AXIAL LOAD-SETTLEMENT CURVES\n1\n1 2\n0.0 0.0\n900.0 0.01\n");
+  EXPECT_EQ(test::run_reader(user, true).istat, ST_OK);
+  // Group 2 back on a generated curve (number 0), still with no list.
+  const test::reader_run r = test::run_reader(replaced_once(user, "\n2 4 1 0 1 0 2\n", "\n2 4 1 0 0 0 2\n"));
+  EXPECT_EQ(r.istat, ST_INPUT_MEANINGLESS);
+  EXPECT_NE(r.runtime.find("     WHILE READING SECTION 1, TOP STIFFNESS\n"
+                           "     INPUT LINE 46: PILE GROUP 2 GENERATES ITS AXIAL CURVE FROM THIS SECTION: "
+                           "ITS PERIMETER MUST BE POSITIVE\n"),
+            std::string::npos)
+      << r.runtime;
 }
 
 // A negative e50 of a clay is replaced by the default from the cohesion, as
