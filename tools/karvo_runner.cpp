@@ -336,12 +336,15 @@ class progress_display {
     if (line1 + "\n" + line2 == message_) return;
     message_ = line1 + "\n" + line2;
     const bool completed = view_.take(line1, line2);
-    last_ = view_.text();
-    last_written_ = false;
+    std::string note;
     if (const int h = view_.halvings(); h > 0)
-      last_ += h == 1 ? " (again, halved)" : " (again, halved " + std::to_string(h) + " times)";
+      note = h == 1 ? " (again, halved)" : " (again, halved " + std::to_string(h) + "x)";
+    last_ = view_.text() + note;
+    last_written_ = false;
     if (tty_) {
-      std::fprintf(stderr, "\r%s\033[K", karvo_runner::printable(last_).substr(0, width_).c_str());
+      // A line too wide for the terminal drops the processors in use first.
+      const std::string line = last_.size() <= width_ ? last_ : view_.short_text() + note;
+      std::fprintf(stderr, "\r%s\033[K", karvo_runner::printable(line).substr(0, width_).c_str());
       shown_ = true;
     } else if (completed) {
       std::fprintf(stderr, "%s\n", karvo_runner::printable(last_).c_str());

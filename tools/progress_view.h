@@ -56,6 +56,7 @@ class progress_view {
   bool take(const std::string& line1, const std::string& line2) {
     const std::string l2 = squeezed(line2);
     text_ = compact(squeezed(line1) + (l2.empty() ? "" : " " + l2));
+    short_text_ = compact(analysis_of(line1) + (l2.empty() ? "" : " " + l2));
     halved_note_ = false;
     step_msg m;
     if (!parse(l2, m)) return false;  // a message of the case loop or of the start
@@ -108,6 +109,8 @@ class progress_view {
   // The message on one line: its runs of blanks made one, none after a
   // slash or an opening parenthesis ("CASE 1/3 (2/8 proc.) STEP: 4 ...").
   const std::string& text() const { return text_; }
+  // The same without the processors in use, for a narrow line.
+  const std::string& short_text() const { return short_text_; }
   // Times the step of the last message has been made again after a halving
   // of its increment, as far as the samples show (0 when the last message
   // was not an iteration of a step made again).
@@ -170,7 +173,7 @@ class progress_view {
     done_tcur_ = 0.0;  // before any step the fraction reached is 0
   }
 
-  std::string text_;
+  std::string text_, short_text_;
   std::string key_;          // the analysis: line 1 less processors, line 2 before "STEP:"
   int step_ = 0;             // step of the latest iteration seen (0: none yet)
   double tcur_ = 0.0;        // its load fraction
