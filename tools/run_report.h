@@ -41,7 +41,7 @@ inline std::vector<std::vector<std::string>> fatal_blocks(std::istream& in) {
   bool inside = false;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (squeezed(line) == FATAL_HEADING) {
+    if (line.find("FATAL") != std::string::npos && squeezed(line) == FATAL_HEADING) {
       blocks.push_back({line});
       inside = true;
     } else if (inside && !blank_line(line)) {
@@ -58,6 +58,7 @@ inline std::vector<std::vector<std::string>> fatal_blocks(std::istream& in) {
 // text lines, "WARNING : text", or a dashed heading ("----WARNING----",
 // "WARNING-------text").
 inline bool warning_mark(const std::string& line) {
+  if (line.find("WARNING") == std::string::npos) return false;  // most lines of a long report
   const std::string s = squeezed(line);
   return s.rfind("** WARNING **", 0) == 0 || s == "**** WARNING ****" || s.rfind("WARNING : ", 0) == 0 ||
          s.find("-WARNING-") != std::string::npos || s.rfind("WARNING-", 0) == 0;
