@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -319,6 +318,7 @@ class progress_display {
  private:
   static constexpr int POLL_MS = 100;
   static constexpr std::size_t WIDTH = 79;  // line width when the terminal does not say
+  static constexpr std::size_t MAX_MESSAGE = 4096;  // longest progress file read (bytes)
 
   std::size_t terminal_width() const {
     struct winsize ws {};
@@ -327,8 +327,12 @@ class progress_display {
   }
 
   void show_latest() {
+    // A message is a few short lines; a longer text is no message of ours.
     std::ifstream in(file_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text(MAX_MESSAGE + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MAX_MESSAGE) return;
     std::string line1, line2;
     // The engine rewrites the file for every message: a text that is not a
     // whole message is one being written.
