@@ -9,8 +9,12 @@
 // checks stay on in every test process itself.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <string>
+
+#include "runctl/rundir.h"
 
 namespace karvo::test {
 
@@ -23,6 +27,17 @@ inline void set_runner_env() {
   const char* cur = std::getenv("ASAN_OPTIONS");
   const std::string v = std::string(cur ? cur : "") + ":detect_leaks=0";
   ::setenv("ASAN_OPTIONS", v.c_str(), 1);
+}
+
+// Runs the runner with the arguments (shell words), its standard output and
+// standard error apart in the files runner.out and runner.err of the current
+// directory; returns its exit code, or -1 when it did not exit.
+inline int run_runner_apart(const std::string& args, std::string& out, std::string& err) {
+  const std::string cmd = runner_env() + KARVO_RUNNER + " " + args + " > runner.out 2> runner.err";
+  const int st = std::system(cmd.c_str());
+  out = read_file("runner.out");
+  err = read_file("runner.err");
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 }  // namespace karvo::test

@@ -3,13 +3,16 @@
 // Stands in for the interactive host program: writes the run-file list
 // "Names.dat" into the run directory, loads the engine library, calls its
 // entry from that directory and reports how the run ended, as read from the
-// runtime file. While the run goes on it shows the latest progress message,
-// and Ctrl-C asks the run to stop through the cancel file, as a host's stop
-// button does. After a completed run it reads the status file and names every
-// load case and combination that did not reach its full solution.
+// runtime file, with the fatal-error block of a failed run and the number of
+// warnings in the results report. While the run goes on it shows the latest
+// progress message, and Ctrl-C asks the run to stop through the cancel file,
+// as a host's stop button does. After a completed run it reads the status
+// file and names every load case and combination that did not reach its full
+// solution.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +30,8 @@
 #include <vector>
 
 #include "karvo.h"
+#include "progress_view.h"
+#include "run_report.h"
 #include "status_file.h"
 
 namespace fs = std::filesystem;
@@ -67,7 +72,8 @@ const run_file RUN_FILES[23] = {
     {".mph", "moment-curvature file (input, read only when present)"},
     {".tzl", "t-z curve list file"},
 };
-constexpr int RUNTIME = 4;  // index of the runtime log in RUN_FILES
+constexpr int RESULTS = 1;  // index of the output results report in RUN_FILES
+constexpr int RUNTIME = 4;  // index of the runtime log
 constexpr int STATUS = 5;   // index of the status file
 constexpr int PROGRESS = 7;  // index of the progress file
 constexpr int CANCEL = 12;  // index of the cancel file
@@ -95,8 +101,17 @@ void usage(std::ostream& os) {
         "NAME.pky (plate keyword file). Both write kslab.dat, an analysis fort2 to\n"
         "fort4, in DIR.\n"
         "\n"
-        "While the run goes on, karvo shows its latest progress message on standard\n"
-        "error (one updating line on a terminal, plain lines otherwise).\n"
+        "While the run goes on, karvo shows its progress on standard error. On a\n"
+        "terminal one line is updated in place: the load case or combination, the load\n"
+        "step, its load fraction TCUR and the iteration, and \"(again, halved)\" while a\n"
+        "step is made again with half its increment. Otherwise (a file, a pipe) karvo\n"
+        "writes at most one plain line per completed load step.\n"
+        "\n"
+        "After the run karvo prints the closing message of the runtime log and where\n"
+        "the reports are, with the number of warnings in the results report NAME.res\n"
+        "when it holds any. When the run fails, standard error also shows the fatal\n"
+        "error as the runtime log gives it: what was wrong, the section, the record and\n"
+        "input line, and the offending text.\n"
         "\n"
         "To stop a run in progress, press Ctrl-C, or write 1 into the cancel file\n"
         "NAME.stp of the run directory (for example: echo 1 > DIR/NAME.stp); the run\n"
@@ -258,14 +273,20 @@ bool stop_on_interrupt(const fs::path& cancel) {
 }
 
 // ---------------------------------------------------------------------------
-// Progress. A watcher thread reads the progress file a few times a second and
-// shows its first line whenever it changes: on a terminal as one line that is
-// rewritten in place, otherwise as plain lines. Everything goes to standard
-// error, so standard output keeps only the outcome.
+// Progress. A watcher thread reads the progress file a few times a second.
+// On a terminal it shows each new message as one line rewritten in place:
+// the case or combination, then the step, its load fraction and iteration,
+// and whether the step is being made again after a halving of its increment,
+// so that a case that halves its steps for a long time is visibly working.
+// Otherwise (a log file, a pipe) it writes a plain line only for a message
+// that shows a load step completed, at most one line per completed step.
+// Everything goes to standard error, so standard output keeps only the
+// outcome.
 
 class progress_display {
  public:
-  explicit progress_display(fs::path file) : file_(std::move(file)), tty_(::isatty(STDERR_FILENO) == 1) {}
+  explicit progress_display(fs::path file)
+      : file_(std::move(file)), tty_(::isatty(STDERR_FILENO) == 1), width_(terminal_width()) {}
   ~progress_display() { finish(); }
 
   void start() {
@@ -276,7 +297,7 @@ class progress_display {
       }
     });
   }
-  // Stops the watcher and shows the last message of the run.
+  // Stops the watcher and takes the last message of the run.
   void finish() {
     if (!thread_.joinable()) return;
     done_.store(true);
@@ -285,38 +306,99 @@ class progress_display {
     if (tty_ && shown_) std::fputs("\n", stderr);
     std::fflush(stderr);
   }
+  // After a run that did not complete: where it ended, when the plain lines
+  // do not already say it (a terminal shows it).
+  void show_where_it_ended() {
+    if (tty_ || last_.empty() || last_written_) return;
+    std::fprintf(stderr, "%s\n", karvo_runner::printable(last_).c_str());
+    last_written_ = true;
+    std::fflush(stderr);
+  }
 
  private:
   static constexpr int POLL_MS = 100;
-  static constexpr std::size_t WIDTH = 79;  // longest message on a terminal line
+  static constexpr std::size_t WIDTH = 79;  // line width when the terminal does not say
+  static constexpr std::size_t MAX_MESSAGE = 4096;  // longest progress file read (bytes)
+
+  std::size_t terminal_width() const {
+    struct winsize ws {};
+    if (tty_ && ::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 20) return ws.ws_col - 1u;
+    return WIDTH;
+  }
 
   void show_latest() {
-    std::ifstream in(file_);
-    std::string line;
-    while (std::getline(in, line)) {
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-      if (!line.empty()) break;
-    }
-    // The engine rewrites the file for every message: an empty read is a
-    // message being written.
-    if (line.empty() || line == last_) return;
-    last_ = line;
-    shown_ = true;
+    // A message is a few short lines; a longer text is no message of ours.
+    std::ifstream in(file_, std::ios::binary);
+    std::string text(MAX_MESSAGE + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > MAX_MESSAGE) return;
+    std::string line1, line2;
+    // The engine rewrites the file for every message: a text that is not a
+    // whole message is one being written.
+    if (!karvo_runner::read_message(text, line1, line2)) return;
+    if (line1 + "\n" + line2 == message_) return;
+    message_ = line1 + "\n" + line2;
+    const bool completed = view_.take(line1, line2);
+    std::string note;
+    if (const int h = view_.halvings(); h > 0)
+      note = h == 1 ? " (again, halved)" : " (again, halved " + std::to_string(h) + "x)";
+    last_ = view_.text() + note;
+    last_written_ = false;
     if (tty_) {
-      std::fprintf(stderr, "\r%s\033[K", line.substr(0, WIDTH).c_str());
-    } else {
-      std::fprintf(stderr, "%s\n", line.c_str());
+      // A line too wide for the terminal drops the processors in use first.
+      const std::string line = last_.size() <= width_ ? last_ : view_.short_text() + note;
+      std::fprintf(stderr, "\r%s\033[K", karvo_runner::printable(line).substr(0, width_).c_str());
+      shown_ = true;
+    } else if (completed) {
+      std::fprintf(stderr, "%s\n", karvo_runner::printable(last_).c_str());
+      last_written_ = true;
     }
     std::fflush(stderr);
   }
 
   fs::path file_;
   bool tty_;
-  bool shown_ = false;
-  std::string last_;
+  std::size_t width_;
+  bool shown_ = false;          // a line is on the terminal
+  std::string message_;         // the last message taken, its two lines
+  std::string last_;            // its display line
+  bool last_written_ = false;   // written as a plain line
+  karvo_runner::progress_view view_;
   std::atomic<bool> done_{false};
   std::thread thread_;
 };
+
+// ---------------------------------------------------------------------------
+// The end of a run: what the reports hold that the user must look at.
+
+// Writes on standard output the number of warnings in the results report,
+// with its name, when there are any.
+void tell_warnings(const fs::path& results) {
+  std::ifstream in(results);
+  const int n = karvo_runner::results_warnings(in);
+  if (n > 0)
+    std::cout << "Warnings:      " << n << " in " << results.string()
+              << "\n";
+}
+
+// Writes on standard error the fatal-error blocks of the runtime log of a
+// failed run as they stand there (what was wrong, the section, the record and
+// input line, the offending text), the first few of them and the count of the
+// others.
+void tell_fatal_errors(const fs::path& runtime) {
+  constexpr std::size_t MAX_BLOCKS = 3;
+  std::ifstream in(runtime);
+  const auto blocks = karvo_runner::fatal_blocks(in);
+  if (blocks.empty()) return;
+  std::string out = "karvo: the run failed; the runtime log " + runtime.string() + " says:\n";
+  for (std::size_t b = 0; b < blocks.size() && b < MAX_BLOCKS; ++b)
+    for (const std::string& line : blocks[b]) out += karvo_runner::printable(line) + "\n";
+  if (blocks.size() > MAX_BLOCKS)
+    out += "karvo: and " + std::to_string(blocks.size() - MAX_BLOCKS) + " more fatal errors there\n";
+  std::fputs(out.c_str(), stderr);
+  std::fflush(stderr);
+}
 
 }  // namespace
 
@@ -467,8 +549,13 @@ int main(int argc, char** argv) {
             << "Reports:       " << (dir / (stem + ".ech")).string() << " (echo), "
             << (dir / (stem + ".res")).string() << " (results), "
             << (dir / (stem + ".sum")).string() << " (summary)\n";
+  tell_warnings(files[RESULTS]);
   std::cout.flush();
-  if (!completed || result != 0) return 1;
+  if (!completed || result != 0) {
+    progress.show_where_it_ended();
+    tell_fatal_errors(files[RUNTIME]);
+    return 1;
+  }
 
   // A completed run may hold cases and combinations that did not reach their
   // solution: the status file tells.

@@ -29,13 +29,16 @@ inline std::string read_file(const fs::path& p) {
   return ss.str();
 }
 
-inline std::vector<std::string> read_lines(const fs::path& p) {
-  std::ifstream in(p);
+// The lines of a text.
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::istringstream in(text);
   std::vector<std::string> v;
   std::string s;
   while (std::getline(in, s)) v.push_back(s);
   return v;
 }
+
+inline std::vector<std::string> read_lines(const fs::path& p) { return lines_of(read_file(p)); }
 
 inline void write_file(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);

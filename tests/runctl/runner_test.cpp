@@ -27,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::read_file;
 using test::read_lines;
+using test::run_runner_apart;
 using test::write_file;
 
 // Runs the runner with the arguments (after the shell commands of prefix);
@@ -40,16 +41,6 @@ int run_runner(const std::string& args, std::string& out, const std::string& pre
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   const int st = ::pclose(p);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-// Runs the runner with its standard output and standard error apart, in
-// files of the current directory; returns its exit code.
-int run_runner_apart(const std::string& args, std::string& out, std::string& err) {
-  const std::string cmd = test::runner_env() + KARVO_RUNNER + " " + args + " > runner.out 2> runner.err";
-  const int st = std::system(cmd.c_str());
-  out = read_file("runner.out");
-  err = read_file("runner.err");
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
