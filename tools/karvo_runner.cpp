@@ -83,6 +83,11 @@ constexpr int PLATE_DATA = 0;  // index of the plate data file, an input, in PLA
 // progress and plate keyword files of a plate cap, bare names in the run
 // directory (the plate file list holds names of at most 75 characters).
 const char* const PLATE_EXT[5] = {".pdt", ".pls", ".pst", ".ppg", ".pky"};
+// Further files that a plate analysis writes: the plate trace file (named
+// after the plate progress file) in the run directory, and, under names of
+// the engine's own, the plate file list and the plate solver's scratch files.
+constexpr const char* PLATE_TRACE_EXT = ".ptr";
+const char* const ENGINE_OWN_FILES[4] = {"kslab.dat", "fort2", "fort3", "fort4"};
 
 void usage(std::ostream& os) {
   os << "usage: karvo INPUT [--out DIR]\n"
@@ -189,11 +194,57 @@ bool write_whole(int fd, const std::string& text) {
   return true;
 }
 
+// Empties the file (created when missing), never through a symbolic link.
+bool empty_file(const fs::path& p) {
+  const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  return ::close(fd) == 0;
+}
+
 // True when the text holds a control character: a list line would break.
 bool has_control(const std::string& s) {
   for (unsigned char c : s)
     if (c < 0x20 || c == 0x7f) return true;
   return false;
+}
+
+// What a name that exists and is not a regular file stands for.
+std::string kind_of(const fs::file_status& st) {
+  switch (st.type()) {
+    case fs::file_type::directory:
+      return "a directory";
+    case fs::file_type::fifo:
+      return "a named pipe (FIFO)";
+    case fs::file_type::character:
+    case fs::file_type::block:
+      return "a device";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "not a regular file";
+  }
+}
+
+// Why the input cannot be read as an input data file, or an empty text.
+std::string input_refusal(const std::string& arg, const fs::path& input) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(input, ec);
+  if (!fs::exists(st)) return "input file not found: " + arg;
+  if (!fs::is_regular_file(st)) return "the input " + arg + " is not a regular file: it is " + kind_of(st);
+  return std::string();
+}
+
+// Why Names.dat cannot carry a file name exactly, or an empty text: a list
+// line ends at its line end, and the engine drops the blanks that end a
+// line, so a name with a control character (a line end among them) or with a
+// blank at either end would reach the engine as another name.
+std::string list_refusal(const std::vector<std::string>& names) {
+  for (const std::string& n : names) {
+    if (has_control(n)) return "the file name \"" + n + "\" holds a control character";
+    if (!n.empty() && (n.front() == ' ' || n.back() == ' '))
+      return "the file name \"" + n + "\" begins or ends with a blank, which Names.dat cannot carry";
+  }
+  return std::string();
 }
 
 // The reason a run may not use the files, or an empty text. The run files,
@@ -251,7 +302,7 @@ extern "C" void on_interrupt(int) {
     ::_exit(130);
   }
   interrupts = 1;
-  const int fd = ::open(cancel_file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int fd = ::open(cancel_file, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
   if (fd >= 0) {
     const ssize_t n = ::write(fd, "1\n", 2);
     (void)n;
@@ -430,8 +481,9 @@ int main(int argc, char** argv) {
   // The input and the run directory, as absolute paths.
   std::error_code ec;
   const fs::path input = fs::absolute(input_arg, ec).lexically_normal();
-  if (ec || !fs::is_regular_file(input, ec)) {
-    std::cerr << "karvo: input file not found: " << input_arg << "\n";
+  const std::string bad_input = ec ? "input file not found: " + input_arg : input_refusal(input_arg, input);
+  if (!bad_input.empty()) {
+    std::cerr << "karvo: " << bad_input << "\n";
     return 2;
   }
   const fs::path dir =
@@ -460,10 +512,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::vector<fs::path> all_files = files;  // and the plate files
+  // Every name that the run writes (the plate files, the trace and the
+  // engine's own files too) and every name that Names.dat carries.
+  std::vector<fs::path> all_files = files;
   for (const char* ext : PLATE_EXT) all_files.push_back(dir / (stem + ext));
-  const std::string why =
-      refusal(input, list, all_files, {files[MPHI], dir / (stem + PLATE_EXT[PLATE_DATA])});
+  all_files.push_back(dir / (stem + PLATE_TRACE_EXT));
+  for (const char* own : ENGINE_OWN_FILES) all_files.push_back(dir / own);
+  std::vector<std::string> listed = {input.string()};
+  for (const fs::path& p : files) listed.push_back(p.string());
+  for (const char* ext : PLATE_EXT) listed.push_back(stem + ext);
+  std::string why = list_refusal(listed);
+  if (why.empty()) why = refusal(input, list, all_files, {files[MPHI], dir / (stem + PLATE_EXT[PLATE_DATA])});
   if (!why.empty()) {
     std::cerr << "karvo: refusing to run: " << why << "; use --out DIR or rename the input\n";
     return 2;
@@ -500,13 +559,9 @@ int main(int argc, char** argv) {
   // A stop left in the cancel file by an earlier run must not stop this one,
   // and the closing message or progress of an earlier run must not pass for
   // this one's.
-  {
-    std::ofstream cancel(files[CANCEL], std::ios::trunc);
-    cancel.close();
-    if (!cancel) {
-      std::cerr << "karvo: cannot empty the cancel file " << files[CANCEL].string() << "\n";
-      return 2;
-    }
+  if (!empty_file(files[CANCEL])) {
+    std::cerr << "karvo: cannot empty the cancel file " << files[CANCEL].string() << "\n";
+    return 2;
   }
   fs::remove(files[RUNTIME], ec);
   fs::remove(files[PROGRESS], ec);

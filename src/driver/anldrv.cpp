@@ -8,21 +8,49 @@
 // that got past the allocation. Caller's thread.
 #include <omp.h>
 
+#include <new>
+
 #include "control/control.h"
 #include "driver/driver.h"
 #include "echo/echo.h"
 #include "model/files.h"
 #include "model/options.h"
 #include "model/runstate.h"
+#include "model/status.h"
+#include "runctl/fatal.h"
 #include "runctl/runctl.h"
 
 namespace karvo {
 
+namespace {
+
+// Runs the stages between the file set-up and the analysis. Memory that runs
+// out inside one of them (a table or a line too large for the process) ends
+// the run like any other fault: the status becomes 909 with its message, and
+// the driver goes on to the thread counts, the elapsed time, the closing
+// stage and the release, so the closing message carries this run's time and
+// thread counts and the entry returns the release result.
+template <class Stages>
+void run_stages(int& istat, Stages&& stages) {
+  try {
+    stages();
+  } catch (const std::bad_alloc&) {
+    try {
+      FATAL(istat, ST_RUN_NOMEM, {"THE PROCESS RAN OUT OF MEMORY DURING THE RUN"});
+    } catch (const std::bad_alloc&) {
+      set_status(istat, ST_RUN_NOMEM);
+    }
+  }
+}
+
+}  // namespace
+
 // ANLDRV (istat): runs one analysis.
 //   istat  out  run status: the release result (0 when every table was
-//               returned), the allocator's code (41, 151) when the storage
-//               could not be had, or the run's status when the runtime file
-//               could not be opened or written (900 band).
+//               returned, also after memory ran out during the run: 909 in
+//               the closing message), the allocator's code (41, 151) when the
+//               storage could not be had, or the run's status when the
+//               runtime file could not be opened or written (900 band).
 // Writes TRUN, TPREV, TPARA, TSERI, TPRNT, NTHMAX, NTHCAS, NTHRUN, IPHASE and
 // (around RUNCASES) KPYOP. Never inside the parallel loops.
 void ANLDRV(int& istat) {
@@ -45,10 +73,12 @@ void ANLDRV(int& istat) {
 
   // Steps 4 and 5: run files and input. After each stage a write to a run
   // file that was lost ends the run.
-  OPENFL(istat);
-  check_writes(istat);
-  if (istat == 0) READIN(istat);
-  check_writes(istat);
+  run_stages(istat, [&] {
+    OPENFL(istat);
+    check_writes(istat);
+    if (istat == 0) READIN(istat);
+    check_writes(istat);
+  });
 
   // Step 6: thread counts, whatever the status.
   RUN.NTHMAX = process_threads;
@@ -57,15 +87,17 @@ void ANLDRV(int& istat) {
 
   // Steps 7 to 9: conversion, echo and preparation, the analysis. The p-y
   // print option reads 0 while the cases run; RUNCASES restores it.
-  if (istat == 0) CONVIN(istat);
-  if (istat == 0) ECHOINP(istat);
-  check_writes(istat);
-  if (istat == 0) {
-    int kpy = OPT.KPYOP;
-    OPT.KPYOP = 0;
-    RUN.IPHASE = 0;
-    RUNCASES(kpy, istat);
-  }
+  run_stages(istat, [&] {
+    if (istat == 0) CONVIN(istat);
+    if (istat == 0) ECHOINP(istat);
+    check_writes(istat);
+    if (istat == 0) {
+      int kpy = OPT.KPYOP;
+      OPT.KPYOP = 0;
+      RUN.IPHASE = 0;
+      RUNCASES(kpy, istat);
+    }
+  });
 
   // Steps 10 to 12: elapsed time, closing stage, release. When the runtime
   // file could not be opened or lost a write the host has no other way to

@@ -21,7 +21,6 @@
 #include "model/status.h"
 #include "model/storage.h"
 #include "model/units.h"
-#include "runctl/fatal.h"
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
 
@@ -306,7 +305,7 @@ void generated_axial(int& istat) {
     if (w.ILSCRV(g) == 0) w.ILSCRV(g) = -w.ILSGEN(g);
   c.NPTLS = 2 * NBR + 1;
   if (!chan_open(LUTZL, FILES.FNTZQW, open_kind::keep, true)) {
-    FATAL(istat, ST_FILE_OPEN, {"THE T-Z CURVE LIST FILE CANNOT BE OPENED: " + FILES.FNTZQW});
+    check_writes(istat);  // a file the run must write and cannot: a lost write
     return;
   }
   std::array<bool, MXPRP + 1> warned{};

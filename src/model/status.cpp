@@ -45,6 +45,8 @@ const status_row rows[] = {
     {910, {"    CANNOT WRITE FILE", nullptr, nullptr}},  // the file's name follows
     {911, {"    A RUN FILE IS NOT A REGULAR FILE", nullptr, nullptr}},
     {912, {"    INPUT DATA FILE: VALUE TOO LARGE IN INTERNAL UNITS", nullptr, nullptr}},
+    {913, {"    TWO RUN FILES IN Names.dat ARE ONE FILE", nullptr, nullptr}},
+    {914, {"    A FILE NAME IN Names.dat HOLDS A NUL CHARACTER", nullptr, nullptr}},
     {920, {"    INPUT DATA FILE: VALUE OF THE WRONG FORM", nullptr, nullptr}},
     {921, {"    INPUT DATA FILE: END OF FILE INSIDE A SECTION", nullptr, nullptr}},
     {922, {"    INPUT DATA FILE: COUNT OUTSIDE ITS TABLE", nullptr, nullptr}},

@@ -52,6 +52,8 @@ inline constexpr int ST_RUN_NOMEM = 909;         // memory ran out during the ru
 inline constexpr int ST_WRITE_LOST = 910;        // a write to a run file failed (full disk...)
 inline constexpr int ST_NOT_REGULAR = 911;       // a run file is a pipe, a device or a directory
 inline constexpr int ST_INPUT_OVERFLOW = 912;    // a value too large once in internal units
+inline constexpr int ST_NAME_SAME = 913;         // two run files of the list are one file, or one is the list
+inline constexpr int ST_NAME_NUL = 914;          // a file name of the list holds a NUL character
 inline constexpr int ST_RUN_IN_PROGRESS = 990;   // IKARVO called while a run is going on
 // 920-944 input data file (the reader)
 inline constexpr int ST_INPUT_FORMAT = 920;      // a value of the wrong form

@@ -23,7 +23,10 @@ namespace karvo {
 // data file with the extension .pdt, .pls, .pst, .ppg or .pky instead. A name
 // longer than 75 characters, a name that is a file of the run (or "Names.dat",
 // "kslab.dat" or a scratch file of the plate solver), or two plate files of
-// one name are refused: message on the runtime file, status ST_PLATE_NAMES.
+// one name are refused, and so is a set under which the files the plate
+// branch names itself ("kslab.dat", "fort2" to "fort4", the trace file) would
+// be a file of the run or a plate file: message on the runtime file, status
+// ST_PLATE_NAMES.
 int plate_file_names(plate_file_set& set);
 // Writes the plate file list "kslab.dat" in the current directory: five
 // records of exactly 75 characters, keyword, data, listing, step and progress

@@ -52,13 +52,42 @@ void read_list_lines(std::string (&line)[PLATE_FILES]) {
   chan_close(LUKSLB);
 }
 
-// True when name is a file of the run, the list files or a solver scratch file.
-bool is_run_file(const std::string& name) {
+// The plate trace file: the progress file's name with the extension .ptr.
+std::string plate_trace_name(const std::string& progress) { return with_extension(progress, ".ptr"); }
+
+// True when name is a file of the run named in "Names.dat" (lines 5 to 28).
+bool is_listed_run_file(const std::string& name) {
   for (int k = 5; k <= RUN_LINES; ++k)
     if (same_file(name, FILES.by_line(k))) return true;
+  return false;
+}
+
+// True when name is a file of the run, the list files or a solver scratch file.
+bool is_run_file(const std::string& name) {
+  if (is_listed_run_file(name)) return true;
   for (const char* f : {LIST_FILE, PLATE_LIST, SCRATCH[0], SCRATCH[1], SCRATCH[2]})
     if (same_file(name, f)) return true;
   return false;
+}
+
+// The files that the plate branch writes under names of its own: the plate
+// file list, the solver's scratch files and the trace file (named after the
+// progress file). None may be a file of the run (the input among them) or
+// a plate file. Returns 0 or ST_PLATE_NAMES after a message.
+int check_own_files(const plate_file_set& set) {
+  const std::string trace = plate_trace_name(set.name[PF_PROGRESS]);
+  const std::string own[5] = {PLATE_LIST, SCRATCH[0], SCRATCH[1], SCRATCH[2], trace};
+  for (const std::string& n : own) {
+    if (is_listed_run_file(n) || same_file(n, LIST_FILE))
+      return plate_runtime_message(ST_PLATE_NAMES, {"THE PLATE BRANCH WOULD OVERWRITE A FILE OF THE RUN:", n});
+    for (int f = 0; f < PLATE_FILES; ++f)
+      if (same_file(n, set.name[f]))
+        return plate_runtime_message(ST_PLATE_NAMES,
+                                     {"THE " + std::string(ROLE[f]) + " WOULD BE OVERWRITTEN BY THE PLATE BRANCH:", n});
+  }
+  if (is_run_file(trace))
+    return plate_runtime_message(ST_PLATE_NAMES, {"THE PLATE TRACE FILE WOULD BE A FILE OF THE RUN:", trace});
+  return ST_OK;
 }
 
 }  // namespace
@@ -102,7 +131,7 @@ int plate_file_names(plate_file_set& set) {
         return plate_runtime_message(
             ST_PLATE_NAMES, {"THE " + role + " AND THE " + ROLE[g] + " HAVE ONE NAME:", n});
   }
-  return ST_OK;
+  return check_own_files(set);
 }
 
 // write_plate_list: the plate file list, five records of 75 characters.
@@ -152,7 +181,7 @@ int open_plate_files(const plate_file_set& set) {
       {LUSTRS, SCRATCH[1], open_kind::unformatted, "ELEMENT STRESS FILE"},
       {LURESL, SCRATCH[2], open_kind::unformatted, "RESOLUTION LOAD FILE"},
       {LUFRNT, SCRATCH[0], open_kind::unformatted, "FRONT EQUATION FILE"},
-      {LUPTRC, with_extension(set.name[PF_PROGRESS], ".ptr"), open_kind::emptied,
+      {LUPTRC, plate_trace_name(set.name[PF_PROGRESS]), open_kind::emptied,
        "PLATE TRACE FILE"},
   };
   for (const opening& o : files) {

@@ -1,11 +1,14 @@
 // Channel table and file semantics of the run files.
 #include "runctl/channels.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace karvo {
 
@@ -55,6 +58,19 @@ void check_stream(channel& c) {
   if (c.fp != nullptr && std::ferror(c.fp)) mark_lost(c);
 }
 
+// Opens a file for output as fopen's "w" (rewrite from the start) or "a"
+// (keep the content, create when missing) would, but never through a
+// symbolic link at the name: a link planted where the run writes could
+// point anywhere. The null device is no link and stays usable.
+std::FILE* open_for_output(const std::string& name, bool rewrite) {
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (rewrite ? O_TRUNC : O_APPEND);
+  const int fd = ::open(name.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, rewrite ? "wb" : "ab");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
+
 channel* slot(int lu) {
   if (lu < 0 || lu >= MAXLU) return nullptr;
   channel* c = &chans[lu];
@@ -70,7 +86,7 @@ bool ensure_write(channel& c) {
   if (c.writing) return c.fp != nullptr;
   if (c.kind == open_kind::read_only) return false;
   if (c.fp) std::fclose(c.fp);
-  c.fp = std::fopen(c.name.c_str(), c.kind == open_kind::unformatted ? "wb" : "w");
+  c.fp = open_for_output(c.name, true);
   c.writing = true;
   c.reading = false;
   if (c.fp && c.buffered) std::setvbuf(c.fp, nullptr, _IOFBF, 1 << 16);
@@ -125,9 +141,6 @@ bool chan_open(int lu, const std::string& name, open_kind kind, bool buffered) {
   channel* c = slot(lu);
   if (!c || name.empty() || lu == STDOUT_LU) return false;
   chan_close(lu);
-  // A pipe, socket or directory is never opened: the open could wait for a
-  // writer forever, and none holds a run file.
-  if (kind_of_file(name) == file_kind::other) return false;
   c->name = name;
   c->kind = kind;
   c->buffered = buffered;
@@ -135,19 +148,30 @@ bool chan_open(int lu, const std::string& name, open_kind kind, bool buffered) {
   c->lost = false;
   c->pending.clear();
   c->writing = c->reading = false;
+  // A file the run was asked to write and cannot open is a lost write, like
+  // one whose write fails; an input, or the progress and cancel files of the
+  // host's protocols, is not.
+  const bool output = kind != open_kind::read_only && kind != open_kind::optional;
+  const auto failed = [&] {
+    if (output) mark_lost(*c);
+    return false;
+  };
+  // A pipe, socket or directory is never opened: the open could wait for a
+  // writer forever, and none holds a run file.
+  if (kind_of_file(name) == file_kind::other) return failed();
   if (kind == open_kind::read_only) {
     c->fp = std::fopen(name.c_str(), "rb");
     if (!c->fp) return false;
     c->reading = true;
   } else if (kind == open_kind::emptied) {
-    c->fp = std::fopen(name.c_str(), "w");
-    if (!c->fp) return false;
+    c->fp = open_for_output(name, true);
+    if (!c->fp) return failed();
     c->writing = true;
     if (buffered) std::setvbuf(c->fp, nullptr, _IOFBF, 1 << 16);
   } else {
     // Create a missing file empty; leave an existing one as it is.
-    std::FILE* f = std::fopen(name.c_str(), "ab");
-    if (!f) return false;
+    std::FILE* f = open_for_output(name, false);
+    if (!f) return failed();
     std::fclose(f);
     c->fp = nullptr;
   }

@@ -11,8 +11,8 @@
 // worker thread reaches its file in one piece.
 //
 // No write is lost in silence: the stream state is checked after every line
-// or record and at each flush and close; the first output file whose write,
-// flush or close failed (a full disk, a file that cannot be written) is kept
+// or record and at each flush and close; the first output file whose open,
+// write, flush or close failed (a full disk, a file that cannot be written) is kept
 // until the next reset. A pipe, socket or directory is never opened.
 #pragma once
 
@@ -28,11 +28,15 @@ enum class open_kind {
   emptied,      // as keep, but the file is emptied at open
   read_only,    // an input file: must exist, never created or written
   unformatted,  // as keep, for sequential unformatted records
+  optional,     // as keep, but a file that cannot be opened is skipped: the
+                // progress and cancel files of the host's protocols
 };
 
 // Opens channel lu on the named file. Returns true on success. An already
 // open channel is closed first. buffered: output is written in large blocks
-// (content identical).
+// (content identical). An output file is never opened through a symbolic
+// link at its name, and one that cannot be opened (other than an optional
+// one) counts as a lost write (chan_lost, chan_first_lost).
 bool chan_open(int lu, const std::string& name, open_kind kind, bool buffered = false);
 bool chan_is_open(int lu);
 bool chan_is_unformatted(int lu);
@@ -109,6 +113,12 @@ namespace karvo {
 // until its end, then the other again. Unformatted records are not kept.
 class chan_capture {
  public:
+  chan_capture() = default;
+  chan_capture(const chan_capture&) = default;
+  chan_capture& operator=(const chan_capture&) = default;
+  // A capture left active (a stage abandoned by an exception) hands the
+  // thread back, so later lines reach their files.
+  ~chan_capture() { end(); }
   void begin();
   void end();
   // Writes the kept text (channels in the order they were first written) and

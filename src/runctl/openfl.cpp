@@ -9,12 +9,12 @@
 // file is emptied.
 //
 // A list that is missing or short, a blank name, a name longer than 256
-// characters, a run file that exists and is not a regular file (a pipe, a
-// device other than the null device, a directory: checked before any open,
-// which could wait forever), a missing input data file, an output name that
-// points at an input file, or a file that cannot be opened ends the run with a
-// status of
-// the 900 band. The message goes to the runtime file when its name could be
+// characters or holding a NUL, a run file that exists and is not a regular
+// file (a pipe, a device other than the null device, a directory: checked
+// before any open, which could wait forever), an output name that is a
+// symbolic link, a missing input data file, an output name that points at an
+// input file, two run files that are one file or a run file that is the list,
+// or a file that cannot be opened ends the run with a status of the 900 band. The message goes to the runtime file when its name could be
 // read and it can be opened; otherwise only the status tells the host.
 //
 // Caller's thread, once per run, after the working storage is allocated.
@@ -86,6 +86,11 @@ void read_list(setup_fault& f) {
     } else if (n > static_cast<std::size_t>(MAX_NAME)) {
       set_fault(f, ST_NAME_TOO_LONG, where + " HOLDS A NAME LONGER THAN 256 CHARACTERS:",
                 line.substr(0, 60) + "...");
+    } else if (line.find('\0') < n) {
+      // The system's file names end at a NUL: the run would use a shorter
+      // name, that of another file.
+      set_fault(f, ST_NAME_NUL, where + " HOLDS A NUL CHARACTER IN ITS NAME:",
+                line.substr(0, line.find('\0')) + "...");
     } else {
       FILES.by_line(k) = line.substr(0, n);
     }
@@ -100,10 +105,17 @@ bool usable_kind(const std::string& name) {
   return k == file_kind::absent || k == file_kind::regular || k == file_kind::null_device;
 }
 
-// Every run file of the list, input or output, is a regular file or absent.
+bool is_input_line(int k) { return k == FIRST_NAME || k == LINE_MPHI; }
+
+// Every run file of the list, input or output, is a regular file or absent,
+// and no output name is a symbolic link: the run would write wherever it
+// points.
 void check_kinds(setup_fault& f) {
   for (int k = FIRST_NAME; k <= LIST_LINES; ++k) {
     const std::string& name = FILES.by_line(k);
+    struct stat st;
+    if (!name.empty() && !is_input_line(k) && ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      set_fault(f, ST_NOT_REGULAR, std::string("THE ") + ROLE[k - FIRST_NAME] + " IS A SYMBOLIC LINK:", name);
     if (!name.empty() && !usable_kind(name))
       set_fault(f, ST_NOT_REGULAR, std::string("THE ") + ROLE[k - FIRST_NAME] + " IS NOT A REGULAR FILE:", name);
   }
@@ -119,6 +131,23 @@ void check_inputs_distinct(setup_fault& f) {
                   std::string("THE ") + ROLE[k - FIRST_NAME] + " IS THE " + ROLE[in - FIRST_NAME] + ":",
                   FILES.by_line(k));
     }
+  }
+}
+
+// Every run file is a file of its own, and none is the list file: two roles
+// on one file would interleave their lines, and an output named like the
+// list would overwrite it. The null device may take any number of outputs.
+void check_distinct(setup_fault& f) {
+  for (int k = FIRST_NAME; k <= LIST_LINES; ++k) {
+    const std::string& name = FILES.by_line(k);
+    if (same_file(name, LIST_FILE))
+      set_fault(f, ST_NAME_SAME, std::string("THE ") + ROLE[k - FIRST_NAME] + " IS THE RUN FILE LIST:", name);
+    if (kind_of_file(name) == file_kind::null_device) continue;
+    for (int j = FIRST_NAME; j < k; ++j)
+      if (same_file(name, FILES.by_line(j)))
+        set_fault(f, ST_NAME_SAME,
+                  std::string("THE ") + ROLE[k - FIRST_NAME] + " AND THE " + ROLE[j - FIRST_NAME] + " ARE ONE FILE:",
+                  name);
   }
 }
 
@@ -145,12 +174,12 @@ void open_input(setup_fault& f, int lu, int k) {
 
 // Ends the set-up with its fault: the runtime file is opened for the message
 // when its name is known, then the message block goes to the open logs.
-// A runtime name that is an input file or not a regular file is never opened
-// for the message.
+// A runtime name that is an input file, the list file or not a regular file
+// is never opened for the message.
 void report_fault(const setup_fault& f, int& istat) {
   const std::string& runtime = FILES.by_line(RUNTIME_LINE);
-  const bool runtime_is_input =
-      same_file(runtime, FILES.by_line(FIRST_NAME)) || same_file(runtime, FILES.by_line(LINE_MPHI));
+  const bool runtime_is_input = same_file(runtime, FILES.by_line(FIRST_NAME)) ||
+                                same_file(runtime, FILES.by_line(LINE_MPHI)) || same_file(runtime, LIST_FILE);
   if (!chan_is_open(LURUN) && !runtime.empty() && !runtime_is_input && usable_kind(runtime))
     chan_open(LURUN, runtime, open_kind::keep);
   if (f.line2.empty()) FATAL(istat, f.code, {f.line1});
@@ -161,7 +190,7 @@ void report_fault(const setup_fault& f, int& istat) {
 
 // OPENFL (istat): file set-up of a run.
 //   istat  in/out  run status, 0 on entry; left 0, 4 (the cancel file asks
-//                  for a stop) or a run-file code 901-907, 911.
+//                  for a stop) or a run-file code 901-907, 911, 913, 914.
 // Writes METHOD, ITRANS, VERTXT and the file names of FILES; opens the
 // channels of the start-up files. Main thread only.
 void OPENFL(int& istat) {
@@ -175,6 +204,7 @@ void OPENFL(int& istat) {
   read_list(f);
   check_kinds(f);
   check_inputs_distinct(f);
+  check_distinct(f);
 
   // Step 3: the files that stay open for the whole run. Buffered besides the
   // results and data files: the load-transfer report and (step 5) the axial

@@ -31,7 +31,7 @@ bool parse_int(std::string_view tok, int& v) {
 
 void post_progress(std::initializer_list<std::string_view> lines) {
   // The file is rewritten from its start, so it holds only this message.
-  if (!chan_open(LUPROG, FILES.FNPROG, open_kind::keep)) return;
+  if (!chan_open(LUPROG, FILES.FNPROG, open_kind::optional)) return;
   for (std::string_view s : lines) chan_line(LUPROG, s);
   chan_close(LUPROG);
 }
@@ -60,8 +60,8 @@ int free_format_int(std::string_view text) {
 bool cancel_requested() {
   // A run that has lost a write goes no further: its reports are incomplete.
   if (!chan_first_lost().empty()) return true;
-  // A missing cancel file is created empty (keep); the run never writes it.
-  if (!chan_open(LUCANC, FILES.FNSTOP, open_kind::keep)) return false;
+  // A missing cancel file is created empty; the run never writes it.
+  if (!chan_open(LUCANC, FILES.FNSTOP, open_kind::optional)) return false;
   std::string text, line;
   for (int n = 0; n < MAX_CANCEL_LINES && chan_getline(LUCANC, line); ++n) {
     text += line;

@@ -471,11 +471,13 @@ TEST_F(point_plan, TheTargetHistoryHoldsTwentyPairs) {
   EXPECT_NE(std::find(dia.begin(), dia.end(), "     POINT=    1"), dia.end());
 }
 
-// Scratch files that cannot be opened: the records kept in memory serve,
-// each reader says so, and the stiffness is the same.
+// Scratch files that take their records but cannot give them back (the
+// null device): the records kept in memory serve, each reader says so, and
+// the stiffness is the same. (A scratch file that cannot even be opened is a
+// lost write: the run stops at its next poll.)
 TEST_F(point_plan, ScratchFilesThatCannotBeUsedGiveWayToTheRecordsInMemory) {
-  FILES.FNFLEX = dir_.string();  // a directory: never opened as a file
-  FILES.FNCAPR = dir_.string();
+  FILES.FNFLEX = "/dev/null";
+  FILES.FNCAPR = "/dev/null";
   INPUT.LCTYPE(1, 2) = 1;
   INPUT.LCTYPE(1, 3) = 1;
   INPUT.NFACT(1) = 1;

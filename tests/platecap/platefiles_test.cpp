@@ -107,6 +107,9 @@ TEST_F(plate_files, RefusedNames) {
        "THE STEP DATA FILE WOULD BE A FILE OF THE RUN:"},
       {"one name twice", {"a.pdt", "b.pls", "c.pst", "b.pls", "e.pky"},
        "THE PLATE PROGRESS FILE AND THE PLATE LISTING FILE HAVE ONE NAME:"},
+      // The trace file takes the progress file's name with the extension .ptr.
+      {"the trace over a plate file", {"a.pdt", "d.ptr", "c.pst", "d.ppg", "e.pky"},
+       "THE PLATE LISTING FILE WOULD BE OVERWRITTEN BY THE PLATE BRANCH:"},
   };
   for (const refused& r : cases) {
     SCOPED_TRACE(r.what);

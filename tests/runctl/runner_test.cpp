@@ -142,6 +142,25 @@ TEST_F(runner, HostileSetUpsAreRefusedBeforeAnyWrite) {
        "deck.stp is not a regular file"},
       {"directory at the runtime log", "deck.inp", "deck.inp", [] { fs::create_directory("deck.run"); },
        "deck.run is not a regular file"},
+      // The files that a plate analysis writes besides the plate files.
+      {"link planted at the plate file list", "deck.inp", "deck.inp",
+       [this] { fs::create_symlink(dir_ / "outside" / "victim", "kslab.dat"); }, "kslab.dat is a symbolic link"},
+      {"link planted at a scratch file of the plate solver", "deck.inp", "deck.inp",
+       [this] { fs::create_symlink(dir_ / "outside" / "victim", "fort3"); }, "fort3 is a symbolic link"},
+      {"dangling link planted at another scratch file", "deck.inp", "deck.inp",
+       [this] { fs::create_symlink(dir_ / "outside" / "made", "fort2"); }, "fort2 is a symbolic link"},
+      {"link planted at the last scratch file", "deck.inp", "deck.inp",
+       [this] { fs::create_symlink(dir_ / "outside" / "victim", "fort4"); }, "fort4 is a symbolic link"},
+      {"link planted at the plate trace", "deck.inp", "deck.inp",
+       [this] { fs::create_symlink(dir_ / "outside" / "victim", "deck.ptr"); }, "deck.ptr is a symbolic link"},
+      {"input named like a scratch file", "fort3", "fort3", [] {}, "would be the same file"},
+      {"input named like the plate file list", "kslab.dat", "kslab.dat", [] {}, "would be the same file"},
+      {"input named like the plate trace", "deck.ptr", "deck.ptr", [] { write_file("deck.pdt", "PLATE DATA\n"); },
+       "would be the same file"},
+      // Names that Names.dat cannot carry exactly.
+      {"trailing blank in the input name", "deck.inp ", "'deck.inp '", [] { write_file("deck.inp", "OTHER\n"); },
+       "begins or ends with a blank"},
+      {"leading blank in the base name", " deck.inp", "' deck.inp'", [] {}, "begins or ends with a blank"},
   };
   for (const auto& c : cases) {
     for (const std::string& f : test::listing(dir_)) fs::remove_all(dir_ / f);
@@ -155,7 +174,37 @@ TEST_F(runner, HostileSetUpsAreRefusedBeforeAnyWrite) {
     EXPECT_NE(out.find(c.message), std::string::npos) << c.what << "\n" << out;
     EXPECT_EQ(test::listing(dir_), before) << c.what;
     EXPECT_EQ(read_file("outside/victim"), "MUST SURVIVE\n") << c.what;
+    EXPECT_EQ(test::listing(dir_ / "outside"), std::vector<std::string>{"victim"}) << c.what;
     EXPECT_EQ(read_file(c.input), "TINY DECK\n") << c.what;
+  }
+}
+
+// An input that exists and is not a regular file is named for what it is,
+// not reported missing; nothing is written.
+TEST_F(runner, InputThatIsNotARegularFileIsNamedForWhatItIs) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* arg;
+    const char* message;
+  } cases[] = {
+      {"a directory", [] { fs::create_directory("deck.inp"); }, "deck.inp",
+       "karvo: the input deck.inp is not a regular file: it is a directory"},
+      {"a named pipe", [] { ::mkfifo("deck.inp", 0600); }, "deck.inp",
+       "karvo: the input deck.inp is not a regular file: it is a named pipe (FIFO)"},
+      {"a device", [] {}, "/dev/null", "karvo: the input /dev/null is not a regular file: it is a device"},
+      {"nothing", [] {}, "deck.inp", "karvo: input file not found: deck.inp"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& f : test::listing(dir_)) fs::remove_all(dir_ / f);
+    c.make();
+    const auto before = test::listing(dir_);
+    std::string out, err;
+    EXPECT_EQ(run_runner_apart(c.arg, out, err), 2) << c.what << "\n" << err;
+    EXPECT_EQ(runner_lines(err), std::vector<std::string>{c.message}) << c.what;
+    fs::remove("runner.out");
+    fs::remove("runner.err");
+    EXPECT_EQ(test::listing(dir_), before) << c.what;
   }
 }
 
