@@ -82,10 +82,12 @@ void convert_sets_and_groups(length_check& ft2in) {
 void convert_sections() {
   input_tables& t = INPUT;
   for (int s = 1; s <= t.NSECT; ++s) {
-    // SECA lengths, then areas and second moments of the model's dimension.
+    // SECA lengths (the dimensions at the top and the bottom, the wall
+    // thickness of an AISC tube or pipe, the perimeters), then areas and
+    // second moments of the model's dimension.
     for (int c = 1; c <= 8; ++c) t.SECA(s, c) = CVMM2M(t.SECA(s, c));
     for (int c = 19; c <= 26; ++c) t.SECA(s, c) = CVMM2M(t.SECA(s, c));
-    for (int c : {38, 39}) t.SECA(s, c) = CVMM2M(t.SECA(s, c));
+    for (int c : {37, 38, 39}) t.SECA(s, c) = CVMM2M(t.SECA(s, c));
     for (int c : {10, 28}) t.SECA(s, c) = CVMM2M2(t.SECA(s, c));
     for (int c : {11, 29}) t.SECA(s, c) = CVMM2M4(t.SECA(s, c));
     if (OPT.NDIM != 2)

@@ -87,6 +87,7 @@ TEST(Convin, EnglishThreeDimensional) {
   for (int c = 1; c <= 9; ++c) EXPECT_EQ(w.TBDR2(1, c), c) << c;  // the other dimension's rows stay
   EXPECT_EQ(t.PPLEN(1), 600.0); EXPECT_EQ(t.PSFROM(1, 1), 6.0); EXPECT_EQ(t.PSTO(1, 1), 600.0);
   EXPECT_EQ(t.SECA(1, 1), 1.0E3);  // section values stay in inches
+  EXPECT_EQ(t.SECA(1, 37), 37.0E3);  // the AISC wall thickness too
   EXPECT_EQ(t.REBD(1, 100), 30.0);
   EXPECT_EQ(t.LYTOP(2), 12.0); EXPECT_EQ(t.LYBOT(3), 36.0);
   for (int i = 1; i <= 3; ++i)
@@ -136,7 +137,7 @@ TEST(Convin, SiSections) {
     for (int c = 1; c <= 43; ++c) {
       const double x = 1.0E3 * c;
       double want = x;
-      if (c <= 8 || (c >= 19 && c <= 26) || c == 38 || c == 39) want = x / 1000.0;
+      if (c <= 8 || (c >= 19 && c <= 26) || (c >= 37 && c <= 39)) want = x / 1000.0;
       if (c == 10 || c == 28) want = x / 1000.0 / 1000.0;
       if (c == 11 || c == 29 || (ndim == 3 && (c == 12 || c == 30)))
         want = x / 1000.0 / 1000.0 / 1000.0 / 1000.0;
