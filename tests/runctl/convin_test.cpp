@@ -71,9 +71,9 @@ TEST(Convin, EnglishThreeDimensional) {
   const work_storage& w = WORK;
   EXPECT_EQ(OPT.NPILE, 1);
   EXPECT_EQ(t.CAPLEN, 120.0); EXPECT_EQ(t.CAPWID, 96.0); EXPECT_EQ(t.CAPTHK, 36.0); EXPECT_EQ(t.CAPDEQ, 24.0);
-  // Plate mesh offsets are cap positions (feet to inches); the plate modulus
-  // is in internal units already, like every modulus of the input.
-  EXPECT_EQ(t.PLX0, 18.0); EXPECT_EQ(t.PLY0, -6.0); EXPECT_EQ(t.PLE, 3.0E6); EXPECT_EQ(t.PLNU, 0.2);
+  // The plate cap record is in internal units as written: the mesh offsets
+  // in inches although the cap size is in feet, the modulus in psi.
+  EXPECT_EQ(t.PLX0, 1.5); EXPECT_EQ(t.PLY0, -0.5); EXPECT_EQ(t.PLE, 3.0E6); EXPECT_EQ(t.PLNU, 0.2);
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(t.CLOAD(1, 1, c), c);  // forces and moments as read
   for (int c = 7; c <= 9; ++c) EXPECT_EQ(t.CLOAD(1, 1, c), 12.0 * c);
   EXPECT_EQ(t.CLOAD(2, 1, 7), 5.0);
