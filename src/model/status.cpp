@@ -67,7 +67,7 @@ const status_row rows[] = {
     {950, {"    PLATE MODEL: NOT ENOUGH MEMORY FOR THE PLATE ARRAYS", nullptr, nullptr}},
     {951, {"    PLATE MODEL: ZERO PIVOT, THE PLATE IS NOT SUPPORTED", nullptr, nullptr}},
     {940, {"    INPUT DATA FILE: THE PASSIVE RESISTANCE NEEDS 1 TO 200 INCREMENTS", nullptr, nullptr}},
-    {955, {"    INPUT DATA FILE: DISTANCES OF A LOAD OR MOVEMENT SET DO NOT ASCEND", nullptr, nullptr}},
+    {955, {"    INPUT DATA FILE: DISTANCES OR DEPTHS OF A SET DO NOT ASCEND", nullptr, nullptr}},
     {956, {"    INPUT DATA FILE: THE MODEL HAS NO PILE GROUP", nullptr, nullptr}},
     {969, {"    CLOSELY SPACED PILES: MORE THAN 2500 PILES IN THE MODEL", nullptr, nullptr}},
     // Model preparation.

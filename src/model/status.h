@@ -78,7 +78,7 @@ inline constexpr int ST_PLATE_NOMEM = 950;     // a work array of the plate mode
 inline constexpr int ST_PLATE_PIVOT = 951;     // a zero pivot in the plate equations
 // 955-959 input data file, load cases and pile groups (the reader)
 inline constexpr int ST_INPUT_PASSIVE_INCREMENTS = 940;  // cap member with NPASIN outside 1..200
-inline constexpr int ST_INPUT_SET_ORDER = 955;   // distances of a load or movement set not ascending
+inline constexpr int ST_INPUT_SET_ORDER = 955;   // distances or depths of a set or profile not ascending
 inline constexpr int ST_INPUT_NO_PILES = 956;    // a model without pile groups
 // 980-988 plate analysis: stepping, pile springs and generator
 inline constexpr int ST_PLATE_TIME = 980;      // pseudo-time controls that could never end

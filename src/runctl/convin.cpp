@@ -82,10 +82,12 @@ void convert_sets_and_groups(length_check& ft2in) {
 void convert_sections() {
   input_tables& t = INPUT;
   for (int s = 1; s <= t.NSECT; ++s) {
-    // SECA lengths, then areas and second moments of the model's dimension.
+    // SECA lengths (the dimensions at the top and the bottom, the wall
+    // thickness of an AISC tube or pipe, the perimeters), then areas and
+    // second moments of the model's dimension.
     for (int c = 1; c <= 8; ++c) t.SECA(s, c) = CVMM2M(t.SECA(s, c));
     for (int c = 19; c <= 26; ++c) t.SECA(s, c) = CVMM2M(t.SECA(s, c));
-    for (int c : {38, 39}) t.SECA(s, c) = CVMM2M(t.SECA(s, c));
+    for (int c : {37, 38, 39}) t.SECA(s, c) = CVMM2M(t.SECA(s, c));
     for (int c : {10, 28}) t.SECA(s, c) = CVMM2M2(t.SECA(s, c));
     for (int c : {11, 29}) t.SECA(s, c) = CVMM2M4(t.SECA(s, c));
     if (OPT.NDIM != 2)
@@ -151,12 +153,10 @@ void CONVIN(int& istat) {
   ft2in(t.CAPWID, "PILE CAP", "CAP RECORD, VALUE ", 2);
   ft2in(t.CAPTHK, "PILE CAP", "CAP RECORD, VALUE ", 3);
   ft2in(t.CAPDEQ, "PILE CAP", "CAP RECORD, VALUE ", 4);
-  // The plate mesh offsets are positions on the cap like its length and
-  // width; the plate's Young's modulus, like every modulus of the input, is
-  // already in internal units (pounds per square inch, or kilonewtons per
-  // square metre) and stays as read.
-  ft2in(t.PLX0, "PILE CAP", "PLATE RECORD, VALUE ", 1);
-  ft2in(t.PLY0, "PILE CAP", "PLATE RECORD, VALUE ", 2);
+  // The plate cap record is taken as read, in internal units: the mesh
+  // offsets in inches (or metres) although the cap's own size is given in
+  // feet, and the plate's Young's modulus in pounds per square inch (or
+  // kilonewtons per square metre) like every modulus of the input.
   convert_cases(ft2in);            // step 2
   convert_sets_and_groups(ft2in);  // steps 3 to 5
   convert_sections();              // step 6

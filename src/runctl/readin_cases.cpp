@@ -81,6 +81,15 @@ void check_alternative_tolerances(free_reader& in, int kaltol, const double& tol
             in.written(tolrot));
 }
 
+// Option 9 of a case or combination: with nonlinear bending the pile
+// solution takes the bending stiffness from the deflections of the previous
+// pass (1) or of the pass just solved (0); any other value would leave the
+// stiffness of the first pass in force for the whole case, unannounced.
+void check_previous_stiffness(free_reader& in, int keiprv) {
+  if (keiprv != 0 && keiprv != 1)
+    in.fail(ST_INPUT_OPTION, "THE PREVIOUS-ITERATION BENDING STIFFNESS SWITCH MUST BE 0 OR 1", int_text(keiprv));
+}
+
 // Largest component magnitude of the load resultant of case i at the cap
 // origin in internal units, with the case scale: the concentrated loads, or
 // the loads given at a point for a case given at a point. Coordinates are
@@ -206,6 +215,7 @@ void read_one_case(readin_state& st, int i) {
   in.record("CASE OPTIONS", t.LCPRTO(i), t.LCPRTN(i), t.LCSCALE(i), t.LCALTT(i), t.LCATOD(i),
             t.LCATOR(i), t.LCAXVR(i), t.LCSKIP(i), t.LCEIPR(i), t.LCPUSH(i), t.LCNPP(i));
   check_alternative_tolerances(in, t.LCALTT(i), t.LCATOD(i), t.LCATOR(i));
+  check_previous_stiffness(in, t.LCEIPR(i));
   in.record("SPARE", skip_int);
   in.begin("PRINT SWITCHES");
   for (int c = 1; c <= NPRSW; ++c) in.get(t.LCPRSW(i, c));
@@ -279,6 +289,7 @@ void read_one_combination(readin_state& st, int b) {
   in.record("COMBINATION OPTIONS", t.CBIPRT(b, 1), t.CBIPRT(b, 2), t.CBIPRT(b, 3), t.CBATOD(b),
             t.CBATOR(b), t.CBAXVR(b), t.CBSKIP(b), t.CBEIPR(b));
   check_alternative_tolerances(in, t.CBIPRT(b, 3), t.CBATOD(b), t.CBATOR(b));
+  check_previous_stiffness(in, t.CBEIPR(b));
   in.record("SPARE", skip_int);
   in.begin("PRINT SWITCHES");
   for (int c = 1; c <= NPRSW; ++c) in.get(t.CBPRSW(b, c));

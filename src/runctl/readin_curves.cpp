@@ -89,6 +89,16 @@ void read_section_mphi(readin_state& st, const char* section, int& nsets, const 
   }
 }
 
+// The lookups of the factors along depth and of the movement profile look
+// for a depth between the first and the last point and then for the first
+// point at or below it: the depths of a set or profile must not decrease.
+// Two points at one depth are a step, which both lookups take.
+void check_depth_order(free_reader& in, double before, double after) {
+  if (after < before)
+    in.fail(ST_INPUT_SET_ORDER, "DEPTHS OF A SET OR PROFILE MUST NOT DECREASE",
+            real_text(before) + " THEN " + real_text(after));
+}
+
 void read_rf_sets(readin_state& st) {
   free_reader& in = st.in;
   input_tables& t = INPUT;
@@ -99,7 +109,12 @@ void read_rf_sets(readin_state& st) {
     in.at("SET", s);
     in.record("SET", t.RFSID(s), t.NRFPT(s));
     const int np = in.count(t.NRFPT(s), MXRFPT, "POINTS OF THE SET");
-    for (int p = 1; p <= np; ++p) in.record("POINT", t.RFDEP(s, p), t.RFP(s, p), t.RFY(s, p));
+    for (int p = 1; p <= np; ++p) {
+      in.at2("POINT", p);
+      in.record("POINT", t.RFDEP(s, p), t.RFP(s, p), t.RFY(s, p));
+      if (p > 1) check_depth_order(in, t.RFDEP(s, p - 1), t.RFDEP(s, p));
+    }
+    in.at2(nullptr, 0);
   }
 }
 
@@ -112,6 +127,7 @@ void read_movement_profile(readin_state& st) {
   for (int j = 1; j <= n; ++j) {
     in.at("POINT", j);
     in.record("POINT", t.SMPDEP(j), t.SMPY(j), t.SMPZ(j));
+    if (j > 1) check_depth_order(in, t.SMPDEP(j - 1), t.SMPDEP(j));
   }
   for (int j = 1; j <= n; ++j) {
     t.SMPBY(j) = t.SMPCY(j) = t.SMPY(j);

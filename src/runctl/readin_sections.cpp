@@ -158,6 +158,12 @@ void read_cross_sections(readin_state& st) {
   for (int s = 1; s <= n; ++s) {
     in.at("SECTION", s);
     in.record("NUMBERING", t.SECI(s, 1), t.SECI(s, 1), t.SECI(s, 2), t.SECI(s, 4));
+    // Kind 0 is elastic and 1 nonlinear; the moment-curvature sets are
+    // numbered for kind 1 only, so another kind would be a nonlinear
+    // section without curves.
+    if (t.SECI(s, 4) != 0 && t.SECI(s, 4) != 1)
+      in.fail(ST_INPUT_OPTION, "THE KIND OF A CROSS SECTION MUST BE 0 (ELASTIC) OR 1 (NONLINEAR)",
+              int_text(t.SECI(s, 4)));
     in.record("SECTION NAME", t.SECNAM(s));
     if (t.SECI(s, 4) == 0)
       read_elastic(st, s);

@@ -71,9 +71,9 @@ TEST(Convin, EnglishThreeDimensional) {
   const work_storage& w = WORK;
   EXPECT_EQ(OPT.NPILE, 1);
   EXPECT_EQ(t.CAPLEN, 120.0); EXPECT_EQ(t.CAPWID, 96.0); EXPECT_EQ(t.CAPTHK, 36.0); EXPECT_EQ(t.CAPDEQ, 24.0);
-  // Plate mesh offsets are cap positions (feet to inches); the plate modulus
-  // is in internal units already, like every modulus of the input.
-  EXPECT_EQ(t.PLX0, 18.0); EXPECT_EQ(t.PLY0, -6.0); EXPECT_EQ(t.PLE, 3.0E6); EXPECT_EQ(t.PLNU, 0.2);
+  // The plate cap record is in internal units as written: the mesh offsets
+  // in inches although the cap size is in feet, the modulus in psi.
+  EXPECT_EQ(t.PLX0, 1.5); EXPECT_EQ(t.PLY0, -0.5); EXPECT_EQ(t.PLE, 3.0E6); EXPECT_EQ(t.PLNU, 0.2);
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(t.CLOAD(1, 1, c), c);  // forces and moments as read
   for (int c = 7; c <= 9; ++c) EXPECT_EQ(t.CLOAD(1, 1, c), 12.0 * c);
   EXPECT_EQ(t.CLOAD(2, 1, 7), 5.0);
@@ -87,6 +87,7 @@ TEST(Convin, EnglishThreeDimensional) {
   for (int c = 1; c <= 9; ++c) EXPECT_EQ(w.TBDR2(1, c), c) << c;  // the other dimension's rows stay
   EXPECT_EQ(t.PPLEN(1), 600.0); EXPECT_EQ(t.PSFROM(1, 1), 6.0); EXPECT_EQ(t.PSTO(1, 1), 600.0);
   EXPECT_EQ(t.SECA(1, 1), 1.0E3);  // section values stay in inches
+  EXPECT_EQ(t.SECA(1, 37), 37.0E3);  // the AISC wall thickness too
   EXPECT_EQ(t.REBD(1, 100), 30.0);
   EXPECT_EQ(t.LYTOP(2), 12.0); EXPECT_EQ(t.LYBOT(3), 36.0);
   for (int i = 1; i <= 3; ++i)
@@ -136,7 +137,7 @@ TEST(Convin, SiSections) {
     for (int c = 1; c <= 43; ++c) {
       const double x = 1.0E3 * c;
       double want = x;
-      if (c <= 8 || (c >= 19 && c <= 26) || c == 38 || c == 39) want = x / 1000.0;
+      if (c <= 8 || (c >= 19 && c <= 26) || (c >= 37 && c <= 39)) want = x / 1000.0;
       if (c == 10 || c == 28) want = x / 1000.0 / 1000.0;
       if (c == 11 || c == 29 || (ndim == 3 && (c == 12 || c == 30)))
         want = x / 1000.0 / 1000.0 / 1000.0 / 1000.0;
