@@ -139,7 +139,7 @@ void PILEFIN(const farray<double, 1>& asdis);
 // reached (RNODE then holds its reaction), code 2 is solved free with RNODE
 // the value times the solution. 0, or ST_PLATE_PIVOT after the message in the
 // listing when a free variable meets a zero pivot (at most 1.0E-12 of the
-// largest diagonal term of the equations) or one that is not a number.
+// diagonal of its own assembled equation) or one that is not a number.
 int FRSOLV(double tfact);
 // Brings the front equation, element stress and resolution load files back
 // to their start (the next write rewrites them).

@@ -419,11 +419,11 @@ TEST_F(plate_run, MechanismFailsAtItsFirstSolution) {
             ST_PLATE_PIVOT);
   EXPECT_EQ(file("deck.sta"), std::vector<std::string>{"  951 PLATE ANALYSIS FAILED"});
   // The pivot of the free rotation is round-off, not 0: it is zero against
-  // the largest diagonal term.
+  // the diagonal of its own equation.
   bool pivot = false, relative = false;
   for (const std::string& l : file("deck.pls")) {
     pivot = pivot || l.find("ZERO PIVOT ENCOUNTERED") != std::string::npos;
-    relative = relative || l.find("(NOT ABOVE  0.100E-11 TIMES THE LARGEST DIAGONAL TERM") != std::string::npos;
+    relative = relative || l.find("(NOT ABOVE  0.100E-11 TIMES THE DIAGONAL OF ITS EQUATION") != std::string::npos;
   }
   EXPECT_TRUE(pivot);
   EXPECT_TRUE(relative);
@@ -431,6 +431,46 @@ TEST_F(plate_run, MechanismFailsAtItsFirstSolution) {
   const std::vector<std::string> res = file("deck.res");
   ASSERT_EQ(res.size(), 4u);
   EXPECT_EQ(res[1], "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS  951");
+}
+
+// The 2 x 2 plate of corner_plate with its four corners held in all six
+// freedoms, either clamped (restraint code 1) or on penalty springs of 1.0E18
+// (nodal stiffnesses): the same plate up to the springs' compliance, some
+// 1.0E-12 of the plate's. The springs' diagonal dwarfs every pivot of the
+// plate, and must not make them look zero.
+TEST_F(plate_run, PlateOnPenaltySpringsEqualsThePlateClamped) {
+  const double k = 1.0E18;
+  const int corners[] = {1, 3, 7, 9};
+  std::vector<double> u[2];
+  for (int springs = 0; springs < 2; ++springs) {
+    SCOPED_TRACE(springs);
+    std::ostringstream f;
+    f << "PLATE HELD AT ITS CORNERS\n";
+    f << "9 4 1 4 2 " << (springs ? 0 : 4) << " 1 " << (springs ? 4 : 0) << " 0 0 0 0 0 0 0 0\n";
+    f << "1.0 0.0 1.0 0.1 5 0.0\n";
+    f << test::unit_mesh_2x2();
+    if (!springs)
+      for (int n : corners) f << n << " 1 1 1 1 1 1 0 0 0 0 0 0\n";
+    f << "1 3.0E6 0.2 0.5\n";
+    f << "5 0 0 -10 0 0 0\n";
+    if (springs)
+      for (int n : corners) f << n << " " << k << " " << k << " " << k << " " << k << " " << k << " " << k << "\n";
+    prepare(f.str());
+    ASSERT_EQ(plate_stepping(), ST_OK);
+    const plate_data& p = PLATE;
+    // The corners carry the load: reactions of the clamp, or the springs'
+    // forces k w, a quarter of it each by symmetry.
+    for (int n : corners) {
+      const double r = springs ? -k * p.ASDIS(6 * (n - 1) + 3) : p.RNODE(6 * (n - 1) + 3);
+      EXPECT_NEAR(r, 2.5, 1.0E-6) << n;
+    }
+    for (std::size_t i = 1; i <= p.ASDIS.size(); ++i) u[springs].push_back(p.ASDIS(static_cast<int>(i)));
+    close_plate_files();
+    release_plate_arrays();
+  }
+  const double w5 = u[0][6 * 4 + 2];
+  EXPECT_LT(w5, 0.0);
+  for (std::size_t i = 0; i < u[0].size(); ++i) EXPECT_NEAR(u[1][i], u[0][i], 1.0E-8 * std::fabs(w5)) << i;
 }
 
 // A stop written into the cancel file during a plate analysis is heard at
