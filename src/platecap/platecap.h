@@ -183,7 +183,9 @@ int check_plate_time();
 // polled at every step and iteration. 0 when it reached TEND;
 // ST_PLATE_PARTIAL when it ended short of TEND after accepted steps (TCONV
 // the time of the last), ST_PLATE_NO_STEP when it ended before any step was
-// accepted, ST_STOPPED on a stop asked for, otherwise the fatal status met.
+// accepted (ST_PLATE_PIVOT when the last attempt failed on a zero pivot, or
+// the unloaded plate is a mechanism), ST_STOPPED on a stop asked for,
+// otherwise the fatal status met.
 int plate_stepping();
 
 // ---- Plate analysis driver (platefe.cpp) ----

@@ -15,7 +15,11 @@
 // ends short of TEND (the increment halved below DTMIN, or a first step that
 // already ends after TEND) is no completed analysis: with no accepted step it
 // fails, after some accepted steps it ends with the partial solution of the
-// last one. The cancel file is polled at every step and every iteration.
+// last one. A zero pivot of the unloaded plate (the first solution of the
+// analysis) is a mechanism and ends the analysis at once; later, the
+// tangent depends on the state reached (piles past their capacity carry
+// nothing more), and a zero pivot fails the iteration like a divergence.
+// The cancel file is polled at every step and every iteration.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -132,10 +136,11 @@ bool stop_asked(int& st) {
 
 // One Newton iteration of the current attempt: status in st, the norms in m.
 // Returns false when the iteration failed (a lateral pile solution did not
-// close, a pile solution gave forces or stiffness that are not finite, or
-// the displacements are not finite or ran away past the bounds
-// for a plate of the given extent) and the attempt must be halved.
-bool iterate(int& st, norms& m, double extent) {
+// close, a pile solution gave forces or stiffness that are not finite, a
+// zero pivot of a loaded state, or the displacements are not finite or ran
+// away past the bounds for a plate of the given extent) and the attempt must
+// be halved; singular then tells whether it failed on a zero pivot.
+bool iterate(int& st, norms& m, double extent, bool& singular) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   // The cancel file, before every iteration (so also at the start of every
@@ -162,7 +167,16 @@ bool iterate(int& st, norms& m, double extent) {
   NORMNOD(p.RNODE, m.rhs, m.rrhs, nvar);
   // Step 6: the correction and the reactions.
   VFILL(p.RNODE, nvar, 0.0);
-  if ((st = FRSOLV(plate_load_factor(p.TCUR))) != ST_OK) return true;
+  if ((st = FRSOLV(plate_load_factor(p.TCUR))) != ST_OK) {
+    // The first solution of the analysis is the unloaded plate: a zero
+    // pivot there is a mechanism, whatever the load. Any later state may
+    // have lost supports that a smaller step keeps.
+    if (st != ST_PLATE_PIVOT || (p.ISTEP == 1 && p.ITER == 0)) return true;
+    st = ST_OK;
+    singular = true;
+    three_ways(" ZERO PIVOT IN THE PLATE EQUATIONS, ITERATION FAILED");
+    return false;
+  }
   // Steps 7 and 8.
   trace_vector("DSDIS", p.DSDIS, nullptr);
   VADD(p.TSDIS, p.DSDIS, nvar);
@@ -185,16 +199,17 @@ bool iterate(int& st, norms& m, double extent) {
 
 // One attempt of the current step: iterations until convergence, failure or
 // a fatal status.
-outcome attempt(int& st, double extent) {
+outcome attempt(int& st, double extent, bool& singular) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   p.ITER = 0;
   three_ways("");
   three_ways("STEP " + fmt_i(5, p.ISTEP) + "   TCUR   =" + fmt_f(10, 4, p.TCUR) + "  DT = " + fmt_f(10, 4, p.DTCUR));
   VFILL(p.TSDIS, nvar, 0.0);
+  singular = false;
   for (;;) {
     norms m;
-    if (!iterate(st, m, extent)) return outcome::failed;
+    if (!iterate(st, m, extent, singular)) return outcome::failed;
     if (st != ST_OK) return outcome::fatal;
     if (p.ITER == 1) continue;  // the first iteration is never accepted
     if (m.converged()) return outcome::accepted;
@@ -222,15 +237,17 @@ int check_plate_time() {
 }
 
 // The stepping ended short of TEND: with no accepted step the analysis
-// fails, otherwise it ends with the partial solution of the last accepted
-// step. The outcome goes to the listing after the accepted steps.
-int short_of_end(const std::string& why) {
+// fails (on a zero pivot when the last attempt ended on one: the plate is
+// not supported under any load the steps could reach), otherwise it ends
+// with the partial solution of the last accepted step. The outcome goes to
+// the listing after the accepted steps.
+int short_of_end(const std::string& why, bool singular = false) {
   const plate_data& p = PLATE;
   chan_line(LUPLST, "");
   chan_line(LUPLST, "     " + why);
   if (p.ISTEP <= 1) {
     chan_line(LUPLST, "     NO STEP OF THE PLATE ANALYSIS CONVERGED: THERE ARE NO RESULTS");
-    return ST_PLATE_NO_STEP;
+    return singular ? ST_PLATE_PIVOT : ST_PLATE_NO_STEP;
   }
   chan_line(LUPLST, "     THE RESULTS ARE THOSE OF STEP " + int_text(p.ISTEP - 1) + " AT TIME" + fmt_f(10, 4, p.TCONV) +
                         ", " + fmt_f(8, 2, 100.0 * plate_load_factor(p.TCONV)) + " % OF THE TOTAL LOAD");
@@ -247,10 +264,11 @@ int short_of_end(const std::string& why) {
 // last, ASDIS its state), ST_PLATE_NO_STEP when no step was accepted (the
 // increment halved below DTMIN, or TINI + DT after TEND), with the message
 // in the listing, the progress file and on the standard error stream;
-// ST_PLATE_TIME for a time line that could never end (before any step),
-// ST_STOPPED when the cancel file asked for a stop, or the fatal status of
-// the element pass, the load vector, the solver, the pile springs or the
-// step output.
+// ST_PLATE_PIVOT when the unloaded plate is a mechanism, or when no step was
+// accepted and the last attempt failed on a zero pivot; ST_PLATE_TIME for a
+// time line that could never end (before any step), ST_STOPPED when the
+// cancel file asked for a stop, or the fatal status of the element pass,
+// the load vector, the solver, the pile springs or the step output.
 int plate_stepping() {
   plate_data& p = PLATE;
   if (const int st = check_plate_time(); st != ST_OK) return st;
@@ -271,7 +289,8 @@ int plate_stepping() {
   }
   while (p.TCUR <= p.TEND) {
     int st = ST_OK;
-    const outcome o = attempt(st, extent);
+    bool singular = false;
+    const outcome o = attempt(st, extent, singular);
     if (o == outcome::fatal) return st;
     if (o == outcome::accepted) {
       // Accept, report, advance (landing exactly on TEND).
@@ -295,7 +314,7 @@ int plate_stepping() {
       const std::string msg = "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED";
       plate_stderr_line(msg);
       chan_line(LUPLOG, msg);
-      return short_of_end("REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED AT TIME" + fmt_f(10, 4, p.TCUR));
+      return short_of_end("REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED AT TIME" + fmt_f(10, 4, p.TCUR), singular);
     }
     // The new attempt goes forward from the last accepted time by the halved
     // increment, or by half the step that failed when that was a last step

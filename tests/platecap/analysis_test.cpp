@@ -411,6 +411,60 @@ TEST_F(plate_run, AnalysesThatDoNotReachTheEndOfTheTimeLine) {
   }
 }
 
+// Piles that yield: past its capacity fmax (vertical head force) a pile
+// holds fmax and has no stiffness left at all, so the plate on four such
+// piles and nothing else is left without support: a zero pivot. That is a
+// failed iteration, never the end of the analysis while a smaller step may
+// converge: with a step accepted before, the analysis ends with its partial
+// solution; with none, the plate is not supported under any load the steps
+// reach, and the analysis fails on the zero pivot. The unloaded plate on
+// its elastic piles is solved, so its first solution is no mechanism.
+TEST_F(plate_run, ZeroPivotOfYieldedPilesHalvesTheStep) {
+  struct yielding_piles : linear_piles {
+    double fmax = 1.0E30;
+    void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
+      linear_piles::forces(g, u, F, st, nc);
+      if (std::fabs(F[0]) > fmax) F[0] = std::copysign(fmax, F[0]);
+    }
+    void tangent(int g, const double (&u)[6], double (&K)[6][6], int& st, bool& nc) override {
+      linear_piles::tangent(g, u, K, st, nc);
+      if (k[0] * std::fabs(u[0]) > fmax)
+        for (auto& row : K)
+          for (double& x : row) x = 0.0;
+    }
+  };
+  const struct {
+    const char* what;
+    const char* time_line;
+    double fmax;
+    int status, accepted;
+    const char* sta;
+  } cases[] = {
+      // Each pile carries 2.5 at the full load: a capacity of 1.5 holds 60 %.
+      {"step to half the load accepted", "0.5 0.0 1.0 0.25 5 0.0", 1.5, ST_PLATE_PARTIAL, 1,
+       "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"},
+      // A capacity of 1.0 holds 40 %: the steps to 100 % and 50 % fail, and
+      // 25 % is below the minimum increment.
+      {"no step accepted", "1.0 0.0 1.0 0.5 5 0.0", 1.0, ST_PLATE_PIVOT, 0, "  951 PLATE ANALYSIS FAILED"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPT.NPILE = 4;
+    yielding_piles piles;
+    piles.fmax = c.fmax;
+    PLATE.PILES = &piles;
+    for (auto [lu, name] : {std::pair{LURES, "deck.res"}, {LUSTAT, "deck.sta"}, {LURUN, "deck.run"}})
+      ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
+    std::filesystem::remove(dir_ / "deck.pst");
+    EXPECT_EQ(analyse(plate_on_piles(c.time_line)), c.status);
+    EXPECT_EQ(file("deck.sta"), std::vector<std::string>{c.sta});
+    const std::vector<std::string> prog = file("deck.ppg");
+    EXPECT_EQ(std::count(prog.begin(), prog.end(), " ZERO PIVOT IN THE PLATE EQUATIONS, ITERATION FAILED"), 2);
+    EXPECT_EQ(prog.back(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+    EXPECT_EQ(starting("deck.pst", "STEP ").size(), static_cast<std::size_t>(c.accepted));
+  }
+}
+
 // The plate held in w at two nodes of one line only, the rotation about
 // that line free: a mechanism. Its singular equations are caught in the
 // first solution as a zero pivot, never iterated on.

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/status.h"
@@ -51,8 +53,9 @@ void add_about_origin(double y, double z, const double (&F)[3], const double (&M
 }
 
 // The pile-head forces of the last step in the plate listing pls balance
-// the cap loads, all six components; every pile pushes the cap up.
-void expect_pile_forces_balance(const std::vector<std::string>& pls) {
+// the cap loads times factor, all six components; every pile pushes the cap
+// up.
+void expect_pile_forces_balance(const std::vector<std::string>& pls, double factor = 1.0) {
   std::size_t at = 0;
   for (std::size_t i = 0; i < pls.size(); ++i)
     if (pls[i].find("PILE-HEAD FORCES ON THE CAP") != std::string::npos) at = i;
@@ -66,7 +69,7 @@ void expect_pile_forces_balance(const std::vector<std::string>& pls) {
     EXPECT_LT(v[2], 0.0) << g;
     add_about_origin(HEAD[g - 1][0], HEAD[g - 1][1], {v[2], v[3], v[4]}, {v[5], v[6], v[7]}, S);
   }
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(S[i] + CAP_LOADS[i], 0.0, 1e-4 * CAP_LOADS[0]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(S[i] + factor * CAP_LOADS[i], 0.0, 1e-4 * factor * CAP_LOADS[0]) << i;
 }
 
 class plate_examples : public test::run_dir {
@@ -78,6 +81,23 @@ class plate_examples : public test::run_dir {
     return std::system(cmd.c_str());
   }
   std::vector<std::string> lines(const std::string& name) { return read_lines(dir_ / "plate" / name); }
+  // Writes the example deck under its own name with its first "from"
+  // replaced by "to" for every pair given.
+  void edit(const char* deck, const std::vector<std::pair<std::string, std::string>>& edits) {
+    std::string text = read_file(std::string(KARVO_SOURCE_DIR) + "/examples/" + deck);
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    }
+    test::write_file(dir_ / deck, text);
+  }
+  // Runs the deck as it stands in the run directory.
+  int run_as_is(const char* deck) {
+    const std::string cmd =
+        test::runner_env() + KARVO_RUNNER + " " + deck + " --out plate > runner.out 2> runner.err";
+    return std::system(cmd.c_str());
+  }
 };
 
 TEST_F(plate_examples, GenerateThenAnalyseTheFourPileCap) {
@@ -199,6 +219,40 @@ TEST_F(plate_examples, ThinCapsWithPilesInsideElementsConverge) {
     EXPECT_EQ(pst.back(), "END_STEP_DATA");
     expect_pile_forces_balance(lines("plate_cap_analyse.pls"));
   }
+}
+
+// Ten times the example's load in steps of 0.05 (the minimum step): the
+// piles pass their capacity after some steps, carry nothing more, and the
+// plate left without support gives a zero pivot. That fails the iteration
+// like any other failure; the increment cannot be halved below its minimum,
+// and the analysis ends with the partial solution of its last accepted step
+// (never with the accepted steps lost): the fraction of the load reached is
+// 0.05 times the steps accepted, and the pile-head forces of the last step
+// balance that fraction of the cap loads.
+TEST_F(plate_examples, PilesPastTheirCapacityKeepTheAcceptedSteps) {
+  const std::vector<std::pair<std::string, std::string>> tenfold = {
+      {"\n1.0E-5 1.0E-5 0.5 0.05\n", "\n1.0E-5 1.0E-5 0.05 0.05\n"},
+      {"\n3000.0 200.0 400.0 120.0 -250.0 90.0 ", "\n30000.0 2000.0 4000.0 1200.0 -2500.0 900.0 "}};
+  edit("plate_cap_generate.inp", tenfold);
+  ASSERT_EQ(run_as_is("plate_cap_generate.inp"), 0) << read_file(dir_ / "runner.out");
+  edit("plate_cap_analyse.inp", tenfold);
+  std::filesystem::copy_file(dir_ / "plate" / "plate_cap_generate.pdt", dir_ / "plate" / "plate_cap_analyse.pdt");
+  const int st = run_as_is("plate_cap_analyse.inp");
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3) << st << "\n" << read_file(dir_ / "runner.out");
+  const std::vector<std::string> pst = lines("plate_cap_analyse.pst");
+  ASSERT_FALSE(pst.empty());
+  EXPECT_EQ(pst.back(), "END_STEP_DATA");
+  const auto accepted = std::count_if(pst.begin(), pst.end(), [](const std::string& l) { return l.rfind("STEP ", 0) == 0; });
+  ASSERT_GE(accepted, 1);
+  ASSERT_LT(accepted, 20);
+  const double fraction = 0.05 * static_cast<double>(accepted);
+  char want[80];
+  std::snprintf(want, sizeof want, "    2 SOLUTION AT %8.2f %% OF THE TOTAL LOAD", 100.0 * fraction);
+  EXPECT_EQ(lines("plate_cap_analyse.sta").back(), want);
+  const std::vector<std::string> prog = lines("plate_cap_analyse.ppg");
+  EXPECT_NE(std::find(prog.begin(), prog.end(), " ZERO PIVOT IN THE PLATE EQUATIONS, ITERATION FAILED"), prog.end());
+  EXPECT_EQ(prog.back(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+  expect_pile_forces_balance(lines("plate_cap_analyse.pls"), 10.0 * fraction);
 }
 
 // The analysis deck run without a plate data file: the plate analysis fails
