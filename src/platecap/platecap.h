@@ -175,8 +175,11 @@ int STROUT();
 // ---- Pseudo-time stepping (stepping.cpp) ----
 
 // Refuses a time line that could never end (DT or DTMIN not positive, TEND
-// not after TINI, a value not finite): messages in the listing, the progress
-// file and on the standard error stream, ST_PLATE_TIME. 0 otherwise.
+// not after TINI, a value not finite or beyond 1.0E6 in size, more than
+// 1.0E5 steps of DT or of DTMIN from TINI to TEND): messages in the
+// listing, the progress file and on the standard error stream,
+// ST_PLATE_TIME. 0 otherwise. Called when the time line is read, and again
+// by the stepping for a model set up without its file.
 int check_plate_time();
 // The pseudo-time stepping with Newton iterations, halving and landing on
 // TEND, with the step output of every accepted step; the cancel file is

@@ -22,6 +22,7 @@
 // The cancel file is polled at every step and every iteration.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "model/platedata.h"
@@ -38,6 +39,11 @@ namespace karvo {
 namespace {
 
 constexpr double SMALL = 1.0E-10;  // a norm at or below it passes the convergence test
+// Bounds of a time line that can end within a working day: its times and
+// increments in size, and its steps of the increment or the minimum one.
+// A time line is a pseudo-time, normally 0 to 1 in steps of 0.01 or more.
+constexpr double MAX_PLATE_TIME = 1.0E6;
+constexpr double MAX_PLATE_STEPS = 1.0E5;
 // A run-away state: a translation beyond RUNAWAY_EXTENTS times the plate's
 // largest plan dimension, or a rotation beyond RUNAWAY_ROTATION radians. A
 // plate cap bends by a small fraction of its size; these bounds lie orders
@@ -223,17 +229,26 @@ outcome attempt(int& st, double extent, bool& singular) {
 int check_plate_time() {
   const plate_data& p = PLATE;
   // A step that is not positive never carries the time past its end, and a
-  // halving would never fall below a minimum that is not positive.
-  const bool ok = p.DT > 0.0 && p.DTMIN > 0.0 && p.TEND > p.TINI && std::isfinite(p.DT) &&
-                  std::isfinite(p.TINI) && std::isfinite(p.TEND) && std::isfinite(p.DTMIN);
-  if (ok) return ST_OK;
+  // halving would never fall below a minimum that is not positive. Times
+  // and increments beyond MAX_PLATE_TIME in size, or a time line of more
+  // than MAX_PLATE_STEPS steps of the increment or of the minimum increment
+  // (the most steps the halvings can lead to), would run for ever in
+  // practice: each step is a set of frontal solutions of the whole plate.
+  const double t[] = {p.DT, p.TINI, p.TEND, p.DTMIN};
+  const char* why = nullptr;
+  if (!(p.DT > 0.0 && p.DTMIN > 0.0 && p.TEND > p.TINI))
+    why = "THE INCREMENT AND THE MINIMUM INCREMENT MUST BE POSITIVE AND TEND AFTER TINI";
+  else if (std::any_of(std::begin(t), std::end(t), [](double x) { return !(std::fabs(x) <= MAX_PLATE_TIME); }))
+    why = "ITS TIMES AND INCREMENTS MUST BE FINITE AND AT MOST 1.0E+06 IN SIZE";
+  else if (!((p.TEND - p.TINI) / p.DT <= MAX_PLATE_STEPS && (p.TEND - p.TINI) / p.DTMIN <= MAX_PLATE_STEPS))
+    why = "(TEND - TINI) / DT AND (TEND - TINI) / DTMIN MUST NOT EXCEED 100000 STEPS";
+  if (why == nullptr) return ST_OK;
   const std::string msg = "THE TIME LINE COULD NEVER END: DT =" + fmt_e(12, 4, p.DT) + " TINI =" +
                           fmt_e(12, 4, p.TINI) + " TEND =" + fmt_e(12, 4, p.TEND) + " DTMIN =" +
                           fmt_e(12, 4, p.DTMIN);
   plate_stderr_line(msg);
   chan_line(LUPLOG, msg);
-  return plate_listing_message(
-      ST_PLATE_TIME, {msg, "THE INCREMENT AND THE MINIMUM INCREMENT MUST BE POSITIVE AND TEND AFTER TINI"});
+  return plate_listing_message(ST_PLATE_TIME, {msg, why});
 }
 
 // The stepping ended short of TEND: with no accepted step the analysis

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -640,6 +641,50 @@ TEST_F(plate_run, FailingAnalysesAndTheirStatusLines) {
       for (const std::string& s : lst)
         told = told || s.find(c.status == ST_PLATE_TIME ? "THE TIME LINE COULD NEVER END" : "PILE") != std::string::npos;
       EXPECT_TRUE(told);
+    }
+  }
+}
+
+// Time lines that would not end within a working day are refused with the
+// time-line message: more than 1.0E5 steps of DT or of DTMIN from TINI to
+// TEND, times not finite or beyond 1.0E6 in size. Exactly 1.0E5 steps, and
+// the time lines of the examples, are taken.
+TEST_F(plate_run, TimeLinesOfTooManyStepsAreRefused) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const struct {
+    const char* what;
+    double dt, tini, tend, dtmin;
+    bool ok;
+  } cases[] = {
+      {"the examples", 0.5, 0.0, 1.0, 0.05, true},
+      {"1.0E5 steps of DT", 1.0E-5, 0.0, 1.0, 1.0E-5, true},
+      {"1.0E5 steps of 10 over 1.0E6", 10.0, -5.0E5, 5.0E5, 10.0, true},
+      {"DT 1.0E-300", 1.0E-300, 0.0, 1.0, 1.0E-300, false},
+      {"DTMIN 1.0E-300", 0.5, 0.0, 1.0, 1.0E-300, false},
+      {"just over 1.0E5 steps of DTMIN", 0.5, 0.0, 1.0, 0.99E-5, false},
+      {"just over 1.0E5 steps of DT", 0.99E-5, 0.0, 1.0, 0.01, false},
+      {"times of plus and minus 1.0E308", 1.0E303, -1.0E308, 1.0E308, 1.0E303, false},
+      {"end time 1.1E6", 20.0, 0.0, 1.1E6, 20.0, false},
+      {"end time infinite", 0.5, 0.0, inf, 0.05, false},
+      {"start time not a number", 0.5, nan, 1.0, 0.05, false},
+      {"increment infinite", inf, 0.0, 1.0, 0.05, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto [lu, name] : {std::pair{LUPLST, "p.pls"}, {LUPLOG, "p.ppg"}})
+      ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
+    plate_data& p = PLATE;
+    p.DT = c.dt;
+    p.TINI = c.tini;
+    p.TEND = c.tend;
+    p.DTMIN = c.dtmin;
+    EXPECT_EQ(check_plate_time(), c.ok ? ST_OK : ST_PLATE_TIME);
+    const std::vector<std::string> lst = file("p.pls");
+    EXPECT_EQ(lst.empty(), c.ok);
+    if (!c.ok) {
+      ASSERT_GE(lst.size(), 4u);
+      EXPECT_EQ(lst[2].rfind("     THE TIME LINE COULD NEVER END: DT =", 0), 0u) << lst[2];
+      EXPECT_EQ(file("p.ppg").size(), 1u);
     }
   }
 }

@@ -191,6 +191,9 @@ TEST_F(plate_input, MalformedFiles) {
       {"iteration limit -1", "0.01  20  1.0E-3", "0.01  -1  1.0E-3", false, ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO 10000"},
       {"iteration limit 10001", "0.01  20  1.0E-3", "0.01  10001  1.0E-3", false, ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO 10000"},
       {"iteration limit at the largest integer", "0.01  20  1.0E-3", "0.01  2147483647  1.0E-3", false, ST_PLATE_DATA, "OFFENDING TEXT: 2147483647"},
+      // Time lines that could not end in practice.
+      {"step of 1.0E-300", "0.25  0.0  1.0  0.01", "1.0E-300  0.0  1.0  0.01", false, ST_PLATE_TIME, "MUST NOT EXCEED 100000 STEPS"},
+      {"times of -1.0E308 to 1.0E308", "0.25  0.0  1.0  0.01", "0.25  -1.0E308  1.0E308  0.01", false, ST_PLATE_TIME, "AT MOST 1.0E+06 IN SIZE"},
       // A point off the plate would lose the load it carries: a pile point
       // at (9, 9), a concentrated load at x = 1.0E308 or just past the edge.
       {"pile point at (9, 9)", "   1.0  1.0\n   4.0  2.0", "   1.0  1.0\n   9.0  9.0", false, ST_PLATE_DATA,
