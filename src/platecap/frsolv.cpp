@@ -16,6 +16,7 @@
 #include "platecap/platecap.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
+#include "runctl/runctl.h"
 
 namespace karvo {
 
@@ -29,6 +30,11 @@ constexpr double TINY = 1.0E-30;  // pivot-row entries below this skip their col
 // equation is measured against itself, so forces and moments in any units,
 // and penalty springs far stiffer than the plate, do not hide one another.
 constexpr double PIVOT_RATIO = 1.0E-12;
+// The cancel file is polled after every CANCEL_POLL elements of the
+// elimination: one solution of the largest plate takes minutes (about a
+// second per hundred elements of its front), a poll far less than a
+// millisecond.
+constexpr int CANCEL_POLL = 100;
 
 // The eliminated equations, in elimination order.
 struct equations {
@@ -92,7 +98,10 @@ void rewind_plate_scratch() {
 // a number stops the solution with the message in the listing and
 // ST_PLATE_PIVOT; a restrained variable is never tested
 // (restraining a freedom without stiffness is the cure for its zero pivot),
-// and a negative pivot is eliminated like any other.
+// and a negative pivot is eliminated like any other. A stop asked for in
+// the cancel file (or a lost write) during the elimination ends it with
+// ST_STOPPED, nothing written and DSDIS left at 0 (the caller tells the
+// stop).
 int FRSOLV(double tfact) {
   plate_data& p = PLATE;
   const int mf = p.MAXFRT, nev = p.NEVAB, nvar = p.NPOIN * p.NDOFN;
@@ -144,6 +153,10 @@ int FRSOLV(double tfact) {
   int nfron = 0;
   int locel[MXEVAB + 1], ndest[MXEVAB + 1];
   for (int e = 1; e <= p.NELEM; ++e) {
+    if (e % CANCEL_POLL == 0 && cancel_requested()) {
+      unmark(p);
+      return ST_STOPPED;
+    }
     const long long base = static_cast<long long>(e - 1) * nev * nev;
     for (int a = 1; a <= p.NNODE; ++a) {
       const int n = p.IELNOD((e - 1) * p.NNODE + a);

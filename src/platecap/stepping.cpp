@@ -19,7 +19,8 @@
 // analysis) is a mechanism and ends the analysis at once; later, the
 // tangent depends on the state reached (piles past their capacity carry
 // nothing more), and a zero pivot fails the iteration like a divergence.
-// The cancel file is polled at every step and every iteration.
+// The cancel file is polled at every step and every iteration, and within
+// the elimination of the frontal solver.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -128,15 +129,20 @@ bool physical_state(double extent) {
   return true;
 }
 
-// A stop asked for through the cancel file: the message in the progress
+// The stop that the cancel file asked for: the message in the progress
 // file and the listing, ST_STOPPED in st.
-bool stop_asked(int& st) {
-  if (!cancel_requested()) return false;
+void tell_stop(int& st) {
   const std::string msg = " ANALYSIS STOPPED BY THE USER";
   three_ways(msg);
   chan_line(LUPLST, "");
   chan_line(LUPLST, msg);
   st = ST_STOPPED;
+}
+
+// Polls the cancel file: when a stop is due, tells it (tell_stop).
+bool stop_asked(int& st) {
+  if (!cancel_requested()) return false;
+  tell_stop(st);
   return true;
 }
 
@@ -174,6 +180,11 @@ bool iterate(int& st, norms& m, double extent, bool& singular) {
   // Step 6: the correction and the reactions.
   VFILL(p.RNODE, nvar, 0.0);
   if ((st = FRSOLV(plate_load_factor(p.TCUR))) != ST_OK) {
+    // A stop heard within the elimination.
+    if (st == ST_STOPPED) {
+      tell_stop(st);
+      return true;
+    }
     // The first solution of the analysis is the unloaded plate: a zero
     // pivot there is a mechanism, whatever the load. Any later state may
     // have lost supports that a smaller step keeps.

@@ -45,6 +45,16 @@ struct linear_piles : plate_pile_service {
   }
 };
 
+// A linear pile that writes a stop into the cancel file "deck.stp" as it
+// forms its head forces, whenever when() holds.
+struct stopping_piles : linear_piles {
+  std::function<bool()> when = [] { return true; };
+  void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
+    linear_piles::forces(g, u, F, st, nc);
+    if (when()) test::write_file("deck.stp", "1\n");
+  }
+};
+
 // Piles of a limited vertical capacity: the vertical head force (component
 // 1, along X) is the elastic one up to fmax and fmax beyond, while the
 // tangent stays elastic; a load beyond the capacity of the piles never
@@ -537,12 +547,8 @@ TEST_F(plate_run, PlateOnPenaltySpringsEqualsThePlateClamped) {
 TEST_F(plate_run, StopAskedDuringThePlateAnalysisIsHeardWithinTheStep) {
   OPT.NPILE = 1;
   FILES.FNSTOP = "deck.stp";
-  struct stopping_piles : linear_piles {
-    void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
-      linear_piles::forces(g, u, F, st, nc);
-      if (PLATE.ISTEP == 2) test::write_file("deck.stp", "1\n");
-    }
-  } piles;
+  stopping_piles piles;
+  piles.when = [] { return PLATE.ISTEP == 2; };
   PLATE.PILES = &piles;
   test::write_file(dir_ / "deck.pdt", corner_plate("0.25 0.0 1.0 0.1 5 0.0", true));
   const double P[6] = {};
@@ -555,6 +561,30 @@ TEST_F(plate_run, StopAskedDuringThePlateAnalysisIsHeardWithinTheStep) {
   const auto step2 = std::find(prog.begin(), prog.end(), "STEP     2   TCUR   =    0.5000  DT =     0.2500");
   ASSERT_NE(step2, prog.end());
   EXPECT_EQ(std::count_if(step2, prog.end(), [](const std::string& l) { return l.rfind("ITER =", 0) == 0; }), 1);
+  EXPECT_EQ(prog.back(), " ANALYSIS STOPPED BY THE USER");
+}
+
+// A stop written while the plate's first solution is being set up (here by
+// the pile springs of the first iteration, after that iteration's poll) is
+// heard within the elimination of the 15 x 14 plate, before the iteration
+// ends: no iteration line is written, the stop is told and returned.
+TEST_F(plate_run, StopIsHeardWithinTheSolution) {
+  OPT.NPILE = 1;
+  FILES.FNSTOP = "deck.stp";
+  stopping_piles piles;
+  PLATE.PILES = &piles;
+  std::string text = test::grid_file(15, 14);
+  const std::string control = "240 210 1 4 2 1 0 0 0 0 0 0 0 0 0 0\n";
+  ASSERT_NE(text.find(control), std::string::npos);
+  text.replace(text.find(control), control.size(), "240 210 1 4 2 1 0 0 0 0 0 0 0 0 1 1\n");
+  text += "7.5 7.0\n";
+  prepare(text);
+  EXPECT_EQ(plate_stepping(), ST_STOPPED);
+  close_plate_files();
+  const std::vector<std::string> prog = file("p.ppg");
+  EXPECT_EQ(starting("p.ppg", "STEP ").size(), 1u);
+  EXPECT_TRUE(starting("p.ppg", "ITER =").empty());
+  ASSERT_FALSE(prog.empty());
   EXPECT_EQ(prog.back(), " ANALYSIS STOPPED BY THE USER");
 }
 

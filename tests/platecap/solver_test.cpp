@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/files.h"
 #include "model/status.h"
 #include "platecap/plate_support.h"
 #include "platecap/platecap.h"
@@ -116,6 +117,46 @@ TEST_F(solver, RestrainedVariableWithoutStiffnessAndPrescribedIncrement) {
   p.TSDIS(6) = p.DSDIS(6);
   ASSERT_EQ(FRSOLV(0.5), ST_OK);
   EXPECT_DOUBLE_EQ(p.DSDIS(6), 0.0);
+}
+
+// A stop written into the cancel file is heard within the elimination of a
+// large plate, not only between solutions: a 15 x 14 mesh (210 elements,
+// the poll falls after every hundred) stops with the stop status, no
+// solution (DSDIS stays 0) and IELNOD restored. Without the stop the same
+// equations are solved: every element's matrix is the unit matrix and its
+// vector all ones, so every assembled equation reads c u = c (c the
+// elements that share the node) and u = 1 everywhere.
+class solver_large : public test::plate_dir {
+ protected:
+  void TearDown() override {
+    FILES.FNSTOP.clear();
+    plate_dir::TearDown();
+  }
+};
+
+TEST_F(solver_large, StopIsHeardWithinTheElimination) {
+  test::rect_plate m;
+  m.nx = 15;
+  m.ny = 14;
+  m.build();
+  plate_data& p = PLATE;
+  for (int e = 1; e <= p.NELEM; ++e)
+    for (int q = 1; q <= 24; ++q) {
+      p.ELSTF((e - 1) * 24 * 24 + (q - 1) * 24 + q) = 1.0;
+      p.ELFOR((e - 1) * 24 + q) = 1.0;
+    }
+  ASSERT_TRUE(chan_open(LUPLST, "p.pls", open_kind::emptied));
+  FILES.FNSTOP = "p.stp";
+  for (const char* stop : {"0\n", "1\n"}) {
+    SCOPED_TRACE(stop);
+    test::write_file(dir_ / "p.stp", stop);
+    const bool stopped = stop[0] == '1';
+    EXPECT_EQ(FRSOLV(1.0), stopped ? ST_STOPPED : ST_OK);
+    for (int v = 1; v <= 6 * p.NPOIN; ++v) ASSERT_EQ(p.DSDIS(v), stopped ? 0.0 : 1.0) << v;
+    for (std::size_t i = 1; i <= p.IELNOD.size(); ++i) ASSERT_GT(p.IELNOD(static_cast<int>(i)), 0) << i;
+  }
+  chan_close(LUPLST);
+  EXPECT_TRUE(listing_lines().empty());
 }
 
 }  // namespace
