@@ -190,7 +190,8 @@ int check_plate_time();
 // steps (TCONV the time of the last), ST_PLATE_NO_STEP when it ended before
 // any step was accepted (ST_PLATE_PIVOT when the last attempt failed on a
 // zero pivot, or the unloaded plate is a mechanism), ST_STOPPED on a stop
-// asked for, otherwise the fatal status met.
+// asked for, ST_WRITE_LOST after a lost write, otherwise the fatal status
+// met.
 int plate_stepping();
 
 // ---- Plate analysis driver (platefe.cpp) ----

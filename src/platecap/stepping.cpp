@@ -129,14 +129,17 @@ bool physical_state(double extent) {
   return true;
 }
 
-// The stop that the cancel file asked for: the message in the progress
-// file and the listing, ST_STOPPED in st.
+// The stop that the cancel file asked for, or that a run that lost a write
+// (a full disk, a file-size limit) makes: the message in the progress file
+// and the listing (each as far as it can still be written), ST_STOPPED or
+// ST_WRITE_LOST in st.
 void tell_stop(int& st) {
-  const std::string msg = " ANALYSIS STOPPED BY THE USER";
+  const std::string lost = chan_first_lost();
+  const std::string msg = lost.empty() ? " ANALYSIS STOPPED BY THE USER" : " CANNOT WRITE FILE " + lost;
   three_ways(msg);
   chan_line(LUPLST, "");
   chan_line(LUPLST, msg);
-  st = ST_STOPPED;
+  st = lost.empty() ? ST_STOPPED : ST_WRITE_LOST;
 }
 
 // Polls the cancel file: when a stop is due, tells it (tell_stop).
@@ -293,7 +296,9 @@ int short_of_end(const std::string& why, bool singular = false) {
 // ST_PLATE_PIVOT when the unloaded plate is a mechanism, or when no step was
 // accepted and the last attempt failed on a zero pivot; ST_PLATE_TIME for a
 // time line that could never end (before any step), ST_STOPPED when the
-// cancel file asked for a stop, or the fatal status of the element pass,
+// cancel file asked for a stop, ST_WRITE_LOST when a write to a file of the
+// run was lost (the file named in the progress file, the listing and on
+// the standard error stream), or the fatal status of the element pass,
 // the load vector, the solver, the pile springs or the step output.
 int plate_stepping() {
   plate_data& p = PLATE;

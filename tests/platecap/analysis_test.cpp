@@ -588,6 +588,33 @@ TEST_F(plate_run, StopIsHeardWithinTheSolution) {
   EXPECT_EQ(prog.back(), " ANALYSIS STOPPED BY THE USER");
 }
 
+// A write of the element stress file "fort3" that fails (a full disk, a
+// file-size limit; here the file is the full device) is told as what it is,
+// the file named, never as a stop asked for by the user: the stepping
+// returns the lost-write status and the status file gets no plate line (the
+// run's closing tells it).
+TEST_F(plate_run, LostWriteOfTheStressFileIsToldAsSuch) {
+  std::error_code ec;
+  std::filesystem::create_symlink("/dev/full", dir_ / "fort3", ec);
+  if (ec) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  prepare(corner_plate("0.25 0.0 1.0 0.1 5 0.0"));
+  const int st = plate_stepping();
+  close_plate_files();
+  const std::string lost = chan_first_lost();
+  chan_reset_lost();
+  EXPECT_EQ(st, ST_WRITE_LOST);
+  EXPECT_EQ(lost, "fort3");
+  const std::vector<std::string> prog = file("p.ppg");
+  ASSERT_FALSE(prog.empty());
+  EXPECT_EQ(prog.back(), " CANNOT WRITE FILE fort3");
+  EXPECT_EQ(std::find(prog.begin(), prog.end(), " ANALYSIS STOPPED BY THE USER"), prog.end());
+  const std::vector<std::string> lst = file("p.pls");
+  ASSERT_FALSE(lst.empty());
+  EXPECT_EQ(lst.back(), " CANNOT WRITE FILE fort3");
+  plate_report_status(st);
+  EXPECT_TRUE(file("deck.sta").empty());
+}
+
 // The two-element example: a cantilever plate clamped along x = 0 under a
 // nodal load of -1000 at its far corner (4, 2), a pressure of -5 on element
 // 1 (2 x 2) and a point load of -2000 at (3, 1). It converges, and the
