@@ -23,10 +23,31 @@
 namespace karvo {
 
 // Channels of the plate files: each file has its own, used by no other file.
+// Limits of the plate model, one set for the reader of the input data
+// file's plate cap record, the generator and the plate analysis.
+// Largest count of the plate data file's control line (nodes, supports,
+// loads, pile points): beyond it the plate model is refused as malformed
+// before any array is obtained.
+inline constexpr int MAX_PLATE_COUNT = 100000;
+// Largest number of elements (each keeps a matrix of up to 54 x 54 values).
+inline constexpr int MAX_PLATE_ELEMENTS = 20000;
 // Largest number of plate elements along the cap length or width of the
-// mesh the plate cap generator builds (read with the cap record, checked
-// again by the generator).
+// mesh the plate cap generator builds.
 inline constexpr int MAX_PLATE_DIVISIONS = 1000;
+
+// Nodes of the generated mesh of nx by ny eight-node elements: 2 nx + 1 on
+// each of the ny + 1 element edges across, nx + 1 on each of the ny rows of
+// mid-side nodes between them.
+inline long long generated_plate_nodes(int nx, int ny) {
+  return (2LL * nx + 1) * (ny + 1LL) + static_cast<long long>(ny) * (nx + 1LL);
+}
+// Whether the plate analysis can take the generated mesh of nx by ny
+// elements (each count within 1 to MAX_PLATE_DIVISIONS, at most
+// MAX_PLATE_ELEMENTS elements and MAX_PLATE_COUNT nodes).
+inline bool generated_plate_fits(int nx, int ny) {
+  return nx >= 1 && ny >= 1 && nx <= MAX_PLATE_DIVISIONS && ny <= MAX_PLATE_DIVISIONS &&
+         static_cast<long long>(nx) * ny <= MAX_PLATE_ELEMENTS && generated_plate_nodes(nx, ny) <= MAX_PLATE_COUNT;
+}
 
 inline constexpr int LUKSLB = 80;  // "Names.dat" read again, then "kslab.dat" written (branch)
 inline constexpr int LUKSLR = 81;  // "kslab.dat" read back (driver)

@@ -16,17 +16,25 @@
 #include "platecap/platecap.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
+#include "runctl/runctl.h"
 
 namespace karvo {
 
 namespace {
 
 constexpr double TINY = 1.0E-30;  // pivot-row entries below this skip their column update
-// A pivot at or below this fraction of the largest diagonal term of the
-// assembled equations is zero: what is left of a diagonal after the
-// elimination of an unsupported mode (a mechanism) is round-off of that
-// size, while a supported plate keeps its pivots many orders above it.
+// A pivot at or below this fraction of the diagonal of its own equation as
+// assembled (before any elimination) is zero: what the elimination leaves of
+// the diagonal of an unsupported mode (a mechanism) is round-off of that
+// diagonal, while a supported freedom keeps a good part of it. Each
+// equation is measured against itself, so forces and moments in any units,
+// and penalty springs far stiffer than the plate, do not hide one another.
 constexpr double PIVOT_RATIO = 1.0E-12;
+// The cancel file is polled after every CANCEL_POLL elements of the
+// elimination: one solution of the largest plate takes minutes (about a
+// second per hundred elements of its front), a poll far less than a
+// millisecond.
+constexpr int CANCEL_POLL = 100;
 
 // The eliminated equations, in elimination order.
 struct equations {
@@ -86,11 +94,14 @@ void rewind_plate_scratch() {
 // ASDIS + TSDIS, MAXFRT; writes DSDIS (the increment) and RNODE (reactions
 // at code 1, value times solution at code 2, the value at other freedoms of
 // restrained nodes, 0 elsewhere). A free variable whose pivot is zero (at
-// most PIVOT_RATIO times the largest diagonal term of the assembled
-// equations) or not a number stops the solution with the message in the
-// listing and ST_PLATE_PIVOT; a restrained variable is never tested
+// most PIVOT_RATIO times the diagonal of its own assembled equation) or not
+// a number stops the solution with the message in the listing and
+// ST_PLATE_PIVOT; a restrained variable is never tested
 // (restraining a freedom without stiffness is the cure for its zero pivot),
-// and a negative pivot is eliminated like any other.
+// and a negative pivot is eliminated like any other. A stop asked for in
+// the cancel file (or a lost write) during the elimination ends it with
+// ST_STOPPED, nothing written and DSDIS left at 0 (the caller tells the
+// stop).
 int FRSOLV(double tfact) {
   plate_data& p = PLATE;
   const int mf = p.MAXFRT, nev = p.NEVAB, nvar = p.NPOIN * p.NDOFN;
@@ -122,8 +133,8 @@ int FRSOLV(double tfact) {
       iffix[static_cast<std::size_t>(v)] = code;
       p.RNODE(v) = code == 1 ? tfact * val - (p.ASDIS(v) + p.TSDIS(v)) : val;
     }
-  // The scale of the equations: the largest diagonal term of the assembled
-  // matrix (each variable's diagonal summed over its elements).
+  // The scale of every equation: its diagonal term in the assembled matrix
+  // (the variable's diagonal summed over its elements).
   for (int e = 1; e <= p.NELEM; ++e) {
     const long long base = static_cast<long long>(e - 1) * nev * nev;
     for (int a = 1; a <= p.NNODE; ++a) {
@@ -135,9 +146,6 @@ int FRSOLV(double tfact) {
       }
     }
   }
-  double dmax = 0.0;
-  for (std::size_t v = 1; v < diag.size(); ++v) dmax = std::fmax(dmax, std::fabs(diag[v]));
-  const double zero_pivot = PIVOT_RATIO * dmax;
   // Steps 3 and 4.
   mark_last_appearances(p);
   rewind_plate_scratch();
@@ -145,6 +153,10 @@ int FRSOLV(double tfact) {
   int nfron = 0;
   int locel[MXEVAB + 1], ndest[MXEVAB + 1];
   for (int e = 1; e <= p.NELEM; ++e) {
+    if (e % CANCEL_POLL == 0 && cancel_requested()) {
+      unmark(p);
+      return ST_STOPPED;
+    }
     const long long base = static_cast<long long>(e - 1) * nev * nev;
     for (int a = 1; a <= p.NNODE; ++a) {
       const int n = p.IELNOD((e - 1) * p.NNODE + a);
@@ -200,12 +212,13 @@ int FRSOLV(double tfact) {
       }
       const double pivot = equat[static_cast<std::size_t>(r)];
       const int code = iffix[static_cast<std::size_t>(v)];
-      if (code != 1 && !(std::fabs(pivot) > zero_pivot && std::isfinite(pivot))) {
+      const double dv = std::fabs(diag[static_cast<std::size_t>(v)]);
+      if (code != 1 && !(std::fabs(pivot) > PIVOT_RATIO * dv && std::isfinite(pivot))) {
         chan_line(LUPLST, "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. " + fmt_i(4, v) + " OF VALUE " +
                               fmt_e(17, 6, pivot));
         if (pivot != 0.0 && std::isfinite(pivot))
-          chan_line(LUPLST, "    (NOT ABOVE " + fmt_e(10, 3, PIVOT_RATIO) + " TIMES THE LARGEST DIAGONAL TERM" +
-                                fmt_e(17, 6, dmax) + ")");
+          chan_line(LUPLST, "    (NOT ABOVE " + fmt_e(10, 3, PIVOT_RATIO) + " TIMES THE DIAGONAL OF ITS EQUATION" +
+                                fmt_e(17, 6, dv) + ")");
         unmark(p);
         return ST_PLATE_PIVOT;
       }

@@ -205,9 +205,11 @@ void read_numbered(free_reader& in, plate_data& p, int count, const char* title,
 }
 
 // Point items: x, y and, unless val is null, NDOFN values; then the points
-// are located in the mesh, and a point in no element is reported: it is
-// skipped by every later pass.
-void read_points(free_reader& in, plate_data& p, int count, const char* title, const char* item,
+// are located in the mesh. A point in no element would be skipped by every
+// later pass: a concentrated stiffness there (warn set) is reported and
+// skipped; the others are refused once the mesh is checked
+// (refuse_unlocated).
+void read_points(free_reader& in, plate_data& p, int count, const char* title, const char* item, bool warn,
                  farray<double, 1>& pos, farray<int, 1>& elem, farray<double, 1>* val) {
   if (count <= 0) return;
   heading(title, val ? "     X        Y " + VALUES : std::string("       X          Y "));
@@ -223,12 +225,29 @@ void read_points(free_reader& in, plate_data& p, int count, const char* title, c
     line(s);
   }
   LOCPNT(count, pos, elem);
+  if (!warn) return;
   for (int k = 1; k <= count; ++k)
     if (elem(k) < 1) {
       line("");
       line(std::string(" *** WARNING: ") + item + fmt_i(5, k) + " AT X =" + fmt_f(10, 4, pos(2 * k - 1)) +
            "  Y =" + fmt_f(10, 4, pos(2 * k)) + " LIES IN NO ELEMENT AND IS SKIPPED");
     }
+}
+
+// A point item that carries load (a concentrated load, or a pile point with
+// its pile's share of the cap loads) and lies in no element of the checked
+// mesh: its load would be lost without a word, so the plate data are
+// refused, the first such item named in the listing with lost (what would be
+// lost). Returns 0 or ST_PLATE_DATA.
+int refuse_unlocated(int count, const char* item, const char* lost, const farray<double, 1>& pos,
+                     const farray<int, 1>& elem) {
+  for (int k = 1; k <= count; ++k)
+    if (elem(k) < 1)
+      return plate_listing_message(ST_PLATE_DATA, {std::string(item) + fmt_i(5, k) + " AT X =" +
+                                                       fmt_e(13, 5, pos(2 * k - 1)) + "  Y =" + fmt_e(13, 5, pos(2 * k)) +
+                                                       " LIES IN NO ELEMENT OF THE PLATE",
+                                                   lost});
+  return ST_OK;
 }
 
 // Edge items: element, side (1 to 4), freedom (1 to NDOFN) and 3 values.
@@ -257,8 +276,9 @@ void read_edges(free_reader& in, plate_data& p, int count, const char* title, fa
 // plate data file positioned after the time line, the plate listing and
 // progress files open. Writes every input array of PLATE, the located point
 // items, the Gauss rule, MAXFRT and the check counters. Returns 0,
-// ST_PLATE_DATA or ST_PLATE_CHECK (nothing further of the plate analysis
-// may then run).
+// ST_PLATE_CHECK, or ST_PLATE_DATA (also for a concentrated load or a pile
+// point that lies on no element of the checked mesh); nothing further of the
+// plate analysis may then run.
 int INPUTP() {
   plate_data& p = PLATE;
   echo_controls(p);                                      // step 1
@@ -275,18 +295,26 @@ int INPUTP() {
     read_numbered(in, p, p.NNSTI, " NODAL STIFFNESSES", false, p.INSTI, p.VNSTI);
     read_numbered(in, p, p.NDLOD, " DISTRIBUTED LOADS", true, p.IDLOD, p.VDLOD);
     read_numbered(in, p, p.NDSTI, " DISTRIBUTED STIFFNESSES", true, p.IDSTI, p.VDSTI);
-    read_points(in, p, p.NCLOD, " CONCENTRATED LOADS", "CONCENTRATED LOAD", p.XCLOD, p.ICLOD, &p.VCLOD);
-    read_points(in, p, p.NCSTI, " CONCENTRATED STIFFNESSES", "CONCENTRATED STIFFNESS", p.XCSTI, p.ICSTI,
+    read_points(in, p, p.NCLOD, " CONCENTRATED LOADS", "CONCENTRATED LOAD", false, p.XCLOD, p.ICLOD, &p.VCLOD);
+    read_points(in, p, p.NCSTI, " CONCENTRATED STIFFNESSES", "CONCENTRATED STIFFNESS", true, p.XCSTI, p.ICSTI,
                 &p.VCSTI);
     read_edges(in, p, p.NELOD, " EDGE LOADS", p.IELOD, p.VELOD);
     read_edges(in, p, p.NESTI, " EDGE STIFFNESS", p.IESTI, p.VESTI);
-    read_points(in, p, p.NCTSTI, " CONCENTRATED TOTAL STIFFNESSES", "PILE POINT", p.XCTSTI, p.ICTSTI,
+    read_points(in, p, p.NCTSTI, " CONCENTRATED TOTAL STIFFNESSES", "PILE POINT", false, p.XCTSTI, p.ICTSTI,
                 nullptr);
   } catch (const input_error& e) {
     return plate_read_error(e);
   }
-  GAUSPW();        // step 8
-  return CHECK2();  // step 9
+  GAUSPW();  // step 8
+  if (const int st = CHECK2(); st != ST_OK) return st;  // step 9
+  // Loads that a point off the plate would lose.
+  if (const int st = refuse_unlocated(p.NCLOD, "CONCENTRATED LOAD",
+                                      "ITS LOAD WOULD BE LOST: A CONCENTRATED LOAD MUST LIE ON THE PLATE", p.XCLOD,
+                                      p.ICLOD);
+      st != ST_OK)
+    return st;
+  return refuse_unlocated(p.NCTSTI, "PILE POINT", "ITS PILE WOULD CARRY NOTHING: A PILE POINT MUST LIE ON THE PLATE",
+                          p.XCTSTI, p.ICTSTI);
 }
 
 }  // namespace karvo

@@ -34,9 +34,4 @@ struct input_error;
 // reader's fault in the plate listing file (with the line of the plate data
 // file); returns ST_PLATE_DATA.
 int plate_read_error(const input_error& e);
-// Largest count of the control line: beyond it the plate model is refused
-// as malformed before any array is obtained.
-inline constexpr int MAX_PLATE_COUNT = 100000;
-// Largest number of elements (each keeps a matrix of up to 54 x 54 values).
-inline constexpr int MAX_PLATE_ELEMENTS = 20000;
 }  // namespace karvo

@@ -142,7 +142,9 @@ void PILEFIN(const farray<double, 1>& asdis);
 // reached (RNODE then holds its reaction), code 2 is solved free with RNODE
 // the value times the solution. 0, or ST_PLATE_PIVOT after the message in the
 // listing when a free variable meets a zero pivot (at most 1.0E-12 of the
-// largest diagonal term of the equations) or one that is not a number.
+// diagonal of its own assembled equation) or one that is not a number, or
+// ST_STOPPED when the cancel file, polled during the elimination, asks for a
+// stop (nothing written; the caller tells it).
 int FRSOLV(double tfact);
 // Brings the front equation, element stress and resolution load files back
 // to their start (the next write rewrites them).
@@ -178,15 +180,21 @@ int STROUT();
 // ---- Pseudo-time stepping (stepping.cpp) ----
 
 // Refuses a time line that could never end (DT or DTMIN not positive, TEND
-// not after TINI, a value not finite): messages in the listing, the progress
-// file and on the standard error stream, ST_PLATE_TIME. 0 otherwise.
+// not after TINI, a value not finite or beyond 1.0E6 in size, more than
+// 1.0E5 steps of DT or of DTMIN from TINI to TEND): messages in the
+// listing, the progress file and on the standard error stream,
+// ST_PLATE_TIME. 0 otherwise. Called when the time line is read, and again
+// by the stepping for a model set up without its file.
 int check_plate_time();
 // The pseudo-time stepping with Newton iterations, halving and landing on
 // TEND, with the step output of every accepted step; the cancel file is
-// polled at every step and iteration. 0 when it reached TEND;
-// ST_PLATE_PARTIAL when it ended short of TEND after accepted steps (TCONV
-// the time of the last), ST_PLATE_NO_STEP when it ended before any step was
-// accepted, ST_STOPPED on a stop asked for, otherwise the fatal status met.
+// polled at every step and iteration and within every solution. 0 when it
+// reached TEND; ST_PLATE_PARTIAL when it ended short of TEND after accepted
+// steps (TCONV the time of the last), ST_PLATE_NO_STEP when it ended before
+// any step was accepted (ST_PLATE_PIVOT when the last attempt failed on a
+// zero pivot, or the unloaded plate is a mechanism), ST_STOPPED on a stop
+// asked for, ST_WRITE_LOST after a lost write, otherwise the fatal status
+// met.
 int plate_stepping();
 
 // ---- Plate analysis driver (platefe.cpp) ----

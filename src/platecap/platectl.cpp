@@ -20,7 +20,9 @@ constexpr int MAX_PLATE_ITERATIONS = 10000;  // the iteration limit of the input
 // the time line and the fixed element sizes of PLATE; the title goes to the
 // plate listing file as its first line (72 characters). A record that cannot
 // be read, or a count above MAX_PLATE_COUNT or more than MAX_PLATE_ELEMENTS
-// elements (the arrays would not fit any plate cap), ends with ST_PLATE_DATA and its message in the listing.
+// elements (the arrays would not fit any plate cap), ends with ST_PLATE_DATA
+// and its message in the listing; a time line that could never end, with
+// ST_PLATE_TIME (check_plate_time).
 int read_plate_controls() {
   plate_data& p = PLATE;
   p.clear_controls();
@@ -56,6 +58,8 @@ int read_plate_controls() {
   } catch (const input_error& e) {
     return plate_read_error(e);
   }
+  // A time line that could never end is refused before anything is built.
+  if (const int st = check_plate_time(); st != ST_OK) return st;
   // Step 4: the sizes that are never read.
   fix_plate_sizes();
   return ST_OK;

@@ -42,14 +42,14 @@ int run() {
 
 // plate_report_status: the status-file line of one plate analysis and, when
 // it did not reach the end of its time line, the warning in the output
-// results file. A stop asked for by the user writes neither (the run's
-// closing tells it).
+// results file. A stop asked for by the user, or a write lost to a file of
+// the run, writes neither (the run's closing tells it, with the file).
 void plate_report_status(int st) {
   if (st == ST_OK) {
     chan_line(LUSTAT, "    1 ANALYSIS COMPLETED");
     return;
   }
-  if (st == ST_STOPPED) return;
+  if (st == ST_STOPPED || st == ST_WRITE_LOST) return;
   const std::string& listing = PLATE.PFILES.name[PF_LISTING];
   if (st == ST_PLATE_PARTIAL) {
     // The partial solution of the last accepted step, as the load stepping
@@ -77,8 +77,8 @@ void plate_report_status(int st) {
 // are released and all plate files closed on return. Returns 0 when the
 // analysis ran to TEND, ST_PLATE_PARTIAL when it ended short of TEND with
 // the results of its last accepted step, ST_STOPPED when the user asked for
-// a stop, otherwise the status of the stage that failed (945 to 951, 980 to
-// 983).
+// a stop, ST_WRITE_LOST when a write to a file of the run was lost,
+// otherwise the status of the stage that failed (945 to 951, 980 to 983).
 int PLATEFE() {
   plate_data& p = PLATE;
   p.clear_controls();

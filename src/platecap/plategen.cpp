@@ -109,11 +109,13 @@ int PLATEGEN(const double (&P)[6]) {
   const input_tables& in = INPUT;
   const int nx = in.PLNX, ny = in.PLNY, npile = OPT.NPILE;
   const double wid = in.CAPWRD;
-  if (nx < 1 || ny < 1 || nx > MAX_PLATE_DIVISIONS || ny > MAX_PLATE_DIVISIONS)
-    return refused("THE ELEMENTS ALONG THE LENGTH AND THE WIDTH MUST BE 1 TO " + int_text(MAX_PLATE_DIVISIONS));
+  if (!generated_plate_fits(nx, ny))
+    return refused("THE ELEMENTS ALONG THE LENGTH AND THE WIDTH MUST BE 1 TO " + int_text(MAX_PLATE_DIVISIONS) +
+                   ", AT MOST " + int_text(MAX_PLATE_ELEMENTS) + " ELEMENTS AND " + int_text(MAX_PLATE_COUNT) +
+                   " NODES");
   if (!(in.CAPLEN > 0.0) || !(wid > 0.0) || !std::isfinite(in.CAPLEN) || !std::isfinite(wid))
     return refused("THE CAP LENGTH AND WIDTH MUST BE POSITIVE");
-  const int npoin = (2 * nx + 1) * (ny + 1) + ny * (nx + 1), nelem = nx * ny;
+  const int npoin = static_cast<int>(generated_plate_nodes(nx, ny)), nelem = nx * ny;
   // Mesh: nodes by repeated addition, X along the length, Y along the width.
   const double hx = (in.CAPLEN / nx) * 0.5, hy = (wid / (-ny)) * 0.5;
   const double x0 = in.PLX0 - 0.5 * in.CAPLEN, y0 = 0.5 * wid - in.PLY0;

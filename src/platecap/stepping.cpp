@@ -15,9 +15,15 @@
 // ends short of TEND (the increment halved below DTMIN, or a first step that
 // already ends after TEND) is no completed analysis: with no accepted step it
 // fails, after some accepted steps it ends with the partial solution of the
-// last one. The cancel file is polled at every step and every iteration.
+// last one. A zero pivot of the unloaded plate (the first solution of the
+// analysis) is a mechanism and ends the analysis at once; later, the
+// tangent depends on the state reached (piles past their capacity carry
+// nothing more), and a zero pivot fails the iteration like a divergence.
+// The cancel file is polled at every step and every iteration, and within
+// the elimination of the frontal solver.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "model/platedata.h"
@@ -34,6 +40,11 @@ namespace karvo {
 namespace {
 
 constexpr double SMALL = 1.0E-10;  // a norm at or below it passes the convergence test
+// Bounds of a time line that can end within a working day: its times and
+// increments in size, and its steps of the increment or the minimum one.
+// A time line is a pseudo-time, normally 0 to 1 in steps of 0.01 or more.
+constexpr double MAX_PLATE_TIME = 1.0E6;
+constexpr double MAX_PLATE_STEPS = 1.0E5;
 // A run-away state: a translation beyond RUNAWAY_EXTENTS times the plate's
 // largest plan dimension, or a rotation beyond RUNAWAY_ROTATION radians. A
 // plate cap bends by a small fraction of its size; these bounds lie orders
@@ -118,24 +129,33 @@ bool physical_state(double extent) {
   return true;
 }
 
-// A stop asked for through the cancel file: the message in the progress
-// file and the listing, ST_STOPPED in st.
-bool stop_asked(int& st) {
-  if (!cancel_requested()) return false;
-  const std::string msg = " ANALYSIS STOPPED BY THE USER";
+// The stop that the cancel file asked for, or that a run that lost a write
+// (a full disk, a file-size limit) makes: the message in the progress file
+// and the listing (each as far as it can still be written), ST_STOPPED or
+// ST_WRITE_LOST in st.
+void tell_stop(int& st) {
+  const std::string lost = chan_first_lost();
+  const std::string msg = lost.empty() ? " ANALYSIS STOPPED BY THE USER" : " CANNOT WRITE FILE " + lost;
   three_ways(msg);
   chan_line(LUPLST, "");
   chan_line(LUPLST, msg);
-  st = ST_STOPPED;
+  st = lost.empty() ? ST_STOPPED : ST_WRITE_LOST;
+}
+
+// Polls the cancel file: when a stop is due, tells it (tell_stop).
+bool stop_asked(int& st) {
+  if (!cancel_requested()) return false;
+  tell_stop(st);
   return true;
 }
 
 // One Newton iteration of the current attempt: status in st, the norms in m.
 // Returns false when the iteration failed (a lateral pile solution did not
-// close, a pile solution gave forces or stiffness that are not finite, or
-// the displacements are not finite or ran away past the bounds
-// for a plate of the given extent) and the attempt must be halved.
-bool iterate(int& st, norms& m, double extent) {
+// close, a pile solution gave forces or stiffness that are not finite, a
+// zero pivot of a loaded state, or the displacements are not finite or ran
+// away past the bounds for a plate of the given extent) and the attempt must
+// be halved; singular then tells whether it failed on a zero pivot.
+bool iterate(int& st, norms& m, double extent, bool& singular) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   // The cancel file, before every iteration (so also at the start of every
@@ -162,7 +182,21 @@ bool iterate(int& st, norms& m, double extent) {
   NORMNOD(p.RNODE, m.rhs, m.rrhs, nvar);
   // Step 6: the correction and the reactions.
   VFILL(p.RNODE, nvar, 0.0);
-  if ((st = FRSOLV(plate_load_factor(p.TCUR))) != ST_OK) return true;
+  if ((st = FRSOLV(plate_load_factor(p.TCUR))) != ST_OK) {
+    // A stop heard within the elimination.
+    if (st == ST_STOPPED) {
+      tell_stop(st);
+      return true;
+    }
+    // The first solution of the analysis is the unloaded plate: a zero
+    // pivot there is a mechanism, whatever the load. Any later state may
+    // have lost supports that a smaller step keeps.
+    if (st != ST_PLATE_PIVOT || (p.ISTEP == 1 && p.ITER == 0)) return true;
+    st = ST_OK;
+    singular = true;
+    three_ways(" ZERO PIVOT IN THE PLATE EQUATIONS, ITERATION FAILED");
+    return false;
+  }
   // Steps 7 and 8.
   trace_vector("DSDIS", p.DSDIS, nullptr);
   VADD(p.TSDIS, p.DSDIS, nvar);
@@ -185,16 +219,17 @@ bool iterate(int& st, norms& m, double extent) {
 
 // One attempt of the current step: iterations until convergence, failure or
 // a fatal status.
-outcome attempt(int& st, double extent) {
+outcome attempt(int& st, double extent, bool& singular) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   p.ITER = 0;
   three_ways("");
   three_ways("STEP " + fmt_i(5, p.ISTEP) + "   TCUR   =" + fmt_f(10, 4, p.TCUR) + "  DT = " + fmt_f(10, 4, p.DTCUR));
   VFILL(p.TSDIS, nvar, 0.0);
+  singular = false;
   for (;;) {
     norms m;
-    if (!iterate(st, m, extent)) return outcome::failed;
+    if (!iterate(st, m, extent, singular)) return outcome::failed;
     if (st != ST_OK) return outcome::fatal;
     if (p.ITER == 1) continue;  // the first iteration is never accepted
     if (m.converged()) return outcome::accepted;
@@ -208,29 +243,40 @@ outcome attempt(int& st, double extent) {
 int check_plate_time() {
   const plate_data& p = PLATE;
   // A step that is not positive never carries the time past its end, and a
-  // halving would never fall below a minimum that is not positive.
-  const bool ok = p.DT > 0.0 && p.DTMIN > 0.0 && p.TEND > p.TINI && std::isfinite(p.DT) &&
-                  std::isfinite(p.TINI) && std::isfinite(p.TEND) && std::isfinite(p.DTMIN);
-  if (ok) return ST_OK;
+  // halving would never fall below a minimum that is not positive. Times
+  // and increments beyond MAX_PLATE_TIME in size, or a time line of more
+  // than MAX_PLATE_STEPS steps of the increment or of the minimum increment
+  // (the most steps the halvings can lead to), would run for ever in
+  // practice: each step is a set of frontal solutions of the whole plate.
+  const double t[] = {p.DT, p.TINI, p.TEND, p.DTMIN};
+  const char* why = nullptr;
+  if (!(p.DT > 0.0 && p.DTMIN > 0.0 && p.TEND > p.TINI))
+    why = "THE INCREMENT AND THE MINIMUM INCREMENT MUST BE POSITIVE AND TEND AFTER TINI";
+  else if (std::any_of(std::begin(t), std::end(t), [](double x) { return !(std::fabs(x) <= MAX_PLATE_TIME); }))
+    why = "ITS TIMES AND INCREMENTS MUST BE FINITE AND AT MOST 1.0E+06 IN SIZE";
+  else if (!((p.TEND - p.TINI) / p.DT <= MAX_PLATE_STEPS && (p.TEND - p.TINI) / p.DTMIN <= MAX_PLATE_STEPS))
+    why = "(TEND - TINI) / DT AND (TEND - TINI) / DTMIN MUST NOT EXCEED 100000 STEPS";
+  if (why == nullptr) return ST_OK;
   const std::string msg = "THE TIME LINE COULD NEVER END: DT =" + fmt_e(12, 4, p.DT) + " TINI =" +
                           fmt_e(12, 4, p.TINI) + " TEND =" + fmt_e(12, 4, p.TEND) + " DTMIN =" +
                           fmt_e(12, 4, p.DTMIN);
   plate_stderr_line(msg);
   chan_line(LUPLOG, msg);
-  return plate_listing_message(
-      ST_PLATE_TIME, {msg, "THE INCREMENT AND THE MINIMUM INCREMENT MUST BE POSITIVE AND TEND AFTER TINI"});
+  return plate_listing_message(ST_PLATE_TIME, {msg, why});
 }
 
 // The stepping ended short of TEND: with no accepted step the analysis
-// fails, otherwise it ends with the partial solution of the last accepted
-// step. The outcome goes to the listing after the accepted steps.
-int short_of_end(const std::string& why) {
+// fails (on a zero pivot when the last attempt ended on one: the plate is
+// not supported under any load the steps could reach), otherwise it ends
+// with the partial solution of the last accepted step. The outcome goes to
+// the listing after the accepted steps.
+int short_of_end(const std::string& why, bool singular = false) {
   const plate_data& p = PLATE;
   chan_line(LUPLST, "");
   chan_line(LUPLST, "     " + why);
   if (p.ISTEP <= 1) {
     chan_line(LUPLST, "     NO STEP OF THE PLATE ANALYSIS CONVERGED: THERE ARE NO RESULTS");
-    return ST_PLATE_NO_STEP;
+    return singular ? ST_PLATE_PIVOT : ST_PLATE_NO_STEP;
   }
   chan_line(LUPLST, "     THE RESULTS ARE THOSE OF STEP " + int_text(p.ISTEP - 1) + " AT TIME" + fmt_f(10, 4, p.TCONV) +
                         ", " + fmt_f(8, 2, 100.0 * plate_load_factor(p.TCONV)) + " % OF THE TOTAL LOAD");
@@ -247,10 +293,13 @@ int short_of_end(const std::string& why) {
 // last, ASDIS its state), ST_PLATE_NO_STEP when no step was accepted (the
 // increment halved below DTMIN, or TINI + DT after TEND), with the message
 // in the listing, the progress file and on the standard error stream;
-// ST_PLATE_TIME for a time line that could never end (before any step),
-// ST_STOPPED when the cancel file asked for a stop, or the fatal status of
-// the element pass, the load vector, the solver, the pile springs or the
-// step output.
+// ST_PLATE_PIVOT when the unloaded plate is a mechanism, or when no step was
+// accepted and the last attempt failed on a zero pivot; ST_PLATE_TIME for a
+// time line that could never end (before any step), ST_STOPPED when the
+// cancel file asked for a stop, ST_WRITE_LOST when a write to a file of the
+// run was lost (the file named in the progress file, the listing and on
+// the standard error stream), or the fatal status of the element pass,
+// the load vector, the solver, the pile springs or the step output.
 int plate_stepping() {
   plate_data& p = PLATE;
   if (const int st = check_plate_time(); st != ST_OK) return st;
@@ -271,7 +320,8 @@ int plate_stepping() {
   }
   while (p.TCUR <= p.TEND) {
     int st = ST_OK;
-    const outcome o = attempt(st, extent);
+    bool singular = false;
+    const outcome o = attempt(st, extent, singular);
     if (o == outcome::fatal) return st;
     if (o == outcome::accepted) {
       // Accept, report, advance (landing exactly on TEND).
@@ -295,7 +345,7 @@ int plate_stepping() {
       const std::string msg = "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED";
       plate_stderr_line(msg);
       chan_line(LUPLOG, msg);
-      return short_of_end("REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED AT TIME" + fmt_f(10, 4, p.TCUR));
+      return short_of_end("REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED AT TIME" + fmt_f(10, 4, p.TCUR), singular);
     }
     // The new attempt goes forward from the last accepted time by the halved
     // increment, or by half the step that failed when that was a last step

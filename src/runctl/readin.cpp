@@ -108,12 +108,18 @@ void read_cap(readin_state& st) {
     in.fail(ST_INPUT_PASSIVE_INCREMENTS, "THE CAP MEMBER NEEDS 1 TO 200 INCREMENTS", in.written(t.NPASIN));
   if (OPT.NPLATE > 0) {
     in.record("PLATE RECORD", t.PLX0, t.PLY0, t.PLNX, t.PLNY, t.PLE, t.PLNU);
-    // The mesh has 1 to MAX_PLATE_DIVISIONS elements along each side.
+    // The mesh has 1 to MAX_PLATE_DIVISIONS elements along each side, and no
+    // more elements and nodes than the plate analysis takes.
     for (const int n : {t.PLNX, t.PLNY})
       if (n < 1 || n > MAX_PLATE_DIVISIONS)
         in.fail(ST_INPUT_COUNT,
                 "THE PLATE ELEMENTS ALONG THE CAP LENGTH AND WIDTH MUST BE 1 TO " + int_text(MAX_PLATE_DIVISIONS),
                 int_text(n));
+    if (!generated_plate_fits(t.PLNX, t.PLNY))
+      in.fail(ST_INPUT_COUNT,
+              "THE PLATE MESH MAY HAVE AT MOST " + int_text(MAX_PLATE_ELEMENTS) + " ELEMENTS AND " +
+                  int_text(MAX_PLATE_COUNT) + " NODES",
+              int_text(t.PLNX) + " X " + int_text(t.PLNY));
     // The plate bends with its modulus and the cap thickness: neither can be
     // zero or negative.
     if (!(t.PLE > 0.0))

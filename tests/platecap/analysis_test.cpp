@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,16 @@ struct linear_piles : plate_pile_service {
       for (int j = 0; j < 6; ++j) K[i][j] = i == j ? -k[i] : 0.0;
     st = status;
     nc = no_closure();
+  }
+};
+
+// A linear pile that writes a stop into the cancel file "deck.stp" as it
+// forms its head forces, whenever when() holds.
+struct stopping_piles : linear_piles {
+  std::function<bool()> when = [] { return true; };
+  void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
+    linear_piles::forces(g, u, F, st, nc);
+    if (when()) test::write_file("deck.stp", "1\n");
   }
 };
 
@@ -411,6 +422,60 @@ TEST_F(plate_run, AnalysesThatDoNotReachTheEndOfTheTimeLine) {
   }
 }
 
+// Piles that yield: past its capacity fmax (vertical head force) a pile
+// holds fmax and has no stiffness left at all, so the plate on four such
+// piles and nothing else is left without support: a zero pivot. That is a
+// failed iteration, never the end of the analysis while a smaller step may
+// converge: with a step accepted before, the analysis ends with its partial
+// solution; with none, the plate is not supported under any load the steps
+// reach, and the analysis fails on the zero pivot. The unloaded plate on
+// its elastic piles is solved, so its first solution is no mechanism.
+TEST_F(plate_run, ZeroPivotOfYieldedPilesHalvesTheStep) {
+  struct yielding_piles : linear_piles {
+    double fmax = 1.0E30;
+    void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
+      linear_piles::forces(g, u, F, st, nc);
+      if (std::fabs(F[0]) > fmax) F[0] = std::copysign(fmax, F[0]);
+    }
+    void tangent(int g, const double (&u)[6], double (&K)[6][6], int& st, bool& nc) override {
+      linear_piles::tangent(g, u, K, st, nc);
+      if (k[0] * std::fabs(u[0]) > fmax)
+        for (auto& row : K)
+          for (double& x : row) x = 0.0;
+    }
+  };
+  const struct {
+    const char* what;
+    const char* time_line;
+    double fmax;
+    int status, accepted;
+    const char* sta;
+  } cases[] = {
+      // Each pile carries 2.5 at the full load: a capacity of 1.5 holds 60 %.
+      {"step to half the load accepted", "0.5 0.0 1.0 0.25 5 0.0", 1.5, ST_PLATE_PARTIAL, 1,
+       "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD"},
+      // A capacity of 1.0 holds 40 %: the steps to 100 % and 50 % fail, and
+      // 25 % is below the minimum increment.
+      {"no step accepted", "1.0 0.0 1.0 0.5 5 0.0", 1.0, ST_PLATE_PIVOT, 0, "  951 PLATE ANALYSIS FAILED"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OPT.NPILE = 4;
+    yielding_piles piles;
+    piles.fmax = c.fmax;
+    PLATE.PILES = &piles;
+    for (auto [lu, name] : {std::pair{LURES, "deck.res"}, {LUSTAT, "deck.sta"}, {LURUN, "deck.run"}})
+      ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
+    std::filesystem::remove(dir_ / "deck.pst");
+    EXPECT_EQ(analyse(plate_on_piles(c.time_line)), c.status);
+    EXPECT_EQ(file("deck.sta"), std::vector<std::string>{c.sta});
+    const std::vector<std::string> prog = file("deck.ppg");
+    EXPECT_EQ(std::count(prog.begin(), prog.end(), " ZERO PIVOT IN THE PLATE EQUATIONS, ITERATION FAILED"), 2);
+    EXPECT_EQ(prog.back(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+    EXPECT_EQ(starting("deck.pst", "STEP ").size(), static_cast<std::size_t>(c.accepted));
+  }
+}
+
 // The plate held in w at two nodes of one line only, the rotation about
 // that line free: a mechanism. Its singular equations are caught in the
 // first solution as a zero pivot, never iterated on.
@@ -419,11 +484,11 @@ TEST_F(plate_run, MechanismFailsAtItsFirstSolution) {
             ST_PLATE_PIVOT);
   EXPECT_EQ(file("deck.sta"), std::vector<std::string>{"  951 PLATE ANALYSIS FAILED"});
   // The pivot of the free rotation is round-off, not 0: it is zero against
-  // the largest diagonal term.
+  // the diagonal of its own equation.
   bool pivot = false, relative = false;
   for (const std::string& l : file("deck.pls")) {
     pivot = pivot || l.find("ZERO PIVOT ENCOUNTERED") != std::string::npos;
-    relative = relative || l.find("(NOT ABOVE  0.100E-11 TIMES THE LARGEST DIAGONAL TERM") != std::string::npos;
+    relative = relative || l.find("(NOT ABOVE  0.100E-11 TIMES THE DIAGONAL OF ITS EQUATION") != std::string::npos;
   }
   EXPECT_TRUE(pivot);
   EXPECT_TRUE(relative);
@@ -431,6 +496,46 @@ TEST_F(plate_run, MechanismFailsAtItsFirstSolution) {
   const std::vector<std::string> res = file("deck.res");
   ASSERT_EQ(res.size(), 4u);
   EXPECT_EQ(res[1], "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS  951");
+}
+
+// The 2 x 2 plate of corner_plate with its four corners held in all six
+// freedoms, either clamped (restraint code 1) or on penalty springs of 1.0E18
+// (nodal stiffnesses): the same plate up to the springs' compliance, some
+// 1.0E-12 of the plate's. The springs' diagonal dwarfs every pivot of the
+// plate, and must not make them look zero.
+TEST_F(plate_run, PlateOnPenaltySpringsEqualsThePlateClamped) {
+  const double k = 1.0E18;
+  const int corners[] = {1, 3, 7, 9};
+  std::vector<double> u[2];
+  for (int springs = 0; springs < 2; ++springs) {
+    SCOPED_TRACE(springs);
+    std::ostringstream f;
+    f << "PLATE HELD AT ITS CORNERS\n";
+    f << "9 4 1 4 2 " << (springs ? 0 : 4) << " 1 " << (springs ? 4 : 0) << " 0 0 0 0 0 0 0 0\n";
+    f << "1.0 0.0 1.0 0.1 5 0.0\n";
+    f << test::unit_mesh_2x2();
+    if (!springs)
+      for (int n : corners) f << n << " 1 1 1 1 1 1 0 0 0 0 0 0\n";
+    f << "1 3.0E6 0.2 0.5\n";
+    f << "5 0 0 -10 0 0 0\n";
+    if (springs)
+      for (int n : corners) f << n << " " << k << " " << k << " " << k << " " << k << " " << k << " " << k << "\n";
+    prepare(f.str());
+    ASSERT_EQ(plate_stepping(), ST_OK);
+    const plate_data& p = PLATE;
+    // The corners carry the load: reactions of the clamp, or the springs'
+    // forces k w, a quarter of it each by symmetry.
+    for (int n : corners) {
+      const double r = springs ? -k * p.ASDIS(6 * (n - 1) + 3) : p.RNODE(6 * (n - 1) + 3);
+      EXPECT_NEAR(r, 2.5, 1.0E-6) << n;
+    }
+    for (std::size_t i = 1; i <= p.ASDIS.size(); ++i) u[springs].push_back(p.ASDIS(static_cast<int>(i)));
+    close_plate_files();
+    release_plate_arrays();
+  }
+  const double w5 = u[0][6 * 4 + 2];
+  EXPECT_LT(w5, 0.0);
+  for (std::size_t i = 0; i < u[0].size(); ++i) EXPECT_NEAR(u[1][i], u[0][i], 1.0E-8 * std::fabs(w5)) << i;
 }
 
 // A stop written into the cancel file during a plate analysis is heard at
@@ -442,12 +547,8 @@ TEST_F(plate_run, MechanismFailsAtItsFirstSolution) {
 TEST_F(plate_run, StopAskedDuringThePlateAnalysisIsHeardWithinTheStep) {
   OPT.NPILE = 1;
   FILES.FNSTOP = "deck.stp";
-  struct stopping_piles : linear_piles {
-    void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
-      linear_piles::forces(g, u, F, st, nc);
-      if (PLATE.ISTEP == 2) test::write_file("deck.stp", "1\n");
-    }
-  } piles;
+  stopping_piles piles;
+  piles.when = [] { return PLATE.ISTEP == 2; };
   PLATE.PILES = &piles;
   test::write_file(dir_ / "deck.pdt", corner_plate("0.25 0.0 1.0 0.1 5 0.0", true));
   const double P[6] = {};
@@ -461,6 +562,57 @@ TEST_F(plate_run, StopAskedDuringThePlateAnalysisIsHeardWithinTheStep) {
   ASSERT_NE(step2, prog.end());
   EXPECT_EQ(std::count_if(step2, prog.end(), [](const std::string& l) { return l.rfind("ITER =", 0) == 0; }), 1);
   EXPECT_EQ(prog.back(), " ANALYSIS STOPPED BY THE USER");
+}
+
+// A stop written while the plate's first solution is being set up (here by
+// the pile springs of the first iteration, after that iteration's poll) is
+// heard within the elimination of the 15 x 14 plate, before the iteration
+// ends: no iteration line is written, the stop is told and returned.
+TEST_F(plate_run, StopIsHeardWithinTheSolution) {
+  OPT.NPILE = 1;
+  FILES.FNSTOP = "deck.stp";
+  stopping_piles piles;
+  PLATE.PILES = &piles;
+  std::string text = test::grid_file(15, 14);
+  const std::string control = "240 210 1 4 2 1 0 0 0 0 0 0 0 0 0 0\n";
+  ASSERT_NE(text.find(control), std::string::npos);
+  text.replace(text.find(control), control.size(), "240 210 1 4 2 1 0 0 0 0 0 0 0 0 1 1\n");
+  text += "7.5 7.0\n";
+  prepare(text);
+  EXPECT_EQ(plate_stepping(), ST_STOPPED);
+  close_plate_files();
+  const std::vector<std::string> prog = file("p.ppg");
+  EXPECT_EQ(starting("p.ppg", "STEP ").size(), 1u);
+  EXPECT_TRUE(starting("p.ppg", "ITER =").empty());
+  ASSERT_FALSE(prog.empty());
+  EXPECT_EQ(prog.back(), " ANALYSIS STOPPED BY THE USER");
+}
+
+// A write of the element stress file "fort3" that fails (a full disk, a
+// file-size limit; here the file is the full device) is told as what it is,
+// the file named, never as a stop asked for by the user: the stepping
+// returns the lost-write status and the status file gets no plate line (the
+// run's closing tells it).
+TEST_F(plate_run, LostWriteOfTheStressFileIsToldAsSuch) {
+  std::error_code ec;
+  std::filesystem::create_symlink("/dev/full", dir_ / "fort3", ec);
+  if (ec) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  prepare(corner_plate("0.25 0.0 1.0 0.1 5 0.0"));
+  const int st = plate_stepping();
+  close_plate_files();
+  const std::string lost = chan_first_lost();
+  chan_reset_lost();
+  EXPECT_EQ(st, ST_WRITE_LOST);
+  EXPECT_EQ(lost, "fort3");
+  const std::vector<std::string> prog = file("p.ppg");
+  ASSERT_FALSE(prog.empty());
+  EXPECT_EQ(prog.back(), " CANNOT WRITE FILE fort3");
+  EXPECT_EQ(std::find(prog.begin(), prog.end(), " ANALYSIS STOPPED BY THE USER"), prog.end());
+  const std::vector<std::string> lst = file("p.pls");
+  ASSERT_FALSE(lst.empty());
+  EXPECT_EQ(lst.back(), " CANNOT WRITE FILE fort3");
+  plate_report_status(st);
+  EXPECT_TRUE(file("deck.sta").empty());
 }
 
 // The two-element example: a cantilever plate clamped along x = 0 under a
@@ -546,6 +698,50 @@ TEST_F(plate_run, FailingAnalysesAndTheirStatusLines) {
       for (const std::string& s : lst)
         told = told || s.find(c.status == ST_PLATE_TIME ? "THE TIME LINE COULD NEVER END" : "PILE") != std::string::npos;
       EXPECT_TRUE(told);
+    }
+  }
+}
+
+// Time lines that would not end within a working day are refused with the
+// time-line message: more than 1.0E5 steps of DT or of DTMIN from TINI to
+// TEND, times not finite or beyond 1.0E6 in size. Exactly 1.0E5 steps, and
+// the time lines of the examples, are taken.
+TEST_F(plate_run, TimeLinesOfTooManyStepsAreRefused) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  const struct {
+    const char* what;
+    double dt, tini, tend, dtmin;
+    bool ok;
+  } cases[] = {
+      {"the examples", 0.5, 0.0, 1.0, 0.05, true},
+      {"1.0E5 steps of DT", 1.0E-5, 0.0, 1.0, 1.0E-5, true},
+      {"1.0E5 steps of 10 over 1.0E6", 10.0, -5.0E5, 5.0E5, 10.0, true},
+      {"DT 1.0E-300", 1.0E-300, 0.0, 1.0, 1.0E-300, false},
+      {"DTMIN 1.0E-300", 0.5, 0.0, 1.0, 1.0E-300, false},
+      {"just over 1.0E5 steps of DTMIN", 0.5, 0.0, 1.0, 0.99E-5, false},
+      {"just over 1.0E5 steps of DT", 0.99E-5, 0.0, 1.0, 0.01, false},
+      {"times of plus and minus 1.0E308", 1.0E303, -1.0E308, 1.0E308, 1.0E303, false},
+      {"end time 1.1E6", 20.0, 0.0, 1.1E6, 20.0, false},
+      {"end time infinite", 0.5, 0.0, inf, 0.05, false},
+      {"start time not a number", 0.5, nan, 1.0, 0.05, false},
+      {"increment infinite", inf, 0.0, 1.0, 0.05, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto [lu, name] : {std::pair{LUPLST, "p.pls"}, {LUPLOG, "p.ppg"}})
+      ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
+    plate_data& p = PLATE;
+    p.DT = c.dt;
+    p.TINI = c.tini;
+    p.TEND = c.tend;
+    p.DTMIN = c.dtmin;
+    EXPECT_EQ(check_plate_time(), c.ok ? ST_OK : ST_PLATE_TIME);
+    const std::vector<std::string> lst = file("p.pls");
+    EXPECT_EQ(lst.empty(), c.ok);
+    if (!c.ok) {
+      ASSERT_GE(lst.size(), 4u);
+      EXPECT_EQ(lst[2].rfind("     THE TIME LINE COULD NEVER END: DT =", 0), 0u) << lst[2];
+      EXPECT_EQ(file("p.ppg").size(), 1u);
     }
   }
 }

@@ -1,5 +1,6 @@
 // Plate data file input: the example read back with its echo, malformed
 // files, and the point items located.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,17 @@ namespace {
 using test::read_file;
 
 std::string example() { return read_file(std::string(KARVO_SOURCE_DIR) + "/examples/plate_two_elements.pdt"); }
+
+// The example with its first "from" replaced by "to", and cut there when cut
+// is set; empty when "from" is not in it.
+std::string example_with(const std::string& from, const std::string& to, bool cut = false) {
+  std::string f = example();
+  const std::size_t at = f.find(from);
+  if (at == std::string::npos) return "";
+  f.replace(at, from.size(), to);
+  if (cut) f.erase(at);
+  return f;
+}
 
 std::string pr(const char* f, double a, double b) {
   char buf[80];
@@ -114,16 +126,31 @@ TEST_F(plate_input, ExampleReadBackWithItsEcho) {
   EXPECT_EQ(p.GAUSWT(1), 1.0);
 }
 
-// A pile point outside the mesh: a warning in the listing and element 0.
-TEST_F(plate_input, PointOutsideTheMeshIsReported) {
-  std::string f = example();
-  f.replace(f.rfind("4.0  2.0"), 8, "9.0  9.0");
-  ASSERT_EQ(read_plate(f), 0);
-  EXPECT_EQ(PLATE.ICTSTI(2), 0);
-  bool warned = false;
-  for (const std::string& s : listing_lines())
-    warned = warned || s == " *** WARNING: PILE POINT    2 AT X =    9.0000  Y =    9.0000 LIES IN NO ELEMENT AND IS SKIPPED";
-  EXPECT_TRUE(warned);
+// A point on the edge of the mesh is on the plate (the bounds of an
+// element are its own): the concentrated load at x = 4 goes to element 2. A
+// concentrated stiffness off the plate only gets a warning and element 0
+// (a concentrated load or a pile point there is refused: MalformedFiles).
+TEST_F(plate_input, PointsOnTheEdgeAndOffThePlate) {
+  const std::string load = "   3.0  1.0   0.0 0.0 -2000.0";
+  std::string f = example_with(load, "   4.0  1.0   0.0 0.0 -2000.0");
+  ASSERT_FALSE(f.empty());
+  ASSERT_EQ(read_plate(f), ST_OK);
+  EXPECT_EQ(PLATE.ICLOD(1), 2);
+  EXPECT_NEAR(PLATE.XCLOD(1), 1.0, 1.0E-12);  // s = 1 on the side x = 4
+  // A concentrated stiffness at (9, 9), after the concentrated load.
+  f = example_with("  13   2   1   8   2   3   1   0   1   0   1   0   0   0   2   0\n",
+                   "  13   2   1   8   2   3   1   0   1   0   1   1   0   0   2   0\n");
+  ASSERT_FALSE(f.empty());
+  f.insert(f.find('\n', f.find(load)) + 1, "   9.0  9.0   0.0 0.0 1.0E3 0.0 0.0 0.0\n");
+  PLATE.reset();
+  ASSERT_EQ(read_plate(f), ST_OK);
+  EXPECT_EQ(PLATE.ICLOD(1), 2);
+  EXPECT_EQ(PLATE.ICSTI(1), 0);
+  const std::vector<std::string> lst = listing_lines();
+  EXPECT_NE(std::find(lst.begin(), lst.end(),
+                      " *** WARNING: CONCENTRATED STIFFNESS    1 AT X =    9.0000  Y =    9.0000 LIES IN NO "
+                      "ELEMENT AND IS SKIPPED"),
+            lst.end());
 }
 
 // Malformed files: each ends the input with its status and its message in
@@ -164,14 +191,22 @@ TEST_F(plate_input, MalformedFiles) {
       {"iteration limit -1", "0.01  20  1.0E-3", "0.01  -1  1.0E-3", false, ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO 10000"},
       {"iteration limit 10001", "0.01  20  1.0E-3", "0.01  10001  1.0E-3", false, ST_PLATE_DATA, "THE ITERATION LIMIT MUST LIE IN 1 TO 10000"},
       {"iteration limit at the largest integer", "0.01  20  1.0E-3", "0.01  2147483647  1.0E-3", false, ST_PLATE_DATA, "OFFENDING TEXT: 2147483647"},
+      // Time lines that could not end in practice.
+      {"step of 1.0E-300", "0.25  0.0  1.0  0.01", "1.0E-300  0.0  1.0  0.01", false, ST_PLATE_TIME, "MUST NOT EXCEED 100000 STEPS"},
+      {"times of -1.0E308 to 1.0E308", "0.25  0.0  1.0  0.01", "0.25  -1.0E308  1.0E308  0.01", false, ST_PLATE_TIME, "AT MOST 1.0E+06 IN SIZE"},
+      // A point off the plate would lose the load it carries: a pile point
+      // at (9, 9), a concentrated load at x = 1.0E308 or just past the edge.
+      {"pile point at (9, 9)", "   1.0  1.0\n   4.0  2.0", "   1.0  1.0\n   9.0  9.0", false, ST_PLATE_DATA,
+       "PILE POINT    2 AT X =  0.90000E+01  Y =  0.90000E+01 LIES IN NO ELEMENT OF THE PLATE"},
+      {"concentrated load at x = 1.0E308", "   3.0  1.0   0.0 0.0 -2000.0", "   1.0E308  1.0   0.0 0.0 -2000.0", false,
+       ST_PLATE_DATA, "ITS LOAD WOULD BE LOST: A CONCENTRATED LOAD MUST LIE ON THE PLATE"},
+      {"concentrated load just past the edge", "   3.0  1.0   0.0 0.0 -2000.0", "   4.0001  1.0   0.0 0.0 -2000.0", false,
+       ST_PLATE_DATA, "CONCENTRATED LOAD    1 AT X =  0.40001E+01  Y =  0.10000E+01 LIES IN NO ELEMENT OF THE PLATE"},
   };
   for (const bad& b : cases) {
     SCOPED_TRACE(b.what);
-    std::string f = example();
-    const std::size_t at = f.find(b.from);
-    ASSERT_NE(at, std::string::npos);
-    f.replace(at, b.from.size(), b.to);
-    if (b.cut) f.erase(at);
+    const std::string f = example_with(b.from, b.to, b.cut);
+    ASSERT_FALSE(f.empty());
     PLATE.reset();
     EXPECT_EQ(read_plate(f), b.status);
     bool found = false;

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/status.h"
@@ -51,8 +53,9 @@ void add_about_origin(double y, double z, const double (&F)[3], const double (&M
 }
 
 // The pile-head forces of the last step in the plate listing pls balance
-// the cap loads, all six components; every pile pushes the cap up.
-void expect_pile_forces_balance(const std::vector<std::string>& pls) {
+// the cap loads times factor, all six components; every pile pushes the cap
+// up.
+void expect_pile_forces_balance(const std::vector<std::string>& pls, double factor = 1.0) {
   std::size_t at = 0;
   for (std::size_t i = 0; i < pls.size(); ++i)
     if (pls[i].find("PILE-HEAD FORCES ON THE CAP") != std::string::npos) at = i;
@@ -66,7 +69,7 @@ void expect_pile_forces_balance(const std::vector<std::string>& pls) {
     EXPECT_LT(v[2], 0.0) << g;
     add_about_origin(HEAD[g - 1][0], HEAD[g - 1][1], {v[2], v[3], v[4]}, {v[5], v[6], v[7]}, S);
   }
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(S[i] + CAP_LOADS[i], 0.0, 1e-4 * CAP_LOADS[0]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(S[i] + factor * CAP_LOADS[i], 0.0, 1e-4 * factor * CAP_LOADS[0]) << i;
 }
 
 class plate_examples : public test::run_dir {
@@ -78,6 +81,32 @@ class plate_examples : public test::run_dir {
     return std::system(cmd.c_str());
   }
   std::vector<std::string> lines(const std::string& name) { return read_lines(dir_ / "plate" / name); }
+  // Writes the example deck under its own name with its first "from"
+  // replaced by "to" for every pair given.
+  void edit(const char* deck, const std::vector<std::pair<std::string, std::string>>& edits) {
+    std::string text = read_file(std::string(KARVO_SOURCE_DIR) + "/examples/" + deck);
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    }
+    test::write_file(dir_ / deck, text);
+  }
+  // Runs the generation deck: pdt gets the generated plate data file, ctl
+  // its control line.
+  void generate(std::vector<std::string>& pdt, std::vector<double>& ctl) {
+    ASSERT_EQ(run("plate_cap_generate.inp"), 0) << read_file(dir_ / "runner.out");
+    pdt = lines("plate_cap_generate.pdt");
+    ASSERT_GE(pdt.size(), 3u);
+    ctl = numbers(pdt[1]);
+    ASSERT_EQ(ctl.size(), 16u);
+  }
+  // Runs the deck as it stands in the run directory.
+  int run_as_is(const char* deck) {
+    const std::string cmd =
+        test::runner_env() + KARVO_RUNNER + " " + deck + " --out plate > runner.out 2> runner.err";
+    return std::system(cmd.c_str());
+  }
 };
 
 TEST_F(plate_examples, GenerateThenAnalyseTheFourPileCap) {
@@ -172,11 +201,10 @@ TEST_F(plate_examples, GenerateThenAnalyseTheFourPileCap) {
 // analysis reaches the end of its time line in its two steps, with no
 // halving, and the pile-head forces balance the cap loads.
 TEST_F(plate_examples, ThinCapsWithPilesInsideElementsConverge) {
-  ASSERT_EQ(run("plate_cap_generate.inp"), 0) << read_file(dir_ / "runner.out");
-  const std::vector<std::string> pdt = lines("plate_cap_generate.pdt");
-  ASSERT_GE(pdt.size(), 3u);
-  const std::vector<double> ctl = numbers(pdt[1]);
-  ASSERT_EQ(ctl.size(), 16u);
+  std::vector<std::string> pdt;
+  std::vector<double> ctl;
+  generate(pdt, ctl);
+  if (HasFatalFailure()) return;
   const std::size_t material = 3 + std::size_t(ctl[1]) + std::size_t(ctl[0]);  // no restrained nodes
   ASSERT_EQ(numbers(pdt[material]).size(), 4u);
   for (const char* t : {"0.4", "0.2"}) {
@@ -199,6 +227,97 @@ TEST_F(plate_examples, ThinCapsWithPilesInsideElementsConverge) {
     EXPECT_EQ(pst.back(), "END_STEP_DATA");
     expect_pile_forces_balance(lines("plate_cap_analyse.pls"));
   }
+}
+
+// Ten times the example's load in steps of 0.05 (the minimum step): the
+// piles pass their capacity after some steps, carry nothing more, and the
+// plate left without support gives a zero pivot. That fails the iteration
+// like any other failure; the increment cannot be halved below its minimum,
+// and the analysis ends with the partial solution of its last accepted step
+// (never with the accepted steps lost): the fraction of the load reached is
+// 0.05 times the steps accepted, and the pile-head forces of the last step
+// balance that fraction of the cap loads.
+TEST_F(plate_examples, PilesPastTheirCapacityKeepTheAcceptedSteps) {
+  const std::vector<std::pair<std::string, std::string>> tenfold = {
+      {"\n1.0E-5 1.0E-5 0.5 0.05\n", "\n1.0E-5 1.0E-5 0.05 0.05\n"},
+      {"\n3000.0 200.0 400.0 120.0 -250.0 90.0 ", "\n30000.0 2000.0 4000.0 1200.0 -2500.0 900.0 "}};
+  edit("plate_cap_generate.inp", tenfold);
+  ASSERT_EQ(run_as_is("plate_cap_generate.inp"), 0) << read_file(dir_ / "runner.out");
+  edit("plate_cap_analyse.inp", tenfold);
+  std::filesystem::copy_file(dir_ / "plate" / "plate_cap_generate.pdt", dir_ / "plate" / "plate_cap_analyse.pdt");
+  const int st = run_as_is("plate_cap_analyse.inp");
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3) << st << "\n" << read_file(dir_ / "runner.out");
+  const std::vector<std::string> pst = lines("plate_cap_analyse.pst");
+  ASSERT_FALSE(pst.empty());
+  EXPECT_EQ(pst.back(), "END_STEP_DATA");
+  const auto accepted = std::count_if(pst.begin(), pst.end(), [](const std::string& l) { return l.rfind("STEP ", 0) == 0; });
+  ASSERT_GE(accepted, 1);
+  ASSERT_LT(accepted, 20);
+  const double fraction = 0.05 * static_cast<double>(accepted);
+  char want[80];
+  std::snprintf(want, sizeof want, "    2 SOLUTION AT %8.2f %% OF THE TOTAL LOAD", 100.0 * fraction);
+  EXPECT_EQ(lines("plate_cap_analyse.sta").back(), want);
+  const std::vector<std::string> prog = lines("plate_cap_analyse.ppg");
+  EXPECT_NE(std::find(prog.begin(), prog.end(), " ZERO PIVOT IN THE PLATE EQUATIONS, ITERATION FAILED"), prog.end());
+  EXPECT_EQ(prog.back(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+  expect_pile_forces_balance(lines("plate_cap_analyse.pls"), 10.0 * fraction);
+}
+
+// Hostile plate set-ups, each refused when it is read, with its reason,
+// instead of a run without end or a load lost in silence: time lines that
+// imply endless steps (a step of 1.0E-300; times of -1.0E308 to 1.0E308), a
+// concentrated load at x = 1.0E308, and a generated mesh of 1000 x 1000
+// elements, more than the analysis takes.
+TEST_F(plate_examples, HostilePlateSetUpsAreRefusedWhenRead) {
+  std::vector<std::string> pdt;
+  std::vector<double> ctl;
+  generate(pdt, ctl);
+  if (HasFatalFailure()) return;
+  const std::size_t first_load = 3 + std::size_t(ctl[1]) + std::size_t(ctl[0]) + 1;
+  ASSERT_EQ(numbers(pdt[first_load]).size(), 8u);
+  std::string load = pdt[first_load];  // x, y, six values, 25 columns each
+  load.replace(0, 25, std::string(18, ' ') + "1.0E308");
+  ASSERT_EQ(numbers(load).size(), 8u);
+  ASSERT_EQ(numbers(load)[0], 1.0E308);
+  const struct {
+    const char* what;
+    std::size_t line;  // of the plate data file
+    std::string text;
+    int status;
+    const char* listing;  // a text of the plate listing
+  } cases[] = {
+      {"step of 1.0E-300", 2, "1.0E-300 0.0 1.0 1.0E-300 100 1.0E-5", ST_PLATE_TIME,
+       "(TEND - TINI) / DT AND (TEND - TINI) / DTMIN MUST NOT EXCEED 100000 STEPS"},
+      {"times of -1.0E308 to 1.0E308", 2, "0.5 -1.0E308 1.0E308 0.05 100 1.0E-5", ST_PLATE_TIME,
+       "ITS TIMES AND INCREMENTS MUST BE FINITE AND AT MOST 1.0E+06 IN SIZE"},
+      {"load at x = 1.0E308", first_load, load, ST_PLATE_DATA, "LIES IN NO ELEMENT OF THE PLATE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> bad = pdt;
+    bad[c.line] = c.text;
+    std::string text;
+    for (const std::string& l : bad) text += l + "\n";
+    test::write_file(dir_ / "plate" / "plate_cap_analyse.pdt", text);
+    const int st = run("plate_cap_analyse.inp");
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3) << st << "\n" << read_file(dir_ / "runner.out");
+    EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "  " + std::to_string(c.status) + " PLATE ANALYSIS FAILED");
+    const std::vector<std::string> pls = lines("plate_cap_analyse.pls");
+    EXPECT_TRUE(std::any_of(pls.begin(), pls.end(),
+                            [&](const std::string& l) { return l.find(c.listing) != std::string::npos; }));
+    for (const std::string& l : lines("plate_cap_analyse.pst")) EXPECT_NE(l, "END_STEP_DATA");  // no step ran
+  }
+  // The mesh: the input data file is refused as it is read, with the fatal
+  // block naming the record; nothing is generated.
+  std::filesystem::remove(dir_ / "plate" / "plate_cap_generate.pdt");
+  edit("plate_cap_generate.inp", {{"\n0.0 0.0 5 4 3.0E7 0.2\n", "\n0.0 0.0 1000 1000 3.0E7 0.2\n"}});
+  const int st = run_as_is("plate_cap_generate.inp");
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << st << "\n" << read_file(dir_ / "runner.out");
+  const std::string log = read_file(dir_ / "plate" / "plate_cap_generate.run");
+  EXPECT_NE(log.find("     **** FATAL ERROR ****"), std::string::npos) << log;
+  EXPECT_NE(log.find("THE PLATE MESH MAY HAVE AT MOST 20000 ELEMENTS AND 100000 NODES"), std::string::npos) << log;
+  EXPECT_NE(log.find("     OFFENDING TEXT: 1000 X 1000"), std::string::npos) << log;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "plate" / "plate_cap_generate.pdt"));
 }
 
 // The analysis deck run without a plate data file: the plate analysis fails

@@ -2,6 +2,7 @@
 // lines of the analysis road, the generated mesh, loads that reproduce the
 // six cap loads, and a generated model analysed as it stands.
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/platedata.h"
 #include "model/status.h"
 #include "model/storage.h"
 #include "platecap/plate_support.h"
@@ -190,6 +192,39 @@ TEST_F(plate_gen, MeshNumberingAndKeywordFile) {
       EXPECT_TRUE(found);
     }
     (void)npoin;
+  }
+}
+
+// The generated mesh has (2 nx + 1)(ny + 1) + ny (nx + 1) nodes: the 5 by 4
+// mesh 11 x 5 + 6 x 4 = 79. The generator takes no mesh that the analysis
+// would refuse (more than 20000 elements, or 1000 along a side): a refused
+// mesh writes no plate data file and says why in the runtime file.
+TEST_F(plate_gen, MeshBeyondTheLimitsOfTheAnalysisIsNotGenerated) {
+  EXPECT_EQ(generated_plate_nodes(5, 4), 79);
+  EXPECT_EQ(generated_plate_nodes(1, 1), 8);
+  EXPECT_EQ(generated_plate_nodes(1000, 1000), 2001LL * 1001 + 1000LL * 1001);
+  const struct {
+    int nx, ny;
+    bool fits;
+  } cases[] = {{141, 141, true}, {142, 141, false}, {200, 100, true}, {200, 101, false}, {1000, 20, true},
+               {1000, 21, false}, {1000, 1000, false}, {1001, 1, false}, {0, 4, false}, {4, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
+    EXPECT_EQ(generated_plate_fits(c.nx, c.ny), c.fits);
+    EXPECT_EQ(generated_plate_fits(c.nx, c.ny),
+              c.nx >= 1 && c.ny >= 1 && c.nx <= 1000 && c.ny <= 1000 && c.nx * c.ny <= 20000);
+    if (c.fits) continue;
+    INPUT.PLNX = c.nx;
+    INPUT.PLNY = c.ny;
+    ASSERT_TRUE(chan_open(LURUN, "deck.run", open_kind::emptied));
+    EXPECT_EQ(PLATEGEN(P), ST_PLATE_DATA);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "deck.pdt"));
+    const std::vector<std::string> run = file("deck.run");
+    ASSERT_EQ(run.size(), 4u);
+    EXPECT_EQ(run[2], "     THE PLATE MODEL OF THE CAP CANNOT BE GENERATED:");
+    EXPECT_EQ(run[3],
+              "     THE ELEMENTS ALONG THE LENGTH AND THE WIDTH MUST BE 1 TO 1000, AT MOST 20000 ELEMENTS AND "
+              "100000 NODES");
   }
 }
 

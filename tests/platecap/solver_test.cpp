@@ -1,8 +1,11 @@
 // Frontal solver on a matrix set by hand: zero pivots of free and of
 // restrained variables, negative pivots, prescribed increments and the
 // spring-like restraint code 2.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
+#include "model/files.h"
 #include "model/status.h"
 #include "platecap/plate_support.h"
 #include "platecap/platecap.h"
@@ -42,23 +45,55 @@ TEST_F(solver, ZeroPivotOfAFreeVariableStops) {
   for (int i = 1; i <= 4; ++i) EXPECT_GT(PLATE.IELNOD(i), 0);  // restored
 }
 
-// A pivot that is zero against the scale of the equations (at most 1.0E-12
-// of the largest diagonal term, 24 here) is the pivot of an unsupported
-// mode left as round-off: it stops like a zero pivot. One a little above
-// the ratio is solved.
-TEST_F(solver, PivotNegligibleAgainstTheLargestDiagonalStops) {
-  plate_data& p = PLATE;
-  p.ELSTF((6 - 1) * 24 + 6) = 1.0E-13 * 24.0;
-  EXPECT_EQ(FRSOLV(1.0), ST_PLATE_PIVOT);
-  chan_close(LUPLST);
-  const std::vector<std::string> lst = listing_lines();
-  ASSERT_EQ(lst.size(), 2u);
-  EXPECT_EQ(lst[0], "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.    6 OF VALUE      0.240000E-11");
-  EXPECT_EQ(lst[1], "    (NOT ABOVE  0.100E-11 TIMES THE LARGEST DIAGONAL TERM     0.240000E+02)");
-  ASSERT_TRUE(chan_open(LUPLST, "p.pls", open_kind::emptied));
-  p.ELSTF((6 - 1) * 24 + 6) = -1.0E-11 * 24.0;  // ten times the ratio, negative
-  ASSERT_EQ(FRSOLV(1.0), ST_OK);
-  EXPECT_DOUBLE_EQ(p.DSDIS(6), 6.0 / (-1.0E-11 * 24.0));
+// A pivot is zero when the elimination has left a negligible part (at most
+// 1.0E-12) of the diagonal of its own equation: variables 5 and 6 coupled
+// as [[5, 5], [5, 5 + d]] leave 6 the pivot d. Each equation is measured
+// against itself: a freedom whose whole stiffness is 2.4E-12, beside one of
+// 1.0E18 (a penalty spring, at local variable 24), is an ordinary equation
+// and is solved.
+TEST_F(solver, PivotNegligibleAgainstItsOwnDiagonalStops) {
+  struct pivot_case {
+    const char* what;
+    double d;        // what is left of the diagonal of variable 6
+    bool coupled;    // variables 5 and 6 coupled by 5 off the diagonal
+    double big;      // diagonal of local variable 24
+  };
+  const pivot_case cases[] = {
+      {"coupled, 1.0E-13 of its diagonal left", 5.0E-13, true, 24.0},
+      {"coupled, -1.0E-11 of its diagonal left", -5.0E-11, true, 24.0},
+      {"tiny equation beside a penalty spring", 2.4E-12, false, 1.0E18},
+  };
+  for (const pivot_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plate_data& p = PLATE;
+    const double a = c.coupled ? 5.0 : 0.0;
+    p.ELSTF((5 - 1) * 24 + 5) = 5.0;
+    p.ELSTF((5 - 1) * 24 + 6) = p.ELSTF((6 - 1) * 24 + 5) = a;
+    p.ELSTF((6 - 1) * 24 + 6) = a + c.d;
+    p.ELSTF((24 - 1) * 24 + 24) = c.big;
+    ASSERT_TRUE(chan_open(LUPLST, "p.pls", open_kind::emptied));
+    const bool zero = std::fabs(c.d) <= 1.0E-12 * std::fabs(a + c.d);
+    const int st = FRSOLV(1.0);
+    chan_close(LUPLST);
+    const std::vector<std::string> lst = listing_lines();
+    if (zero) {
+      EXPECT_EQ(st, ST_PLATE_PIVOT);
+      ASSERT_EQ(lst.size(), 2u);
+      EXPECT_EQ(lst[0].rfind("    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.    6 OF VALUE ", 0), 0u) << lst[0];
+      EXPECT_EQ(lst[1], "    (NOT ABOVE  0.100E-11 TIMES THE DIAGONAL OF ITS EQUATION     0.500000E+01)");
+      continue;
+    }
+    ASSERT_EQ(st, ST_OK);
+    EXPECT_TRUE(lst.empty());
+    // [[5, a], [a, a + d]] x = [5, 6]: x6 = (6 - a) / d, x5 = (5 - a x6) / 5;
+    // the pivot d is (a + d) - a, a few digits of it lost to round-off.
+    const double x6 = (6.0 - a) / c.d;
+    EXPECT_NEAR(p.DSDIS(6), x6, 1.0E-4 * std::fabs(x6));
+    EXPECT_NEAR(p.DSDIS(5), (5.0 - a * x6) / 5.0, 1.0E-4 * (1.0 + std::fabs(a * x6)));
+    // Local variable 24 (local node 4, the corner (0, 1)) is variable 18.
+    EXPECT_DOUBLE_EQ(p.DSDIS(18), 24.0 / c.big);
+    EXPECT_DOUBLE_EQ(p.DSDIS(12), 1.0);
+  }
 }
 
 // Restraining the freedom without stiffness cures it; the prescribed value
@@ -82,6 +117,46 @@ TEST_F(solver, RestrainedVariableWithoutStiffnessAndPrescribedIncrement) {
   p.TSDIS(6) = p.DSDIS(6);
   ASSERT_EQ(FRSOLV(0.5), ST_OK);
   EXPECT_DOUBLE_EQ(p.DSDIS(6), 0.0);
+}
+
+// A stop written into the cancel file is heard within the elimination of a
+// large plate, not only between solutions: a 15 x 14 mesh (210 elements,
+// the poll falls after every hundred) stops with the stop status, no
+// solution (DSDIS stays 0) and IELNOD restored. Without the stop the same
+// equations are solved: every element's matrix is the unit matrix and its
+// vector all ones, so every assembled equation reads c u = c (c the
+// elements that share the node) and u = 1 everywhere.
+class solver_large : public test::plate_dir {
+ protected:
+  void TearDown() override {
+    FILES.FNSTOP.clear();
+    plate_dir::TearDown();
+  }
+};
+
+TEST_F(solver_large, StopIsHeardWithinTheElimination) {
+  test::rect_plate m;
+  m.nx = 15;
+  m.ny = 14;
+  m.build();
+  plate_data& p = PLATE;
+  for (int e = 1; e <= p.NELEM; ++e)
+    for (int q = 1; q <= 24; ++q) {
+      p.ELSTF((e - 1) * 24 * 24 + (q - 1) * 24 + q) = 1.0;
+      p.ELFOR((e - 1) * 24 + q) = 1.0;
+    }
+  ASSERT_TRUE(chan_open(LUPLST, "p.pls", open_kind::emptied));
+  FILES.FNSTOP = "p.stp";
+  for (const char* stop : {"0\n", "1\n"}) {
+    SCOPED_TRACE(stop);
+    test::write_file(dir_ / "p.stp", stop);
+    const bool stopped = stop[0] == '1';
+    EXPECT_EQ(FRSOLV(1.0), stopped ? ST_STOPPED : ST_OK);
+    for (int v = 1; v <= 6 * p.NPOIN; ++v) ASSERT_EQ(p.DSDIS(v), stopped ? 0.0 : 1.0) << v;
+    for (std::size_t i = 1; i <= p.IELNOD.size(); ++i) ASSERT_GT(p.IELNOD(static_cast<int>(i)), 0) << i;
+  }
+  chan_close(LUPLST);
+  EXPECT_TRUE(listing_lines().empty());
 }
 
 }  // namespace

@@ -388,6 +388,12 @@ TEST(ReadinFaults, HostileValuesAreRefusedWithTheirReason) {
        " 4 -1 ", " 4 1 "},
       {"922_plate_elements_1001.inp", "PILE CAP", "THE PLATE ELEMENTS ALONG THE CAP LENGTH AND WIDTH", "1001",
        " 1001 4 ", " 1000 4 "},
+      // No mesh larger than the plate analysis takes: 141 x 141 = 19881
+      // elements do, 142 x 141 = 20022 do not.
+      {"922_plate_mesh_1000_by_1000.inp", "PILE CAP", "THE PLATE MESH MAY HAVE AT MOST 20000 ELEMENTS AND 100000 NODES",
+       "1000 X 1000", " 1000 1000 ", " 141 141 "},
+      {"922_plate_mesh_142_by_141.inp", "PILE CAP", "THE PLATE MESH MAY HAVE AT MOST 20000 ELEMENTS", "142 X 141",
+       " 142 141 ", " 141 141 "},
       {"928_two_loads_overflow.inp", "LOAD CASES",
        "THE RESULTANT OF THE CONCENTRATED LOADS AT THE CAP ORIGIN EXCEEDS 1e+20 IN INTERNAL UNITS",
        "AN OVERFLOW", "\n1.0E308 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.0E308",
