@@ -589,15 +589,18 @@ TEST_F(plate_run, StopIsHeardWithinTheSolution) {
 }
 
 // A write of the element stress file "fort3" that fails (a full disk, a
-// file-size limit; here the file is the full device) is told as what it is,
+// file-size limit; here a link put in its place) is told as what it is,
 // the file named, never as a stop asked for by the user: the stepping
 // returns the lost-write status and the status file gets no plate line (the
 // run's closing tells it).
 TEST_F(plate_run, LostWriteOfTheStressFileIsToldAsSuch) {
-  std::error_code ec;
-  std::filesystem::create_symlink("/dev/full", dir_ / "fort3", ec);
-  if (ec) GTEST_SKIP() << "no /dev/full to stand for a full disk";
   prepare(corner_plate("0.25 0.0 1.0 0.1 5 0.0"));
+  // A link to the full device put in place of the stress file after it was
+  // opened: the solver's reopening refuses to follow it, and the write is lost.
+  std::error_code ec;
+  std::filesystem::remove(dir_ / "fort3", ec);
+  std::filesystem::create_symlink("/dev/full", dir_ / "fort3", ec);
+  if (ec) GTEST_SKIP() << "no link can be made in the run folder";
   const int st = plate_stepping();
   close_plate_files();
   const std::string lost = chan_first_lost();
