@@ -29,6 +29,7 @@
 #include "model/status.h"
 #include "model/storage.h"
 #include "pile/cap_balance.h"
+#include "pile/dense.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
@@ -339,10 +340,15 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         }
         double dU[3] = {};
         if (!abandoned) {
+          // Singular: a pivot negligible against the whole tangent in
+          // consistent units (a cap without stiffness against a movement has
+          // a column of round-off, not of zeros), or the determinant nil.
           bool singular = false;
+          double sc[6];
+          cap_unit_scales(3, S, lmodel, at_point ? IDv : nullptr, sc);
           if (!at_point) {
             double Si[9];
-            singular = !invert3(S, Si);
+            singular = singular_scaled(S, 3, sc) || !invert3(S, Si);
             if (!singular) MATV3(dU, Si, R, 1);
           } else {
             if (k == 1) {
@@ -368,7 +374,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
                 trace_vec(("SE  " + std::to_string(i + 1)).c_str(), r6, 6);
               }
             int ierr = 0;
-            GAUSSJ3(A, 6, 6, ierr);
+            gaussj_scaled(A, 6, 6, sc, ierr);
             singular = ierr != 0;
             if (!singular) {
               MIXRHS(bX, wX, R, Ftot, PDv, U, XPv, IDv);

@@ -238,9 +238,17 @@ iter_end iterate(capeq_state& s, int& istat) {
       for (int j = i + 1; j <= 6; ++j)
         A[cm_at(i, j, 6)] = A[cm_at(j, i, 6)] = 0.5 * (A[cm_at(i, j, 6)] + A[cm_at(j, i, 6)]);
   }
+  // The tangent is singular when a pivot is negligible against the whole
+  // tangent in consistent units (a cap without stiffness against a movement
+  // has a column of round-off, not of zeros).
   int ierr = 0;
-  if (s.at_point) ierr = point_increment(s, A, R.v, F) ? 0 : 1;
-  else GAUSSJ2(A, 6, 6, ierr);
+  if (s.at_point) {
+    ierr = point_increment(s, A, R.v, F) ? 0 : 1;
+  } else {
+    double sc[6];
+    cap_unit_scales(6, A, s.LMODEL, nullptr, sc);
+    gaussj_scaled(A, 6, 6, sc, ierr);
+  }
   if (ierr != 0) {
     singular_warning();
     s.IERRG = IERRG_SINGULAR;

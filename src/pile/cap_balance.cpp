@@ -65,6 +65,20 @@ bool cap_runaway(int n, const double* U, double L) {
   return std::sqrt(t) > CAP_RUNAWAY_LENGTHS * L || std::sqrt(r) > CAP_RUNAWAY_ROTATION;
 }
 
+void cap_unit_scales(int n, const double* K, double L, const int* IDOF, double* s) {
+  const int nf = forces_of(n);
+  for (int i = 0; i < n; ++i) s[i] = i < nf ? 1.0 : 1.0 / L;
+  if (!IDOF) return;
+  double k = 0.0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) k = std::fmax(k, std::fabs(K[i + n * j]) * s[i] * s[j]);
+  if (!(k > 0.0) || !std::isfinite(k)) k = 1.0;
+  for (int i = 0; i < n; ++i) {
+    if (IDOF[i] != 0) s[n + i] = std::sqrt(k);
+    else s[n + i] = i < nf ? k : k * L;
+  }
+}
+
 void cap_loads_at_point(int n, const double* R, const double* xp, double* y) {
   for (int i = 0; i < n; ++i) y[i] = R[i];
   if (n == 3) {

@@ -51,6 +51,16 @@ bool cap_balanced(int n, const double* R, const double* mag, const int* skip, do
 // (CAP_RUNAWAY_LENGTHS, CAP_RUNAWAY_ROTATION).
 bool cap_runaway(int n, const double* U, double L);
 
+// Unit scales of a cap tangent K (n x n, n = 3 or 6, columns) for the
+// singular test of gaussj_scaled (pile/dense.h): 1 for the translations and
+// 1 / L for the rotations, so that each scaled entry is a force per length.
+// With IDOF (not null) the scales of the bordered system of conditions at a
+// point (pile/bordered.h) follow in s(n + 1..2n): a constraint row of a given
+// translation k, of a given rotation k L, and the unit row of a given load
+// the square root of k, k being the largest scaled entry of K (1 when K is
+// zero). s: out, n or 2n entries. L: cap_model_length.
+void cap_unit_scales(int n, const double* K, double L, const int* IDOF, double* s);
+
 // The out-of-balance R at the origin as loads at the point xp of the cap
 // (n = 3: vertical, horizontal; n = 6: X, Y, Z): the forces, and the
 // moments about the point. y: out.

@@ -290,5 +290,50 @@ TEST_F(cap_balance_run, EmbeddedCapPartialSolutionBalancesWithItsOwnPassiveForce
   EXPECT_NEAR(fy, load[1], 2e-4 * load[1]);
 }
 
+// The text between the line starting with from and the line starting with
+// to (from's line included) replaced by with.
+std::string section(const std::string& s, const std::string& from, const std::string& to,
+                    const std::string& with) {
+  const std::size_t a = s.find(from), b = s.find(to);
+  EXPECT_TRUE(a != std::string::npos && b != std::string::npos && a < b) << from;
+  if (a == std::string::npos || b == std::string::npos || b < a) return s;
+  return s.substr(0, a) + with + s.substr(b);
+}
+
+// One pinned vertical pile at the cap origin, in the plane and in space (the
+// torque of a pinned head dropped): nothing resists a rotation of the cap,
+// the tangent's rotation terms are round-off. The case ends with the
+// singular-tangent status and its warning, not with a run-away cap and the
+// warning of too many iterations.
+TEST_F(cap_balance_run, PinnedPileAtTheOriginIsASingularTangent) {
+  struct c {
+    const char* what;
+    std::string deck;
+  };
+  std::string d2 = section(example("group2d_si.inp"), "PILE GROUPS\n", "PILE PROPERTIES",
+                           "PILE GROUPS\n1\n1 1 1 0 0 0 1\n0.0 2.4 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n");
+  d2 = replaced(d2, "GROUPS WITH GENERATED AXIAL CURVES\n2\n1\n2\n", "GROUPS WITH GENERATED AXIAL CURVES\n1\n1\n");
+  d2 = replaced(d2, "3000.0 450.0 -300.0", "300.0 45.0 0.0");
+  std::string d3 = section(example("group3d_soft_clay_sand.inp"), "PILE GROUPS\n", "PILE PROPERTIES",
+                           "PILE GROUPS\n1\n1 1 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n"
+                           "0.0 0.0 0.0 0.0 90.0 0.0 0.0\n");
+  for (const char* list : {"AXIAL", "TORQUE-ROTATION"})
+    d3 = replaced(d3, std::string("GROUPS WITH GENERATED ") + list + " CURVES\n4\n1\n2\n3\n4\n",
+                  std::string("GROUPS WITH GENERATED ") + list + " CURVES\n1\n1\n");
+  d3 = replaced(d3, "400000.0 40000.0 0.0", "100000.0 10000.0 0.0");
+  for (const c& k : {c{"plane", d2}, c{"space", d3}}) {
+    SCOPED_TRACE(k.what);
+    run(k.deck);
+    const lines_t sta = out(".sta");
+    const int i = find(sta, "LOAD CASE :     1");
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(sta[std::size_t(i) + 2], "    7 SINGULAR STIFFNESS MATRIX ");
+    const lines_t res = out(".res");
+    EXPECT_GE(find(res, "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 0);
+    EXPECT_EQ(find(res, "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE"), -1);
+    EXPECT_EQ(find(res, "     * TABLE L *"), -1);
+  }
+}
+
 }  // namespace
 }  // namespace karvo

@@ -1,12 +1,16 @@
 // Balance and run-away tests of a rigid cap: the scale of each kind of
 // component, a component that carries nothing, the degrees given at a
-// point, and the loads at a point against the rigid transfer.
+// point, the loads at a point against the rigid transfer, and the unit
+// scales of the singular test.
 #include "pile/cap_balance.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "pile/bordered.h"
+#include "pile/dense.h"
 
 namespace karvo {
 namespace {
@@ -93,6 +97,72 @@ TEST(cap_balance, LoadsAtAPointCarryTheSameWorkAsAtTheOrigin) {
     EXPECT_NEAR(y3[0] * up[0] + y3[1] * up[1] + y3[2] * up[2], R3[0] * U[0] + R3[1] * U[1] + R3[2] * U[2], 1e-12)
         << k;
   }
+}
+
+// The bordered system of conditions at a point with the unit scales: a cap
+// with no stiffness against rotations (one pinned pile at the origin, the
+// rotation terms round-off) is singular with loads given at the point, and
+// solvable when the point's rotations are given. One verdict in lb and in
+// and in kN and m.
+TEST(cap_balance, UnitScalesOfTheBorderedSystem) {
+  const double IN = 0.0254, LB = 4.4482216152605e-3;
+  // Pile 720 in long; the point 24 in above the origin, 12 in off in Y.
+  const double L = 720.0, xp[3] = {-24.0, 12.0, 0.0};
+  double K[36] = {};
+  auto k = [&K](int i, int j) -> double& { return K[(i - 1) + 6 * (j - 1)]; };
+  k(1, 1) = 2.1562e6;
+  k(2, 2) = k(3, 3) = 4.25e7;
+  k(3, 5) = k(5, 3) = -2.93e-8;
+  k(2, 6) = k(6, 2) = 2.93e-8;
+  k(4, 4) = 1.3e-8;
+  k(5, 5) = -2.1e-8;
+  k(6, 6) = 0.7e-8;
+  struct c {
+    int idof[6];
+    bool singular;
+  };
+  const c cases[] = {
+      {{1, 1, 1, 1, 1, 1}, true},   // loads given: the rotations are free
+      {{0, 0, 0, 1, 1, 1}, true},   // the point held, free to turn
+      {{1, 1, 1, 0, 0, 0}, false},  // the rotations held at the point
+      {{0, 0, 0, 0, 0, 0}, false},  // the point fully held
+  };
+  for (int units = 0; units < 2; ++units) {
+    // In kN and m: forces per length LB / IN, couplings LB, moments per radian LB IN.
+    double Ku[36], x[3], T[36] = {};
+    for (int j = 1; j <= 6; ++j)
+      for (int i = 1; i <= 6; ++i) {
+        const int nr = (i > 3) + (j > 3);
+        const double f = units == 0 ? 1.0 : (nr == 0 ? LB / IN : nr == 1 ? LB : LB * IN);
+        Ku[(i - 1) + 6 * (j - 1)] = K[(i - 1) + 6 * (j - 1)] * f;
+      }
+    for (int i = 0; i < 3; ++i) x[i] = units == 0 ? xp[i] : xp[i] * IN;
+    // Rigid transfer to the point: u + theta x r, rotations unchanged.
+    auto t = [&T](int i, int j) -> double& { return T[(i - 1) + 6 * (j - 1)]; };
+    for (int i = 1; i <= 6; ++i) t(i, i) = 1.0;
+    t(1, 6) = -x[1];
+    t(1, 5) = x[2];
+    t(2, 4) = -x[2];
+    t(2, 6) = x[0];
+    t(3, 5) = -x[0];
+    t(3, 4) = x[1];
+    const double Lu = units == 0 ? L : L * IN;
+    for (const c& cs : cases) {
+      double A[144], sc[12];
+      bordered_matrix(A, 6, Ku, T, cs.idof);
+      cap_unit_scales(6, Ku, Lu, cs.idof, sc);
+      EXPECT_EQ(singular_scaled(A, 12, sc), cs.singular) << units << " " << cs.idof[0] << cs.idof[3];
+    }
+  }
+  // The scales themselves: 1 for translations, 1 / L for rotations; the
+  // largest scaled entry is 4.25e7, so a held translation 4.25e7, a held
+  // rotation 4.25e7 L, a given load its square root.
+  double sc[12];
+  const int idof[6] = {0, 1, 1, 0, 1, 1};
+  cap_unit_scales(6, K, L, idof, sc);
+  const double want[12] = {1, 1, 1, 1 / L, 1 / L, 1 / L, 4.25e7, std::sqrt(4.25e7), std::sqrt(4.25e7),
+                           4.25e7 * L, std::sqrt(4.25e7), std::sqrt(4.25e7)};
+  for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(sc[i], want[i]) << i;
 }
 
 }  // namespace
