@@ -233,6 +233,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // R is taken to the point, and a degree whose displacement is given there
   // is balanced by the point's reaction.
   const double lmodel = cap_model_length(at_point ? XPv : nullptr, 2);
+  const double lpile = cap_longest_pile();
   auto balanced = [&](const double* r, const double* m) {
     if (!at_point) return cap_balanced(3, r, m, nullptr, lmodel);
     double y[3];
@@ -436,8 +437,9 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           if (CASEST.KALTOL == 1)
             lines(LURUN, {fmt_x(19) + "- MaxDsp " + fmt_e(13, 5, maxD) + ", MaxRot " + fmt_e(13, 5, maxR)});
           chan_flush(LURUN);
-          // A cap that has run away fails the step at once.
-          if (cap_runaway(3, U, lmodel)) k = CASEST.MAXCAP + 1;
+          // A cap that has run away (moved by more than the longest pile, or
+          // turned by more than a radian) fails the step at once.
+          if (cap_runaway(3, U, lpile)) k = CASEST.MAXCAP + 1;
           else if (k >= 2) {
             const bool cd = errD <= CASEST.TOLCAP || incD <= CONV_TINY || totD <= CONV_TINY ||
                             (CASEST.KALTOL == 1 && maxD <= CASEST.TOLDSP);

@@ -285,8 +285,9 @@ iter_end iterate(capeq_state& s, int& istat) {
            fmt_e(13, 5, totr));
   if (CASEST.KALTOL == 1)
     log_line(pad + "- MaxDsp " + fmt_e(13, 5, maxd) + ", MaxRot " + fmt_e(13, 5, maxr));
-  // A cap that has run away fails the step at once.
-  if (cap_runaway(6, s.U.v, s.LMODEL)) {
+  // A cap that has run away (moved by more than the longest pile, or turned
+  // by more than a radian) fails the step at once.
+  if (cap_runaway(6, s.U.v, s.LPILE)) {
     s.ITER = CASEST.MAXCAP + 1;
     return iter_end::failed;
   }
@@ -337,6 +338,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   s.TCUR = s.DTCUR = CASEST.DTINI;
   point_setup(s, PL, PD, XP, IDOF);
   s.LMODEL = cap_model_length(s.at_point ? s.XP.v : nullptr, 3);
+  s.LPILE = cap_longest_pile();
   s.KSTEP = INPUT.NSMPT >= 1 || s.at_point ? 1 : 0;
   PYST.IERRG = 0;
   PYST.KPYOUT = 0;

@@ -290,6 +290,30 @@ TEST_F(cap_balance_run, EmbeddedCapPartialSolutionBalancesWithItsOwnPassiveForce
   EXPECT_NEAR(fy, load[1], 2e-4 * load[1]);
 }
 
+// The plane example at 4.5 and 5 times its load: every pile passes the end
+// of its axial curve, and the cap came to rest 121 to 149 m down, turned
+// 0.26 rad, reported as a full solution. A state beyond a pile's length or a
+// radian is a collapse: the case is not completed, and what it reports
+// balances its load by hand within the pile length (20 m) and a radian.
+TEST_F(cap_balance_run, PlaneCollapseIsNotACompletedAnalysis) {
+  for (const char* load : {"13500.0 2025.0 -1350.0", "15000.0 2250.0 -1500.0"}) {
+    SCOPED_TRACE(load);
+    run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
+    const lines_t sta = out(".sta"), sum = out(".sum");
+    const int c = find(sta, "LOAD CASE :     1");
+    ASSERT_GE(c, 0);
+    const std::string st = sta[std::size_t(c) + 2];
+    EXPECT_NE(st.rfind("    1 ", 0), 0u) << st;
+    if (st.rfind("    2 ", 0) != 0) continue;
+    const int k = find(sum, "     LOAD CASE :     1");
+    expect_plane_balance(sum, k);
+    const auto u = row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *", k), 3);
+    ASSERT_EQ(u.size(), 3u);
+    EXPECT_LE(std::hypot(u[0], u[1]), 20.0);
+    EXPECT_LE(std::fabs(u[2]), 1.0);
+  }
+}
+
 // The text between the line starting with from and the line starting with
 // to (from's line included) replaced by with.
 std::string section(const std::string& s, const std::string& from, const std::string& to,

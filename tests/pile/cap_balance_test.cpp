@@ -67,6 +67,30 @@ TEST(cap_balance, RunAwayBeyondTheSizeOfTheModel) {
   EXPECT_TRUE(cap_runaway(3, plane, L));
 }
 
+// The bound by hand, with 20-m piles: a translation beyond one pile length
+// or a rotation beyond one radian (norms of each kind) has run away. The
+// collapsed plane cap (149.6 m down, 20.8 m across, 0.26 rad) is one.
+TEST(cap_balance, RunAwayBoundByHand) {
+  const double Lpile = 20.0;
+  struct c {
+    double U[6];
+    int n;
+    bool away;
+  };
+  const c cases[] = {
+      {{149.632, 20.8229, -0.25692}, 3, true},
+      {{12.0, 16.1, 0.0}, 3, true},         // |u| = 20.1 m
+      {{12.0, 15.9, 0.0}, 3, false},        // |u| = 19.95 m
+      {{0.0, 0.0, 0.99}, 3, false},
+      {{0.0, 0.0, -1.01}, 3, true},
+      {{0.1, 0.0, 0.0, 0.6, 0.6, 0.6}, 6, true},   // |theta| = 1.04 rad
+      {{0.1, 0.0, 0.0, 0.5, 0.5, 0.5}, 6, false},  // |theta| = 0.87 rad
+      {{11.6, 11.6, 11.6, 0.0, 0.0, 0.0}, 6, true},  // |u| = 20.09 m
+      {{11.5, 11.5, 11.5, 0.0, 0.0, 0.0}, 6, false}, // |u| = 19.92 m
+  };
+  for (const c& k : cases) EXPECT_EQ(cap_runaway(k.n, k.U, Lpile), k.away) << k.U[0] << " " << k.U[1] << " " << k.U[2];
+}
+
 TEST(cap_balance, LoadsAtAPointCarryTheSameWorkAsAtTheOrigin) {
   // The loads y at the point and R at the origin do the same work on any
   // rigid movement: R . U = y . (T U), T the rigid transfer to the point.
