@@ -1,5 +1,7 @@
 // Whole runs whose loads the pile groups cannot carry, or carry only in part,
-// checked by hand against the equilibrium of the cap.
+// checked by hand against the equilibrium of the cap; small plane loads
+// against the linearity and reciprocity of the model below the minimum
+// deflection; caps without rotational stiffness and collapsed caps.
 //
 // The plane example (two groups of four piles at Y = -1.25 and +1.25 m,
 // heads at X = 0) and the embedded three-dimensional example (four single
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -312,6 +315,63 @@ TEST_F(cap_balance_run, PlaneCollapseIsNotACompletedAnalysis) {
     EXPECT_LE(std::hypot(u[0], u[1]), 20.0);
     EXPECT_LE(std::fabs(u[2]), 1.0);
   }
+}
+
+// The plane example (clay over sand) under a small load in one component at
+// a time: 0.3 kN down to 1e-9 kN ended without convergence, the increments
+// swinging about the answer. Each is now a completed analysis whose pile-top
+// reactions balance the load by hand.
+TEST_F(cap_balance_run, PlaneSmallLoadsConverge) {
+  const char* comps[3] = {"%s 0.0 0.0", "0.0 %s 0.0", "0.0 0.0 %s"};
+  for (const char* c : comps)
+    for (const char* m : {"0.3", "1.0E-3", "1.0E-9"}) {
+      char load[64];
+      std::snprintf(load, sizeof load, c, m);
+      SCOPED_TRACE(load);
+      run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
+      const lines_t sta = out(".sta");
+      const int k = find(sta, "LOAD CASE :     1");
+      ASSERT_GE(k, 0);
+      EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED");
+      const lines_t sum = out(".sum");
+      expect_plane_balance(sum, find(sum, "     LOAD CASE :     1"));
+    }
+}
+
+// Loads so small that every pile deflects less than the minimum deflection
+// (1e-14 m): the p-y curves act there as linear springs (their secant at the
+// minimum deflection) and the axial curves are straight from the origin, so
+// the model is linear. The displacements are proportional to the load (1e-9
+// kN gives 1/1000 of 1e-6 kN), and by reciprocity (Maxwell-Betti) the
+// horizontal movement under a vertical load equals the vertical movement
+// under the same horizontal load. Six printed digits.
+TEST_F(cap_balance_run, PlaneTinyLoadsAreLinearAndReciprocal) {
+  auto cap_u = [this](const char* load) {
+    run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
+    const lines_t sta = out(".sta");
+    const int k = find(sta, "LOAD CASE :     1");
+    EXPECT_GE(k, 0);
+    if (k >= 0) {
+      EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED") << load;
+    }
+    const lines_t sum = out(".sum");
+    return row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *"), 3);
+  };
+  const char* loads[3][2] = {{"1.0E-6 0.0 0.0", "1.0E-9 0.0 0.0"},
+                             {"0.0 1.0E-6 0.0", "0.0 1.0E-9 0.0"},
+                             {"0.0 0.0 1.0E-6", "0.0 0.0 1.0E-9"}};
+  std::vector<double> big[3];
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(loads[c][0]);
+    big[c] = cap_u(loads[c][0]);
+    const auto small = cap_u(loads[c][1]);
+    ASSERT_EQ(big[c].size(), 3u);
+    ASSERT_EQ(small.size(), 3u);
+    const double scale = std::fmax(std::fabs(big[c][0]), std::fmax(std::fabs(big[c][1]), std::fabs(big[c][2])));
+    ASSERT_GT(scale, 0.0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(1000.0 * small[std::size_t(i)], big[c][std::size_t(i)], 2e-5 * scale) << i;
+  }
+  EXPECT_NEAR(big[0][1], big[1][0], 2e-5 * std::fabs(big[0][1]));
 }
 
 // The text between the line starting with from and the line starting with
