@@ -100,7 +100,8 @@ void gauss_jordan(double* A, int N, int L, const double* s, int& IERR) {
     ++ipiv[icol];
     if (s) {
       const double piv = std::fabs(a(irow, icol)) * s[eq[irow] - 1] * s[icol - 1];
-      if (!(piv > PIVOT_NEGLIGIBLE * amax)) {
+      // (A pivot that is not a number is left to the exact test below.)
+      if (std::isfinite(piv) && !(piv > PIVOT_NEGLIGIBLE * amax)) {
         IERR = 1;
         return;
       }

@@ -280,7 +280,8 @@ TEST(Dense, ScaledSingularTestInAnyUnits) {
 
 // The bound of the scaled test: a pivot of 1e-12 of the largest scaled entry
 // is zero, one of 1e-11 is not; an all-zero matrix is singular; an order
-// of 0 leaves the matrix as it is.
+// of 0 leaves the matrix as it is; a pivot that is not a number is judged
+// as GAUSSJ judges it.
 TEST(Dense, ScaledSingularBound) {
   const double s[2] = {1.0, 0.5};
   for (const auto& [piv, sing] : {std::pair{1.0e-12, true}, std::pair{1.0e-11, false}}) {
@@ -294,6 +295,14 @@ TEST(Dense, ScaledSingularBound) {
   int ierr = -1;
   gaussj_scaled(z, 2, 2, s, ierr);
   EXPECT_EQ(ierr, 1);
+  // A pivot that is not a number is not taken for a negligible one: the
+  // verdict is that of GAUSSJ.
+  const double nan = std::nan("");
+  double an[4] = {nan, 0.0, 0.0, 1.0}, gn[4] = {nan, 0.0, 0.0, 1.0};
+  int gerr = -1;
+  gaussj_scaled(an, 2, 2, s, ierr);
+  GAUSSJ(gn, 2, 2, gerr);
+  EXPECT_EQ(ierr, gerr);
   double b[1] = {5.0};
   gaussj_scaled(b, 0, 1, s, ierr);
   EXPECT_EQ(ierr, 0);
