@@ -1,6 +1,7 @@
 // CAPEQ2D: equilibrium of the rigid cap of the plane model under one load
 // case or combination, by load stepping and Newton iteration on the three
-// cap displacements with a central-difference tangent.
+// cap displacements with a central-difference tangent (steps within the
+// displacement under small loads).
 //
 // The load fraction starts at DTINI and grows by the current increment up to
 // exactly 1; a step that does not converge within MAXCAP + 1 iterations (or
@@ -29,6 +30,7 @@
 #include "model/status.h"
 #include "model/storage.h"
 #include "pile/cap_balance.h"
+#include "pile/dense.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
@@ -40,8 +42,14 @@ namespace {
 constexpr double STEP_SI = 2.54e-7;     // finite-difference step of translations, metres
 constexpr double STEP_EN = 1.0e-5;      // the same, inches
 constexpr double STEP_ROT = 1.0e-8;     // finite-difference step of the rotation
+// A displacement smaller than twice the step is differenced with this
+// fraction of itself (fd_steps).
+constexpr double FD_FRACTION = 0.5;
 constexpr double DET_TINY = 1.0e-14;    // |det| at or below this: singular tangent
 constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
+// ... when also within this part (or the cap tolerance, if larger) of the
+// cap's movement in the step: a floor that keeps zero tolerances working.
+constexpr double CONV_REL_MIN = 1.0e-6;
 constexpr std::size_t MSG_RECORD = 256; // width of a copied pile warning line
 
 void lines(int lu, std::initializer_list<std::string> ls) {
@@ -194,6 +202,23 @@ bool invert3(const double* S, double* Si) {
   return true;
 }
 
+// Steps of the central differences of the tangent at the cap displacement
+// U: the full step (full, by degree of freedom), or FD_FRACTION of the
+// displacement when that is smaller and not zero. Under a small load the
+// cap moves less than the full step, and a difference over the full step
+// spans zero deflection of the piles, where a soft-clay curve (cube root) is
+// infinitely stiff: that secant is softer than the response near U by more
+// than half, and Newton's increments then grow and swing about the answer
+// instead of closing on it. A step within the displacement keeps both
+// perturbed states on its side of zero. Loads that move the cap more than
+// twice the full step see the full step.
+void fd_steps(const double* U, const double* full, double* step) {
+  for (int j = 0; j < 3; ++j) {
+    const double a = std::fabs(U[j]);
+    step[j] = a > 0.0 && FD_FRACTION * a < full[j] ? FD_FRACTION * a : full[j];
+  }
+}
+
 }  // namespace
 
 void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_loads& P,
@@ -225,13 +250,14 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   lines(LURUN, {"", "     GLOBAL ITERATIONS"});
   chan_flush(LURUN);
   const double h = OPT.IUNITS == 2 ? STEP_SI : STEP_EN;
-  const double step[3] = {h, h, STEP_ROT};
+  const double step_full[3] = {h, h, STEP_ROT};
   // The cap stopped moving at a state that balances its load: the
   // out-of-balance R of the iteration's force evaluation is small against the
   // forces that meet at the cap (scale m). With conditions given at a point,
   // R is taken to the point, and a degree whose displacement is given there
   // is balanced by the point's reaction.
   const double lmodel = cap_model_length(at_point ? XPv : nullptr, 2);
+  const double lpile = cap_longest_pile();
   auto balanced = [&](const double* r, const double* m) {
     if (!at_point) return cap_balanced(3, r, m, nullptr, lmodel);
     double y[3];
@@ -295,6 +321,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           int pst = 0;
           passive(U, Q, pst);
           // Tangent of the piles (and of the passive resistance).
+          double step[3];
+          fd_steps(U, step_full, step);
           double Fm[9], Fp[9], Qm[9] = {}, Qp[9] = {};
           for (int j = 0; j < 3; ++j) {
             double V[3] = {U[0], U[1], U[2]};
@@ -339,10 +367,15 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         }
         double dU[3] = {};
         if (!abandoned) {
+          // Singular: a pivot negligible against the whole tangent in
+          // consistent units (a cap without stiffness against a movement has
+          // a column of round-off, not of zeros), or the determinant nil.
           bool singular = false;
+          double sc[6];
+          cap_unit_scales(3, S, lmodel, at_point ? IDv : nullptr, sc);
           if (!at_point) {
             double Si[9];
-            singular = !invert3(S, Si);
+            singular = singular_scaled(S, 3, sc) || !invert3(S, Si);
             if (!singular) MATV3(dU, Si, R, 1);
           } else {
             if (k == 1) {
@@ -368,7 +401,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
                 trace_vec(("SE  " + std::to_string(i + 1)).c_str(), r6, 6);
               }
             int ierr = 0;
-            GAUSSJ3(A, 6, 6, ierr);
+            gaussj_scaled(A, 6, 6, sc, ierr);
             singular = ierr != 0;
             if (!singular) {
               MIXRHS(bX, wX, R, Ftot, PDv, U, XPv, IDv);
@@ -430,12 +463,21 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           if (CASEST.KALTOL == 1)
             lines(LURUN, {fmt_x(19) + "- MaxDsp " + fmt_e(13, 5, maxD) + ", MaxRot " + fmt_e(13, 5, maxR)});
           chan_flush(LURUN);
-          // A cap that has run away fails the step at once.
-          if (cap_runaway(3, U, lmodel)) k = CASEST.MAXCAP + 1;
+          // A cap that has run away (moved by more than the longest pile, or
+          // turned by more than a radian) fails the step at once.
+          if (cap_runaway(3, U, lpile)) k = CASEST.MAXCAP + 1;
           else if (k >= 2) {
-            const bool cd = errD <= CASEST.TOLCAP || incD <= CONV_TINY || totD <= CONV_TINY ||
+            // The absolute rule passes a kind of movement that has stopped:
+            // its increment, or its movement in the step, at most CONV_TINY.
+            // Under a small load the whole cap moves by little more than
+            // that, so the bound is held within the tolerance of the cap's
+            // movement in the step (translations plus rotations times the
+            // model length) as well.
+            const double rel = std::fmax(CASEST.TOLCAP, CONV_REL_MIN) * (totD + lmodel * totR);
+            const double tinyD = std::fmin(CONV_TINY, rel), tinyR = std::fmin(CONV_TINY, rel / lmodel);
+            const bool cd = errD <= CASEST.TOLCAP || incD <= tinyD || totD <= tinyD ||
                             (CASEST.KALTOL == 1 && maxD <= CASEST.TOLDSP);
-            const bool cr = errR <= CASEST.TOLCAP || incR <= CONV_TINY || totR <= CONV_TINY ||
+            const bool cr = errR <= CASEST.TOLCAP || incR <= tinyR || totR <= tinyR ||
                             (CASEST.KALTOL == 1 && maxR <= CASEST.TOLROT);
             converged = cd && cr && balanced(R, mag);
           }

@@ -238,9 +238,17 @@ iter_end iterate(capeq_state& s, int& istat) {
       for (int j = i + 1; j <= 6; ++j)
         A[cm_at(i, j, 6)] = A[cm_at(j, i, 6)] = 0.5 * (A[cm_at(i, j, 6)] + A[cm_at(j, i, 6)]);
   }
+  // The tangent is singular when a pivot is negligible against the whole
+  // tangent in consistent units (a cap without stiffness against a movement
+  // has a column of round-off, not of zeros).
   int ierr = 0;
-  if (s.at_point) ierr = point_increment(s, A, R.v, F) ? 0 : 1;
-  else GAUSSJ2(A, 6, 6, ierr);
+  if (s.at_point) {
+    ierr = point_increment(s, A, R.v, F) ? 0 : 1;
+  } else {
+    double sc[6];
+    cap_unit_scales(6, A, s.LMODEL, nullptr, sc);
+    gaussj_scaled(A, 6, 6, sc, ierr);
+  }
   if (ierr != 0) {
     singular_warning();
     s.IERRG = IERRG_SINGULAR;
@@ -277,8 +285,9 @@ iter_end iterate(capeq_state& s, int& istat) {
            fmt_e(13, 5, totr));
   if (CASEST.KALTOL == 1)
     log_line(pad + "- MaxDsp " + fmt_e(13, 5, maxd) + ", MaxRot " + fmt_e(13, 5, maxr));
-  // A cap that has run away fails the step at once.
-  if (cap_runaway(6, s.U.v, s.LMODEL)) {
+  // A cap that has run away (moved by more than the longest pile, or turned
+  // by more than a radian) fails the step at once.
+  if (cap_runaway(6, s.U.v, s.LPILE)) {
     s.ITER = CASEST.MAXCAP + 1;
     return iter_end::failed;
   }
@@ -329,6 +338,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   s.TCUR = s.DTCUR = CASEST.DTINI;
   point_setup(s, PL, PD, XP, IDOF);
   s.LMODEL = cap_model_length(s.at_point ? s.XP.v : nullptr, 3);
+  s.LPILE = cap_longest_pile();
   s.KSTEP = INPUT.NSMPT >= 1 || s.at_point ? 1 : 0;
   PYST.IERRG = 0;
   PYST.KPYOUT = 0;

@@ -39,6 +39,7 @@ struct capeq_state {
   double PASPOS0 = 0.0;
 
   double LMODEL = 1.0;    // length of the model for the balance test (pile/cap_balance.h)
+  double LPILE = 1.0;     // length of the longest pile, the run-away bound
 };
 
 enum class progress_moment { iteration, end_of_step, after_loop };

@@ -26,6 +26,7 @@
 #include "model/input.h"
 #include "model/units.h"
 #include "pile/bordered.h"
+#include "pile/cap_balance.h"
 #include "pile/dense.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
@@ -170,7 +171,9 @@ bool point_increment(capeq_state& s, double* Ks, const double* R, const double* 
     chan_line(LUTRC, row);
   }
   int ierr = 0;
-  GAUSSJ(A, 12, 12, ierr);
+  double sc[12];
+  cap_unit_scales(6, Ks, s.LMODEL, s.IDOF.v, sc);
+  gaussj_scaled(A, 12, 12, sc, ierr);
   if (ierr != 0) return false;
 
   double B[12];

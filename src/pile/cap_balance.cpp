@@ -54,7 +54,17 @@ bool cap_balanced(int n, const double* R, const double* mag, const int* skip, do
   return true;
 }
 
-bool cap_runaway(int n, const double* U, double L) {
+double cap_longest_pile() {
+  double L = 0.0;
+  const bool groups = WORK.IPROP.data() != nullptr;
+  for (int g = 1; groups && g <= OPT.NPILE; ++g) {
+    const int p = WORK.IPROP(g);
+    if (p >= 1 && p <= PREP.PLEN.upper(0)) L = std::fmax(L, std::fabs(PREP.PLEN(p)));
+  }
+  return std::isfinite(L) && L > 0.0 ? L : cap_model_length(nullptr, 0);
+}
+
+bool cap_runaway(int n, const double* U, double Lpile) {
   const int nf = forces_of(n);
   double t = 0.0, r = 0.0;
   for (int i = 0; i < n; ++i) {
@@ -62,7 +72,21 @@ bool cap_runaway(int n, const double* U, double L) {
     if (i < nf) t += U[i] * U[i];
     else r += U[i] * U[i];
   }
-  return std::sqrt(t) > CAP_RUNAWAY_LENGTHS * L || std::sqrt(r) > CAP_RUNAWAY_ROTATION;
+  return std::sqrt(t) > CAP_RUNAWAY_LENGTHS * Lpile || std::sqrt(r) > CAP_RUNAWAY_ROTATION;
+}
+
+void cap_unit_scales(int n, const double* K, double L, const int* IDOF, double* s) {
+  const int nf = forces_of(n);
+  for (int i = 0; i < n; ++i) s[i] = i < nf ? 1.0 : 1.0 / L;
+  if (!IDOF) return;
+  double k = 0.0;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) k = std::fmax(k, std::fabs(K[i + n * j]) * s[i] * s[j]);
+  if (!(k > 0.0) || !std::isfinite(k)) k = 1.0;
+  for (int i = 0; i < n; ++i) {
+    if (IDOF[i] != 0) s[n + i] = std::sqrt(k);
+    else s[n + i] = i < nf ? k : k * L;
+  }
 }
 
 void cap_loads_at_point(int n, const double* R, const double* xp, double* y) {

@@ -26,12 +26,13 @@ inline constexpr double CAP_BALANCE_TOL = 1.0e-2;
 // An out-of-balance at or below this (force, or moment per unit length) is
 // nil whatever the scale: a cap with no load and no pile force.
 inline constexpr double CAP_BALANCE_NIL = 1.0e-10;
-// A cap translation beyond this many lengths of the model (the longest pile,
-// the farthest pile head, the cap's size), or a rotation beyond this many
-// radians, has run away: no pile group has a meaning there, and the
-// iteration stops before its numbers overflow.
-inline constexpr double CAP_RUNAWAY_LENGTHS = 10.0;
-inline constexpr double CAP_RUNAWAY_ROTATION = 1.0e2;
+// A cap translation beyond this many lengths of the longest pile, or a
+// rotation beyond this many radians, has run away: the piles' small-
+// displacement model describes no such state (a cap that has sunk or slid by
+// a pile's length, or turned by a radian, has collapsed), and the step that
+// reaches it fails, however well it balances.
+inline constexpr double CAP_RUNAWAY_LENGTHS = 1.0;
+inline constexpr double CAP_RUNAWAY_ROTATION = 1.0;
 
 // The length of the model that relates forces to moments and bounds the
 // translations: the largest of the pile lengths, the distances of the pile
@@ -47,9 +48,24 @@ double cap_model_length(const double* xp, int nd);
 // finite.
 bool cap_balanced(int n, const double* R, const double* mag, const int* skip, double L);
 
-// True when a cap displacement U (n = 3 or 6) is not finite or has run away
-// (CAP_RUNAWAY_LENGTHS, CAP_RUNAWAY_ROTATION).
-bool cap_runaway(int n, const double* U, double L);
+// The length of the longest pile of the model, the measure of a run-away
+// translation; cap_model_length(nullptr, 0) when no pile has a length.
+double cap_longest_pile();
+
+// True when a cap displacement U (n = 3 or 6) is not finite or has run away:
+// the norm of its translations above CAP_RUNAWAY_LENGTHS times Lpile
+// (cap_longest_pile), or that of its rotations above CAP_RUNAWAY_ROTATION.
+bool cap_runaway(int n, const double* U, double Lpile);
+
+// Unit scales of a cap tangent K (n x n, n = 3 or 6, columns) for the
+// singular test of gaussj_scaled (pile/dense.h): 1 for the translations and
+// 1 / L for the rotations, so that each scaled entry is a force per length.
+// With IDOF (not null) the scales of the bordered system of conditions at a
+// point (pile/bordered.h) follow in s(n + 1..2n): a constraint row of a given
+// translation k, of a given rotation k L, and the unit row of a given load
+// the square root of k, k being the largest scaled entry of K (1 when K is
+// zero). s: out, n or 2n entries. L: cap_model_length.
+void cap_unit_scales(int n, const double* K, double L, const int* IDOF, double* s);
 
 // The out-of-balance R at the origin as loads at the point xp of the cap
 // (n = 3: vertical, horizontal; n = 6: X, Y, Z): the forces, and the

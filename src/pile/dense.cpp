@@ -51,7 +51,11 @@ int ISTORS(const double* P) {
   return 1;
 }
 
-void GAUSSJ(double* A, int N, int L, int& IERR) {
+namespace {
+
+// Gauss-Jordan inversion with full pivoting in place (GAUSSJ). s: null for
+// the exact-zero pivot test, else the unit scales of gaussj_scaled.
+void gauss_jordan(double* A, int N, int L, const double* s, int& IERR) {
   IERR = 0;
   if (N < 1) return;
   if (N > MXGJ || L < N) {
@@ -62,6 +66,17 @@ void GAUSSJ(double* A, int N, int L, int& IERR) {
   // Pivot bookkeeping of this call: count per column, row and column of each pass.
   int ipiv[MXGJ + 1], indxr[MXGJ + 1], indxc[MXGJ + 1];
   for (int j = 1; j <= N; ++j) ipiv[j] = 0;
+  // Scaled test: the equation held by each row (rows are swapped), and the
+  // largest scaled entry before elimination. A row not yet pivoted holds,
+  // in the columns not yet pivoted, the reduced equation of its original
+  // row, in that equation's units.
+  int eq[MXGJ + 1];
+  double amax = 0.0;
+  if (s) {
+    for (int i = 1; i <= N; ++i) eq[i] = i;
+    for (int j = 1; j <= N; ++j)
+      for (int i = 1; i <= N; ++i) amax = std::fmax(amax, std::fabs(a(i, j)) * s[i - 1] * s[j - 1]);
+  }
 
   for (int pass = 1; pass <= N; ++pass) {
     // Pivot: the largest remaining magnitude, the last of equal ones.
@@ -83,6 +98,15 @@ void GAUSSJ(double* A, int N, int L, int& IERR) {
       }
     }
     ++ipiv[icol];
+    if (s) {
+      const double piv = std::fabs(a(irow, icol)) * s[eq[irow] - 1] * s[icol - 1];
+      // (A pivot that is not a number is left to the exact test below.)
+      if (std::isfinite(piv) && !(piv > PIVOT_NEGLIGIBLE * amax)) {
+        IERR = 1;
+        return;
+      }
+      std::swap(eq[irow], eq[icol]);
+    }
     // Bring the pivot onto the diagonal by a row swap.
     if (irow != icol)
       for (int m = 1; m <= N; ++m) std::swap(a(irow, m), a(icol, m));
@@ -109,8 +133,25 @@ void GAUSSJ(double* A, int N, int L, int& IERR) {
       for (int k = 1; k <= N; ++k) std::swap(a(k, indxr[l]), a(k, indxc[l]));
 }
 
+}  // namespace
+
+void GAUSSJ(double* A, int N, int L, int& IERR) { gauss_jordan(A, N, L, nullptr, IERR); }
 void GAUSSJ2(double* A, int N, int L, int& IERR) { GAUSSJ(A, N, L, IERR); }
 void GAUSSJ3(double* A, int N, int L, int& IERR) { GAUSSJ(A, N, L, IERR); }
+
+void gaussj_scaled(double* A, int N, int L, const double* s, int& IERR) {
+  gauss_jordan(A, N, L, s, IERR);
+}
+
+bool singular_scaled(const double* A, int N, const double* s) {
+  if (N < 1) return false;
+  if (N > MXGJ) return true;
+  double W[MXGJ * MXGJ];
+  for (int k = 0; k < N * N; ++k) W[k] = A[k];
+  int ierr = 0;
+  gauss_jordan(W, N, N, s, ierr);
+  return ierr != 0;
+}
 
 namespace {
 

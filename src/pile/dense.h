@@ -64,6 +64,25 @@ void GAUSSJ(double* A, int N, int L, int& IERR);
 void GAUSSJ2(double* A, int N, int L, int& IERR);
 void GAUSSJ3(double* A, int N, int L, int& IERR);
 
+// A pivot at or below this fraction of the largest entry of the matrix, both
+// taken in consistent units, is zero: the matrix is singular up to round-off.
+inline constexpr double PIVOT_NEGLIGIBLE = 1.0e-12;
+
+// The inverse of GAUSSJ (the same elimination, pivots and arithmetic) with a
+// singular test that does not depend on the units. s (in, N, positive)
+// brings equation and variable i to one unit: the entry (i, j) times
+// s(i) s(j) is in the same unit for every i, j (for a cap tangent: 1 for the
+// translations, 1 / length for the rotations, so that forces and moments
+// compare). A pivot is zero when it is not above PIVOT_NEGLIGIBLE times the
+// largest scaled entry of A, each measured with the scales of its equation
+// and its variable; an exactly zero matrix is singular.
+//   IERR (out): as GAUSSJ; A left as far as it was reduced when singular.
+void gaussj_scaled(double* A, int N, int L, const double* s, int& IERR);
+
+// True when the N x N matrix A (leading dimension N, N <= MXGJ, left
+// untouched) is singular by the test of gaussj_scaled with the scales s.
+bool singular_scaled(const double* A, int N, const double* s);
+
 // Condensation of the NC x NC matrix A (leading dimension NC) onto its last
 // N variables: B (N x N, leading dimension N) receives the Schur complement
 // of the first NC - N variables, eliminated in order without pivoting or

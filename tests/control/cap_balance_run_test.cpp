@@ -1,5 +1,7 @@
 // Whole runs whose loads the pile groups cannot carry, or carry only in part,
-// checked by hand against the equilibrium of the cap.
+// checked by hand against the equilibrium of the cap; small plane loads
+// against the linearity and reciprocity of the model below the minimum
+// deflection; caps without rotational stiffness and collapsed caps.
 //
 // The plane example (two groups of four piles at Y = -1.25 and +1.25 m,
 // heads at X = 0) and the embedded three-dimensional example (four single
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -288,6 +291,132 @@ TEST_F(cap_balance_run, EmbeddedCapPartialSolutionBalancesWithItsOwnPassiveForce
   }
   EXPECT_NEAR(fx, load[0], 2e-4 * load[1]);
   EXPECT_NEAR(fy, load[1], 2e-4 * load[1]);
+}
+
+// The plane example at 4.5 and 5 times its load: every pile passes the end
+// of its axial curve, and the cap came to rest 121 to 149 m down, turned
+// 0.26 rad, reported as a full solution. A state beyond a pile's length or a
+// radian is a collapse: the case is not completed, and what it reports
+// balances its load by hand within the pile length (20 m) and a radian.
+TEST_F(cap_balance_run, PlaneCollapseIsNotACompletedAnalysis) {
+  for (const char* load : {"13500.0 2025.0 -1350.0", "15000.0 2250.0 -1500.0"}) {
+    SCOPED_TRACE(load);
+    run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
+    const lines_t sta = out(".sta"), sum = out(".sum");
+    const int c = find(sta, "LOAD CASE :     1");
+    ASSERT_GE(c, 0);
+    const std::string st = sta[std::size_t(c) + 2];
+    EXPECT_NE(st.rfind("    1 ", 0), 0u) << st;
+    if (st.rfind("    2 ", 0) != 0) continue;
+    const int k = find(sum, "     LOAD CASE :     1");
+    expect_plane_balance(sum, k);
+    const auto u = row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *", k), 3);
+    ASSERT_EQ(u.size(), 3u);
+    EXPECT_LE(std::hypot(u[0], u[1]), 20.0);
+    EXPECT_LE(std::fabs(u[2]), 1.0);
+  }
+}
+
+// The plane example (clay over sand) under a small load in one component at
+// a time: 0.3 kN down to 1e-9 kN ended without convergence, the increments
+// swinging about the answer. Each is now a completed analysis whose pile-top
+// reactions balance the load by hand.
+TEST_F(cap_balance_run, PlaneSmallLoadsConverge) {
+  const char* comps[3] = {"%s 0.0 0.0", "0.0 %s 0.0", "0.0 0.0 %s"};
+  for (const char* c : comps)
+    for (const char* m : {"0.3", "1.0E-3", "1.0E-9"}) {
+      char load[64];
+      std::snprintf(load, sizeof load, c, m);
+      SCOPED_TRACE(load);
+      run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
+      const lines_t sta = out(".sta");
+      const int k = find(sta, "LOAD CASE :     1");
+      ASSERT_GE(k, 0);
+      EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED");
+      const lines_t sum = out(".sum");
+      expect_plane_balance(sum, find(sum, "     LOAD CASE :     1"));
+    }
+}
+
+// Loads so small that every pile deflects less than the minimum deflection
+// (1e-14 m): the p-y curves act there as linear springs (their secant at the
+// minimum deflection) and the axial curves are straight from the origin, so
+// the model is linear. The displacements are proportional to the load (1e-9
+// kN gives 1/1000 of 1e-6 kN), and by reciprocity (Maxwell-Betti) the
+// horizontal movement under a vertical load equals the vertical movement
+// under the same horizontal load. Six printed digits.
+TEST_F(cap_balance_run, PlaneTinyLoadsAreLinearAndReciprocal) {
+  auto cap_u = [this](const char* load) {
+    run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
+    const lines_t sta = out(".sta");
+    const int k = find(sta, "LOAD CASE :     1");
+    EXPECT_GE(k, 0);
+    if (k >= 0) {
+      EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED") << load;
+    }
+    const lines_t sum = out(".sum");
+    return row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *"), 3);
+  };
+  const char* loads[3][2] = {{"1.0E-6 0.0 0.0", "1.0E-9 0.0 0.0"},
+                             {"0.0 1.0E-6 0.0", "0.0 1.0E-9 0.0"},
+                             {"0.0 0.0 1.0E-6", "0.0 0.0 1.0E-9"}};
+  std::vector<double> big[3];
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(loads[c][0]);
+    big[c] = cap_u(loads[c][0]);
+    const auto small = cap_u(loads[c][1]);
+    ASSERT_EQ(big[c].size(), 3u);
+    ASSERT_EQ(small.size(), 3u);
+    const double scale = std::fmax(std::fabs(big[c][0]), std::fmax(std::fabs(big[c][1]), std::fabs(big[c][2])));
+    ASSERT_GT(scale, 0.0);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(1000.0 * small[std::size_t(i)], big[c][std::size_t(i)], 2e-5 * scale) << i;
+  }
+  EXPECT_NEAR(big[0][1], big[1][0], 2e-5 * std::fabs(big[0][1]));
+}
+
+// The text between the line starting with from and the line starting with
+// to (from's line included) replaced by with.
+std::string section(const std::string& s, const std::string& from, const std::string& to,
+                    const std::string& with) {
+  const std::size_t a = s.find(from), b = s.find(to);
+  EXPECT_TRUE(a != std::string::npos && b != std::string::npos && a < b) << from;
+  if (a == std::string::npos || b == std::string::npos || b < a) return s;
+  return s.substr(0, a) + with + s.substr(b);
+}
+
+// One pinned vertical pile at the cap origin, in the plane and in space (the
+// torque of a pinned head dropped): nothing resists a rotation of the cap,
+// the tangent's rotation terms are round-off. The case ends with the
+// singular-tangent status and its warning, not with a run-away cap and the
+// warning of too many iterations.
+TEST_F(cap_balance_run, PinnedPileAtTheOriginIsASingularTangent) {
+  struct c {
+    const char* what;
+    std::string deck;
+  };
+  std::string d2 = section(example("group2d_si.inp"), "PILE GROUPS\n", "PILE PROPERTIES",
+                           "PILE GROUPS\n1\n1 1 1 0 0 0 1\n0.0 2.4 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n");
+  d2 = replaced(d2, "GROUPS WITH GENERATED AXIAL CURVES\n2\n1\n2\n", "GROUPS WITH GENERATED AXIAL CURVES\n1\n1\n");
+  d2 = replaced(d2, "3000.0 450.0 -300.0", "300.0 45.0 0.0");
+  std::string d3 = section(example("group3d_soft_clay_sand.inp"), "PILE GROUPS\n", "PILE PROPERTIES",
+                           "PILE GROUPS\n1\n1 1 1 0 0 0 0 0 1 1\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n"
+                           "0.0 0.0 0.0 0.0 90.0 0.0 0.0\n");
+  for (const char* list : {"AXIAL", "TORQUE-ROTATION"})
+    d3 = replaced(d3, std::string("GROUPS WITH GENERATED ") + list + " CURVES\n4\n1\n2\n3\n4\n",
+                  std::string("GROUPS WITH GENERATED ") + list + " CURVES\n1\n1\n");
+  d3 = replaced(d3, "400000.0 40000.0 0.0", "100000.0 10000.0 0.0");
+  for (const c& k : {c{"plane", d2}, c{"space", d3}}) {
+    SCOPED_TRACE(k.what);
+    run(k.deck);
+    const lines_t sta = out(".sta");
+    const int i = find(sta, "LOAD CASE :     1");
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(sta[std::size_t(i) + 2], "    7 SINGULAR STIFFNESS MATRIX ");
+    const lines_t res = out(".res");
+    EXPECT_GE(find(res, "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 0);
+    EXPECT_EQ(find(res, "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE"), -1);
+    EXPECT_EQ(find(res, "     * TABLE L *"), -1);
+  }
 }
 
 }  // namespace

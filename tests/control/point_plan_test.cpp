@@ -64,6 +64,9 @@ class point_plan : public test::prep_test {
     RUN.NTHMAX = 4;
     OPT.NPILE = 3;
     PREP.NINC(1) = 4;
+    // Piles 100 long: the pushover points move the cap a few units, inside
+    // the run-away bound of one pile length.
+    PREP.PLEN(1) = 100.0;
     for (int g = 1; g <= 3; ++g) {
       WORK.XCOOR(g) = 0.0;
       WORK.YCOOR(g) = HEADS[g - 1][0];

@@ -796,6 +796,9 @@ TEST_F(capeq_point_test, APartialSolutionReportsTheLoadOfTheStateReached) {
   // the analysis ends at half the load; the moment reported is the one the
   // pile carries there, not that of the failed steps beyond.
   one_pile();
+  // Stiff enough in rotation that the state reached turns by 0.025 rad,
+  // inside the run-away bound of a radian.
+  SPR.k[5] = 1.0e4;
   const double V = 1000.0;
   SPR.limit = 0.6 * V / SPR.k[0];
   SPR.plastic = true;

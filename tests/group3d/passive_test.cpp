@@ -23,6 +23,7 @@
 #include "model/files.h"
 #include "model/input.h"
 #include "model/pilestate.h"
+#include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/status.h"
@@ -65,6 +66,10 @@ class passive : public test::spring_cap_test {
     SI = stand_in();
     chan_open(LUDATA, (dir_ / "dat").string(), open_kind::emptied);
     vertical_pile(1, 0.0, 0.0);  // one pile at the origin
+    // A 60-ft pile: the cap of the equilibrium tests moves about an inch,
+    // far inside the run-away bound of one pile length.
+    WORK.IPROP(1) = 1;
+    PREP.PLEN(1) = 720.0;
   }
   void TearDown() override {
     chan_close(LUDATA);

@@ -1,12 +1,16 @@
 // Balance and run-away tests of a rigid cap: the scale of each kind of
 // component, a component that carries nothing, the degrees given at a
-// point, and the loads at a point against the rigid transfer.
+// point, the loads at a point against the rigid transfer, and the unit
+// scales of the singular test.
 #include "pile/cap_balance.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "pile/bordered.h"
+#include "pile/dense.h"
 
 namespace karvo {
 namespace {
@@ -63,6 +67,30 @@ TEST(cap_balance, RunAwayBeyondTheSizeOfTheModel) {
   EXPECT_TRUE(cap_runaway(3, plane, L));
 }
 
+// The bound by hand, with 20-m piles: a translation beyond one pile length
+// or a rotation beyond one radian (norms of each kind) has run away. The
+// collapsed plane cap (149.6 m down, 20.8 m across, 0.26 rad) is one.
+TEST(cap_balance, RunAwayBoundByHand) {
+  const double Lpile = 20.0;
+  struct c {
+    double U[6];
+    int n;
+    bool away;
+  };
+  const c cases[] = {
+      {{149.632, 20.8229, -0.25692}, 3, true},
+      {{12.0, 16.1, 0.0}, 3, true},         // |u| = 20.1 m
+      {{12.0, 15.9, 0.0}, 3, false},        // |u| = 19.95 m
+      {{0.0, 0.0, 0.99}, 3, false},
+      {{0.0, 0.0, -1.01}, 3, true},
+      {{0.1, 0.0, 0.0, 0.6, 0.6, 0.6}, 6, true},   // |theta| = 1.04 rad
+      {{0.1, 0.0, 0.0, 0.5, 0.5, 0.5}, 6, false},  // |theta| = 0.87 rad
+      {{11.6, 11.6, 11.6, 0.0, 0.0, 0.0}, 6, true},  // |u| = 20.09 m
+      {{11.5, 11.5, 11.5, 0.0, 0.0, 0.0}, 6, false}, // |u| = 19.92 m
+  };
+  for (const c& k : cases) EXPECT_EQ(cap_runaway(k.n, k.U, Lpile), k.away) << k.U[0] << " " << k.U[1] << " " << k.U[2];
+}
+
 TEST(cap_balance, LoadsAtAPointCarryTheSameWorkAsAtTheOrigin) {
   // The loads y at the point and R at the origin do the same work on any
   // rigid movement: R . U = y . (T U), T the rigid transfer to the point.
@@ -93,6 +121,72 @@ TEST(cap_balance, LoadsAtAPointCarryTheSameWorkAsAtTheOrigin) {
     EXPECT_NEAR(y3[0] * up[0] + y3[1] * up[1] + y3[2] * up[2], R3[0] * U[0] + R3[1] * U[1] + R3[2] * U[2], 1e-12)
         << k;
   }
+}
+
+// The bordered system of conditions at a point with the unit scales: a cap
+// with no stiffness against rotations (one pinned pile at the origin, the
+// rotation terms round-off) is singular with loads given at the point, and
+// solvable when the point's rotations are given. One verdict in lb and in
+// and in kN and m.
+TEST(cap_balance, UnitScalesOfTheBorderedSystem) {
+  const double IN = 0.0254, LB = 4.4482216152605e-3;
+  // Pile 720 in long; the point 24 in above the origin, 12 in off in Y.
+  const double L = 720.0, xp[3] = {-24.0, 12.0, 0.0};
+  double K[36] = {};
+  auto k = [&K](int i, int j) -> double& { return K[(i - 1) + 6 * (j - 1)]; };
+  k(1, 1) = 2.1562e6;
+  k(2, 2) = k(3, 3) = 4.25e7;
+  k(3, 5) = k(5, 3) = -2.93e-8;
+  k(2, 6) = k(6, 2) = 2.93e-8;
+  k(4, 4) = 1.3e-8;
+  k(5, 5) = -2.1e-8;
+  k(6, 6) = 0.7e-8;
+  struct c {
+    int idof[6];
+    bool singular;
+  };
+  const c cases[] = {
+      {{1, 1, 1, 1, 1, 1}, true},   // loads given: the rotations are free
+      {{0, 0, 0, 1, 1, 1}, true},   // the point held, free to turn
+      {{1, 1, 1, 0, 0, 0}, false},  // the rotations held at the point
+      {{0, 0, 0, 0, 0, 0}, false},  // the point fully held
+  };
+  for (int units = 0; units < 2; ++units) {
+    // In kN and m: forces per length LB / IN, couplings LB, moments per radian LB IN.
+    double Ku[36], x[3], T[36] = {};
+    for (int j = 1; j <= 6; ++j)
+      for (int i = 1; i <= 6; ++i) {
+        const int nr = (i > 3) + (j > 3);
+        const double f = units == 0 ? 1.0 : (nr == 0 ? LB / IN : nr == 1 ? LB : LB * IN);
+        Ku[(i - 1) + 6 * (j - 1)] = K[(i - 1) + 6 * (j - 1)] * f;
+      }
+    for (int i = 0; i < 3; ++i) x[i] = units == 0 ? xp[i] : xp[i] * IN;
+    // Rigid transfer to the point: u + theta x r, rotations unchanged.
+    auto t = [&T](int i, int j) -> double& { return T[(i - 1) + 6 * (j - 1)]; };
+    for (int i = 1; i <= 6; ++i) t(i, i) = 1.0;
+    t(1, 6) = -x[1];
+    t(1, 5) = x[2];
+    t(2, 4) = -x[2];
+    t(2, 6) = x[0];
+    t(3, 5) = -x[0];
+    t(3, 4) = x[1];
+    const double Lu = units == 0 ? L : L * IN;
+    for (const c& cs : cases) {
+      double A[144], sc[12];
+      bordered_matrix(A, 6, Ku, T, cs.idof);
+      cap_unit_scales(6, Ku, Lu, cs.idof, sc);
+      EXPECT_EQ(singular_scaled(A, 12, sc), cs.singular) << units << " " << cs.idof[0] << cs.idof[3];
+    }
+  }
+  // The scales themselves: 1 for translations, 1 / L for rotations; the
+  // largest scaled entry is 4.25e7, so a held translation 4.25e7, a held
+  // rotation 4.25e7 L, a given load its square root.
+  double sc[12];
+  const int idof[6] = {0, 1, 1, 0, 1, 1};
+  cap_unit_scales(6, K, L, idof, sc);
+  const double want[12] = {1, 1, 1, 1 / L, 1 / L, 1 / L, 4.25e7, std::sqrt(4.25e7), std::sqrt(4.25e7),
+                           4.25e7 * L, std::sqrt(4.25e7), std::sqrt(4.25e7)};
+  for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(sc[i], want[i]) << i;
 }
 
 }  // namespace

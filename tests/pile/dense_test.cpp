@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "pile/dense.h"
@@ -134,6 +135,179 @@ TEST(Dense, EqualMagnitudesPivotOnTheLast) {
   for (int i = 1; i <= 4; ++i)
     for (int j = 1; j <= 4; ++j) EXPECT_NEAR(m[cm_at(i, j, 8)], h[j - 1][i - 1] / 4.0, 1e-15);
   EXPECT_EQ(m[cm_at(5, 1, 8)], 99.0);  // rows below the order untouched
+}
+
+// Cap tangents in pounds and inches (translations lb/in, rotations
+// lb-in/rad, couplings lb/rad) and the same tangents in kilonewtons and
+// metres. The scaled test must give one verdict in both units; a tangent it
+// accepts is inverted exactly as GAUSSJ inverts it.
+namespace cap6 {
+
+constexpr double IN = 0.0254, LB = 4.4482216152605e-3;  // metres per inch, kN per pound
+constexpr double LPILE = 720.0;                        // a 60-ft pile, inches
+
+double K_at(const double* K, int i, int j) { return K[cm_at(i, j, 6)]; }
+void set_sym(double* K, int i, int j, double v) { K[cm_at(i, j, 6)] = K[cm_at(j, i, 6)] = v; }
+
+// The tangent K (lb, in) in kN and m: entry (i, j) times LB and, per
+// rotation index among i, j, IN; per translation index, 1 / IN.
+void to_si(const double* K, double* Ks) {
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) {
+      double f = LB;
+      for (int k : {i, j}) f *= k <= 3 ? 1.0 / IN : IN;
+      // A translation pair is per length (one 1 / IN), a coupling per radian.
+      if (i <= 3 && j <= 3) f *= IN;
+      else if (i > 3 && j > 3) f /= IN;
+      Ks[cm_at(i, j, 6)] = K_at(K, i, j) * f;
+    }
+}
+
+void scales(double L, double* s) {
+  for (int i = 0; i < 6; ++i) s[i] = i < 3 ? 1.0 : 1.0 / L;
+}
+
+// One pinned vertical pile at the cap origin, torque dropped: no stiffness
+// against any rotation. The rotation rows and columns hold the round-off of
+// the head-stiffness sums (1e-8 against 4e7), not zeros.
+void pinned_pile(double* K) {
+  for (int k = 0; k < 36; ++k) K[k] = 0.0;
+  K[cm_at(1, 1, 6)] = 2.1562e6;
+  K[cm_at(2, 2, 6)] = K[cm_at(3, 3, 6)] = 4.25e7;
+  set_sym(K, 1, 2, 2.53e-9);
+  set_sym(K, 3, 5, -2.93e-8);
+  set_sym(K, 2, 6, 2.93e-8);
+  set_sym(K, 3, 4, 1.8e-24);
+  set_sym(K, 4, 5, 4.1e-9);
+  K[cm_at(4, 4, 6)] = 1.3e-8;
+  K[cm_at(5, 5, 6)] = -2.1e-8;
+  K[cm_at(6, 6, 6)] = 0.7e-8;
+}
+
+// Four pinned vertical piles at Y, Z = +-36 in, axial 2e6 and lateral 4e7
+// lb/in each: rotations about X resisted laterally (k r^2), about Y and Z
+// axially (k z^2, k y^2).
+void four_piles(double* K) {
+  for (int k = 0; k < 36; ++k) K[k] = 0.0;
+  const double ka = 2.0e6, kl = 4.0e7, a = 36.0;
+  K[cm_at(1, 1, 6)] = 4 * ka;
+  K[cm_at(2, 2, 6)] = K[cm_at(3, 3, 6)] = 4 * kl;
+  K[cm_at(4, 4, 6)] = 4 * kl * 2 * a * a;
+  K[cm_at(5, 5, 6)] = K[cm_at(6, 6, 6)] = 4 * ka * a * a;
+}
+
+// One pile at Z = 30.3 in, pinned about Y, with a torque curve and a fixed
+// head about Z: the cap turns about Y around the pile head without
+// resistance. Row 5 is row 1 times -z up to round-off: every entry is large,
+// the pivot left after row 1 is not.
+void pile_off_axis(double* K) {
+  for (int k = 0; k < 36; ++k) K[k] = 0.0;
+  const double ka = 2.1562e6, kl = 4.25e7, z = 30.3, kt = 7.7e8, kz = 3.1e9;
+  K[cm_at(1, 1, 6)] = ka;
+  set_sym(K, 1, 5, -ka * z);
+  K[cm_at(5, 5, 6)] = ka * z * z;
+  K[cm_at(2, 2, 6)] = K[cm_at(3, 3, 6)] = kl;
+  set_sym(K, 2, 4, -kl * z);
+  K[cm_at(4, 4, 6)] = kt + kl * z * z;
+  K[cm_at(6, 6, 6)] = kz;
+}
+
+// A full tangent with every coupling: D M D with M symmetric and
+// diagonally dominant, D = 1 for translations and 500 in for rotations.
+void coupled(double* K) {
+  std::uint64_t s = 777;
+  auto rnd = [&s] {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(s >> 11) / double(1ULL << 53) * 2.0 - 1.0;
+  };
+  for (int j = 1; j <= 6; ++j)
+    for (int i = j; i <= 6; ++i) {
+      const double m = i == j ? 8.0e6 * (1.5 + rnd()) : 1.0e6 * rnd();
+      set_sym(K, i, j, m * (i > 3 ? 500.0 : 1.0) * (j > 3 ? 500.0 : 1.0));
+    }
+}
+
+}  // namespace cap6
+
+TEST(Dense, ScaledSingularTestInAnyUnits) {
+  using namespace cap6;
+  struct Case {
+    const char* what;
+    void (*make)(double*);
+    bool singular;
+  };
+  const Case cases[] = {
+      {"pinned pile at the origin", pinned_pile, true},
+      {"four pinned piles", four_piles, false},
+      {"pile pinned off the axis", pile_off_axis, true},
+      {"coupled tangent", coupled, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double K[36], Ksi[36];
+    c.make(K);
+    to_si(K, Ksi);
+    for (int units = 0; units < 2; ++units) {
+      const double* A0 = units == 0 ? K : Ksi;
+      double s[6], A[36], G[36];
+      scales(units == 0 ? LPILE : LPILE * IN, s);
+      for (int k = 0; k < 36; ++k) A[k] = G[k] = A0[k];
+      int ierr = -1, gerr = -1;
+      gaussj_scaled(A, 6, 6, s, ierr);
+      EXPECT_EQ(ierr, c.singular ? 1 : 0) << "units " << units;
+      EXPECT_EQ(singular_scaled(A0, 6, s), c.singular);
+      GAUSSJ(G, 6, 6, gerr);
+      if (c.singular) continue;
+      // Accepted: the inverse of GAUSSJ to the bit, and A * Ainv = I.
+      ASSERT_EQ(gerr, 0);
+      for (int k = 0; k < 36; ++k) EXPECT_EQ(A[k], G[k]) << k;
+      for (int j = 1; j <= 6; ++j)
+        for (int i = 1; i <= 6; ++i) {
+          double r = 0.0;
+          for (int k = 1; k <= 6; ++k) r += A0[cm_at(i, k, 6)] * A[cm_at(k, j, 6)];
+          EXPECT_NEAR(r, i == j ? 1.0 : 0.0, 1e-12) << i << " " << j;
+        }
+    }
+  }
+  // The exact-zero rule of GAUSSJ takes the pinned pile's round-off for
+  // stiffness: it inverts the tangent (rotations of 1e8 per unit moment).
+  double K[36];
+  pinned_pile(K);
+  int gerr = -1;
+  GAUSSJ(K, 6, 6, gerr);
+  EXPECT_EQ(gerr, 0);
+}
+
+// The bound of the scaled test: a pivot of 1e-12 of the largest scaled entry
+// is zero, one of 1e-11 is not; an all-zero matrix is singular; an order
+// of 0 leaves the matrix as it is; a pivot that is not a number is judged
+// as GAUSSJ judges it.
+TEST(Dense, ScaledSingularBound) {
+  const double s[2] = {1.0, 0.5};
+  for (const auto& [piv, sing] : {std::pair{1.0e-12, true}, std::pair{1.0e-11, false}}) {
+    // The second pivot, scaled: 4 piv * 0.5^2 (exact) against the largest 1.
+    double a[4] = {1.0, 0.0, 0.0, 4.0 * piv};
+    int ierr = -1;
+    gaussj_scaled(a, 2, 2, s, ierr);
+    EXPECT_EQ(ierr, sing ? 1 : 0) << piv;
+  }
+  double z[4] = {};
+  int ierr = -1;
+  gaussj_scaled(z, 2, 2, s, ierr);
+  EXPECT_EQ(ierr, 1);
+  // A pivot that is not a number is not taken for a negligible one: the
+  // verdict is that of GAUSSJ.
+  const double nan = std::nan("");
+  double an[4] = {nan, 0.0, 0.0, 1.0}, gn[4] = {nan, 0.0, 0.0, 1.0};
+  int gerr = -1;
+  gaussj_scaled(an, 2, 2, s, ierr);
+  GAUSSJ(gn, 2, 2, gerr);
+  EXPECT_EQ(ierr, gerr);
+  double b[1] = {5.0};
+  gaussj_scaled(b, 0, 1, s, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(b[0], 5.0);
+  EXPECT_FALSE(singular_scaled(b, 0, s));
 }
 
 // A random diagonally dominant 12 x 12: A * Ainv = I column by column.
