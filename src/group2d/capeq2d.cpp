@@ -34,6 +34,7 @@
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
+#include "soil/soil.h"
 
 namespace karvo {
 
@@ -410,8 +411,9 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             }
           }
           if (singular) {
-            lines(LURES, {warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
-            lines(LURUN, {"", "", warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
+            // Singular again at every halving: written once a case, then counted.
+            worker_block(LURES, {warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
+            worker_block(LURUN, {"", "", warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
             chan_flush(LURUN);
             ierrg_raise(IERRG_SINGULAR);
             abandoned = true;

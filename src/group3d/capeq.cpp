@@ -36,6 +36,7 @@
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
 #include "soil/py_cache.h"
+#include "soil/soil.h"
 
 namespace karvo {
 
@@ -71,15 +72,12 @@ void trace_vector(const char* label, const double* v, int n) {
   chan_line(LUTRC, s);
 }
 
-// The singular-tangent warning, once per occurrence.
+// The singular-tangent warning. A singular tangent stays singular as the
+// step halves, so within a case it is written once and counted after that.
 void singular_warning() {
   const std::string w = "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO";
-  chan_line(LURES, w);
-  chan_line(LURES, "");
-  log_line("");
-  log_line("");
-  log_line(w);
-  log_line("");
+  worker_block(LURES, {w, ""});
+  worker_block(LURUN, {"", "", w, ""});
   chan_flush(LURUN);
 }
 

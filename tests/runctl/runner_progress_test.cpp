@@ -239,7 +239,9 @@ TEST_F(runner_progress_run, NoLineWhenNoStepCompletes) {
   fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "tests/decks/single_pile_no_axial_resistance.inp", "deck.inp");
   std::string out, err;
   EXPECT_EQ(test::run_runner_apart("deck.inp", out, err), 3) << out << err;
-  for (int c : status_codes("deck.sta")) EXPECT_EQ(c, 3) << test::read_file("deck.sta");
+  // (a pile without axial stiffness leaves the cap's tangent singular, 7, or
+  // the cap unbalanced, 3)
+  for (int c : status_codes("deck.sta")) EXPECT_TRUE(c == 3 || c == 7) << test::read_file("deck.sta");
   EXPECT_EQ(progress_lines(err), 0) << err;
 }
 

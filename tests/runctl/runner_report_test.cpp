@@ -130,8 +130,9 @@ TEST_F(runner_report_run, OffendingTextCannotSteerTheTerminal) {
 // The number of warnings, with the results report's name, after the run.
 // single_pile_no_axial_resistance: its pile carries no axial load, so no load
 // step of its two cases and one combination converges, and each analysis
-// ends with the one warning of a stepping that fails below the smallest
-// increment. flag_values_legal: one negative E50 replaced by its default.
+// writes one warning (the cap's singular tangent, met again at every halving,
+// is written once and then counted). flag_values_legal: one negative E50
+// replaced by its default.
 TEST_F(runner_report_run, RunWithWarningsTellsTheirNumberAndTheResultsReport) {
   const struct {
     const char* deck;
