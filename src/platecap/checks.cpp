@@ -42,7 +42,9 @@ void list_remaining_data() {
 // 0 and to 1 for every failed test. Each failed test writes two empty lines
 // and " *** DIAGNOSIS BY CHECK1, ERROR" with its number to the plate progress
 // file, the plate listing file and the standard error stream. Tests 4, 5, 7,
-// 9, 11 and 12 concern the fixed sizes and always pass. Test 25 refuses more
+// 9, 11 and 12 concern the fixed sizes and always pass. Test 6 admits only
+// the node counts that have shape functions: 4, 8 and 9 (any other count
+// would stop the first element as an element without area). Test 25 refuses more
 // pile points than pile groups while the pile springs are on (pile point k
 // is the head of pile group k). Returns 0, or ST_PLATE_CHECK after the
 // listing of the unread data lines.
@@ -55,7 +57,7 @@ int CHECK1() {
   test(3, p.NVFIX < 0 || p.NVFIX > p.NPOIN);
   test(4, p.NCASE < 1);
   test(5, p.NTYPE < 0 || p.NTYPE > 2);
-  test(6, p.NNODE < 3 || p.NNODE > 9);
+  test(6, p.NNODE != 4 && p.NNODE != 8 && p.NNODE != 9);
   test(7, p.NDOFN < 2 || p.NDOFN > 6);
   test(8, p.NMATS < 1 || p.NMATS > p.NELEM);
   test(9, p.NPROP < 3 || p.NPROP > 5);
