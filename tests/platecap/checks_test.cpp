@@ -160,6 +160,49 @@ TEST_F(checks, NodeCountsWithoutAnElementAreRefused) {
   }
 }
 
+// Every material number 1 to NMATS needs its record. A number given twice
+// leaves another material without values, whether an element uses it (a
+// plate without stiffness there) or not (the repeated record may have been
+// meant for it): the mesh check refuses it as error 26, counting the
+// materials without a record and naming the first. Distinct numbers pass.
+TEST_F(checks, MaterialNumberGivenTwiceLeavesAMaterialWithoutRecord) {
+  const std::string two = replaced(replaced(example(), "  13   2   1   8   2", "  13   2   2   8   2"),
+                                   "   2   2   1    3   5", "   2   2   2    3   5");
+  const std::string first = "   1   3.0E6  0.2  12.0\n";
+  const struct {
+    const char* why;
+    std::string text;
+    int status;
+    int missing;  // the first material without a record
+  } cases[] = {
+      {"material 2 used, material 1 given twice", replaced(two, first, first + first), ST_PLATE_CHECK, 2},
+      {"material 1 used, material 2 given twice",
+       replaced(two, first, "   2   3.0E6  0.2  12.0\n   2   3.0E6  0.2  12.0\n"), ST_PLATE_CHECK, 1},
+      {"materials 1 and 2 once each", replaced(two, first, first + "   2   2.0E6  0.25  10.0\n"), ST_OK, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    PLATE.reset();
+    ASSERT_EQ(read_plate(c.text), c.status);
+    const std::vector<std::string> tail =
+        from_line(listing_lines(), " *** DIAGNOSIS BY CHECK2, ERROR 26       ASSOCIATED NUMBER    1");
+    if (c.status == ST_OK) {
+      EXPECT_TRUE(tail.empty());
+      EXPECT_EQ(PLATE.VMATS(4), 2.0E6);  // material 2 in its own slot
+      continue;
+    }
+    const std::vector<std::string> want = {
+        " *** DIAGNOSIS BY CHECK2, ERROR 26       ASSOCIATED NUMBER    1",
+        "     MATERIAL " + std::to_string(c.missing) + " HAS NO RECORD: GIVE EACH MATERIAL NUMBER 1 TO 2 ONCE",
+        "", "", " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS"};
+    ASSERT_GE(tail.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(tail.begin(), tail.begin() + static_cast<long>(want.size())), want);
+    // The only refusal: the mesh itself is sound.
+    for (int err = 13; err <= 24; ++err) EXPECT_EQ(PLATE.NERROR(err), 0) << err;
+    EXPECT_EQ(PLATE.NERROR(26), 1);
+  }
+}
+
 // A grid of nx by 2 unit 4-node elements numbered row by row has a largest
 // front of nx + 3 nodes (the nodes of the row boundary still waiting for
 // their last element, plus the new row's nodes up to the current element):
