@@ -202,6 +202,25 @@ TEST_F(plate_examples, ThinCapsWithPilesInsideElementsConverge) {
   }
 }
 
+// The analysis deck run without a plate data file: the plate analysis fails
+// with its line in the status file and the warning in the results, and the
+// run itself goes on and completes; the runner names the case (exit code 3).
+TEST_F(plate_examples, FailedPlateAnalysisLeavesTheRunGoingOn) {
+  const int st = run("plate_cap_analyse.inp");
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3) << st << "\n" << read_file(dir_ / "runner.out");
+  const std::string code = std::to_string(ST_PLATE_FILE);
+  EXPECT_NE(read_file(dir_ / "runner.err").find("karvo: load case 1: " + code + " PLATE ANALYSIS FAILED\n"),
+            std::string::npos)
+      << read_file(dir_ / "runner.err");
+  EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "  " + code + " PLATE ANALYSIS FAILED");
+  const std::vector<std::string> res = lines("plate_cap_analyse.res");
+  const std::string warning = "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS  " + code;
+  EXPECT_EQ(std::count(res.begin(), res.end(), warning), 1);
+  const std::vector<std::string> log = lines("plate_cap_analyse.run");
+  EXPECT_NE(std::find(log.begin(), log.end(), "     THE PLATE DATA FILE DOES NOT EXIST:"), log.end());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "     ANALYSIS COMPLETED"), 1);
+}
+
 // The case's thread request holds on the plate road as on the rigid cap's:
 // the pile points of the plate are solved by the requested number of
 // threads, capped by the processors and by the 4 pile points, and the
@@ -245,25 +264,6 @@ TEST_F(plate_examples, CaseThreadRequestHoldsForThePlateCap) {
       EXPECT_EQ(pst, pst1);
     }
   }
-}
-
-// The analysis deck run without a plate data file: the plate analysis fails
-// with its line in the status file and the warning in the results, and the
-// run itself goes on and completes; the runner names the case (exit code 3).
-TEST_F(plate_examples, FailedPlateAnalysisLeavesTheRunGoingOn) {
-  const int st = run("plate_cap_analyse.inp");
-  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3) << st << "\n" << read_file(dir_ / "runner.out");
-  const std::string code = std::to_string(ST_PLATE_FILE);
-  EXPECT_NE(read_file(dir_ / "runner.err").find("karvo: load case 1: " + code + " PLATE ANALYSIS FAILED\n"),
-            std::string::npos)
-      << read_file(dir_ / "runner.err");
-  EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "  " + code + " PLATE ANALYSIS FAILED");
-  const std::vector<std::string> res = lines("plate_cap_analyse.res");
-  const std::string warning = "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS  " + code;
-  EXPECT_EQ(std::count(res.begin(), res.end(), warning), 1);
-  const std::vector<std::string> log = lines("plate_cap_analyse.run");
-  EXPECT_NE(std::find(log.begin(), log.end(), "     THE PLATE DATA FILE DOES NOT EXIST:"), log.end());
-  EXPECT_EQ(std::count(log.begin(), log.end(), "     ANALYSIS COMPLETED"), 1);
 }
 
 }  // namespace
