@@ -82,7 +82,7 @@ struct plate_file_set {
 inline constexpr int MXNODE = 9;   // nodes of the largest element
 inline constexpr int MXEVAB = 54;  // variables of the largest element
 inline constexpr int MXGAUS = 3;   // Gauss points per direction
-inline constexpr int NCHECK = 25;  // error counters of the data checks
+inline constexpr int NCHECK = 26;  // error counters of the data checks
 // Values of one element stress record: STRMP (5 x 27 x 9), STRMM (3 x 18 x 9),
 // GPTXY (2 x 9).
 inline constexpr int STRREC = 5 * 27 * 9 + 3 * 18 * 9 + 2 * 9;

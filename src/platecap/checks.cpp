@@ -21,7 +21,8 @@ namespace karvo {
 namespace {
 
 constexpr int MINFRT = 60;                // smallest front size of the solver
-constexpr int ERR_PILE_POINTS = NCHECK;   // more pile points than pile groups
+constexpr int ERR_PILE_POINTS = 25;       // more pile points than pile groups
+constexpr int ERR_NO_MATERIAL = 26;       // material numbers that got no record
 constexpr double TOLORIGIN = 1.0E-30;     // |x| + |y| of a node at the origin
 
 // The data lines that remain unread in the plate data file, after a check
@@ -38,11 +39,13 @@ void list_remaining_data() {
 }  // namespace
 
 // CHECK1: the control values, tested all before any message.
-// Reads the control values of PLATE and OPT.NPILE; sets NERROR(1 to 25) to
+// Reads the control values of PLATE and OPT.NPILE; sets NERROR(1 to 26) to
 // 0 and to 1 for every failed test. Each failed test writes two empty lines
 // and " *** DIAGNOSIS BY CHECK1, ERROR" with its number to the plate progress
 // file, the plate listing file and the standard error stream. Tests 4, 5, 7,
-// 9, 11 and 12 concern the fixed sizes and always pass. Test 25 refuses more
+// 9, 11 and 12 concern the fixed sizes and always pass. Test 6 admits only
+// the node counts that have shape functions: 4, 8 and 9 (any other count
+// would stop the first element as an element without area). Test 25 refuses more
 // pile points than pile groups while the pile springs are on (pile point k
 // is the head of pile group k). Returns 0, or ST_PLATE_CHECK after the
 // listing of the unread data lines.
@@ -55,7 +58,7 @@ int CHECK1() {
   test(3, p.NVFIX < 0 || p.NVFIX > p.NPOIN);
   test(4, p.NCASE < 1);
   test(5, p.NTYPE < 0 || p.NTYPE > 2);
-  test(6, p.NNODE < 3 || p.NNODE > 9);
+  test(6, p.NNODE != 4 && p.NNODE != 8 && p.NNODE != 9);
   test(7, p.NDOFN < 2 || p.NDOFN > 6);
   test(8, p.NMATS < 1 || p.NMATS > p.NELEM);
   test(9, p.NPROP < 3 || p.NPROP > 5);
@@ -89,13 +92,18 @@ int CHECK1() {
 }
 
 // CHECK2: the mesh, the element materials and the restraints.
-// Reads NPOIN, NELEM, NNODE, NMATS, NVFIX, NDOFN, NDIME, XPOIN, IVFIX, KVFIX,
-// IELNOD, IELMAT; writes NERROR(13 to 24) (occurrence counts) and MAXFRT
-// (60, or the largest front plus 1 when that exceeds 60). Messages in the
-// plate listing file: the nodes that no element uses, the largest front,
-// the numbered diagnostics. The front increments are kept per element, in
-// storage sized by the number of elements. Returns 0 with IELNOD unchanged,
-// or ST_PLATE_CHECK after the listing of the unread data lines.
+// Reads NPOIN, NELEM, NNODE, NMATS, NVFIX, NDOFN, NDIME, NPROP, XPOIN, IVFIX,
+// KVFIX, IELNOD, IELMAT, VMATS; writes NERROR(13 to 24 and 26) (occurrence
+// counts) and MAXFRT (60, or the largest front plus 1 when that exceeds 60).
+// Error 26 counts the material numbers 1 to NMATS that got no record: the
+// input clears VMATS and refuses a modulus that is not positive, so a
+// modulus of 0 marks a material without values, which a material number
+// given twice leaves behind. Messages in the plate listing file: the nodes
+// that no element uses, the largest front, the numbered diagnostics (error
+// 26 with the first such material). The front increments are kept per
+// element, in storage sized by the number of elements. Returns 0 with
+// IELNOD unchanged, or ST_PLATE_CHECK after the listing of the unread data
+// lines.
 int CHECK2() {
   plate_data& p = PLATE;
   const int npoin = std::max(p.NPOIN, 0), nelem = std::max(p.NELEM, 0), nnode = p.NNODE;
@@ -103,6 +111,7 @@ int CHECK2() {
   // Step 1.
   p.MAXFRT = MINFRT;
   for (int err = 13; err <= 24; ++err) p.NERROR(err) = 0;
+  p.NERROR(ERR_NO_MATERIAL) = 0;
   std::vector<int> front(static_cast<std::size_t>(nelem) + 2, 0);  // front increment of element e at e
   // Step 2, error 13: pairs of nodes at exactly the same place (sorted, so
   // that a group of m coincident nodes counts m (m - 1) / 2 pairs).
@@ -177,16 +186,26 @@ int CHECK2() {
   }
   for (const auto& [node, times] : restrained)
     p.NERROR(24) += static_cast<int>(std::min(static_cast<long long>(times) * (times - 1) / 2, 1000000000LL));
+  // Error 26: materials without a record.
+  int no_values = 0;  // the first of them
+  for (int m = 1; m <= p.NMATS; ++m)
+    if (p.VMATS(p.NPROP * (m - 1) + 1) == 0.0) {
+      ++p.NERROR(ERR_NO_MATERIAL);
+      if (no_values == 0) no_values = m;
+    }
   // Step 7: the diagnostics (error 21 is never raised: the front size
   // always makes room for the largest front).
   bool any = false;
-  for (int err = 13; err <= 24; ++err) {
-    if (p.NERROR(err) == 0) continue;
+  for (int err = 13; err <= NCHECK; ++err) {
+    if (err == ERR_PILE_POINTS || p.NERROR(err) == 0) continue;
     any = true;
     chan_line(LUPLST, "");
     chan_line(LUPLST, "");
     chan_line(LUPLST, " *** DIAGNOSIS BY CHECK2, ERROR" + fmt_i(3, err) + fmt_x(6) + " ASSOCIATED NUMBER" +
                           fmt_i(5, p.NERROR(err)));
+    if (err == ERR_NO_MATERIAL)
+      chan_line(LUPLST, "     MATERIAL " + int_text(no_values) + " HAS NO RECORD: GIVE EACH MATERIAL NUMBER 1 TO " +
+                            int_text(p.NMATS) + " ONCE");
   }
   // Step 8.
   if (!any) return ST_OK;

@@ -152,8 +152,11 @@ void read_restraints(free_reader& in, plate_data& p) {
   }
 }
 
-// Step 6: materials, placed by their number.
+// Step 6: materials, placed by their number. VMATS is cleared first: a
+// material that gets no record keeps a modulus of 0, which the mesh check
+// refuses.
 void read_materials(free_reader& in, plate_data& p) {
+  p.VMATS.zero();
   two_empty();
   line("  MATERIAL PROPERTIES");
   line("  NUMBER" + fmt_x(7) + "YOUNG MODULUS POISSON RATIO" + "   THICKNESS   ");

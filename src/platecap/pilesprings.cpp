@@ -16,18 +16,23 @@
 // displacement is u_g = T' u_p = (-w, v, u, -thetaz, -theta1, theta2), and
 // forces and stiffness return as F_p = T F_g, K_p = T K_g T', which keeps
 // the work F_p . u_p = F_g . u_g.
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
 
+#include "model/casestate.h"
 #include "model/platedata.h"
+#include "model/runstate.h"
 #include "model/status.h"
 #include "platecap/plate_msgs.h"
 #include "platecap/platecap.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/freeformat.h"
+#include "runctl/runctl.h"
 #include "soil/soil.h"
 
 namespace karvo {
@@ -183,6 +188,9 @@ int no_pile_solution() {
 // then forces, run on worker threads, one pile point per task, each writing
 // only its own PPOINT entry, and their warning lines are written in point
 // order after the loop, so the pass does not depend on the thread schedule.
+// The worker count follows the case's thread request as in the rigid cap's
+// sums, with the pile points (NCTSTI) as the items: it reads NTHREQ, raises
+// NTHCAS and NTHRUN, and stays the count of later parallel regions.
 // Sets PNOCLS when a lateral solution did not close, and PNOFIN to the
 // first point in point order whose forces or tangent are not finite (NaN or
 // infinite); the stepping fails the iteration on either. Returns 0,
@@ -207,9 +215,11 @@ int pile_point_pass() {
   if (!p.PILES) return no_pile_solution();
   plate_pile_service* piles = p.PILES;
   plate_pile_point* pts = p.PPOINT.data();
+  const int nthr = thread_count_rule(CASEST.NTHREQ, omp_get_num_procs(), n, 0, RUN.NTHCAS, RUN.NTHRUN);
+  omp_set_num_threads(nthr);  // before begin_pass, which sizes a work area per thread
   piles->begin_pass();
   worker_begin(n);
-#pragma omp parallel for schedule(dynamic, 1)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(nthr)
   for (int k = 1; k <= n; ++k) {
     plate_pile_point& q = pts[k - 1];
     if (!q.used) continue;

@@ -301,6 +301,36 @@ TEST_F(plate_run, HalvingAndLandingOnTheEndTime) {
   EXPECT_LT(ref[6 * 4 + 2], 0.0);
 }
 
+// The iteration tolerance is fixed at 1.0E-4: the sixth value of the time
+// line is read and changes nothing. A pile whose tangent is half its true
+// stiffness makes the iteration converge step by step, so that a tolerance
+// of 0.5 would end it at the second iteration and one of 1.0E-12 would run
+// on; both give the iterations of 1.0E-4, line for line.
+TEST_F(plate_run, TimeLineToleranceChangesNothing) {
+  OPT.NPILE = 1;
+  std::vector<std::string> progress[3];
+  const char* tol[3] = {"1.0E-4", "0.5", "1.0E-12"};
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(tol[r]);
+    capacity_piles piles;
+    piles.tangent_scale = 0.5;
+    PLATE.PILES = &piles;
+    ASSERT_EQ(analyse(corner_plate(std::string("1.0 0.0 1.0 0.01 60 ") + tol[r], true)), ST_OK);
+    EXPECT_EQ(PLATE.TOL, 1.0E-4);
+    PLATE.PILES = nullptr;
+    progress[r] = starting("deck.ppg", "ITER =");
+  }
+  // One step that took more than two iterations, and ended at the first
+  // whose relative correction ERR1 came to 1.0E-4 or below.
+  const std::vector<std::string>& p = progress[0];
+  ASSERT_GT(p.size(), 2u);
+  auto err1 = [](const std::string& s) { return std::stod(s.substr(s.find("ERR1 =") + 6, 11)); };
+  EXPECT_LE(err1(p.back()), 1.0E-4);
+  for (std::size_t i = 0; i + 1 < p.size(); ++i) EXPECT_GT(err1(p[i]), 1.0E-4) << p[i];
+  EXPECT_EQ(progress[1], progress[0]);
+  EXPECT_EQ(progress[2], progress[0]);
+}
+
 // Halving below the minimum increment after accepted steps ends the
 // stepping with its message and the partial solution of the last accepted
 // step: its status-file line with the fraction of the time line reached, the

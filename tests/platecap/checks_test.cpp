@@ -1,5 +1,6 @@
 // Data checks of the plate model: their messages, the listing of the unread
 // data, and the front width.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,88 @@ TEST_F(checks, RestraintFaults) {
   bool echoed = false;
   for (const std::string& s : got) echoed = echoed || s.rfind("      99  111000", 0) == 0;
   EXPECT_TRUE(echoed);
+}
+
+// Elements have 4, 8 or 9 nodes: only those counts have shape functions. Any
+// other node count is refused by the control check as error 6 alone, before
+// an element is read (a 3 x 3 grid keeps NELEM x NNODE >= NPOIN for every
+// count tried); 4, 8 and 9 pass.
+TEST_F(checks, NodeCountsWithoutAnElementAreRefused) {
+  const std::string grid = grid_file(3, 3);
+  // One 9-node element over [0, 2] x [0, 2], nodes row by row: corners 1,
+  // 3, 9, 7, mid-sides 2, 6, 8, 4, centre 5.
+  std::string nine = "NINE-NODE ELEMENT\n9 1 1 9 2 1 0 0 0 0 0 0 0 0 0 0\n1.0 0.0 1.0 0.5 10 0.0\n"
+                     "1 1 1 1 3 9 7 2 6 8 4 5\n";
+  for (int n = 1; n <= 9; ++n) nine += std::to_string(n) + " " + std::to_string(n) + " " +
+                                       std::to_string((n - 1) % 3) + ".0 " + std::to_string((n - 1) / 3) + ".0\n";
+  nine += "1 1 1 1 1 1 1 0 0 0 0 0 0\n1 3.0E6 0.2 12.0\n";
+  const std::vector<std::string> error6 = {"", "", " *** DIAGNOSIS BY CHECK1, ERROR  6"};
+  const struct {
+    int nnode;
+    std::string text;
+    int status;
+  } cases[] = {{2, replaced(grid, "16 9 1 4 2", "16 9 1 2 2"), ST_PLATE_CHECK},
+               {3, replaced(grid, "16 9 1 4 2", "16 9 1 3 2"), ST_PLATE_CHECK},
+               {5, replaced(grid, "16 9 1 4 2", "16 9 1 5 2"), ST_PLATE_CHECK},
+               {6, replaced(grid, "16 9 1 4 2", "16 9 1 6 2"), ST_PLATE_CHECK},
+               {7, replaced(grid, "16 9 1 4 2", "16 9 1 7 2"), ST_PLATE_CHECK},
+               {10, replaced(grid, "16 9 1 4 2", "16 9 1 10 2"), ST_PLATE_CHECK},
+               {4, grid, ST_OK},
+               {8, example(), ST_OK},
+               {9, nine, ST_OK}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nnode);
+    PLATE.reset();
+    ASSERT_EQ(read_plate(c.text), c.status);
+    EXPECT_EQ(PLATE.NNODE, c.nnode);
+    EXPECT_EQ(progress_lines(), c.status == ST_OK ? std::vector<std::string>{} : error6);
+    const std::vector<std::string> lst = listing_lines();
+    const bool refused = std::find(lst.begin(), lst.end(), error6[2]) != lst.end();
+    EXPECT_EQ(refused, c.status != ST_OK);
+  }
+}
+
+// Every material number 1 to NMATS needs its record. A number given twice
+// leaves another material without values, whether an element uses it (a
+// plate without stiffness there) or not (the repeated record may have been
+// meant for it): the mesh check refuses it as error 26, counting the
+// materials without a record and naming the first. Distinct numbers pass.
+TEST_F(checks, MaterialNumberGivenTwiceLeavesAMaterialWithoutRecord) {
+  const std::string two = replaced(replaced(example(), "  13   2   1   8   2", "  13   2   2   8   2"),
+                                   "   2   2   1    3   5", "   2   2   2    3   5");
+  const std::string first = "   1   3.0E6  0.2  12.0\n";
+  const struct {
+    const char* why;
+    std::string text;
+    int status;
+    int missing;  // the first material without a record
+  } cases[] = {
+      {"material 2 used, material 1 given twice", replaced(two, first, first + first), ST_PLATE_CHECK, 2},
+      {"material 1 used, material 2 given twice",
+       replaced(two, first, "   2   3.0E6  0.2  12.0\n   2   3.0E6  0.2  12.0\n"), ST_PLATE_CHECK, 1},
+      {"materials 1 and 2 once each", replaced(two, first, first + "   2   2.0E6  0.25  10.0\n"), ST_OK, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    PLATE.reset();
+    ASSERT_EQ(read_plate(c.text), c.status);
+    const std::vector<std::string> tail =
+        from_line(listing_lines(), " *** DIAGNOSIS BY CHECK2, ERROR 26       ASSOCIATED NUMBER    1");
+    if (c.status == ST_OK) {
+      EXPECT_TRUE(tail.empty());
+      EXPECT_EQ(PLATE.VMATS(4), 2.0E6);  // material 2 in its own slot
+      continue;
+    }
+    const std::vector<std::string> want = {
+        " *** DIAGNOSIS BY CHECK2, ERROR 26       ASSOCIATED NUMBER    1",
+        "     MATERIAL " + std::to_string(c.missing) + " HAS NO RECORD: GIVE EACH MATERIAL NUMBER 1 TO 2 ONCE",
+        "", "", " NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS"};
+    ASSERT_GE(tail.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(tail.begin(), tail.begin() + static_cast<long>(want.size())), want);
+    // The only refusal: the mesh itself is sound.
+    for (int err = 13; err <= 24; ++err) EXPECT_EQ(PLATE.NERROR(err), 0) << err;
+    EXPECT_EQ(PLATE.NERROR(26), 1);
+  }
 }
 
 // A grid of nx by 2 unit 4-node elements numbered row by row has a largest

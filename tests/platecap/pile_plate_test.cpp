@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/casestate.h"
 #include "model/curvetab.h"
 #include "model/platedata.h"
 #include "model/status.h"
@@ -90,7 +91,8 @@ class plate_on_piles : public pile_test {
   }
 
   // Reads the plate, runs the stepping on the model's pile solutions with n
-  // threads and the iteration tolerance tol; the status, and ASDIS in disp.
+  // threads (the case's thread request) and the iteration tolerance tol;
+  // the status, and ASDIS in disp.
   int run(int nthreads, std::vector<double>& disp, const double* rotation = nullptr, bool inside = false,
           double tol = 1.0E-4) {
     PLATE.reset();
@@ -108,9 +110,10 @@ class plate_on_piles : public pile_test {
     PLATE.TOL = tol;
     pile_solution_service piles;
     PLATE.PILES = &piles;
-    const int before = omp_get_max_threads();
-    omp_set_num_threads(nthreads);
+    const int before = omp_get_max_threads(), request = CASEST.NTHREQ;
+    CASEST.NTHREQ = nthreads;
     st = plate_stepping();
+    CASEST.NTHREQ = request;
     omp_set_num_threads(before);
     PLATE.PILES = nullptr;
     disp.clear();

@@ -1,11 +1,16 @@
 // Pile springs of the plate: the plate's rigid motion reaches the pile head
 // as the same rigid motion of the cap in the pile group's axes, and the
 // pile's forces and stiffness come back by the same transformation.
+#include <omp.h>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/casestate.h"
+#include "model/runstate.h"
 #include "model/status.h"
 #include "platecap/plate_support.h"
 #include "platecap/platecap.h"
@@ -97,6 +102,76 @@ TEST_F(pile_springs_pass, RigidMotionForcesAndStiffnessInThePileAxes) {
       const double expect = r == c && r > 12 && r <= 18 ? kp[r - 13] : 0.0;
       EXPECT_NEAR(d, expect, 1.0E-9) << r << " " << c;
     }
+}
+
+// Records the size of the team that runs each pile point (each point writes
+// only its own entry); no force, no stiffness.
+struct team_recording_pile : plate_pile_service {
+  int team[8] = {};
+  void forces(int g, const double (&)[6], double (&f)[6], int&, bool&) override {
+    for (double& x : f) x = 0.0;
+    team[g - 1] = omp_get_num_threads();
+  }
+  void tangent(int, const double (&)[6], double (&K)[6][6], int&, bool&) override {
+    for (auto& row : K)
+      for (double& x : row) x = 0.0;
+  }
+};
+
+// The pile points of a plate pass are solved by as many threads as the
+// case's thread request allows, whatever the process offers: the request
+// capped by the processors and by the number of pile points (6 here), an
+// automatic request (0) the processors less 2 above 3, less 1 at 2 or 3; a
+// negative request one thread. The case's and the run's peak words rise to
+// the count, and the count stays set for the parallel regions that follow.
+TEST_F(pile_springs_pass, CaseThreadRequestSetsTheWorkersOfThePilePass) {
+  plate_data& p = PLATE;
+  constexpr int NPOINTS = 6;
+  p.NCTSTI = NPOINTS;
+  p.ICTSTI.release();
+  p.XCTSTI.release();
+  p.ICTSTI.declare("ICTSTI", std::pair{1, NPOINTS});
+  ASSERT_TRUE(p.ICTSTI.allocate());
+  p.XCTSTI.declare("XCTSTI", std::pair{1, 2 * NPOINTS});
+  ASSERT_TRUE(p.XCTSTI.allocate());
+  for (int k = 1; k <= NPOINTS; ++k) {
+    p.ICTSTI(k) = 1;
+    p.XCTSTI(2 * k - 1) = -0.9 + 0.3 * k;
+    p.XCTSTI(2 * k) = 0.1 * k - 0.5;
+  }
+  team_recording_pile team;
+  p.PILES = &team;
+  const int procs = omp_get_num_procs();
+  const int automatic = procs > 3 ? procs - 2 : procs > 1 ? procs - 1 : 1;
+  const struct {
+    int request, threads;
+    bool raises;
+  } cases[] = {{1, 1, true},
+               {2, std::min(procs, 2), true},
+               {3, std::min(procs, 3), true},
+               {100, std::min(procs, NPOINTS), true},
+               {0, std::min(automatic, NPOINTS), true},
+               {-1, 1, false}};
+  const int host = omp_get_max_threads(), request = CASEST.NTHREQ;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    // The process offers 5 threads (as OMP_NUM_THREADS may); both peak
+    // words stand at 1.
+    omp_set_num_threads(5);
+    CASEST.NTHREQ = c.request;
+    RUN.NTHCAS = 1;
+    RUN.NTHRUN = 1;
+    for (int& t : team.team) t = 0;
+    ASSERT_EQ(pile_point_pass(), ST_OK);
+    for (int k = 0; k < NPOINTS; ++k) EXPECT_EQ(team.team[k], c.threads) << k + 1;
+    EXPECT_EQ(RUN.NTHCAS, c.raises ? c.threads : 1);
+    EXPECT_EQ(RUN.NTHRUN, c.raises ? c.threads : 1);
+    EXPECT_EQ(omp_get_max_threads(), c.threads);
+  }
+  omp_set_num_threads(host);
+  CASEST.NTHREQ = request;
+  RUN.NTHCAS = RUN.NTHRUN = 1;
+  p.PILES = nullptr;
 }
 
 

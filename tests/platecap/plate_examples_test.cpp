@@ -3,6 +3,7 @@
 // data file to the analysis deck's name, analyse it without edits. The
 // generated loads reproduce the case's cap loads, the analysis completes and
 // its pile-head forces balance those loads.
+#include <omp.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -337,6 +338,51 @@ TEST_F(plate_examples, FailedPlateAnalysisLeavesTheRunGoingOn) {
   const std::vector<std::string> log = lines("plate_cap_analyse.run");
   EXPECT_NE(std::find(log.begin(), log.end(), "     THE PLATE DATA FILE DOES NOT EXIST:"), log.end());
   EXPECT_EQ(std::count(log.begin(), log.end(), "     ANALYSIS COMPLETED"), 1);
+}
+
+// The case's thread request holds on the plate road as on the rigid cap's:
+// the pile points of the plate are solved by the requested number of
+// threads, capped by the processors and by the 4 pile points, and the
+// runtime log reports that count for the case and for the run. The plate
+// listing and the step data file are the same, digit for digit, for every
+// thread count.
+TEST_F(plate_examples, CaseThreadRequestHoldsForThePlateCap) {
+  ASSERT_EQ(run("plate_cap_generate.inp"), 0) << read_file(dir_ / "runner.out");
+  // The generated plate under the name of the deck below.
+  std::filesystem::copy_file(dir_ / "plate" / "plate_cap_generate.pdt", dir_ / "plate" / "threads.pdt");
+  // The requested thread count is the third integer of the case's controls.
+  const std::string deck = read_file(std::string(KARVO_SOURCE_DIR) + "/examples/plate_cap_analyse.inp");
+  const std::string ctl = "\n0 0 0 1 1 100 100\n";
+  const std::size_t at = deck.find(ctl);
+  ASSERT_NE(at, std::string::npos);
+  const int procs = omp_get_num_procs();
+  std::string pls1, pst1;
+  for (int request : {1, 2, 3}) {
+    SCOPED_TRACE(request);
+    std::string d = deck;
+    d.replace(at, ctl.size(), "\n0 0 " + std::to_string(request) + " 1 1 100 100\n");
+    test::write_file(dir_ / "threads.inp", d);
+    const std::string cmd = test::runner_env() + KARVO_RUNNER + " threads.inp --out plate > runner.out 2> runner.err";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(dir_ / "runner.out");
+    EXPECT_EQ(lines("threads.sta").back(), "    1 ANALYSIS COMPLETED");
+    const std::string used = std::to_string(std::min({procs, request, 4}));
+    int reported = 0;
+    for (const std::string& s : lines("threads.run"))
+      if (s.rfind("     Number Processors :", 0) == 0) {
+        ++reported;
+        EXPECT_EQ(s.substr(0, 28), "     Number Processors :  " + used + "/") << s;
+      }
+    EXPECT_EQ(reported, 2);  // the case and the run
+    const std::string pls = read_file(dir_ / "plate" / "threads.pls"), pst = read_file(dir_ / "plate" / "threads.pst");
+    EXPECT_NE(pls.find("PILE-HEAD FORCES ON THE CAP"), std::string::npos);
+    if (request == 1) {
+      pls1 = pls;
+      pst1 = pst;
+    } else {
+      EXPECT_EQ(pls, pls1);
+      EXPECT_EQ(pst, pst1);
+    }
+  }
 }
 
 }  // namespace
