@@ -75,6 +75,44 @@ bool cap_runaway(int n, const double* U, double Lpile) {
   return std::sqrt(t) > CAP_RUNAWAY_LENGTHS * Lpile || std::sqrt(r) > CAP_RUNAWAY_ROTATION;
 }
 
+bool cap_swing(int n, const double* du, const double* dprev, double L) {
+  const int nf = forces_of(n);
+  double dot = 0.0, now = 0.0, prev = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double w = i < nf ? 1.0 : L;
+    const double a = du[i] * w, p = dprev[i] * w;
+    dot += a * p;
+    now += a * a;
+    prev += p * p;
+  }
+  if (!std::isfinite(dot) || !std::isfinite(now) || !std::isfinite(prev)) return false;
+  if (!(now > 0.0) || !(prev > 0.0)) return false;
+  now = std::sqrt(now);
+  prev = std::sqrt(prev);
+  return dot <= CAP_SWING_COSINE * now * prev && now >= CAP_SWING_LENGTH * prev;
+}
+
+bool cap_secant_tangent(int n, const double* K, const double* dprev, const double* dF, double L,
+                        double* Ks) {
+  const int nf = forces_of(n);
+  double w[6], ww = 0.0, miss[6];
+  for (int i = 0; i < n; ++i) {
+    w[i] = dprev[i] * (i < nf ? 1.0 : L * L);
+    ww += w[i] * dprev[i];
+  }
+  // What the tangent misses of the change of force over the increment.
+  for (int i = 0; i < n; ++i) {
+    double kd = 0.0;
+    for (int j = 0; j < n; ++j) kd += K[i + n * j] * dprev[j];
+    miss[i] = dF[i] - kd;
+    if (!std::isfinite(miss[i])) return false;
+  }
+  if (!std::isfinite(ww) || !(ww > 0.0)) return false;
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) Ks[i + n * j] = K[i + n * j] + miss[i] * w[j] / ww;
+  return true;
+}
+
 void cap_unit_scales(int n, const double* K, double L, const int* IDOF, double* s) {
   const int nf = forces_of(n);
   for (int i = 0; i < n; ++i) s[i] = i < nf ? 1.0 : 1.0 / L;

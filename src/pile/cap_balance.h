@@ -57,6 +57,43 @@ double cap_longest_pile();
 // (cap_longest_pile), or that of its rotations above CAP_RUNAWAY_ROTATION.
 bool cap_runaway(int n, const double* U, double Lpile);
 
+// A Newton increment that turns back on the previous one without being much
+// shorter has met a swing: the iteration goes back and forth about the
+// answer instead of closing on it. That happens where a pile's deflected
+// shape crosses zero at a node in soft clay: the curve (a cube root) stiffens
+// without bound towards zero deflection, so the tangent on either side is a
+// fraction of the secant across zero, the Newton step from either side
+// overshoots to the other, and the rest of the group holds the iteration in
+// a steady swing. A Newton iteration that closes normally shortens its
+// increments far more than CAP_SWING_LENGTH at each turn, and never meets it.
+// An increment turns back when its angle with the previous one is wider than
+// the angle of this cosine (120 degrees) ...
+inline constexpr double CAP_SWING_COSINE = -0.5;
+// ... and is a swing when it is also at least this part of the previous one.
+inline constexpr double CAP_SWING_LENGTH = 0.5;
+// The part of a swinging increment that is taken when the secant tangent
+// (cap_secant_tangent) is singular.
+inline constexpr double CAP_SWING_FACTOR = 0.5;
+
+// True when the increment du of a cap (n = 3 or 6) swings back on the
+// previous increment dprev of the same step: du . dprev <= CAP_SWING_COSINE
+// |du| |dprev| and |du| >= CAP_SWING_LENGTH |dprev|, the rotations counted
+// times L (cap_model_length) so that both kinds are lengths. False when
+// either is zero or a value is not finite.
+bool cap_swing(int n, const double* du, const double* dprev, double L);
+
+// The tangent K (n x n, columns, n = 3 or 6) made to agree with the change
+// of the pile force dF over the previous increment dprev (Broyden's update,
+// 1965): Ks = K + (dF - K dprev) w' / (w' dprev), w = W dprev with W the
+// weights of cap_swing (1 for translations, L^2 for rotations). Then
+// Ks dprev = dF exactly, and Ks v = K v for every v with w' v = 0. After a
+// swing, dprev spans the zero crossing that the local tangent cannot see,
+// and the Newton increment with Ks lands between the two states of the
+// swing, where the force changes sign, instead of beyond them. false (Ks
+// untouched) when dprev is zero or a value is not finite.
+bool cap_secant_tangent(int n, const double* K, const double* dprev, const double* dF, double L,
+                        double* Ks);
+
 // Unit scales of a cap tangent K (n x n, n = 3 or 6, columns) for the
 // singular test of gaussj_scaled (pile/dense.h): 1 for the translations and
 // 1 / L for the rotations, so that each scaled entry is a force per length.

@@ -189,5 +189,111 @@ TEST(cap_balance, UnitScalesOfTheBorderedSystem) {
   for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(sc[i], want[i]) << i;
 }
 
+// Swing of the cap iteration: an increment that turns back on the previous
+// one by more than 120 degrees without being shorter than half of it. The
+// rotations count times the model length (here 10, and 100 where it turns a
+// swing into a sideways increment).
+TEST(cap_balance, SwingIsATurnBackWithoutShortening) {
+  struct c {
+    double du[6], dprev[6], L;
+    bool swing;
+  };
+  const double s45 = std::sqrt(0.5);
+  const c cases[] = {
+      {{-1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, true},        // straight back
+      {{-0.5, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, true},      // back, half as long
+      {{-0.4, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, false},     // closing normally
+      {{-3, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, true},        // back and longer
+      {{-s45, -s45, 0, 0, 0, 0}, {0, -1, 0, 0, 0, 0}, 10, false}, // 45 degrees
+      {{0, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, false},        // 90 degrees
+      {{1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, false},        // onwards
+      {{-0.6, 0, 0, 0, 0, 0.1}, {1, 0, 0, 0, 0, 0}, 10, true},    // cosine -0.51
+      {{-0.6, 0, 0, 0, 0, 0.1}, {1, 0, 0, 0, 0, 0}, 100, false},  // cosine -0.06
+      {{0, 0, 0, 0, 0, -2e-3}, {0, 0, 0, 0, 0, 2e-3}, 10, true},  // rotations alone
+      {{-1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 10, false},       // no previous increment
+  };
+  for (const c& k : cases)
+    EXPECT_EQ(cap_swing(6, k.du, k.dprev, k.L), k.swing) << k.du[0] << " " << k.du[1] << " " << k.L;
+  // 135 degrees at the same length is a swing, 110 degrees is not.
+  const double d135[6] = {-s45, s45, 0, 0, 0, 0}, d1[6] = {1, 0, 0, 0, 0, 0};
+  const double d110[6] = {std::cos(110.0 * M_PI / 180.0), std::sin(110.0 * M_PI / 180.0), 0, 0, 0, 0};
+  EXPECT_TRUE(cap_swing(6, d135, d1, 10)) << "135 degrees";
+  EXPECT_FALSE(cap_swing(6, d110, d1, 10)) << "110 degrees";
+  // The plane cap: X, Y, rotation.
+  const double p[3] = {1, 0, 0.01}, m[3] = {-1, 0, -0.01};
+  EXPECT_TRUE(cap_swing(3, m, p, 10));
+  EXPECT_FALSE(cap_swing(3, p, p, 10));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double bad[6] = {nan, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(cap_swing(6, bad, d1, 10));
+  EXPECT_FALSE(cap_swing(6, d1, bad, 10));
+}
+
+// The secant tangent reproduces the change of force over the previous
+// increment exactly and leaves the tangent as it is across it (Broyden's
+// conditions), with the rotations weighted by the model length squared.
+TEST(cap_balance, SecantTangentMeetsBroydensConditions) {
+  const double L = 7.0;
+  double K[36], Ks[36];
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i) K[i + 6 * j] = (i == j ? -50.0 : 0.0) + std::sin(1.0 + i + 3.0 * j);
+  const double dprev[6] = {1e-3, -2e-3, 5e-4, 1e-4, -3e-5, 2e-4};
+  const double dF[6] = {-0.4, 0.3, 0.1, -0.02, 0.05, -0.01};
+  ASSERT_TRUE(cap_secant_tangent(6, K, dprev, dF, L, Ks));
+  double y[6];
+  MATV6(y, Ks, dprev, 1);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(y[i], dF[i], 1e-14) << i;
+  // v with dprev' W v = 0, W = diag(1, 1, 1, L^2, L^2, L^2).
+  const double w[6] = {dprev[0], dprev[1], dprev[2], dprev[3] * L * L, dprev[4] * L * L, dprev[5] * L * L};
+  double v[6] = {0.3, 0.1, -0.2, 0.05, 0.4, 0.0};
+  double wv = 0.0;
+  for (int i = 0; i < 5; ++i) wv += w[i] * v[i];
+  v[5] = -wv / w[5];
+  double a[6], b[6];
+  MATV6(a, Ks, v, 1);
+  MATV6(b, K, v, 1);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(a[i], b[i], 1e-12 * std::fabs(b[i]) + 1e-13) << i;
+  // Nothing to agree with: a zero increment, or a value that is not a number.
+  const double zero[6] = {};
+  EXPECT_FALSE(cap_secant_tangent(6, K, zero, dF, L, Ks));
+  const double bad[6] = {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 0, 0};
+  EXPECT_FALSE(cap_secant_tangent(6, K, dprev, bad, L, Ks));
+}
+
+// A cap on a linear spring a and a cube-root spring c (the curve of a soft
+// clay about zero deflection) under the load P: the force on the cap is
+// F(u) = -(a u + c cbrt(u)). Where c cbrt(u) dominates, the tangent
+// increment from either side of the answer u* overshoots to the other side
+// and turns back: a swing. The secant over the swing, by hand (regula
+// falsi), lands between the two states, nearer the answer than either.
+TEST(cap_balance, SecantOverASwingClosesOnACubeRoot) {
+  const double a = 1.0, c = 1.0e-2, P = 1.0e-6;
+  auto F = [&](double u) { return -(a * u + c * std::cbrt(u)); };
+  auto dFdu = [&](double u) { return -(a + c / (3.0 * std::cbrt(u * u))); };
+  // The answer by bisection: a u + c cbrt(u) = P.
+  double lo = 0.0, hi = 1.0;
+  for (int i = 0; i < 200; ++i) {
+    const double m = 0.5 * (lo + hi);
+    (-F(m) > P ? hi : lo) = m;
+  }
+  const double ustar = 0.5 * (lo + hi);
+  // Two tangent steps from 100 u*: the second turns back on the first.
+  auto newton = [&](double u) { return u + (-(P + F(u))) / dFdu(u); };
+  const double u0 = 100.0 * ustar, u1 = newton(u0), u2 = newton(u1);
+  const double d1[3] = {u1 - u0, 0, 0}, d2[3] = {u2 - u1, 0, 0};
+  ASSERT_TRUE(cap_swing(3, d2, d1, 1.0)) << u0 << " " << u1 << " " << u2;
+  EXPECT_GT(std::fabs(u2 - ustar), std::fabs(u1 - ustar) * 0.99);  // no closer
+  // The secant increment from u1 over the previous increment d1.
+  double K[9] = {dFdu(u1), 0, 0, 0, -1, 0, 0, 0, -1}, Ks[9];
+  const double dF[3] = {F(u1) - F(u0), 0, 0};
+  ASSERT_TRUE(cap_secant_tangent(3, K, d1, dF, 1.0, Ks));
+  const double u2s = u1 + (-(P + F(u1))) / Ks[0];
+  const double falsi = u1 - (P + F(u1)) * (u1 - u0) / (F(u1) - F(u0));
+  EXPECT_NEAR(u2s, falsi, 1e-12 * std::fabs(u0));
+  EXPECT_GT(u2s, std::fmin(u0, u1));
+  EXPECT_LT(u2s, std::fmax(u0, u1));
+  EXPECT_LT(std::fabs(u2s - ustar), 0.5 * std::fmin(std::fabs(u0 - ustar), std::fabs(u1 - ustar)));
+}
+
 }  // namespace
 }  // namespace karvo
