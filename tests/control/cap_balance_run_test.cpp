@@ -39,6 +39,9 @@ class cap_balance_run : public test::run_dir {
     ASSERT_TRUE(std::filesystem::exists(dir_ / "ex.sta")) << read_file(dir_ / "runner.out");
   }
   lines_t out(const char* ext) { return read_lines(dir_ / (std::string("ex") + ext)); }
+  // Runs the plane example under the load (vertical, horizontal, moment),
+  // expects a completed analysis, and returns the cap displacements.
+  std::vector<double> plane_cap_u(const char* load);
 };
 
 std::string example(const char* name) {
@@ -317,6 +320,18 @@ TEST_F(cap_balance_run, PlaneCollapseIsNotACompletedAnalysis) {
   }
 }
 
+std::vector<double> cap_balance_run::plane_cap_u(const char* load) {
+  run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
+  const lines_t sta = out(".sta");
+  const int k = find(sta, "LOAD CASE :     1");
+  EXPECT_GE(k, 0);
+  if (k >= 0) {
+    EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED") << load;
+  }
+  const lines_t sum = out(".sum");
+  return row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *"), 3);
+}
+
 // The plane example (clay over sand) under a small load in one component at
 // a time: 0.3 kN down to 1e-9 kN ended without convergence, the increments
 // swinging about the answer. Each is now a completed analysis whose pile-top
@@ -346,17 +361,7 @@ TEST_F(cap_balance_run, PlaneSmallLoadsConverge) {
 // horizontal movement under a vertical load equals the vertical movement
 // under the same horizontal load. Six printed digits.
 TEST_F(cap_balance_run, PlaneTinyLoadsAreLinearAndReciprocal) {
-  auto cap_u = [this](const char* load) {
-    run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
-    const lines_t sta = out(".sta");
-    const int k = find(sta, "LOAD CASE :     1");
-    EXPECT_GE(k, 0);
-    if (k >= 0) {
-      EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED") << load;
-    }
-    const lines_t sum = out(".sum");
-    return row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *"), 3);
-  };
+  auto cap_u = [this](const char* load) { return plane_cap_u(load); };
   const char* loads[3][2] = {{"1.0E-6 0.0 0.0", "1.0E-9 0.0 0.0"},
                              {"0.0 1.0E-6 0.0", "0.0 1.0E-9 0.0"},
                              {"0.0 0.0 1.0E-6", "0.0 0.0 1.0E-9"}};
@@ -457,6 +462,42 @@ TEST_F(cap_balance_run, SpatialLoadStepsReachTheSameAnswer) {
     for (std::size_t i = 0; i < 6; ++i)
       EXPECT_NEAR(u[i], first[i], 1e-4 * (i < 3 ? st : sr)) << i;
   }
+}
+
+// Reciprocity of the plane model with its battered front row. Under a pure
+// moment one row is pulled, and the axial curves are not the same in
+// tension as in compression, so a pure vertical load and a pure moment see
+// different stiffnesses and need not be reciprocal. About one state (1e-9 kN
+// down, every pile pushed) the increments of +-1e-10 kN horizontally and
+// +-1e-10 kN m of moment keep every pile in its regime: there the model is
+// linear, and the flexibility by central differences is symmetric
+// (Maxwell-Betti), battered piles and all. The vertical movement under the
+// moment equals the rotation under the vertical load, the horizontal one
+// under the moment the rotation under the horizontal load.
+TEST_F(cap_balance_run, PlaneBatteredGroupIsReciprocalAboutOneState) {
+  auto cap_u = [this](const char* load) {
+    auto u = plane_cap_u(load);
+    if (u.size() != 3) {
+      ADD_FAILURE() << load;
+      u.assign(3, 0.0);
+    }
+    return u;
+  };
+  // Columns of the flexibility per 1e-10 of load: vertical, horizontal, moment.
+  const auto v0 = cap_u("1.0E-9 0.0 0.0");
+  const auto hp = cap_u("1.0E-9 1.0E-10 0.0"), hm = cap_u("1.0E-9 -1.0E-10 0.0");
+  const auto mp = cap_u("1.0E-9 0.0 1.0E-10"), mm = cap_u("1.0E-9 0.0 -1.0E-10");
+  double fv[3], fh[3], fm[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    fv[i] = 0.1 * v0[i];  // linear in the vertical load from zero: every pile pushed
+    fh[i] = 0.5 * (hp[i] - hm[i]);
+    fm[i] = 0.5 * (mp[i] - mm[i]);
+  }
+  ASSERT_NE(fm[0], 0.0);
+  ASSERT_NE(fh[2], 0.0);
+  EXPECT_NEAR(fm[0], fv[2], 1e-3 * std::fabs(fv[2]));
+  EXPECT_NEAR(fm[1], fh[2], 1e-3 * std::fabs(fh[2]));
+  EXPECT_NEAR(fh[0], fv[1], 1e-3 * std::fabs(fv[1]));
 }
 
 }  // namespace
