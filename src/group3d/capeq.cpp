@@ -154,26 +154,6 @@ bool balanced(const capeq_state& s, const cap_loads& R, const double* mag) {
   return cap_balanced(6, y, mag, skip, s.LMODEL);
 }
 
-// The increment of an iteration of a step that has met a swing (pile/
-// cap_balance.h): solved again with the tangent made to agree with the
-// change of force over the previous increment (the secant steps close on a
-// cube root where the tangent steps swing), or halved when that tangent is
-// singular.
-void swing_increment(capeq_state& s, const cap_loads& R) {
-  double dF[6], Ks[36], sc[6];
-  // The load is that of the step in both iterations: the change of the pile
-  // force is minus the change of the out-of-balance.
-  for (int i = 0; i < 6; ++i) dF[i] = -(R.v[i] - s.RP.v[i]);
-  int ierr = 1;
-  if (cap_secant_tangent(6, s.K, s.DUP.v, dF, s.LMODEL, Ks)) {
-    cap_unit_scales(6, Ks, s.LMODEL, nullptr, sc);
-    gaussj_scaled(Ks, 6, 6, sc, ierr);
-  }
-  if (ierr == 0) MATV6(s.DU.v, Ks, R.v, 1);
-  else
-    for (int i = 1; i <= 6; ++i) s.DU(i) *= CAP_SWING_FACTOR;
-}
-
 // One Newton iteration of the current step.
 iter_end iterate(capeq_state& s, int& istat) {
   s.ITER += 1;
@@ -275,12 +255,10 @@ iter_end iterate(capeq_state& s, int& istat) {
   }
   if (!s.at_point) {
     MATV6(s.DU.v, A, R.v, 1);
-    // From a swing on, the rest of the step takes the secant increments.
-    if (!s.swung) s.swung = cap_swing(6, s.DU.v, s.DUP.v, s.LMODEL);
-    if (s.swung) swing_increment(s, R);
+    // From a swing on, the step's increments go by halves where they do not
+    // reduce the out-of-balance (pile/cap_balance.h).
+    cap_swing_step(s.swing, 6, s.DU.v, R.v, s.LMODEL);
   }
-  s.DUP = s.DU;
-  s.RP = R;
   for (int i = 1; i <= 6; ++i) {
     s.U(i) += s.DU(i);
     s.DUS(i) += s.DU(i);
@@ -380,8 +358,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       chan_flush(LURUN);
       s.DU.zero();
       s.DUS.zero();
-      s.DUP.zero();
-      s.swung = false;
+      s.swing = cap_swing_state();
       s.ITER = 0;
       if (s.at_point) point_step_start(s);
       iter_end e;

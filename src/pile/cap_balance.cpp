@@ -92,25 +92,32 @@ bool cap_swing(int n, const double* du, const double* dprev, double L) {
   return dot <= CAP_SWING_COSINE * now * prev && now >= CAP_SWING_LENGTH * prev;
 }
 
-bool cap_secant_tangent(int n, const double* K, const double* dprev, const double* dF, double L,
-                        double* Ks) {
+double cap_out_of_balance(int n, const double* R, double L) {
   const int nf = forces_of(n);
-  double w[6], ww = 0.0, miss[6];
+  double r = 0.0;
   for (int i = 0; i < n; ++i) {
-    w[i] = dprev[i] * (i < nf ? 1.0 : L * L);
-    ww += w[i] * dprev[i];
+    const double x = i < nf ? R[i] : R[i] / L;
+    r += x * x;
   }
-  // What the tangent misses of the change of force over the increment.
-  for (int i = 0; i < n; ++i) {
-    double kd = 0.0;
-    for (int j = 0; j < n; ++j) kd += K[i + n * j] * dprev[j];
-    miss[i] = dF[i] - kd;
-    if (!std::isfinite(miss[i])) return false;
+  return std::sqrt(r);
+}
+
+void cap_swing_step(cap_swing_state& w, int n, double* du, const double* R, double L) {
+  const double r = cap_out_of_balance(n, R, L);
+  if (w.swung && !(r < w.base_r) && w.part > CAP_SWING_BACK_MIN) {
+    // The trial is no better than the base: half of the way back.
+    w.part *= 0.5;
+    for (int i = 0; i < n; ++i) du[i] = -w.part * w.base_du[i];
+  } else {
+    if (!w.swung) w.swung = cap_swing(n, du, w.prev, L);
+    if (w.swung) {
+      // The current state is the base of the next trial.
+      w.base_r = r;
+      w.part = 1.0;
+      for (int i = 0; i < n; ++i) w.base_du[i] = du[i];
+    }
   }
-  if (!std::isfinite(ww) || !(ww > 0.0)) return false;
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) Ks[i + n * j] = K[i + n * j] + miss[i] * w[j] / ww;
-  return true;
+  for (int i = 0; i < n; ++i) w.prev[i] = du[i];
 }
 
 void cap_unit_scales(int n, const double* K, double L, const int* IDOF, double* s) {

@@ -424,43 +424,54 @@ TEST_F(cap_balance_run, PinnedPileAtTheOriginIsASingularTangent) {
   }
 }
 
-// The spatial example (soft clay over sand) stepped by first increments of
-// 0.01, 0.02, 0.17 and 1.0 of its load. Steps of 0.01 used to fail at 17 %:
-// there the Newton increments swung about the answer, a pile's deflected
-// shape crossing zero at a node in the soft clay. Every stepping is now a
-// completed analysis at the same cap displacements: translations within
-// 1e-4 of the largest translation, rotations within 1e-4 of the largest
-// rotation (the cap tolerance is 1e-5, the report prints six digits).
-TEST_F(cap_balance_run, SpatialLoadStepsReachTheSameAnswer) {
-  std::vector<double> first;
-  for (const char* inc : {"1.0", "0.01", "0.02", "0.17"}) {
-    SCOPED_TRACE(inc);
-    run(replaced(example("group3d_soft_clay_sand.inp"), "1.0E-5 1.0E-5 1.0 0.05",
-                 std::string("1.0E-5 1.0E-5 ") + inc + " 0.001"));
-    const lines_t sta = out(".sta");
-    const int k = find(sta, "LOAD CASE :     1");
-    ASSERT_GE(k, 0);
-    EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED");
-    const lines_t sum = out(".sum");
-    const int d = find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
-    std::vector<double> u = row_after(sum, d, 3);
-    const std::vector<double> r = row_after(sum, find(sum, "          ANGLE ROT.", d), 3);
-    ASSERT_EQ(u.size(), 3u);
-    ASSERT_EQ(r.size(), 3u);
-    u.insert(u.end(), r.begin(), r.end());
-    if (first.empty()) {
-      first = u;
-      continue;
+// Examples stepped by first increments from 1 % to the whole load (the
+// smallest increment 0.001). Steps of 1 % used to fail at 17 % of the soft
+// clay example, 22 % of the embedded cap, and steps of 2 % and 7 % at 8 %
+// and 96 % of the plane example: there the Newton increments swung about the
+// answer, a pile's deflected shape crossing zero at a node in the soft clay.
+// Every stepping is now a completed analysis at the same cap displacements:
+// translations within 1e-4 of the largest translation, rotations within
+// 1e-4 of the largest rotation (the cap tolerance is 1e-5, the report prints
+// six digits).
+TEST_F(cap_balance_run, SmallerLoadStepsReachTheSameAnswer) {
+  struct c {
+    const char* example;
+    bool plane;
+    std::vector<const char*> increments;
+  };
+  const c cases[] = {{"group3d_soft_clay_sand.inp", false, {"1.0", "0.01", "0.02", "0.17"}},
+                     {"group3d_embedded_cap.inp", false, {"1.0", "0.01", "0.02"}},
+                     {"group2d_si.inp", true, {"1.0", "0.02", "0.07"}}};
+  for (const c& k : cases) {
+    std::vector<double> first;
+    for (const char* inc : k.increments) {
+      SCOPED_TRACE(std::string(k.example) + " " + inc);
+      run(replaced(example(k.example), "1.0E-5 1.0E-5 1.0 0.05", std::string("1.0E-5 1.0E-5 ") + inc + " 0.001"));
+      const lines_t sta = out(".sta");
+      const int i = find(sta, "LOAD CASE :     1");
+      ASSERT_GE(i, 0);
+      EXPECT_EQ(sta[std::size_t(i) + 2], "    1 ANALYSIS COMPLETED");
+      const lines_t sum = out(".sum");
+      const int d = find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+      // Translations first, then rotations: X, Y, rotation in the plane.
+      std::vector<double> u = row_after(sum, d, 3);
+      ASSERT_EQ(u.size(), 3u);
+      if (!k.plane) {
+        const std::vector<double> r = row_after(sum, find(sum, "          ANGLE ROT.", d), 3);
+        ASSERT_EQ(r.size(), 3u);
+        u.insert(u.end(), r.begin(), r.end());
+      }
+      if (first.empty()) {
+        first = u;
+        continue;
+      }
+      const std::size_t nt = k.plane ? 2 : 3;
+      double st = 0.0, sr = 0.0;
+      for (std::size_t j = 0; j < u.size(); ++j) (j < nt ? st : sr) = std::fmax(j < nt ? st : sr, std::fabs(first[j]));
+      ASSERT_GT(st, 0.0);
+      ASSERT_GT(sr, 0.0);
+      for (std::size_t j = 0; j < u.size(); ++j) EXPECT_NEAR(u[j], first[j], 1e-4 * (j < nt ? st : sr)) << j;
     }
-    double st = 0.0, sr = 0.0;
-    for (int i = 0; i < 3; ++i) {
-      st = std::fmax(st, std::fabs(first[std::size_t(i)]));
-      sr = std::fmax(sr, std::fabs(first[std::size_t(i) + 3]));
-    }
-    ASSERT_GT(st, 0.0);
-    ASSERT_GT(sr, 0.0);
-    for (std::size_t i = 0; i < 6; ++i)
-      EXPECT_NEAR(u[i], first[i], 1e-4 * (i < 3 ? st : sr)) << i;
   }
 }
 

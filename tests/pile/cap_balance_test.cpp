@@ -229,70 +229,62 @@ TEST(cap_balance, SwingIsATurnBackWithoutShortening) {
   EXPECT_FALSE(cap_swing(6, d1, bad, 10));
 }
 
-// The secant tangent reproduces the change of force over the previous
-// increment exactly and leaves the tangent as it is across it (Broyden's
-// conditions), with the rotations weighted by the model length squared.
-TEST(cap_balance, SecantTangentMeetsBroydensConditions) {
-  const double L = 7.0;
-  double K[36], Ks[36];
-  for (int j = 0; j < 6; ++j)
-    for (int i = 0; i < 6; ++i) K[i + 6 * j] = (i == j ? -50.0 : 0.0) + std::sin(1.0 + i + 3.0 * j);
-  const double dprev[6] = {1e-3, -2e-3, 5e-4, 1e-4, -3e-5, 2e-4};
-  const double dF[6] = {-0.4, 0.3, 0.1, -0.02, 0.05, -0.01};
-  ASSERT_TRUE(cap_secant_tangent(6, K, dprev, dF, L, Ks));
-  double y[6];
-  MATV6(y, Ks, dprev, 1);
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(y[i], dF[i], 1e-14) << i;
-  // v with dprev' W v = 0, W = diag(1, 1, 1, L^2, L^2, L^2).
-  const double w[6] = {dprev[0], dprev[1], dprev[2], dprev[3] * L * L, dprev[4] * L * L, dprev[5] * L * L};
-  double v[6] = {0.3, 0.1, -0.2, 0.05, 0.4, 0.0};
-  double wv = 0.0;
-  for (int i = 0; i < 5; ++i) wv += w[i] * v[i];
-  v[5] = -wv / w[5];
-  double a[6], b[6];
-  MATV6(a, Ks, v, 1);
-  MATV6(b, K, v, 1);
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(a[i], b[i], 1e-12 * std::fabs(b[i]) + 1e-13) << i;
-  // Nothing to agree with: a zero increment, or a value that is not a number.
-  const double zero[6] = {};
-  EXPECT_FALSE(cap_secant_tangent(6, K, zero, dF, L, Ks));
-  const double bad[6] = {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 0, 0};
-  EXPECT_FALSE(cap_secant_tangent(6, K, dprev, bad, L, Ks));
+// The size of an out-of-balance: forces, and moments per model length.
+TEST(cap_balance, OutOfBalanceSizeByHand) {
+  const double R6[6] = {3, 0, 4, 0, 0, 120}, R3[3] = {0, 5, -24};
+  EXPECT_DOUBLE_EQ(cap_out_of_balance(6, R6, 10.0), std::sqrt(9.0 + 16.0 + 144.0));
+  EXPECT_DOUBLE_EQ(cap_out_of_balance(3, R3, 2.0), 13.0);
 }
 
-// A cap on a linear spring a and a cube-root spring c (the curve of a soft
-// clay about zero deflection) under the load P: the force on the cap is
-// F(u) = -(a u + c cbrt(u)). Where c cbrt(u) dominates, the tangent
-// increment from either side of the answer u* overshoots to the other side
-// and turns back: a swing. The secant over the swing, by hand (regula
-// falsi), lands between the two states, nearer the answer than either.
-TEST(cap_balance, SecantOverASwingClosesOnACubeRoot) {
-  const double a = 1.0, c = 1.0e-2, P = 1.0e-6;
-  auto F = [&](double u) { return -(a * u + c * std::cbrt(u)); };
-  auto dFdu = [&](double u) { return -(a + c / (3.0 * std::cbrt(u * u))); };
-  // The answer by bisection: a u + c cbrt(u) = P.
+// A cap on a linear spring a and a cube-root spring c (a soft-clay curve
+// about zero deflection) in its first degree of freedom, and on linear
+// springs in the others, under the load P. The answer u* by bisection. Plain
+// Newton from 100 u* swings about u* without closing; with the swing rule
+// the iteration closes on u* (to 1e-9 of it) and on the linear degrees, and
+// its increments before the first swing are the Newton increments.
+TEST(cap_balance, SwingRuleClosesOnACubeRoot) {
+  const double a = 1.0, c = 1.0e-2, P = 1.0e-6, k2 = 3.0, k3 = 5.0, P2 = 2.0, P3 = -1.0;
+  auto spring = [&](double u) { return a * u + c * std::cbrt(u); };
+  auto slope = [&](double u) { return a + c / (3.0 * std::cbrt(u * u)); };
   double lo = 0.0, hi = 1.0;
   for (int i = 0; i < 200; ++i) {
     const double m = 0.5 * (lo + hi);
-    (-F(m) > P ? hi : lo) = m;
+    (spring(m) > P ? hi : lo) = m;
   }
   const double ustar = 0.5 * (lo + hi);
-  // Two tangent steps from 100 u*: the second turns back on the first.
-  auto newton = [&](double u) { return u + (-(P + F(u))) / dFdu(u); };
-  const double u0 = 100.0 * ustar, u1 = newton(u0), u2 = newton(u1);
-  const double d1[3] = {u1 - u0, 0, 0}, d2[3] = {u2 - u1, 0, 0};
-  ASSERT_TRUE(cap_swing(3, d2, d1, 1.0)) << u0 << " " << u1 << " " << u2;
-  EXPECT_GT(std::fabs(u2 - ustar), std::fabs(u1 - ustar) * 0.99);  // no closer
-  // The secant increment from u1 over the previous increment d1.
-  double K[9] = {dFdu(u1), 0, 0, 0, -1, 0, 0, 0, -1}, Ks[9];
-  const double dF[3] = {F(u1) - F(u0), 0, 0};
-  ASSERT_TRUE(cap_secant_tangent(3, K, d1, dF, 1.0, Ks));
-  const double u2s = u1 + (-(P + F(u1))) / Ks[0];
-  const double falsi = u1 - (P + F(u1)) * (u1 - u0) / (F(u1) - F(u0));
-  EXPECT_NEAR(u2s, falsi, 1e-12 * std::fabs(u0));
-  EXPECT_GT(u2s, std::fmin(u0, u1));
-  EXPECT_LT(u2s, std::fmax(u0, u1));
-  EXPECT_LT(std::fabs(u2s - ustar), 0.5 * std::fmin(std::fabs(u0 - ustar), std::fabs(u1 - ustar)));
+  const double want[3] = {ustar, P2 / k2, P3 / k3};
+  // Out-of-balance (load minus spring forces) and the Newton increment.
+  auto newton = [&](const double* u, double* R, double* du) {
+    R[0] = P - spring(u[0]);
+    R[1] = P2 - k2 * u[1];
+    R[2] = P3 - k3 * u[2];
+    du[0] = R[0] / slope(u[0]);
+    du[1] = R[1] / k2;
+    du[2] = R[2] / k3;
+  };
+  for (int rule = 0; rule < 2; ++rule) {
+    SCOPED_TRACE(rule);
+    cap_swing_state w;
+    double u[3] = {100.0 * ustar, 0.0, 0.0}, R[3], du[3], plain[3];
+    int first_swing = -1;
+    for (int it = 0; it < 100; ++it) {
+      newton(u, R, du);
+      for (int i = 0; i < 3; ++i) plain[i] = du[i];
+      if (rule == 1) {
+        cap_swing_step(w, 3, du, R, 1.0);
+        if (w.swung && first_swing < 0) first_swing = it;
+        if (first_swing < 0 || first_swing == it)
+          for (int i = 0; i < 3; ++i) EXPECT_EQ(du[i], plain[i]) << it;
+      }
+      for (int i = 0; i < 3; ++i) u[i] += du[i];
+    }
+    if (rule == 0) {
+      EXPECT_GT(std::fabs(u[0] - ustar), 0.1 * ustar);  // still swinging
+    } else {
+      EXPECT_GE(first_swing, 1);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(u[i], want[i], 1e-9 * std::fabs(want[i])) << i;
+    }
+  }
 }
 
 }  // namespace
