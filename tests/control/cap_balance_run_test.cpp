@@ -355,11 +355,13 @@ TEST_F(cap_balance_run, PlaneSmallLoadsConverge) {
 
 // Loads so small that every pile deflects less than the minimum deflection
 // (1e-14 m): the p-y curves act there as linear springs (their secant at the
-// minimum deflection) and the axial curves are straight from the origin, so
-// the model is linear. The displacements are proportional to the load (1e-9
-// kN gives 1/1000 of 1e-6 kN), and by reciprocity (Maxwell-Betti) the
-// horizontal movement under a vertical load equals the vertical movement
-// under the same horizontal load. Six printed digits.
+// minimum deflection) and the axial curves are straight from the origin on
+// either side (stiffer pushed than pulled: the tip bears next to nothing
+// when pulled), so the model is linear while no pile changes its direction.
+// The displacements are proportional to the load (1e-9 kN gives 1/1000 of
+// 1e-6 kN), and by reciprocity (Maxwell-Betti) the horizontal movement under
+// a vertical load equals the vertical movement under the same horizontal
+// load. Six printed digits.
 TEST_F(cap_balance_run, PlaneTinyLoadsAreLinearAndReciprocal) {
   auto cap_u = [this](const char* load) { return plane_cap_u(load); };
   const char* loads[3][2] = {{"1.0E-6 0.0 0.0", "1.0E-9 0.0 0.0"},
