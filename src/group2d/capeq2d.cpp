@@ -234,6 +234,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   PYST.IERRG.store(0);
   CAP2D.SMFACT = 1.0;
   double U[3] = {}, Ustart[3] = {}, UD[3] = {}, Pstep[3] = {}, Ftot[3] = {}, R[3] = {};
+  cap_swing_state swing;  // swing of the step's Newton iteration
   double S[9] = {}, Fpile[3] = {}, Q[3] = {}, mag[3] = {};
   const double Pv[3] = {P(1), P(2), P(3)}, PDv[3] = {PD(1), PD(2), PD(3)},
                XPv[3] = {XP(1), XP(2), XP(3)}, PLv[3] = {PL(1), PL(2), PL(3)};
@@ -275,6 +276,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
                     fmt_f(10, 4, dt)});
       chan_flush(LURUN);
       UD[0] = UD[1] = UD[2] = 0.0;
+      swing = cap_swing_state();
       UDm[0] = UDm[1] = UDm[2] = 0.0;
       PYST.KPYOUT = 0;
       k = 0;
@@ -377,7 +379,12 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           if (!at_point) {
             double Si[9];
             singular = singular_scaled(S, 3, sc) || !invert3(S, Si);
-            if (!singular) MATV3(dU, Si, R, 1);
+            if (!singular) {
+              MATV3(dU, Si, R, 1);
+              // From a swing on, the step's increments go by halves where
+              // they do not reduce the out-of-balance (pile/cap_balance.h).
+              cap_swing_step(swing, 3, dU, R, lmodel);
+            }
           } else {
             if (k == 1) {
               // Off-diagonal terms limited to half the diagonal, pairs together.

@@ -253,7 +253,12 @@ iter_end iterate(capeq_state& s, int& istat) {
     s.ITER = CASEST.MAXCAP + 1;
     return iter_end::failed;
   }
-  if (!s.at_point) MATV6(s.DU.v, A, R.v, 1);
+  if (!s.at_point) {
+    MATV6(s.DU.v, A, R.v, 1);
+    // From a swing on, the step's increments go by halves where they do not
+    // reduce the out-of-balance (pile/cap_balance.h).
+    cap_swing_step(s.swing, 6, s.DU.v, R.v, s.LMODEL);
+  }
   for (int i = 1; i <= 6; ++i) {
     s.U(i) += s.DU(i);
     s.DUS(i) += s.DU(i);
@@ -353,6 +358,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       chan_flush(LURUN);
       s.DU.zero();
       s.DUS.zero();
+      s.swing = cap_swing_state();
       s.ITER = 0;
       if (s.at_point) point_step_start(s);
       iter_end e;

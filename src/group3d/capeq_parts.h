@@ -4,6 +4,7 @@
 
 #include "group3d/group3d.h"
 #include "model/pystate.h"
+#include "pile/cap_balance.h"
 
 namespace karvo {
 
@@ -17,6 +18,7 @@ struct capeq_state {
   cap_loads P0, PD0;      // full loads and point displacements at entry
   cap_loads U, U0;        // cap displacement; at the start of the step
   cap_loads DU, DUS;      // increment of the iteration; sum within the step
+  cap_swing_state swing;  // swing of the step's Newton iteration (pile/cap_balance.h)
   double K[36] = {};      // tangent of the last iteration, as assembled
   double TCUR = 0.0, DTCUR = 0.0, TCONV = 0.0;
   int ISTEP = 0, ITER = 0, KLAST = 0;

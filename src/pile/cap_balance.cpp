@@ -75,6 +75,51 @@ bool cap_runaway(int n, const double* U, double Lpile) {
   return std::sqrt(t) > CAP_RUNAWAY_LENGTHS * Lpile || std::sqrt(r) > CAP_RUNAWAY_ROTATION;
 }
 
+bool cap_swing(int n, const double* du, const double* dprev, double L) {
+  const int nf = forces_of(n);
+  double dot = 0.0, now = 0.0, prev = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double w = i < nf ? 1.0 : L;
+    const double a = du[i] * w, p = dprev[i] * w;
+    dot += a * p;
+    now += a * a;
+    prev += p * p;
+  }
+  if (!std::isfinite(dot) || !std::isfinite(now) || !std::isfinite(prev)) return false;
+  if (!(now > 0.0) || !(prev > 0.0)) return false;
+  now = std::sqrt(now);
+  prev = std::sqrt(prev);
+  return dot <= CAP_SWING_COSINE * now * prev && now >= CAP_SWING_LENGTH * prev;
+}
+
+double cap_out_of_balance(int n, const double* R, double L) {
+  const int nf = forces_of(n);
+  double r = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double x = i < nf ? R[i] : R[i] / L;
+    r += x * x;
+  }
+  return std::sqrt(r);
+}
+
+void cap_swing_step(cap_swing_state& w, int n, double* du, const double* R, double L) {
+  const double r = cap_out_of_balance(n, R, L);
+  if (w.swung && !(r < w.base_r) && w.part > CAP_SWING_BACK_MIN) {
+    // The trial is no better than the base: half of the way back.
+    w.part *= 0.5;
+    for (int i = 0; i < n; ++i) du[i] = -w.part * w.base_du[i];
+  } else {
+    if (!w.swung) w.swung = cap_swing(n, du, w.prev, L);
+    if (w.swung) {
+      // The current state is the base of the next trial.
+      w.base_r = r;
+      w.part = 1.0;
+      for (int i = 0; i < n; ++i) w.base_du[i] = du[i];
+    }
+  }
+  for (int i = 0; i < n; ++i) w.prev[i] = du[i];
+}
+
 void cap_unit_scales(int n, const double* K, double L, const int* IDOF, double* s) {
   const int nf = forces_of(n);
   for (int i = 0; i < n; ++i) s[i] = i < nf ? 1.0 : 1.0 / L;

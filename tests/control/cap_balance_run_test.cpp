@@ -39,6 +39,9 @@ class cap_balance_run : public test::run_dir {
     ASSERT_TRUE(std::filesystem::exists(dir_ / "ex.sta")) << read_file(dir_ / "runner.out");
   }
   lines_t out(const char* ext) { return read_lines(dir_ / (std::string("ex") + ext)); }
+  // Runs the plane example under the load (vertical, horizontal, moment),
+  // expects a completed analysis, and returns the cap displacements.
+  std::vector<double> plane_cap_u(const char* load);
 };
 
 std::string example(const char* name) {
@@ -317,6 +320,18 @@ TEST_F(cap_balance_run, PlaneCollapseIsNotACompletedAnalysis) {
   }
 }
 
+std::vector<double> cap_balance_run::plane_cap_u(const char* load) {
+  run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
+  const lines_t sta = out(".sta");
+  const int k = find(sta, "LOAD CASE :     1");
+  EXPECT_GE(k, 0);
+  if (k >= 0) {
+    EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED") << load;
+  }
+  const lines_t sum = out(".sum");
+  return row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *"), 3);
+}
+
 // The plane example (clay over sand) under a small load in one component at
 // a time: 0.3 kN down to 1e-9 kN ended without convergence, the increments
 // swinging about the answer. Each is now a completed analysis whose pile-top
@@ -340,23 +355,15 @@ TEST_F(cap_balance_run, PlaneSmallLoadsConverge) {
 
 // Loads so small that every pile deflects less than the minimum deflection
 // (1e-14 m): the p-y curves act there as linear springs (their secant at the
-// minimum deflection) and the axial curves are straight from the origin, so
-// the model is linear. The displacements are proportional to the load (1e-9
-// kN gives 1/1000 of 1e-6 kN), and by reciprocity (Maxwell-Betti) the
-// horizontal movement under a vertical load equals the vertical movement
-// under the same horizontal load. Six printed digits.
+// minimum deflection) and the axial curves are straight from the origin on
+// either side (stiffer pushed than pulled: the tip bears next to nothing
+// when pulled), so the model is linear while no pile changes its direction.
+// The displacements are proportional to the load (1e-9 kN gives 1/1000 of
+// 1e-6 kN), and by reciprocity (Maxwell-Betti) the horizontal movement under
+// a vertical load equals the vertical movement under the same horizontal
+// load. Six printed digits.
 TEST_F(cap_balance_run, PlaneTinyLoadsAreLinearAndReciprocal) {
-  auto cap_u = [this](const char* load) {
-    run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
-    const lines_t sta = out(".sta");
-    const int k = find(sta, "LOAD CASE :     1");
-    EXPECT_GE(k, 0);
-    if (k >= 0) {
-      EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED") << load;
-    }
-    const lines_t sum = out(".sum");
-    return row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *"), 3);
-  };
+  auto cap_u = [this](const char* load) { return plane_cap_u(load); };
   const char* loads[3][2] = {{"1.0E-6 0.0 0.0", "1.0E-9 0.0 0.0"},
                              {"0.0 1.0E-6 0.0", "0.0 1.0E-9 0.0"},
                              {"0.0 0.0 1.0E-6", "0.0 0.0 1.0E-9"}};
@@ -417,6 +424,93 @@ TEST_F(cap_balance_run, PinnedPileAtTheOriginIsASingularTangent) {
     EXPECT_EQ(find(res, "     ** WARNING **  PILE CAP DISPL DOES NOT CONVERGE"), -1);
     EXPECT_EQ(find(res, "     * TABLE L *"), -1);
   }
+}
+
+// Examples stepped by first increments from 1 % to the whole load (the
+// smallest increment 0.001). Steps of 1 % used to fail at 17 % of the soft
+// clay example, 22 % of the embedded cap, and steps of 2 % and 7 % at 8 %
+// and 96 % of the plane example: there the Newton increments swung about the
+// answer, a pile's deflected shape crossing zero at a node in the soft clay.
+// Every stepping is now a completed analysis at the same cap displacements:
+// translations within 1e-4 of the largest translation, rotations within
+// 1e-4 of the largest rotation (the cap tolerance is 1e-5, the report prints
+// six digits).
+TEST_F(cap_balance_run, SmallerLoadStepsReachTheSameAnswer) {
+  struct c {
+    const char* example;
+    bool plane;
+    std::vector<const char*> increments;
+  };
+  const c cases[] = {{"group3d_soft_clay_sand.inp", false, {"1.0", "0.01", "0.02", "0.17"}},
+                     {"group3d_embedded_cap.inp", false, {"1.0", "0.01", "0.02"}},
+                     {"group2d_si.inp", true, {"1.0", "0.02", "0.07"}}};
+  for (const c& k : cases) {
+    std::vector<double> first;
+    for (const char* inc : k.increments) {
+      SCOPED_TRACE(std::string(k.example) + " " + inc);
+      run(replaced(example(k.example), "1.0E-5 1.0E-5 1.0 0.05", std::string("1.0E-5 1.0E-5 ") + inc + " 0.001"));
+      const lines_t sta = out(".sta");
+      const int i = find(sta, "LOAD CASE :     1");
+      ASSERT_GE(i, 0);
+      EXPECT_EQ(sta[std::size_t(i) + 2], "    1 ANALYSIS COMPLETED");
+      const lines_t sum = out(".sum");
+      const int d = find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+      // Translations first, then rotations: X, Y, rotation in the plane.
+      std::vector<double> u = row_after(sum, d, 3);
+      ASSERT_EQ(u.size(), 3u);
+      if (!k.plane) {
+        const std::vector<double> r = row_after(sum, find(sum, "          ANGLE ROT.", d), 3);
+        ASSERT_EQ(r.size(), 3u);
+        u.insert(u.end(), r.begin(), r.end());
+      }
+      if (first.empty()) {
+        first = u;
+        continue;
+      }
+      const std::size_t nt = k.plane ? 2 : 3;
+      double st = 0.0, sr = 0.0;
+      for (std::size_t j = 0; j < u.size(); ++j) (j < nt ? st : sr) = std::fmax(j < nt ? st : sr, std::fabs(first[j]));
+      ASSERT_GT(st, 0.0);
+      ASSERT_GT(sr, 0.0);
+      for (std::size_t j = 0; j < u.size(); ++j) EXPECT_NEAR(u[j], first[j], 1e-4 * (j < nt ? st : sr)) << j;
+    }
+  }
+}
+
+// Reciprocity of the plane model with its battered front row. Under a pure
+// moment one row is pulled, and the axial curves are not the same in
+// tension as in compression, so a pure vertical load and a pure moment see
+// different stiffnesses and need not be reciprocal. About one state (1e-9 kN
+// down, every pile pushed) the increments of +-1e-10 kN horizontally and
+// +-1e-10 kN m of moment keep every pile in its regime: there the model is
+// linear, and the flexibility by central differences is symmetric
+// (Maxwell-Betti), battered piles and all. The vertical movement under the
+// moment equals the rotation under the vertical load, the horizontal one
+// under the moment the rotation under the horizontal load.
+TEST_F(cap_balance_run, PlaneBatteredGroupIsReciprocalAboutOneState) {
+  auto cap_u = [this](const char* load) {
+    auto u = plane_cap_u(load);
+    if (u.size() != 3) {
+      ADD_FAILURE() << load;
+      u.assign(3, 0.0);
+    }
+    return u;
+  };
+  // Columns of the flexibility per 1e-10 of load: vertical, horizontal, moment.
+  const auto v0 = cap_u("1.0E-9 0.0 0.0");
+  const auto hp = cap_u("1.0E-9 1.0E-10 0.0"), hm = cap_u("1.0E-9 -1.0E-10 0.0");
+  const auto mp = cap_u("1.0E-9 0.0 1.0E-10"), mm = cap_u("1.0E-9 0.0 -1.0E-10");
+  double fv[3], fh[3], fm[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    fv[i] = 0.1 * v0[i];  // linear in the vertical load from zero: every pile pushed
+    fh[i] = 0.5 * (hp[i] - hm[i]);
+    fm[i] = 0.5 * (mp[i] - mm[i]);
+  }
+  ASSERT_NE(fm[0], 0.0);
+  ASSERT_NE(fh[2], 0.0);
+  EXPECT_NEAR(fm[0], fv[2], 1e-3 * std::fabs(fv[2]));
+  EXPECT_NEAR(fm[1], fh[2], 1e-3 * std::fabs(fh[2]));
+  EXPECT_NEAR(fh[0], fv[1], 1e-3 * std::fabs(fv[1]));
 }
 
 }  // namespace

@@ -189,5 +189,103 @@ TEST(cap_balance, UnitScalesOfTheBorderedSystem) {
   for (int i = 0; i < 12; ++i) EXPECT_DOUBLE_EQ(sc[i], want[i]) << i;
 }
 
+// Swing of the cap iteration: an increment that turns back on the previous
+// one by more than 120 degrees without being shorter than half of it. The
+// rotations count times the model length (here 10, and 100 where it turns a
+// swing into a sideways increment).
+TEST(cap_balance, SwingIsATurnBackWithoutShortening) {
+  struct c {
+    double du[6], dprev[6], L;
+    bool swing;
+  };
+  const double s45 = std::sqrt(0.5);
+  const c cases[] = {
+      {{-1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, true},        // straight back
+      {{-0.5, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, true},      // back, half as long
+      {{-0.4, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, false},     // closing normally
+      {{-3, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, true},        // back and longer
+      {{-s45, -s45, 0, 0, 0, 0}, {0, -1, 0, 0, 0, 0}, 10, false}, // 45 degrees
+      {{0, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, false},        // 90 degrees
+      {{1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, 10, false},        // onwards
+      {{-0.6, 0, 0, 0, 0, 0.1}, {1, 0, 0, 0, 0, 0}, 10, true},    // cosine -0.51
+      {{-0.6, 0, 0, 0, 0, 0.1}, {1, 0, 0, 0, 0, 0}, 100, false},  // cosine -0.06
+      {{0, 0, 0, 0, 0, -2e-3}, {0, 0, 0, 0, 0, 2e-3}, 10, true},  // rotations alone
+      {{-1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 10, false},       // no previous increment
+  };
+  for (const c& k : cases)
+    EXPECT_EQ(cap_swing(6, k.du, k.dprev, k.L), k.swing) << k.du[0] << " " << k.du[1] << " " << k.L;
+  // 135 degrees at the same length is a swing, 110 degrees is not.
+  const double d135[6] = {-s45, s45, 0, 0, 0, 0}, d1[6] = {1, 0, 0, 0, 0, 0};
+  const double d110[6] = {std::cos(110.0 * M_PI / 180.0), std::sin(110.0 * M_PI / 180.0), 0, 0, 0, 0};
+  EXPECT_TRUE(cap_swing(6, d135, d1, 10)) << "135 degrees";
+  EXPECT_FALSE(cap_swing(6, d110, d1, 10)) << "110 degrees";
+  // The plane cap: X, Y, rotation.
+  const double p[3] = {1, 0, 0.01}, m[3] = {-1, 0, -0.01};
+  EXPECT_TRUE(cap_swing(3, m, p, 10));
+  EXPECT_FALSE(cap_swing(3, p, p, 10));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double bad[6] = {nan, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(cap_swing(6, bad, d1, 10));
+  EXPECT_FALSE(cap_swing(6, d1, bad, 10));
+}
+
+// The size of an out-of-balance: forces, and moments per model length.
+TEST(cap_balance, OutOfBalanceSizeByHand) {
+  const double R6[6] = {3, 0, 4, 0, 0, 120}, R3[3] = {0, 5, -24};
+  EXPECT_DOUBLE_EQ(cap_out_of_balance(6, R6, 10.0), std::sqrt(9.0 + 16.0 + 144.0));
+  EXPECT_DOUBLE_EQ(cap_out_of_balance(3, R3, 2.0), 13.0);
+}
+
+// A cap on a linear spring a and a cube-root spring c (a soft-clay curve
+// about zero deflection) in its first degree of freedom, and on linear
+// springs in the others, under the load P. The answer u* by bisection. Plain
+// Newton from 100 u* swings about u* without closing; with the swing rule
+// the iteration closes on u* (to 1e-9 of it) and on the linear degrees, and
+// its increments before the first swing are the Newton increments.
+TEST(cap_balance, SwingRuleClosesOnACubeRoot) {
+  const double a = 1.0, c = 1.0e-2, P = 1.0e-6, k2 = 3.0, k3 = 5.0, P2 = 2.0, P3 = -1.0;
+  auto spring = [&](double u) { return a * u + c * std::cbrt(u); };
+  auto slope = [&](double u) { return a + c / (3.0 * std::cbrt(u * u)); };
+  double lo = 0.0, hi = 1.0;
+  for (int i = 0; i < 200; ++i) {
+    const double m = 0.5 * (lo + hi);
+    (spring(m) > P ? hi : lo) = m;
+  }
+  const double ustar = 0.5 * (lo + hi);
+  const double want[3] = {ustar, P2 / k2, P3 / k3};
+  // Out-of-balance (load minus spring forces) and the Newton increment.
+  auto newton = [&](const double* u, double* R, double* du) {
+    R[0] = P - spring(u[0]);
+    R[1] = P2 - k2 * u[1];
+    R[2] = P3 - k3 * u[2];
+    du[0] = R[0] / slope(u[0]);
+    du[1] = R[1] / k2;
+    du[2] = R[2] / k3;
+  };
+  for (int rule = 0; rule < 2; ++rule) {
+    SCOPED_TRACE(rule);
+    cap_swing_state w;
+    double u[3] = {100.0 * ustar, 0.0, 0.0}, R[3], du[3], plain[3];
+    int first_swing = -1;
+    for (int it = 0; it < 100; ++it) {
+      newton(u, R, du);
+      for (int i = 0; i < 3; ++i) plain[i] = du[i];
+      if (rule == 1) {
+        cap_swing_step(w, 3, du, R, 1.0);
+        if (w.swung && first_swing < 0) first_swing = it;
+        if (first_swing < 0 || first_swing == it)
+          for (int i = 0; i < 3; ++i) EXPECT_EQ(du[i], plain[i]) << it;
+      }
+      for (int i = 0; i < 3; ++i) u[i] += du[i];
+    }
+    if (rule == 0) {
+      EXPECT_GT(std::fabs(u[0] - ustar), 0.1 * ustar);  // still swinging
+    } else {
+      EXPECT_GE(first_swing, 1);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(u[i], want[i], 1e-9 * std::fabs(want[i])) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace karvo
