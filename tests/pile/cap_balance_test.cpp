@@ -273,8 +273,9 @@ TEST(cap_balance, SwingRuleClosesOnACubeRoot) {
       if (rule == 1) {
         cap_swing_step(w, 3, du, R, 1.0);
         if (w.swung && first_swing < 0) first_swing = it;
-        if (first_swing < 0 || first_swing == it)
+        if (first_swing < 0 || first_swing == it) {
           for (int i = 0; i < 3; ++i) EXPECT_EQ(du[i], plain[i]) << it;
+        }
       }
       for (int i = 0; i < 3; ++i) u[i] += du[i];
     }
