@@ -427,17 +427,30 @@ bool chan_getline(int lu, std::string& line, std::size_t max, bool& longer) {
   if (!c->fp) return false;
   int ch;
   bool any = false;
+  bool cr_end = false;  // the line end's carriage return is already read
   while ((ch = std::fgetc(c->fp)) != EOF) {
     any = true;
     if (ch == '\n') break;
-    if (line.size() >= max) {  // the rest of the line stays unread
+    if (line.size() >= max) {
+      // The bound counts the line without its line end: a carriage return
+      // that ends the line (before its newline or the end of the file) is
+      // no character of it. Anything else makes the line too long, and the
+      // rest of it stays unread.
+      if (ch == '\r') {
+        const int next = std::fgetc(c->fp);
+        if (next == '\n' || next == EOF) {
+          cr_end = true;
+          break;
+        }
+        std::ungetc(next, c->fp);
+      }
       longer = true;
       break;
     }
     line.push_back(static_cast<char>(ch));
   }
   if (!any) return false;
-  if (!line.empty() && line.back() == '\r' && !longer) line.pop_back();
+  if (!cr_end && !longer && !line.empty() && line.back() == '\r') line.pop_back();
   ++c->lineno;
   return true;
 }

@@ -67,9 +67,10 @@ void chan_record(int lu, const void* data, std::size_t n);
 // Reads the next line (without its line end; a trailing carriage return is
 // dropped). Returns false at the end of the file or on a read error.
 bool chan_getline(int lu, std::string& line);
-// The same, keeping at most max characters: a longer line sets longer, holds
-// its first max characters and leaves the rest of the line unread (the
-// caller refuses it rather than store a line of any length).
+// The same, keeping at most max characters, counted without the line end (a
+// line of max characters reads alike with LF and CR LF ends): a longer line
+// sets longer, holds its first max characters and leaves the rest of the
+// line unread (the caller refuses it rather than store a line of any length).
 bool chan_getline(int lu, std::string& line, std::size_t max, bool& longer);
 // Line number of the line last read from the channel (1-based).
 long chan_lineno(int lu);

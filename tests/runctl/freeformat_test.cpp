@@ -227,23 +227,53 @@ TEST(FreeFormat, FieldsShowTheirTextAsWritten) {
 }
 
 // A line longer than MAX_LINE is refused with the line's number before more
-// of it is read; a line of MAX_LINE characters is read whole.
+// of it is read; a line of MAX_LINE characters is read whole. The bound
+// counts the line without its line end, so LF and CR LF ends read alike, the
+// last line with or without its line end.
 TEST(FreeFormat, LinesLongerThanTheBoundAreRefused) {
-  deck_file f("7" + std::string(MAX_LINE - 1, ' ') + "\n8" + std::string(MAX_LINE, ' ') + "\n9\n");
-  free_reader in(LUINP);
-  int a = 0, b = 0;
-  in.record("R1", a);
-  EXPECT_EQ(a, 7);
-  try {
-    in.record("R2", b);
-    ADD_FAILURE() << "the long line was read";
-  } catch (const input_error& e) {
-    EXPECT_EQ(e.code, ST_INPUT_LINE_LENGTH);
-    EXPECT_EQ(e.line, 2);
-    EXPECT_EQ(e.detail, "A LINE LONGER THAN 65536 CHARACTERS");
-    EXPECT_EQ(e.text.substr(0, 2), "8 ");
+  for (const std::string eol : {"\n", "\r\n"}) {
+    for (const std::string last : {eol, std::string("\r"), std::string()}) {
+      const std::string what = (eol == "\n" ? "LF" : "CR LF") + std::string(", last line end ") +
+                               (last.empty() ? "none" : last == "\r" ? "CR" : "as the others");
+      // Two full lines, the second a record of two values at its two ends.
+      deck_file f("7" + std::string(MAX_LINE - 1, ' ') + eol + "5" + std::string(MAX_LINE - 2, ' ') + "6" + eol +
+                  "8" + std::string(MAX_LINE, ' ') + last);
+      free_reader in(LUINP);
+      int a = 0, b = 0, c = 0, d = 0;
+      in.record("R1", a);
+      EXPECT_EQ(a, 7) << what;
+      in.record("R2", b, c);
+      EXPECT_EQ(b, 5) << what;
+      EXPECT_EQ(c, 6) << what;
+      try {
+        in.record("R3", d);
+        ADD_FAILURE() << what << ": the long line was read";
+      } catch (const input_error& e) {
+        EXPECT_EQ(e.code, ST_INPUT_LINE_LENGTH) << what;
+        EXPECT_EQ(e.line, 3) << what;
+        EXPECT_EQ(e.detail, "A LINE LONGER THAN 65536 CHARACTERS") << what;
+        EXPECT_EQ(e.text.substr(0, 2), "8 ") << what;
+      }
+      EXPECT_EQ(d, 0) << what;
+    }
   }
-  EXPECT_EQ(b, 0);
+}
+
+// A carriage return that is a character of the line (not its line end) counts
+// like any other: MAX_LINE characters of which the last is a CR, then CR LF,
+// is read whole with that CR kept; one more CR before the line end makes the
+// line too long.
+TEST(FreeFormat, CarriageReturnInsideTheLineCounts) {
+  const std::string full = "4" + std::string(MAX_LINE - 2, ' ') + "\r";
+  deck_file f(full + "\r\n" + full + "\r\r\n");
+  std::string line;
+  bool longer = true;
+  ASSERT_TRUE(chan_getline(LUINP, line, MAX_LINE, longer));
+  EXPECT_FALSE(longer);
+  EXPECT_EQ(line, full);
+  ASSERT_TRUE(chan_getline(LUINP, line, MAX_LINE, longer));
+  EXPECT_TRUE(longer);
+  EXPECT_EQ(line, full);
 }
 
 }  // namespace
