@@ -86,9 +86,7 @@ struct case_plan {
   int mode = 0;    // stiffness estimation: 1 target deflection, 0 total applied load
   int kskip = 0;   // flexibility point skipped
   // Control value Pk of a stiffness estimation (0 when the list has none).
-  double P(int k) const {
-    return CASEST.NFACTC > NCTLVAL ? CASEST.FACTC[(nflev + k) - 1] : 0.0;
-  }
+  double P(int k) const { return stiffness_control(CASEST.FACTC, CASEST.NFACTC, nflev, k); }
 };
 
 // PUSHHEAD: heading of a pushover analysis.

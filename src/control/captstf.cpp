@@ -31,14 +31,6 @@ namespace karvo {
 
 namespace {
 
-constexpr int MXFACTC = 25;  // values of the case's factor list
-
-// Control value k of the factor list (FACTC(NFLEV + k)); 0 outside the list.
-double control_value(const double* FACTC, int NFLEV, int k) {
-  const int i = NFLEV + k;
-  return (i >= 1 && i <= MXFACTC) ? FACTC[i - 1] : 0.0;
-}
-
 std::string label(const char* c, std::size_t n) { return std::string(c, n); }
 
 // The 6 x 6 term of plane group g at the cap origin (the upper-left 3 x 3
@@ -155,11 +147,12 @@ void load_disp_lines(int lu, int ndof, const cap_loads& FC, const cap_loads& UC)
 }  // namespace
 
 void TARGWR(int lu, const int& NFLEV, const int& NDIM, const double& DCOMP, const double& DTARG,
-            const double* FACTC) {
-  // Step 1: an estimation on the total applied load has no target.
-  if (control_value(FACTC, NFLEV, 1) == 0.0) return;
+            const double* FACTC, const int& NFACTC) {
+  // Step 1: an estimation on the total applied load has no target (nor has
+  // a factor list without control values).
+  if (stiffness_control(FACTC, NFACTC, NFLEV, 1) == 0.0) return;
   // Step 2: the target degree of freedom.
-  const double p2 = control_value(FACTC, NFLEV, 2);
+  const double p2 = stiffness_control(FACTC, NFACTC, NFLEV, 2);
   const int d = (p2 > -2.0e9 && p2 < 2.0e9) ? int(p2) : 0;
   const std::string len = " " + label(UNITS.UNLEN2.c, UNITS.UNLEN2.length());
   // Step 3: the opening by degree of freedom.
@@ -190,8 +183,8 @@ void TARGWR(int lu, const int& NFLEV, const int& NDIM, const double& DCOMP, cons
 }
 
 void EQVLDWR(const int& NFLEV, const int& NDIM, const int& level, const double& factor,
-             const double& DCOMP, const double& DTARG, const double* FACTC, const cap_loads& FC,
-             const cap_loads& UC) {
+             const double& DCOMP, const double& DTARG, const double* FACTC, const int& NFACTC,
+             const cap_loads& FC, const cap_loads& UC) {
   const int ndof = NDIM == 2 ? 3 : 6;
   const std::string lf = fmt_i(5, level) + "  FACTOR :" + fmt_f(10, 4, factor);
   // Steps 1 and 2: the level's heading lines.
@@ -199,8 +192,8 @@ void EQVLDWR(const int& NFLEV, const int& NDIM, const int& level, const double& 
   chan_line(LUSUM, "       N:" + lf);
   chan_line(LUDATA, "        1   N:" + lf);
   // Step 3: the target lines.
-  TARGWR(LURES, NFLEV, NDIM, DCOMP, DTARG, FACTC);
-  TARGWR(LUSUM, NFLEV, NDIM, DCOMP, DTARG, FACTC);
+  TARGWR(LURES, NFLEV, NDIM, DCOMP, DTARG, FACTC, NFACTC);
+  TARGWR(LUSUM, NFLEV, NDIM, DCOMP, DTARG, FACTC, NFACTC);
   // Steps 4 and 5: load and displacement on the results data file.
   chan_line(LUDATA, "       * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *");
   data_values(7, &FC.v[0], ndof, 1, 5);
@@ -247,7 +240,8 @@ void CAPTSTF(int& ISTAT, const int& KAXLDP, const int& NFLEV, const int& level,
   }
   // Steps 4 to 7: the four files.
   write_matrix_kmat(ndof, K);
-  EQVLDWR(NFLEV, OPT.NDIM, level, factor, CASEST.DCOMP, CASEST.DTARG, CASEST.FACTC, FC, UC);
+  EQVLDWR(NFLEV, OPT.NDIM, level, factor, CASEST.DCOMP, CASEST.DTARG, CASEST.FACTC, CASEST.NFACTC, FC,
+          UC);
   write_matrix_reports(ndof, K);
   write_matrix_data(ndof, K);
 }

@@ -64,14 +64,16 @@ void PILTRM(const int& g, double* T1, double* T2, double* T3, double* T4);
 // case. Never changes ISTAT; caller's thread.
 void CAPTSTF(int& ISTAT, const int& KAXLDP, const int& NFLEV, const int& level,
              const double& factor, const cap_loads& FC, const cap_loads& UC, double* K);
-// The level's heading, target, load and displacement lines.
+// The level's heading, target, load and displacement lines. FACTC holds the
+// case's factor list of NFACTC values.
 void EQVLDWR(const int& NFLEV, const int& NDIM, const int& level, const double& factor,
-             const double& DCOMP, const double& DTARG, const double* FACTC, const cap_loads& FC,
-             const cap_loads& UC);
-// The target line of one file; nothing when P1 = FACTC(NFLEV + 1) is 0.
-// FACTC[k - 1] holds FACTC(k).
+             const double& DCOMP, const double& DTARG, const double* FACTC, const int& NFACTC,
+             const cap_loads& FC, const cap_loads& UC);
+// The target line of one file; nothing when P1 is 0, the control values
+// read by stiffness_control from the factor list FACTC of NFACTC values
+// (FACTC[k - 1] holds FACTC(k)): a list without control values has none.
 void TARGWR(int lu, const int& NFLEV, const int& NDIM, const double& DCOMP, const double& DTARG,
-            const double* FACTC);
+            const double* FACTC, const int& NFACTC);
 
 // Heading of a stiffness estimation (once per case): title, basis (0 total
 // applied load, other target deflection), unit layout of the tables.

@@ -2,11 +2,18 @@
 #include "model/casestate.h"
 
 #include "model/input.h"
+#include "model/pointplan.h"
 #include "model/pystate.h"
 
 namespace karvo {
 
 case_state CASEST;
+
+double stiffness_control(const double* factc, int nfact, int nflev, int k) {
+  if (nfact <= NCTLVAL || k < 1 || k > NCTLVAL) return 0.0;
+  const int i = nflev + k;
+  return (i >= 1 && i <= MXPFACT && i <= nfact) ? factc[i - 1] : 0.0;
+}
 
 void case_state::copy_case(int ic) {
   const input_tables& in = INPUT;

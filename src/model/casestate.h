@@ -76,4 +76,14 @@ struct case_state {
 
 extern case_state CASEST;
 
+// Control value Pk (k = 1..12) of a stiffness estimation, read from a factor
+// list of nfact values (factc[i - 1] holds value i, at most 25) whose first
+// nflev values are the load levels: factc(nflev + k) when the list closes
+// with the twelve control values (nfact > 12), else 0. A list without them
+// thus runs on the total applied load, with no target degree of freedom, no
+// axial-force terms and all components scaled, whatever an earlier case left
+// in the slots after its levels. The point plan and the level reports read
+// the controls through this one rule.
+double stiffness_control(const double* factc, int nfact, int nflev, int k);
+
 }  // namespace karvo

@@ -7,9 +7,11 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "control/head_stiffness_support.h"
 #include "model/casestate.h"
+#include "model/pointplan.h"
 
 namespace karvo {
 namespace {
@@ -164,38 +166,44 @@ TEST_F(cap_stiffness, StiffnessFileThatDidNotOpenCostsOnlyThatFile) {
   EXPECT_EQ(n, 2);
 }
 
+// The target line by the control values P1 (mode) and P2 (degree of
+// freedom). A factor list without control values has none, whatever the
+// slots after its levels hold (an earlier case's controls): no line.
 TEST_F(cap_stiffness, TargetLines) {
   struct row {
     int ndim;
     double p1, p2;
-    const char* expect;  // the line, each number (13 columns) as '#'; SI length " M"
+    bool controls;        // the list closes with the twelve control values
+    const char* expect;   // the line, each number (13 columns) as '#'; SI length " M"; nullptr: none
   } rows[] = {
-      {3, 1.0, 1.0, "       DISPLACEMENT X,  TARGET =#  M , COMPUTED =#  M"},
-      {3, 1.0, 3.9, "       DISPLACEMENT Z,  TARGET =#  M , COMPUTED =#  M"},
-      {2, 1.0, 3.0, "           ROTATION Z,  TARGET =# , COMPUTED =#"},
-      {3, 1.0, 5.0, "           ROTATION Y,  TARGET =# , COMPUTED =#"},
-      {3, 2.0, 7.0, " , COMPUTED =#"},
-      {3, 0.0, 1.0, ""},
+      {3, 1.0, 1.0, true, "       DISPLACEMENT X,  TARGET =#  M , COMPUTED =#  M"},
+      {3, 1.0, 3.9, true, "       DISPLACEMENT Z,  TARGET =#  M , COMPUTED =#  M"},
+      {2, 1.0, 3.0, true, "           ROTATION Z,  TARGET =# , COMPUTED =#"},
+      {3, 1.0, 5.0, true, "           ROTATION Y,  TARGET =# , COMPUTED =#"},
+      {3, 2.0, 7.0, true, " , COMPUTED =#"},
+      {3, 0.0, 1.0, true, nullptr},
+      {3, 1.0, 2.0, false, nullptr},
+      {2, 1.0, 3.0, false, nullptr},
   };
   const int nflev = 2;
   for (const row& r : rows) {
     double factc[25] = {};
     factc[nflev] = r.p1;
     factc[nflev + 1] = r.p2;
-    TARGWR(LURES, nflev, r.ndim, 0.0125, 0.02, factc);
+    TARGWR(LURES, nflev, r.ndim, 0.0125, 0.02, factc, r.controls ? nflev + NCTLVAL : nflev);
   }
   // Numbers by the report writer (13 columns, 5 digits), replaced by '#'.
   const std::string dt = real_field(13, 5, 0.02), dc = real_field(13, 5, 0.0125);
-  const auto res = lines(LURES);
-  ASSERT_EQ(res.size(), 5u);  // the total-load row writes nothing
-  for (std::size_t i = 0; i < res.size(); ++i) {
-    std::string got = res[i];
+  std::vector<std::string> expect;
+  for (const row& r : rows)
+    if (r.expect) expect.push_back(std::string(r.expect) + " ");
+  std::vector<std::string> got = lines(LURES);
+  for (std::string& l : got)
     for (const std::string& n : {dt, dc}) {
-      const std::size_t at = got.find(n);
-      if (at != std::string::npos) got.replace(at, n.size(), "#");
+      const std::size_t at = l.find(n);
+      if (at != std::string::npos) l.replace(at, n.size(), "#");
     }
-    EXPECT_EQ(got, std::string(rows[i].expect) + " ") << i;
-  }
+  EXPECT_EQ(got, expect);
 }
 
 TEST_F(cap_stiffness, HeadingOfTheEstimation) {

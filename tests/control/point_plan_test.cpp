@@ -285,6 +285,35 @@ TEST_F(point_plan, AStiffnessLevelReachesItsTargetDeflection) {
   EXPECT_EQ(dia[1], "     POINT=    1");
 }
 
+// A stiffness case whose factor list has no control values, run after a case
+// with a target along Y: it runs on the total applied load, and its level
+// reports carry no target line, although the slots after its level still
+// hold the earlier case's controls.
+TEST_F(point_plan, ACaseWithoutControlsPrintsNoTargetOfTheCaseBefore) {
+  const auto target_lines = [this](int from_res, int from_sum) {
+    int n = 0;
+    const std::vector<std::string> res = lines(LURES), sum = file("sum");
+    for (std::size_t i = std::size_t(from_res); i < res.size(); ++i) n += res[i].find("COMPUTED =") != std::string::npos;
+    for (std::size_t i = std::size_t(from_sum); i < sum.size(); ++i) n += sum[i].find("COMPUTED =") != std::string::npos;
+    return n;
+  };
+  stiffness_case({2.0}, {1.0, 2.0, 0.0, 0.05, 0.0, 0.0, 0.0, 0.0, 1.0, 6.0, 0.0, 0.0});
+  ASSERT_EQ(run_case(), 0);
+  ASSERT_EQ(target_lines(0, 0), 2);  // the level's line on the results and the summary
+  const int res0 = int(lines(LURES).size()), sum0 = int(file("sum").size());
+  stiffness_case({2.0}, {});
+  ASSERT_EQ(INPUT.FACT(1, 2), 1.0);  // the earlier P1 stays behind the level
+  ASSERT_EQ(run_case(), 0);
+  EXPECT_EQ(target_lines(res0, sum0), 0);
+  // The level was reported, on the total applied load with all components
+  // scaled: its heading and no target.
+  const std::vector<std::string> sum = file("sum");
+  EXPECT_NE(std::find(sum.begin() + sum0, sum.end(), "       N:    1  FACTOR :    2.0000"), sum.end());
+  EXPECT_EQ(PLAN.ITDOF, 0);
+  EXPECT_EQ(PLAN.ITSCAL, 0);
+  EXPECT_EQ(CASEST.DTARG, 0.0);
+}
+
 // A target-mode level of one analysis runs that analysis and, having no
 // equivalent-stiffness pass, is marked failed with a warning.
 TEST_F(point_plan, ATargetLevelOfOneAnalysisIsMarkedFailed) {
