@@ -19,8 +19,8 @@ namespace karvo {
 // SLABNAM: the plate file names and the plate file list.
 //   fnpdat (out) name of the plate data file
 //   fnpkey (out) name of the plate keyword file
-// Writes PLATE.PFILES and "kslab.dat". Returns 0, ST_PLATE_NAMES or
-// ST_PLATE_FILE (message on the runtime file).
+// Writes PLATE.PFILES and "kslab.dat". Returns 0, ST_NAME_NUL,
+// ST_PLATE_NAMES or ST_PLATE_FILE (message on the runtime file).
 int SLABNAM(std::string& fnpdat, std::string& fnpkey) {
   plate_data& p = PLATE;
   if (const int st = plate_file_names(p.PFILES); st != ST_OK) return st;

@@ -26,7 +26,13 @@ namespace karvo {
 // one name are refused, and so is a set under which the files the plate
 // branch names itself ("kslab.dat", "fort2" to "fort4", the trace file) would
 // be a file of the run or a plate file: message on the runtime file, status
-// ST_PLATE_NAMES.
+// ST_PLATE_NAMES. So is a set under which a file the branch writes on its
+// road (NPLATE 2: the list, the data and keyword files; else the list, the
+// listing, step data and progress files, "fort2" to "fort4" and the trace
+// file) is a symbolic link or exists as other than a regular file or the
+// null device: checked before anything of the plate is written. A line that
+// holds a NUL character is refused with ST_NAME_NUL, as a name of lines 5
+// to 28 is at start-up.
 int plate_file_names(plate_file_set& set);
 // Writes the plate file list "kslab.dat" in the current directory: five
 // records of exactly 75 characters, keyword, data, listing, step and progress

@@ -5,11 +5,18 @@
 // their own, from lines 29 to 33 of "Names.dat" or derived from the input
 // data file's name. A name is never cut to the 75 characters of a record of
 // "kslab.dat" (a cut name would name some other file): a longer one is
-// refused. Caller's thread only.
+// refused, and so is one that holds a NUL. Every file the branch is about to
+// write is checked before the first of them is written: a symbolic link or
+// a file that is not a regular one refuses the plate analysis of the case.
+// Caller's thread only.
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/files.h"
+#include "model/options.h"
 #include "model/platedata.h"
 #include "model/status.h"
 #include "platecap/plate_msgs.h"
@@ -26,6 +33,7 @@ constexpr const char* PLATE_LIST = "kslab.dat";
 constexpr int RUN_LINES = 28;       // lines of the run's own layout of "Names.dat"
 constexpr int PLATE_RECORD = 128;   // a record of "kslab.dat" as the driver reads it
 constexpr const char* SCRATCH[3] = {"fort2", "fort3", "fort4"};
+const char* const SCRATCH_ROLE[3] = {"FRONT EQUATION FILE", "ELEMENT STRESS FILE", "RESOLUTION LOAD FILE"};
 
 // Roles of the plate files, in the order of the plate file set.
 const char* const ROLE[PLATE_FILES] = {"PLATE KEYWORD FILE", "PLATE DATA FILE", "PLATE LISTING FILE",
@@ -90,6 +98,38 @@ int check_own_files(const plate_file_set& set) {
   return ST_OK;
 }
 
+// The files that the branch writes on its road, each with its role: the
+// generation writes the plate file list, the plate data file and the keyword
+// file; the analysis the list, the listing, step data and progress files,
+// the solver's scratch files and the trace file (it only reads the data
+// file). None may be a symbolic link (the write would go wherever it
+// points) or exist as anything but a regular file or the null device (a
+// pipe could hold the run for ever): refused before the first of them is
+// written, with ST_PLATE_NAMES and a message. Returns 0 or ST_PLATE_NAMES.
+int check_written_kinds(const plate_file_set& set, bool generation) {
+  struct written {
+    std::string name;
+    std::string role;
+  };
+  std::vector<written> files = {{PLATE_LIST, "PLATE FILE LIST"}};
+  if (generation) {
+    for (plate_file f : {PF_DATA, PF_KEYWORD}) files.push_back({set.name[f], ROLE[f]});
+  } else {
+    for (plate_file f : {PF_LISTING, PF_STEP, PF_PROGRESS}) files.push_back({set.name[f], ROLE[f]});
+    for (int s = 0; s < 3; ++s) files.push_back({SCRATCH[s], SCRATCH_ROLE[s]});
+    files.push_back({plate_trace_name(set.name[PF_PROGRESS]), "PLATE TRACE FILE"});
+  }
+  for (const written& w : files) {
+    struct stat st;
+    if (::lstat(w.name.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return plate_runtime_message(ST_PLATE_NAMES, {"THE " + w.role + " IS A SYMBOLIC LINK:", w.name});
+    const file_kind k = kind_of_file(w.name);
+    if (k != file_kind::absent && k != file_kind::regular && k != file_kind::null_device)
+      return plate_runtime_message(ST_PLATE_NAMES, {"THE " + w.role + " IS NOT A REGULAR FILE:", w.name});
+  }
+  return ST_OK;
+}
+
 }  // namespace
 
 std::string with_extension(const std::string& name, const char* ext) {
@@ -102,14 +142,21 @@ std::string with_extension(const std::string& name, const char* ext) {
 
 // plate_file_names: the five names of the plate file set.
 //   set (out) the names in the order of the set
-// Reads "Names.dat" (lines 29 to 33) and FILES (the run's names). Returns 0,
-// or ST_PLATE_NAMES after a message on the runtime file.
+// Reads "Names.dat" (lines 29 to 33), FILES (the run's names) and NPLATE
+// (the road: 2 generation, else analysis). Returns 0, ST_NAME_NUL (a name
+// holds a NUL) or ST_PLATE_NAMES after a message on the runtime file.
 int plate_file_names(plate_file_set& set) {
   // Step 1: the names of the list, or those derived from the input's name.
   std::string line[PLATE_FILES];
   read_list_lines(line);
   for (int i = 0; i < PLATE_FILES; ++i) {
     const plate_file f = LINE_ORDER[i];
+    // A file name ends at a NUL: the plate would write under a shorter name,
+    // that of another file.
+    if (const std::size_t nul = line[i].find('\0'); nul != std::string::npos)
+      return plate_runtime_message(ST_NAME_NUL, {"LINE " + fmt_i(2, RUN_LINES + 1 + i) + " OF Names.dat (" +
+                                                     ROLE[f] + ") HOLDS A NUL CHARACTER IN ITS NAME:",
+                                                 line[i].substr(0, nul) + "..."});
     set.name[f] = line[i].empty() ? with_extension(FILES.FNINP, EXT[f]) : line[i];
   }
   // Step 2: every name usable, none a file of the run, all distinct.
@@ -131,7 +178,9 @@ int plate_file_names(plate_file_set& set) {
         return plate_runtime_message(
             ST_PLATE_NAMES, {"THE " + role + " AND THE " + ROLE[g] + " HAVE ONE NAME:", n});
   }
-  return check_own_files(set);
+  if (const int st = check_own_files(set); st != ST_OK) return st;
+  // Step 3: no file of the road a link or other than a regular file.
+  return check_written_kinds(set, OPT.NPLATE == 2);
 }
 
 // write_plate_list: the plate file list, five records of 75 characters.
@@ -178,9 +227,9 @@ int open_plate_files(const plate_file_set& set) {
       {LUPLST, set.name[PF_LISTING], open_kind::emptied, ROLE[PF_LISTING]},
       {LUSTEP, set.name[PF_STEP], open_kind::emptied, ROLE[PF_STEP]},
       {LUPLOG, set.name[PF_PROGRESS], open_kind::emptied, ROLE[PF_PROGRESS]},
-      {LUSTRS, SCRATCH[1], open_kind::unformatted, "ELEMENT STRESS FILE"},
-      {LURESL, SCRATCH[2], open_kind::unformatted, "RESOLUTION LOAD FILE"},
-      {LUFRNT, SCRATCH[0], open_kind::unformatted, "FRONT EQUATION FILE"},
+      {LUSTRS, SCRATCH[1], open_kind::unformatted, SCRATCH_ROLE[1]},
+      {LURESL, SCRATCH[2], open_kind::unformatted, SCRATCH_ROLE[2]},
+      {LUFRNT, SCRATCH[0], open_kind::unformatted, SCRATCH_ROLE[0]},
       {LUPTRC, plate_trace_name(set.name[PF_PROGRESS]), open_kind::emptied,
        "PLATE TRACE FILE"},
   };

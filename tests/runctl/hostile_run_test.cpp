@@ -158,8 +158,11 @@ TEST_F(hostile_run, RefusalsOfTheListAndOfItsOutputs) {
 
 // The plate branch writes files under names of its own: "kslab.dat" and the
 // solver's scratch files in the current directory, and the trace file named
-// after the plate progress file. A link at one of them is never followed;
-// an input named like one of them is never written.
+// after the plate progress file. A link at one of them is refused before the
+// plate analysis writes anything: the case's plate analysis ends with 945,
+// its message in the runtime log and its status line, no plate file is
+// written, and the run goes on to its end. An input named like one of them
+// is never written.
 TEST_F(hostile_run, FilesOfThePlateBranch) {
   fresh();
   // The generation writes the plate data file t.pdt that the analyses read.
@@ -168,18 +171,45 @@ TEST_F(hostile_run, FilesOfThePlateBranch) {
   const std::string pdt = read_file("t.pdt");
   ASSERT_FALSE(pdt.empty());
   const std::string deck = example("plate_cap_analyse");
-  for (const char* own : {"kslab.dat", "fort2", "fort3", "fort4", "t.ptr"}) {
+  const struct {
+    const char* own;
+    const char* role;
+  } owns[] = {{"kslab.dat", "PLATE FILE LIST"},
+              {"fort2", "FRONT EQUATION FILE"},
+              {"fort3", "ELEMENT STRESS FILE"},
+              {"fort4", "RESOLUTION LOAD FILE"},
+              {"t.ptr", "PLATE TRACE FILE"}};
+  for (const auto& [own, role] : owns) {
     fresh();
     write_file("t.pdt", pdt);
     fs::create_symlink(victim(), own);
     EXPECT_EQ(run(list_lines(), deck), 0) << own;
-    const auto msg = closing();
-    ASSERT_GE(msg.size(), 3u) << own << "\n" << read_file("t.run");
-    EXPECT_EQ(msg[1], "     CANNOT WRITE FILE") << own;
-    EXPECT_EQ(msg[2], std::string("     ") + own) << own;
+    EXPECT_EQ(closing().at(0), "     ANALYSIS COMPLETED") << own << "\n" << read_file("t.run");
+    EXPECT_TRUE(logged(std::string("     THE ") + role + " IS A SYMBOLIC LINK:\n     " + own))
+        << own << "\n" << read_file("t.run");
+    EXPECT_NE(read_file("t.sta").find("  945 PLATE ANALYSIS FAILED"), std::string::npos) << own;
+    for (const char* f : {"kslab.dat", "fort2", "fort3", "fort4", "t.ptr", "t.pls", "t.pst", "t.ppg"})
+      EXPECT_EQ(fs::exists(fs::symlink_status(f)), std::string(f) == own) << own << ": " << f;
     EXPECT_TRUE(fs::is_symlink(own)) << own;
     EXPECT_TRUE(read_file(victim()) == "MUST SURVIVE\n") << own << ": the file outside the run folder changed";
     expect_all_closed(own);
+  }
+  // A NUL in a plate file name (line 30, the plate listing file): refused
+  // with 914 as a name of lines 5 to 28 is, and no file written under the
+  // name cut at the NUL.
+  {
+    fresh();
+    write_file("t.pdt", pdt);
+    auto list = list_lines();
+    list.insert(list.end(), {"t.pdt", std::string("t.p\0ls", 6), "t.pst", "t.ppg", "t.pky"});
+    EXPECT_EQ(run(list, deck), 0);
+    EXPECT_EQ(closing().at(0), "     ANALYSIS COMPLETED") << read_file("t.run");
+    EXPECT_TRUE(logged("LINE 30 OF Names.dat (PLATE LISTING FILE) HOLDS A NUL CHARACTER IN ITS NAME:\n     t.p..."))
+        << read_file("t.run");
+    EXPECT_NE(read_file("t.sta").find("  914 PLATE ANALYSIS FAILED"), std::string::npos);
+    for (const char* f : {"t.p", "kslab.dat", "fort2", "fort3", "fort4", "t.pst", "t.ppg"})
+      EXPECT_FALSE(fs::exists(f)) << f;
+    expect_all_closed("NUL");
   }
   // Inputs named like a file of the plate branch: the input data file
   // "fort3" (plate files fort3.pdt ...), and "t.ptr" (its plate progress file
