@@ -30,25 +30,27 @@ void two_empty() {
   line("");
 }
 
-// Step 1: the control values.
+// Step 1: the control values. Each field keeps its width for a value that
+// fits and grows by the columns a wider one needs (five-digit node and
+// element counts, times of 1.0E+05 and more), so that no value is hidden.
 void echo_controls(const plate_data& p) {
   const std::string b4 = fmt_x(4);
+  const auto i4 = [](int v) { return fmt_i_wide(4, v); };
+  const auto f10 = [](double t) { return fmt_f_wide(10, 4, t); };
   two_empty();
-  line(" NPOIN =" + fmt_i(4, p.NPOIN) + b4 + " NELEM =" + fmt_i(4, p.NELEM) + b4 + " NVFIX =" +
-       fmt_i(4, p.NVFIX) + b4 + " NCASE =" + fmt_i(4, p.NCASE) + b4 + " NTYPE =" + fmt_i(4, p.NTYPE) +
-       b4 + " NNODE =" + fmt_i(4, p.NNODE) + b4 + " NDOFN =" + fmt_i(4, p.NDOFN));
+  line(" NPOIN =" + i4(p.NPOIN) + b4 + " NELEM =" + i4(p.NELEM) + b4 + " NVFIX =" + i4(p.NVFIX) + b4 +
+       " NCASE =" + i4(p.NCASE) + b4 + " NTYPE =" + i4(p.NTYPE) + b4 + " NNODE =" + i4(p.NNODE) + b4 +
+       " NDOFN =" + i4(p.NDOFN));
   line("");
-  line(" NMATS =" + fmt_i(4, p.NMATS) + b4 + " NPROP =" + fmt_i(4, p.NPROP) + b4 + " NGAUS =" +
-       fmt_i(4, p.NGAUS) + b4 + " NDIME =" + fmt_i(4, p.NDIME) + b4 + " NSTRE =" + fmt_i(4, p.NSTRE) +
-       b4 + " NEVAB =" + fmt_i(4, p.NEVAB));
+  line(" NMATS =" + i4(p.NMATS) + b4 + " NPROP =" + i4(p.NPROP) + b4 + " NGAUS =" + i4(p.NGAUS) + b4 +
+       " NDIME =" + i4(p.NDIME) + b4 + " NSTRE =" + i4(p.NSTRE) + b4 + " NEVAB =" + i4(p.NEVAB));
   line("");
-  line(" NNLOD =" + fmt_i(4, p.NNLOD) + b4 + " NNSTI =" + fmt_i(4, p.NNSTI) + b4 + " NDLOD =" +
-       fmt_i(4, p.NDLOD) + b4 + " NDSTI =" + fmt_i(4, p.NDSTI) + b4 + " NCLOD =" + fmt_i(4, p.NCLOD) +
-       b4 + " NCSTI =" + fmt_i(4, p.NCSTI) + " NCTSTI =" + fmt_i(4, p.NCTSTI));
+  line(" NNLOD =" + i4(p.NNLOD) + b4 + " NNSTI =" + i4(p.NNSTI) + b4 + " NDLOD =" + i4(p.NDLOD) + b4 +
+       " NDSTI =" + i4(p.NDSTI) + b4 + " NCLOD =" + i4(p.NCLOD) + b4 + " NCSTI =" + i4(p.NCSTI) +
+       " NCTSTI =" + i4(p.NCTSTI));
   line("");
-  line("    DT =" + fmt_f(10, 4, p.DT) + b4 + "  TINI =" + fmt_f(10, 4, p.TINI) + b4 + " TEND  =" +
-       fmt_f(10, 4, p.TEND) + b4 + " DTMIN =" + fmt_f(10, 4, p.DTMIN) + b4 + " MAXITER =" +
-       fmt_i(5, p.MAXITER));
+  line("    DT =" + f10(p.DT) + b4 + "  TINI =" + f10(p.TINI) + b4 + " TEND  =" + f10(p.TEND) + b4 +
+       " DTMIN =" + f10(p.DTMIN) + b4 + " MAXITER =" + fmt_i_wide(5, p.MAXITER));
 }
 
 // A number read from a record that must lie in 1..hi.

@@ -53,7 +53,7 @@ void extremes(const char* title, const double (&v)[8], const int (&el)[8], const
 // Reads ISTEP, TCUR, NPOIN; writes the plate listing file.
 void DISOUT(const farray<double, 1>& asdis, const farray<double, 1>& rnode) {
   const plate_data& p = PLATE;
-  line("   STEP =" + fmt_i(5, p.ISTEP) + "   TIME =" + fmt_f(10, 4, p.TCUR));
+  line("   STEP =" + fmt_i_wide(5, p.ISTEP) + "   TIME =" + fmt_f_wide(10, 4, p.TCUR));
   line("");
   line("      DISPLACEMENTS");
   line("");

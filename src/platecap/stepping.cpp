@@ -224,7 +224,8 @@ outcome attempt(int& st, double extent, bool& singular) {
   const int nvar = p.NDOFN * p.NPOIN;
   p.ITER = 0;
   three_ways("");
-  three_ways("STEP " + fmt_i(5, p.ISTEP) + "   TCUR   =" + fmt_f(10, 4, p.TCUR) + "  DT = " + fmt_f(10, 4, p.DTCUR));
+  three_ways("STEP " + fmt_i_wide(5, p.ISTEP) + "   TCUR   =" + fmt_f_wide(10, 4, p.TCUR) + "  DT = " +
+             fmt_f_wide(10, 4, p.DTCUR));
   VFILL(p.TSDIS, nvar, 0.0);
   singular = false;
   for (;;) {
@@ -278,7 +279,7 @@ int short_of_end(const std::string& why, bool singular = false) {
     chan_line(LUPLST, "     NO STEP OF THE PLATE ANALYSIS CONVERGED: THERE ARE NO RESULTS");
     return singular ? ST_PLATE_PIVOT : ST_PLATE_NO_STEP;
   }
-  chan_line(LUPLST, "     THE RESULTS ARE THOSE OF STEP " + int_text(p.ISTEP - 1) + " AT TIME" + fmt_f(10, 4, p.TCONV) +
+  chan_line(LUPLST, "     THE RESULTS ARE THOSE OF STEP " + int_text(p.ISTEP - 1) + " AT TIME" + fmt_f_wide(10, 4, p.TCONV) +
                         ", " + fmt_f(8, 2, 100.0 * plate_load_factor(p.TCONV)) + " % OF THE TOTAL LOAD");
   return ST_PLATE_PARTIAL;
 }
@@ -345,7 +346,7 @@ int plate_stepping() {
       const std::string msg = "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED";
       plate_stderr_line(msg);
       chan_line(LUPLOG, msg);
-      return short_of_end("REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED AT TIME" + fmt_f(10, 4, p.TCUR), singular);
+      return short_of_end("REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED AT TIME" + fmt_f_wide(10, 4, p.TCUR), singular);
     }
     // The new attempt goes forward from the last accepted time by the halved
     // increment, or by half the step that failed when that was a last step

@@ -21,6 +21,13 @@ std::string fmt_i(int w, long long v) {
   return fit_field(std::string_view(buf, r.ptr - buf), w);
 }
 
+std::string fmt_i_wide(int w, long long v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const int n = static_cast<int>(r.ptr - buf);
+  return fit_field(std::string_view(buf, std::size_t(n)), n > w ? n : w);
+}
+
 namespace {
 
 // Fixed text of x with d decimals, correctly rounded.
@@ -46,15 +53,33 @@ void sci_digits(double ax, int p, std::string& digits, int& exp10) {
 
 }  // namespace
 
-std::string fmt_f(int w, int d, double x) {
-  if (!std::isfinite(x)) return std::string(w > 0 ? w : 0, '*');
+namespace {
+
+// The text of Fw.d before it is fitted to its field ("" for a value that
+// has none).
+std::string f_text(int d, double x) {
+  if (!std::isfinite(x)) return std::string();
   if (d < 0) d = 0;
   std::string s = fixed_text(x, d);
-  if (s.empty()) return std::string(w, '*');
   // to_chars gives "0.5" / "-0.5" with the leading zero already; ".5" never.
   // With no decimals the point is still written, as in "12346.".
-  if (d == 0) s.push_back('.');
+  if (!s.empty() && d == 0) s.push_back('.');
+  return s;
+}
+
+}  // namespace
+
+std::string fmt_f(int w, int d, double x) {
+  const std::string s = f_text(d, x);
+  if (s.empty()) return std::string(w > 0 ? w : 0, '*');
   return fit_field(s, w);
+}
+
+std::string fmt_f_wide(int w, int d, double x) {
+  const std::string s = f_text(d, x);
+  if (s.empty()) return std::string(w > 0 ? w : 0, '*');
+  const int n = static_cast<int>(s.size());
+  return fit_field(s, n > w ? n : w);
 }
 
 // Ew.d (0.ddddE+xx) and 1PEw.d (d.ddddE+xx) built in one buffer: the digits

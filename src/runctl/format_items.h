@@ -13,9 +13,17 @@ namespace karvo {
 
 // Iw: integer right-aligned in w columns.
 std::string fmt_i(int w, long long v);
+// Iw for a value that fits in w columns; a wider value takes as many columns
+// as its digits (and sign) instead of w asterisks: a count or label whose
+// field must never hide it, in a layout kept for the values that fit.
+std::string fmt_i_wide(int w, long long v);
 // Fw.d: rounded to d decimals, 0 before the point when the integer part is 0;
 // the decimal point is written also when d is 0 ("12346.").
 std::string fmt_f(int w, int d, double x);
+// Fw.d for a value that fits in w columns; a wider finite value takes as
+// many columns as its text instead of w asterisks (a value that is not
+// finite still gives w asterisks).
+std::string fmt_f_wide(int w, int d, double x);
 // Ew.d: 0.ddddE+xx; with one_p (1PEw.d): d.ddddE+xx. A three-digit exponent
 // is written as its sign and three digits without the letter E.
 std::string fmt_e(int w, int d, double x, bool one_p = false);

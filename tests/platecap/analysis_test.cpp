@@ -252,6 +252,20 @@ TEST_F(plate_run, StressResultantsOfUniformTension) {
   }
 }
 
+// Times of 1.0E+05 and more (a time line from 100000 to 100001) are shown
+// whole in the listing, where the fields of ten columns would hold only
+// asterisks: the echo of the time line and the step line grow by the
+// columns they need; the values that fit keep their fields.
+TEST_F(plate_run, LargeTimesAreShownWhole) {
+  ASSERT_EQ(analyse(corner_plate("1.0 100000.0 100001.0 0.5 5 0.0")), ST_OK);
+  const std::vector<std::string> lst = file("deck.pls");
+  const auto has = [&lst](const std::string& s) { return std::find(lst.begin(), lst.end(), s) != lst.end(); };
+  EXPECT_TRUE(has("    DT =    1.0000      TINI =100000.0000     TEND  =100001.0000     DTMIN =    0.5000"
+                  "     MAXITER =    5"));
+  EXPECT_TRUE(has("   STEP =    1   TIME =100001.0000"));
+  for (const std::string& s : lst) EXPECT_EQ(s.find("**********"), std::string::npos) << s;
+}
+
 // A failed iteration (a pile solution that did not close) halves the step
 // and makes it again forward from the last accepted time, also when the
 // failed step was the one landing on the end time; the step numbers of the

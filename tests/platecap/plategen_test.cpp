@@ -228,6 +228,32 @@ TEST_F(plate_gen, MeshBeyondTheLimitsOfTheAnalysisIsNotGenerated) {
   }
 }
 
+// Generated meshes of five-digit node and element counts (8-node elements:
+// 20 x 200 has 12441 nodes, 100 x 100 has 30401 nodes and 10000 elements)
+// read back with their counts whole in the listing's control echo, each
+// field as wide as its digits; the counts of four digits or fewer keep
+// their four columns.
+TEST_F(plate_gen, ListingShowsLargeCountsWhole) {
+  const struct {
+    int nx, ny;
+    const char* echo;  // the opening of the first control line
+  } cases[] = {{20, 200, " NPOIN =12441     NELEM =4000     NVFIX =   0     NCASE =   1"},
+               {100, 100, " NPOIN =30401     NELEM =10000     NVFIX =   0     NCASE =   1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
+    INPUT.PLNX = c.nx;
+    INPUT.PLNY = c.ny;
+    ASSERT_EQ(generated_plate_nodes(c.nx, c.ny), std::stoi(std::string(c.echo).substr(8, 5)));
+    ASSERT_EQ(PLATEGEN(P), ST_OK);
+    chan_close_all();
+    ASSERT_EQ(read_plate(test::read_file(dir_ / "deck.pdt")), ST_OK);
+    const std::vector<std::string> lst = listing_lines();
+    ASSERT_GE(lst.size(), 4u);
+    EXPECT_EQ(lst[3].substr(0, std::string(c.echo).size()), c.echo);
+    for (std::size_t i = 0; i < 12 && i < lst.size(); ++i) EXPECT_EQ(lst[i].find('*'), std::string::npos) << lst[i];
+  }
+}
+
 // The generated model analysed as it stands on four linear piles: the
 // analysis completes, and the pile-head forces of the listing balance the
 // cap loads, forces and moments about the cap origin. The analysis road

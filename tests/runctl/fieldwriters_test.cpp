@@ -1,6 +1,9 @@
 // Report field writers and format items against the report rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "model/files.h"
 #include "runctl/channels.h"
 #include "runctl/channels.h"
@@ -72,6 +75,39 @@ TEST(FormatItems, EditDescriptors) {
   EXPECT_EQ(fmt_f(10, 0, 12345.6), "    12346.");
   EXPECT_EQ(fmt_f(10, 0, 0.3), "        0.");
   EXPECT_EQ(fmt_f(3, 0, 100.0), "***");
+}
+
+// The wide forms keep Iw and Fw.d for values that fit and grow by the
+// columns a wider value needs, never hiding it under asterisks; a real that
+// is not finite still fills its field with asterisks.
+TEST(FormatItems, WideFormsGrowOnlyForValuesThatNeedIt) {
+  const struct {
+    int w;
+    long long v;
+    const char* expect;
+  } ints[] = {{4, 9999, "9999"}, {4, 7, "   7"}, {4, 10000, "10000"}, {4, -1234, "-1234"}, {4, 100000, "100000"}};
+  for (const auto& c : ints) {
+    EXPECT_EQ(fmt_i_wide(c.w, c.v), c.expect) << c.v;
+    if (std::string(c.expect).size() == std::size_t(c.w)) {
+      EXPECT_EQ(fmt_i_wide(c.w, c.v), fmt_i(c.w, c.v)) << c.v;
+    }
+  }
+  const struct {
+    double x;
+    const char* expect;
+  } reals[] = {{99999.99994, "99999.9999"},
+               {99999.99996, "100000.0000"},
+               {-1.0e5, "-100000.0000"},
+               {1.0e6, "1000000.0000"},
+               {0.25, "    0.2500"}};
+  for (const auto& c : reals) {
+    EXPECT_EQ(fmt_f_wide(10, 4, c.x), c.expect) << c.x;
+    if (std::string(c.expect).size() == 10u) {
+      EXPECT_EQ(fmt_f_wide(10, 4, c.x), fmt_f(10, 4, c.x)) << c.x;
+    }
+  }
+  EXPECT_EQ(fmt_f_wide(10, 4, std::nan("")), "**********");
+  EXPECT_EQ(fmt_f_wide(10, 4, HUGE_VAL), "**********");
 }
 
 // Ew.d and 1PEw.d: zero of either sign, rounding that carries into the next
