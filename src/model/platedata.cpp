@@ -133,6 +133,7 @@ void plate_data::clear_controls() {
   PNOFIN = 0;
   PPOINT.clear();
   PSTAT = 0;
+  front_order.clear();
   NDOFN = NDIME = NSTRE = NTYPE = NPROP = NCASE = KSOLMD = NEVAB = 0;
   NDOFM = NSTRM = NEVABM = NDOFP = NSTRP = NEVABP = NDOFZ = 0;
 }
