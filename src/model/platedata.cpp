@@ -98,6 +98,7 @@ bool obtain_plate_arrays() {
 
 void release_plate_arrays() {
   each_array(PLATE, [](auto& a, const char*, long long) { a.release(); });
+  std::vector<std::vector<double>>().swap(PLATE.front_store);
 }
 
 void plate_data::reset() {

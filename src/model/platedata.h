@@ -242,6 +242,9 @@ struct plate_data {
   // The NELEM element numbers in the order in which the frontal solver adds
   // them (the mesh check chooses it); empty before the mesh check.
   std::vector<int> front_order;
+  // Blocks of the equations the frontal solver eliminates (FRSOLV), kept
+  // from one solution to the next; released with the work arrays.
+  std::vector<std::vector<double>> front_store;
 
   // Plate files: names of the current analysis (plate file list) and the
   // names the plate-cap branch hands to the model generator.

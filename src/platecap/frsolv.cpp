@@ -43,30 +43,40 @@ constexpr int CANCEL_POLL = 100;
 // The eliminated equations, in elimination order. Each pivot row is kept
 // at the used width of the front when it was eliminated (the positions
 // beyond it hold zeros), in blocks that are never moved, so that the store
-// grows without copying and holds no more than the rows themselves.
+// grows without copying and holds no more than the rows themselves. The
+// blocks are the plate data area's (front_store): they stay from one
+// solution to the next of the same analysis, each solution writing them
+// again from the first, so that the memory is obtained once per analysis.
 struct equations {
-  static constexpr std::size_t BLOCK = std::size_t(1) << 20;  // values per block (8 MB)
-  std::vector<std::vector<double>> blocks;
-  std::size_t used = 0;              // values used in the last block
+  static constexpr std::size_t BLOCK = std::size_t(1) << 20;  // values per block (8 MB), at least the front size
+  std::vector<std::vector<double>>& blocks;
+  std::size_t width;                 // values per block
+  std::size_t cur = 0, used = 0;     // block being filled and values used in it
   std::vector<const double*> row;    // pivot row: entry j - 1 for front position j, pivot included
   std::vector<int> len;              // its length
   std::vector<double> rhs;           // right-hand sides
   std::vector<int> pos, var;         // front position and variable number
+  equations(std::vector<std::vector<double>>& store, int maxfrt)
+      : blocks(store), width(std::max(BLOCK, static_cast<std::size_t>(std::max(maxfrt, 0)))) {}
+  // Room for n equations.
   void reserve(std::size_t n) {
+    if (!blocks.empty() && blocks.front().size() != width) blocks.clear();
     row.reserve(n);
     len.reserve(n);
     rhs.reserve(n);
     pos.reserve(n);
     var.reserve(n);
   }
-  // eq[1] to eq[n]: the pivot row over the used width n.
+  // eq[1] to eq[n]: the pivot row over the used width n (n <= MAXFRT).
   void push(const std::vector<double>& eq, int n, double b, int r, int v) {
     const std::size_t m = static_cast<std::size_t>(n);
-    if (blocks.empty() || used + m > blocks.back().size()) {
-      blocks.emplace_back(std::max(BLOCK, m));
+    if (blocks.empty()) blocks.emplace_back(width);
+    if (used + m > width) {
+      ++cur;
       used = 0;
+      if (cur == blocks.size()) blocks.emplace_back(width);
     }
-    double* dst = blocks.back().data() + used;
+    double* dst = blocks[cur].data() + used;
     std::copy(eq.begin() + 1, eq.begin() + 1 + n, dst);
     used += m;
     row.push_back(dst);
@@ -135,7 +145,7 @@ void rewind_plate_scratch() {
 int FRSOLV(double tfact) {
   plate_data& p = PLATE;
   const int mf = p.MAXFRT, nev = p.NEVAB, nvar = p.NPOIN * p.NDOFN;
-  equations eq;
+  equations eq(p.front_store, mf);
   std::vector<double> gstif, gload, equat, vecrv, diag;
   std::vector<int> nacva, iffix, order;
   try {
@@ -271,7 +281,8 @@ int FRSOLV(double tfact) {
           // Column j of the packed triangle, rows 1 to j, lies contiguous.
           double* col = &gstif[packed(1, j)];
           const double* ek = &equat[1];
-          for (int i = 0; i < j; ++i) col[i] -= ek[i] * ej / pivot;
+          const double f = ej / pivot;
+          for (int i = 0; i < j; ++i) col[i] -= ek[i] * f;
         }
       }
       nacva[static_cast<std::size_t>(r)] = 0;
