@@ -98,6 +98,7 @@ bool obtain_plate_arrays() {
 
 void release_plate_arrays() {
   each_array(PLATE, [](auto& a, const char*, long long) { a.release(); });
+  std::vector<std::vector<double>>().swap(PLATE.front_store);
 }
 
 void plate_data::reset() {
@@ -133,6 +134,7 @@ void plate_data::clear_controls() {
   PNOFIN = 0;
   PPOINT.clear();
   PSTAT = 0;
+  front_order.clear();
   NDOFN = NDIME = NSTRE = NTYPE = NPROP = NCASE = KSOLMD = NEVAB = 0;
   NDOFM = NSTRM = NEVABM = NDOFP = NSTRP = NEVABP = NDOFZ = 0;
 }

@@ -239,6 +239,12 @@ struct plate_data {
   // and 25 for more pile points than pile groups; the front size.
   ftable<int, 1> NERROR{"NERROR", std::pair{1, NCHECK}};
   int MAXFRT = 0;
+  // The NELEM element numbers in the order in which the frontal solver adds
+  // them (the mesh check chooses it); empty before the mesh check.
+  std::vector<int> front_order;
+  // Blocks of the equations the frontal solver eliminates (FRSOLV), kept
+  // from one solution to the next; released with the work arrays.
+  std::vector<std::vector<double>> front_store;
 
   // Plate files: names of the current analysis (plate file list) and the
   // names the plate-cap branch hands to the model generator.

@@ -98,10 +98,11 @@ int CHECK1() {
 // Error 26 counts the material numbers 1 to NMATS that got no record: the
 // input clears VMATS and refuses a modulus that is not positive, so a
 // modulus of 0 marks a material without values, which a material number
-// given twice leaves behind. Messages in the plate listing file: the nodes
-// that no element uses, the largest front, the numbered diagnostics (error
-// 26 with the first such material). The front increments are kept per
-// element, in storage sized by the number of elements. Returns 0 with
+// given twice leaves behind. The front is measured in the order in which
+// the frontal solver will add the elements, which is chosen here
+// (choose_front_order, into front_order). Messages in the plate listing
+// file: the nodes that no element uses, the largest front, the numbered
+// diagnostics (error 26 with the first such material). Returns 0 with
 // IELNOD unchanged, or ST_PLATE_CHECK after the listing of the unread data
 // lines.
 int CHECK2() {
@@ -112,7 +113,6 @@ int CHECK2() {
   p.MAXFRT = MINFRT;
   for (int err = 13; err <= 24; ++err) p.NERROR(err) = 0;
   p.NERROR(ERR_NO_MATERIAL) = 0;
-  std::vector<int> front(static_cast<std::size_t>(nelem) + 2, 0);  // front increment of element e at e
   // Step 2, error 13: pairs of nodes at exactly the same place (sorted, so
   // that a group of m coincident nodes counts m (m - 1) / 2 pairs).
   {
@@ -139,11 +139,11 @@ int CHECK2() {
       else if (n < 0 || n > npoin) ++p.NERROR(16);
     }
   }
-  // Step 4: first and last appearance of every node, repeats within an
-  // element (error 17), unused nodes (errors 18 to 20), front increments.
+  // Step 4: repeats within an element (error 17) and unused nodes (errors
+  // 18 to 20).
   std::map<int, int> restrained;  // times each node is named among the restrained nodes
   for (int k = 1; k <= p.NVFIX; ++k) ++restrained[p.IVFIX(k)];
-  std::vector<int> first(static_cast<std::size_t>(npoin) + 1, 0), last(first);
+  std::vector<int> first(static_cast<std::size_t>(npoin) + 1, 0);
   for (int e = 1; e <= nelem; ++e)
     for (int a = 1; a <= nnode; ++a) {
       const int n = node_at(e, a);
@@ -152,27 +152,17 @@ int CHECK2() {
       for (int b = 1; b < a && !repeated; ++b) repeated = node_at(e, b) == n;
       if (repeated) ++p.NERROR(17);
       if (first[static_cast<std::size_t>(n)] == 0) first[static_cast<std::size_t>(n)] = e;
-      last[static_cast<std::size_t>(n)] = e;
     }
   for (int i = 1; i <= npoin; ++i) {
-    const int fe = first[static_cast<std::size_t>(i)], le = last[static_cast<std::size_t>(i)];
-    if (fe == 0) {
-      chan_line(LUPLST, "");
-      chan_line(LUPLST, " CHECK WHY NODE" + fmt_i(4, i) + " NEVER APPEARS");
-      ++p.NERROR(18);
-      if (std::fabs(p.XPOIN(2 * i - 1)) + std::fabs(p.XPOIN(2 * i)) > TOLORIGIN) ++p.NERROR(19);
-      if (const auto r = restrained.find(i); r != restrained.end()) p.NERROR(20) += r->second;
-      continue;
-    }
-    front[static_cast<std::size_t>(fe)] += p.NDOFN;
-    if (le != nelem) front[static_cast<std::size_t>(le) + 1] -= p.NDOFN;
+    if (first[static_cast<std::size_t>(i)] != 0) continue;
+    chan_line(LUPLST, "");
+    chan_line(LUPLST, " CHECK WHY NODE" + fmt_i(4, i) + " NEVER APPEARS");
+    ++p.NERROR(18);
+    if (std::fabs(p.XPOIN(2 * i - 1)) + std::fabs(p.XPOIN(2 * i)) > TOLORIGIN) ++p.NERROR(19);
+    if (const auto r = restrained.find(i); r != restrained.end()) p.NERROR(20) += r->second;
   }
-  // Step 5: the largest front.
-  int largest = 0, running = 0;
-  for (int e = 1; e <= nelem; ++e) {
-    running += front[static_cast<std::size_t>(e)];
-    largest = std::max(largest, running);
-  }
+  // Step 5: the largest front, in the solver's order.
+  const int largest = choose_front_order();
   chan_line(LUPLST, "");
   chan_line(LUPLST, "");
   chan_line(LUPLST, " MAXIMUM FRONTWIDTH ENCOUNTERED =" + fmt_i(5, largest));

@@ -1,11 +1,15 @@
 // Frontal solver of the plate equations (Irons' frontal method).
 //
-// The global matrix is never assembled: elements are added in number order
-// into a small set of active equations, the front (symmetric, upper triangle
-// packed by columns); a variable is eliminated as soon as the element of its
-// last appearance has been added, and after the last element the eliminated
-// equations are taken back last to first. The eliminated equations are kept
-// in memory; the scratch files stay on disk for the host.
+// The global matrix is never assembled: elements are added one by one into a
+// small set of active equations, the front (symmetric, upper triangle packed
+// by columns); a variable is eliminated as soon as the element of its last
+// appearance has been added, and after the last element the eliminated
+// equations are taken back last to first. The elements are added in the
+// order the mesh check chose (front_order), which keeps the front across the
+// narrow side of the mesh whatever its numbering. The eliminated equations
+// are kept in memory, each at the length of the front it was eliminated
+// from; the scratch files stay on disk for the host.
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -36,14 +40,47 @@ constexpr double PIVOT_RATIO = 1.0E-12;
 // millisecond.
 constexpr int CANCEL_POLL = 100;
 
-// The eliminated equations, in elimination order.
+// The eliminated equations, in elimination order. Each pivot row is kept
+// at the used width of the front when it was eliminated (the positions
+// beyond it hold zeros), in blocks that are never moved, so that the store
+// grows without copying and holds no more than the rows themselves. The
+// blocks are the plate data area's (front_store): they stay from one
+// solution to the next of the same analysis, each solution writing them
+// again from the first, so that the memory is obtained once per analysis.
 struct equations {
-  int width = 0;               // MAXFRT
-  std::vector<double> row;     // pivot rows, width values each (pivot included)
-  std::vector<double> rhs;     // right-hand sides
-  std::vector<int> pos, var;   // front position and variable number
-  void push(const std::vector<double>& eq, double b, int r, int v) {
-    row.insert(row.end(), eq.begin() + 1, eq.end());
+  static constexpr std::size_t BLOCK = std::size_t(1) << 20;  // values per block (8 MB), at least the front size
+  std::vector<std::vector<double>>& blocks;
+  std::size_t width;                 // values per block
+  std::size_t cur = 0, used = 0;     // block being filled and values used in it
+  std::vector<const double*> row;    // pivot row: entry j - 1 for front position j, pivot included
+  std::vector<int> len;              // its length
+  std::vector<double> rhs;           // right-hand sides
+  std::vector<int> pos, var;         // front position and variable number
+  equations(std::vector<std::vector<double>>& store, int maxfrt)
+      : blocks(store), width(std::max(BLOCK, static_cast<std::size_t>(std::max(maxfrt, 0)))) {}
+  // Room for n equations.
+  void reserve(std::size_t n) {
+    if (!blocks.empty() && blocks.front().size() != width) blocks.clear();
+    row.reserve(n);
+    len.reserve(n);
+    rhs.reserve(n);
+    pos.reserve(n);
+    var.reserve(n);
+  }
+  // eq[1] to eq[n]: the pivot row over the used width n (n <= MAXFRT).
+  void push(const std::vector<double>& eq, int n, double b, int r, int v) {
+    const std::size_t m = static_cast<std::size_t>(n);
+    if (blocks.empty()) blocks.emplace_back(width);
+    if (used + m > width) {
+      ++cur;
+      used = 0;
+      if (cur == blocks.size()) blocks.emplace_back(width);
+    }
+    double* dst = blocks[cur].data() + used;
+    std::copy(eq.begin() + 1, eq.begin() + 1 + n, dst);
+    used += m;
+    row.push_back(dst);
+    len.push_back(n);
     rhs.push_back(b);
     pos.push_back(r);
     var.push_back(v);
@@ -57,11 +94,13 @@ std::size_t packed(int i, int j) {
   return static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * static_cast<std::size_t>(j - 1) / 2;
 }
 
-// Marks the last appearance of every node negative in IELNOD.
-void mark_last_appearances(plate_data& p) {
+// Marks the last appearance of every node in the order of addition
+// negative in IELNOD.
+void mark_last_appearances(plate_data& p, const std::vector<int>& order) {
   std::vector<char> seen(static_cast<std::size_t>(p.NPOIN) + 1, 0);
-  for (int e = p.NELEM; e >= 1; --e)
+  for (std::size_t k = order.size(); k-- > 0;)
     for (int a = p.NNODE; a >= 1; --a) {
+      const int e = order[k];
       int& n = p.IELNOD((e - 1) * p.NNODE + a);
       if (n >= 1 && n <= p.NPOIN && !seen[static_cast<std::size_t>(n)]) {
         seen[static_cast<std::size_t>(n)] = 1;
@@ -91,7 +130,8 @@ void rewind_plate_scratch() {
 //   tfact (in) load factor of the current pseudo-time: a prescribed freedom
 //         (restraint code 1) is brought to tfact times its value
 // Reads ELSTF, ELFOR, IELNOD (marked and restored), IVFIX, KVFIX, VVFIX,
-// ASDIS + TSDIS, MAXFRT; writes DSDIS (the increment) and RNODE (reactions
+// ASDIS + TSDIS, MAXFRT, front_order (the number order when the mesh check
+// has not chosen one for this mesh); writes DSDIS (the increment) and RNODE (reactions
 // at code 1, value times solution at code 2, the value at other freedoms of
 // restrained nodes, 0 elsewhere). A free variable whose pivot is zero (at
 // most PIVOT_RATIO times the diagonal of its own assembled equation) or not
@@ -105,9 +145,9 @@ void rewind_plate_scratch() {
 int FRSOLV(double tfact) {
   plate_data& p = PLATE;
   const int mf = p.MAXFRT, nev = p.NEVAB, nvar = p.NPOIN * p.NDOFN;
-  equations eq;
+  equations eq(p.front_store, mf);
   std::vector<double> gstif, gload, equat, vecrv, diag;
-  std::vector<int> nacva, iffix;
+  std::vector<int> nacva, iffix, order;
   try {
     // Step 1: work storage.
     gstif.assign(packed(mf, mf) + 1, 0.0);
@@ -117,7 +157,13 @@ int FRSOLV(double tfact) {
     nacva.assign(static_cast<std::size_t>(mf) + 1, 0);
     iffix.assign(static_cast<std::size_t>(nvar) + 1, 0);
     diag.assign(static_cast<std::size_t>(nvar) + 1, 0.0);
-    eq.width = mf;
+    eq.reserve(static_cast<std::size_t>(nvar));
+    if (p.front_order.size() == static_cast<std::size_t>(p.NELEM)) {
+      order = p.front_order;
+    } else {
+      order.resize(static_cast<std::size_t>(p.NELEM));
+      for (int e = 1; e <= p.NELEM; ++e) order[static_cast<std::size_t>(e - 1)] = e;
+    }
   } catch (const std::bad_alloc&) {
     return plate_listing_message(ST_PLATE_NOMEM, {"NOT ENOUGH MEMORY FOR THE FRONT OF THE SOLVER"});
   }
@@ -147,16 +193,17 @@ int FRSOLV(double tfact) {
     }
   }
   // Steps 3 and 4.
-  mark_last_appearances(p);
+  mark_last_appearances(p, order);
   rewind_plate_scratch();
-  // Step 5: elements in number order.
+  // Step 5: elements in the order of addition.
   int nfron = 0;
   int locel[MXEVAB + 1], ndest[MXEVAB + 1];
-  for (int e = 1; e <= p.NELEM; ++e) {
-    if (e % CANCEL_POLL == 0 && cancel_requested()) {
+  for (int k = 1; k <= p.NELEM; ++k) {
+    if (k % CANCEL_POLL == 0 && cancel_requested()) {
       unmark(p);
       return ST_STOPPED;
     }
+    const int e = order[static_cast<std::size_t>(k - 1)];
     const long long base = static_cast<long long>(e - 1) * nev * nev;
     for (int a = 1; a <= p.NNODE; ++a) {
       const int n = p.IELNOD((e - 1) * p.NNODE + a);
@@ -197,7 +244,7 @@ int FRSOLV(double tfact) {
       for (int j = 1; j <= nfron && r == 0; ++j)
         if (nacva[static_cast<std::size_t>(j)] == v) r = j;
       if (r == 0) continue;
-      for (int j = 1; j <= mf; ++j) {
+      for (int j = 1; j <= nfron; ++j) {
         double& g = gstif[packed(j, r)];
         equat[static_cast<std::size_t>(j)] = g;
         g = 0.0;
@@ -205,7 +252,7 @@ int FRSOLV(double tfact) {
       const double b = gload[static_cast<std::size_t>(r)];
       gload[static_cast<std::size_t>(r)] = 0.0;
       try {
-        eq.push(equat, b, r, v);
+        eq.push(equat, nfron, b, r, v);
       } catch (const std::bad_alloc&) {
         unmark(p);
         return plate_listing_message(ST_PLATE_NOMEM, {"NOT ENOUGH MEMORY FOR THE PLATE EQUATIONS"});
@@ -231,7 +278,11 @@ int FRSOLV(double tfact) {
           const double ej = equat[static_cast<std::size_t>(j)];
           gload[static_cast<std::size_t>(j)] -= b * ej / pivot;
           if (std::fabs(ej) < TINY) continue;
-          for (int k = 1; k <= j; ++k) gstif[packed(k, j)] -= equat[static_cast<std::size_t>(k)] * ej / pivot;
+          // Column j of the packed triangle, rows 1 to j, lies contiguous.
+          double* col = &gstif[packed(1, j)];
+          const double* ek = &equat[1];
+          const double f = ej / pivot;
+          for (int i = 0; i < j; ++i) col[i] -= ek[i] * f;
         }
       }
       nacva[static_cast<std::size_t>(r)] = 0;
@@ -240,18 +291,18 @@ int FRSOLV(double tfact) {
   }
   // Step 6: back-substitution, last equation first.
   for (std::size_t n = eq.count(); n-- > 0;) {
-    const double* row = &eq.row[n * static_cast<std::size_t>(mf)];  // row[j - 1] for position j
-    const int r = eq.pos[n], v = eq.var[n];
+    const double* row = eq.row[n];  // row[j - 1] for position j, j = 1 to len
+    const int len = eq.len[n], r = eq.pos[n], v = eq.var[n];
     const double pivot = row[r - 1];
     const int code = iffix[static_cast<std::size_t>(v)];
     double sum = eq.rhs[n];
     if (code == 1) {
       vecrv[static_cast<std::size_t>(r)] = p.RNODE(v);
-      for (int j = 1; j <= mf; ++j) sum -= row[j - 1] * vecrv[static_cast<std::size_t>(j)];
+      for (int j = 1; j <= len; ++j) sum -= row[j - 1] * vecrv[static_cast<std::size_t>(j)];
       p.DSDIS(v) = vecrv[static_cast<std::size_t>(r)];
       p.RNODE(v) = -sum;
     } else {
-      for (int j = 1; j <= mf; ++j)
+      for (int j = 1; j <= len; ++j)
         if (j != r) sum -= row[j - 1] * vecrv[static_cast<std::size_t>(j)];
       const double val = sum / pivot;
       vecrv[static_cast<std::size_t>(r)] = val;

@@ -92,6 +92,15 @@ int CHECK1();
 // ST_PLATE_CHECK.
 int CHECK2();
 
+// ---- Elimination order of the frontal solver (frorder.cpp) ----
+
+// The largest front (variables) of the mesh of p when the elements are added in the given order (each element once).
+int front_of_order(const plate_data& p, const std::vector<int>& order);
+// Chooses the order in which the frontal solver adds the elements (of the
+// number order and sweeps of the plan, the first with the smallest largest
+// front) into PLATE.front_order; returns its largest front.
+int choose_front_order();
+
 // ---- Flat-shell element pass and support springs (shelstf.cpp) ----
 
 // Elasticity of material lmat: plate rigidities into DPLAT, plane stress

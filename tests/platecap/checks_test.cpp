@@ -203,18 +203,25 @@ TEST_F(checks, MaterialNumberGivenTwiceLeavesAMaterialWithoutRecord) {
   }
 }
 
-// A grid of nx by 2 unit 4-node elements numbered row by row has a largest
-// front of nx + 3 nodes (the nodes of the row boundary still waiting for
-// their last element, plus the new row's nodes up to the current element):
-// 6 (nx + 3) variables. 60 keeps the front size at 60; 66 raises it to 67.
+// A grid of nx by ny unit 4-node elements numbered row by row has, added in
+// number order, a largest front of nx + 3 nodes (the nodes of the row
+// boundary still waiting for their last element, plus the new row's nodes
+// up to the current element): 6 (nx + 3) variables; swept column by column
+// 6 (ny + 3). The solver takes the narrower, and the listing and the front
+// size follow it: 60 keeps the front size at 60, 66 raises it to 67. A
+// grid numbered along its long side is solved across it.
 TEST_F(checks, FrontWidth) {
-  for (int nx : {7, 8}) {
+  const struct {
+    int nx, ny, front;
+  } cases[] = {{7, 8, 60}, {8, 9, 66}, {8, 2, 30}, {30, 2, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.nx) + " x " + std::to_string(c.ny));
     PLATE.reset();
-    ASSERT_EQ(read_plate(grid_file(nx, 2)), ST_OK) << nx;
-    const int front = 6 * (nx + 3);
-    EXPECT_EQ(listing_lines().back(), " MAXIMUM FRONTWIDTH ENCOUNTERED =" + std::string(front < 100 ? "   " : "  ") +
-                                          std::to_string(front));
-    EXPECT_EQ(PLATE.MAXFRT, front > 60 ? front + 1 : 60);
+    ASSERT_EQ(read_plate(grid_file(c.nx, c.ny)), ST_OK);
+    EXPECT_EQ(c.front, 6 * (std::min(c.nx, c.ny) + 3));
+    EXPECT_EQ(listing_lines().back(), " MAXIMUM FRONTWIDTH ENCOUNTERED =" + std::string(c.front < 100 ? "   " : "  ") +
+                                          std::to_string(c.front));
+    EXPECT_EQ(PLATE.MAXFRT, c.front > 60 ? c.front + 1 : 60);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -177,6 +178,59 @@ TEST_F(thick_plate, PileForcesCloseToTheRigidCap) {
       }
   }
   EXPECT_GT(worst[1], 10.0 * worst[0]);
+}
+
+// A square cap (10 x 10, 1.2 thick) meshed 12 x 4 and 4 x 12: the generator
+// numbers both along the cap length, so that in number order the first
+// would carry a front across its 12 elements, 6 (2 x 12 + 6) = 180
+// variables (8-node elements); the solver adds both across their 4, and
+// both listings report 6 (2 x 4 + 6) = 84. The second mesh is the first
+// mirrored in the plane Y = Z, and so are the piles (the last two exchanged
+// by the mirror, the layout otherwise without symmetry) and the load
+// (forces (X, Y, Z) to (X, Z, Y); moments, axial vectors, to -(X, Z, Y)):
+// the pile-head forces of the one are those of the other mirrored, to the
+// digits of the listing, although the two are solved in different orders.
+TEST_F(thick_plate, MeshAlongTheLengthOrTheWidthGivesMirroredPileForces) {
+  INPUT.CAPLEN = INPUT.CAPWRD = INPUT.CAPWID = 10.0;
+  INPUT.CAPTHK = 1.2;
+  const double yz[4][2] = {{-3.5, -3.5}, {3.5, 3.5}, {-3.5, 2.0}, {2.0, -3.5}};
+  const int image[4] = {0, 1, 3, 2};  // pile of the mirror image
+  for (int g = 1; g <= 4; ++g) vertical_pile(g, yz[g - 1][0], yz[g - 1][1]);
+  auto mirror = [](const double* f, double* m) {
+    const double t[6] = {f[0], f[2], f[1], -f[3], -f[5], -f[4]};
+    for (int i = 0; i < 6; ++i) m[i] = t[i];
+  };
+  double P[2][6] = {{3000.0, 200.0, 120.0, 90.0, -250.0, 400.0}};
+  mirror(P[0], P[1]);
+  spring_piles piles;
+  std::vector<std::vector<double>> forces[2];
+  for (int r = 0; r < 2; ++r) {
+    SCOPED_TRACE(r);
+    INPUT.PLNX = r == 0 ? 12 : 4;
+    INPUT.PLNY = r == 0 ? 4 : 12;
+    OPT.NPLATE = 2;
+    ASSERT_EQ(group_analysis(P[r]), ST_OK);
+    OPT.NPLATE = 1;
+    PLATE.PILES = &piles;
+    ASSERT_EQ(group_analysis(P[r]), ST_OK);
+    forces[r] = plate_pile_forces();
+    ASSERT_EQ(forces[r].size(), 4u);
+    const std::vector<std::string> lst = test::read_lines(dir_ / "cap.pls");
+    EXPECT_NE(std::find(lst.begin(), lst.end(), " MAXIMUM FRONTWIDTH ENCOUNTERED =   84"), lst.end());
+  }
+  double scale[2] = {};  // largest force, largest moment
+  for (const auto& f : forces[0])
+    for (int i = 0; i < 6; ++i) scale[i / 3] = std::max(scale[i / 3], std::fabs(f[std::size_t(i)]));
+  double spread = 0.0;  // the piles do not share the load alike
+  for (int g = 0; g < 4; ++g) {
+    double m[6];
+    mirror(forces[0][std::size_t(g)].data(), m);
+    const std::vector<double>& b = forces[1][std::size_t(image[g])];
+    for (int i = 0; i < 6; ++i)
+      EXPECT_NEAR(b[std::size_t(i)], m[i], 2.0E-6 * scale[i / 3]) << "pile " << g + 1 << " component " << i + 1;
+    spread = std::max(spread, std::fabs(forces[0][std::size_t(g)][0] - forces[0][0][0]));
+  }
+  EXPECT_GT(spread, 0.01 * scale[0]);
 }
 
 // A stop written into the cancel file while the plate analysis of the cap
