@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -459,9 +460,17 @@ std::string shown(const std::string& s) {
   return karvo_runner::printable(s.size() <= MAX_SHOWN ? s : s.substr(0, MAX_SHOWN) + " ...");
 }
 
+// Whether a heading line holds the name of the section, in any case.
+bool names_section(const std::string& heading, const std::string& section) {
+  std::string h = karvo_runner::squeezed(heading);
+  for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return h.find(section) != std::string::npos;
+}
+
 // The last few sections that the reader went through up to the input line of
-// its fault, each heading with its first line, the last one named as the
-// heading of the section that the fault block names. Headings are taken by
+// its fault, each heading with its first line; the last one, when it does not
+// hold the name of the section that the fault block names, marked as taken
+// for that section's heading. Headings are taken by
 // position: a heading missing above shows here as a data line taken for one.
 std::string sections_before(const std::vector<std::string>& log, const fs::path& input,
                             const std::string& section, long fault_line) {
@@ -471,9 +480,8 @@ std::string sections_before(const std::vector<std::string>& log, const fs::path&
   while (!read.empty() && read.back().line > fault_line) read.pop_back();
   if (read.empty()) return std::string();
   const std::size_t from = read.size() > MAX_SECTIONS ? read.size() - MAX_SECTIONS : 0;
-  std::string out = "karvo: the reader takes each section heading by its place in the input; the last sections it\n"
-                    "karvo: read up to input line " + std::to_string(fault_line) +
-                    ", each heading with its first line:\n";
+  std::string out = "karvo: the last sections read up to input line " + std::to_string(fault_line) +
+                    " (a heading is taken by its place in the file), each heading with its first line:\n";
   const auto number = [](long n) {
     std::string t = std::to_string(n);
     return std::string(t.size() < 5 ? 5 - t.size() : 0, ' ') + t;
@@ -481,7 +489,8 @@ std::string sections_before(const std::vector<std::string>& log, const fs::path&
   for (std::size_t i = from; i < read.size(); ++i) {
     const karvo_runner::section_read& r = read[i];
     out += "  line " + number(r.line) + "  heading  " + shown(r.heading);
-    if (i + 1 == read.size()) out += "   <- taken as the heading of " + karvo_runner::printable(section);
+    if (i + 1 == read.size() && !names_section(r.heading, section))
+      out += "   <- taken as the heading of " + karvo_runner::printable(section);
     out += "\n";
     if (r.first_line > 0) out += "  line " + number(r.first_line) + "           " + shown(r.first) + "\n";
   }
