@@ -34,6 +34,17 @@ class model_fault_run : public test::run_dir {
   }
 };
 
+// The deck of tests/decks/bad named, with its first text from replaced by to
+// (none when from is empty).
+std::string bad_deck_with(const char* name, const std::string& from, const std::string& to) {
+  std::string deck = test::read_file(fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad" / name);
+  if (from.empty()) return deck;
+  const std::size_t at = deck.find(from);
+  EXPECT_NE(at, std::string::npos) << name << ": " << from;
+  if (at != std::string::npos) deck.replace(at, from.size(), to);
+  return deck;
+}
+
 // What the fatal block must name, by the deck's status.
 const char* named_item(int status) {
   return status == ST_PREP_PILE_LENGTH ? "     PILE PROPERTY 1 (OF PILE GROUP 1) HAS THE LENGTH "
@@ -81,7 +92,6 @@ TEST_F(model_fault_run, HostileModelsEndInThePreparation) {
 // the 2-D front row battered 14 degrees with the depths adjusted for batter
 // lay their nodes and are analysed.
 TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
-  const fs::path bad = fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad";
   struct legal {
     const char* deck;
     const char* from;
@@ -94,11 +104,7 @@ TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
   };
   for (const legal& c : cases) {
     SCOPED_TRACE(c.deck);
-    std::string deck = test::read_file(bad / c.deck);
-    const std::size_t at = deck.find(c.from);
-    ASSERT_NE(at, std::string::npos);
-    deck.replace(at, std::string(c.from).size(), c.to);
-    EXPECT_EQ(run_deck(deck), 0);
+    EXPECT_EQ(run_deck(bad_deck_with(c.deck, c.from, c.to)), 0);
     const std::string runtime = test::read_file(dir_ / "t.run");
     EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
     EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
@@ -112,7 +118,6 @@ TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
 // reaches 20 cos 14 = 19.406 m, so a profile to 19.5 m refuses the vertical
 // pile of group 2 (20 m), not the battered one.
 TEST_F(model_fault_run, PileTipsAgainstTheBottomOfTheSoilProfile) {
-  const fs::path bad = fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad";
   const struct {
     const char* deck;
     const char* from;
@@ -135,13 +140,7 @@ TEST_F(model_fault_run, PileTipsAgainstTheBottomOfTheSoilProfile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.deck) + " " + c.to);
-    std::string deck = test::read_file(bad / c.deck);
-    if (*c.from != '\0') {
-      const std::size_t at = deck.find(c.from);
-      ASSERT_NE(at, std::string::npos);
-      deck.replace(at, std::string(c.from).size(), c.to);
-    }
-    EXPECT_EQ(run_deck(deck), 0);
+    EXPECT_EQ(run_deck(bad_deck_with(c.deck, c.from, c.to)), 0);
     const std::string runtime = test::read_file(dir_ / "t.run");
     if (c.refusal == nullptr) {
       EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;

@@ -204,7 +204,16 @@ TEST(runner_report, WarningsOfTheResultsReportAreCountedOnceEach) {
   }
 }
 
-class runner_report_run : public test::run_dir {};
+class runner_report_run : public test::run_dir {
+ protected:
+  // Runs the runner on the deck of tests/decks/bad named (without .inp),
+  // copied here; returns its exit code.
+  static int run_bad_deck(const std::string& name, std::string& out, std::string& err) {
+    fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad" / (name + ".inp"), "deck.inp",
+                  fs::copy_options::overwrite_existing);
+    return test::run_runner_apart("deck.inp", out, err);
+  }
+};
 
 // A word where the input wants a number: the closing message on standard
 // output names the kind of fault; standard error holds the block of the
@@ -216,10 +225,8 @@ TEST_F(runner_report_run, FailedRunShowsTheFatalBlockOnStandardError) {
   } cases[] = {{"920_real_not_a_number", "twelve"}, {"920_section_count_as_word", "ONE"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.deck);
-    fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad" / (std::string(c.deck) + ".inp"), "deck.inp",
-                  fs::copy_options::overwrite_existing);
     std::string out, err;
-    EXPECT_EQ(test::run_runner_apart("deck.inp", out, err), 1) << out << err;
+    EXPECT_EQ(run_bad_deck(c.deck, out, err), 1) << out << err;
     const std::vector<std::string> log = read_lines("deck.run"), said = lines_of(err);
     std::vector<std::string> block;  // the runtime log's lines naming the section and the text
     for (const std::string& l : log)
@@ -245,10 +252,8 @@ TEST_F(runner_report_run, FailedRunTellsItsStatusNumber) {
                {"977_pile_below_profile_3d", "karvo: status 977: PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.deck);
-    fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad" / (std::string(c.deck) + ".inp"), "deck.inp",
-                  fs::copy_options::overwrite_existing);
     std::string out, err;
-    EXPECT_EQ(test::run_runner_apart("deck.inp", out, err), 1) << out << err;
+    EXPECT_EQ(run_bad_deck(c.deck, out, err), 1) << out << err;
     EXPECT_TRUE(has_line(lines_of(err), c.line)) << err;
     EXPECT_EQ(out.find("karvo: status"), std::string::npos) << out;
   }
