@@ -3,7 +3,8 @@
 // Stands in for the interactive host program: writes the run-file list
 // "Names.dat" into the run directory, loads the engine library, calls its
 // entry from that directory and reports how the run ended, as read from the
-// runtime file, with the fatal-error block of a failed run and the number of
+// runtime file, with the status number, the fatal-error block of a failed run
+// (after the sections read up to a fault of the reader) and the number of
 // warnings in the results report. While the run goes on it shows the latest
 // progress message, and Ctrl-C asks the run to stop through the cancel file,
 // as a host's stop button does. After a completed run it reads the status
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -114,9 +116,14 @@ void usage(std::ostream& os) {
         "\n"
         "After the run karvo prints the closing message of the runtime log and where\n"
         "the reports are, with the number of warnings in the results report NAME.res\n"
-        "when it holds any. When the run fails, standard error also shows the fatal\n"
-        "error as the runtime log gives it: what was wrong, the section, the record and\n"
-        "input line, and the offending text.\n"
+        "when it holds any. When the run fails, standard error also shows its status\n"
+        "number with the closing text (for example \"karvo: status 923: INPUT DATA FILE:\n"
+        "OPTION OUTSIDE ITS VALUES\") and the fatal error as the runtime log gives it:\n"
+        "what was wrong, the section, the record and input line, and the offending text.\n"
+        "For a fault found while the input is read, the fatal error comes after the last\n"
+        "few section headings read up to it, each with its line number and the line\n"
+        "after it: the reader takes each heading by its place in the file, so a missing\n"
+        "heading shows there as a data line taken for one.\n"
         "\n"
         "To stop a run in progress, press Ctrl-C, or write 1 into the cancel file\n"
         "NAME.stp of the run directory (for example: echo 1 > DIR/NAME.stp); the run\n"
@@ -433,20 +440,92 @@ void tell_warnings(const fs::path& results) {
               << "\n";
 }
 
-// Writes on standard error the fatal-error blocks of the runtime log of a
-// failed run as they stand there (what was wrong, the section, the record and
-// input line, the offending text), the first few of them and the count of the
-// others.
-void tell_fatal_errors(const fs::path& runtime) {
+// The lines of a text file (less a carriage return at the end of each), at
+// most max_lines of them.
+std::vector<std::string> file_lines(const fs::path& p, std::size_t max_lines) {
+  std::ifstream in(p, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string s;
+  while (lines.size() < max_lines && std::getline(in, s)) {
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    lines.push_back(s);
+  }
+  return lines;
+}
+
+// A line of the input as the terminal shows it: printable, and cut after
+// MAX_SHOWN characters.
+std::string shown(const std::string& s) {
+  constexpr std::size_t MAX_SHOWN = 100;
+  return karvo_runner::printable(s.size() <= MAX_SHOWN ? s : s.substr(0, MAX_SHOWN) + " ...");
+}
+
+// Whether a heading line holds the name of the section, in any case.
+bool names_section(const std::string& heading, const std::string& section) {
+  std::string h = karvo_runner::squeezed(heading);
+  for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return h.find(section) != std::string::npos;
+}
+
+// The last few sections that the reader went through up to the input line of
+// its fault, each heading with its first line; the last one, when it does not
+// hold the name of the section that the fault block names, marked as taken
+// for that section's heading. Headings are taken by
+// position: a heading missing above shows here as a data line taken for one.
+std::string sections_before(const std::vector<std::string>& log, const fs::path& input,
+                            const std::string& section, long fault_line) {
+  constexpr std::size_t MAX_SECTIONS = 4;
+  const std::vector<std::string> deck = file_lines(input, static_cast<std::size_t>(fault_line) + 1);
+  std::vector<karvo_runner::section_read> read = karvo_runner::sections_read(log, deck);
+  while (!read.empty() && read.back().line > fault_line) read.pop_back();
+  if (read.empty()) return std::string();
+  const std::size_t from = read.size() > MAX_SECTIONS ? read.size() - MAX_SECTIONS : 0;
+  std::string out = "karvo: the last sections read up to input line " + std::to_string(fault_line) +
+                    " (a heading is taken by its place in the file), each heading with its first line:\n";
+  const auto number = [](long n) {
+    std::string t = std::to_string(n);
+    return std::string(t.size() < 5 ? 5 - t.size() : 0, ' ') + t;
+  };
+  for (std::size_t i = from; i < read.size(); ++i) {
+    const karvo_runner::section_read& r = read[i];
+    out += "  line " + number(r.line) + "  heading  " + shown(r.heading);
+    if (i + 1 == read.size() && !names_section(r.heading, section))
+      out += "   <- taken as the heading of " + karvo_runner::printable(section);
+    out += "\n";
+    if (r.first_line > 0) out += "  line " + number(r.first_line) + "           " + shown(r.first) + "\n";
+  }
+  return out;
+}
+
+// Writes on standard error how a run that did not complete ended: its status
+// and closing text ("karvo: status 923: ..."); for a fault of the reader, the
+// sections read before it; and the fatal-error blocks of the runtime log as
+// they stand there (what was wrong, the section, the record and input line,
+// the offending text), the first few of them and the count of the others.
+void tell_failure(const fs::path& runtime, const fs::path& input, const std::vector<std::string>& closing,
+                  int result) {
   constexpr std::size_t MAX_BLOCKS = 3;
-  std::ifstream in(runtime);
-  const auto blocks = karvo_runner::fatal_blocks(in);
-  if (blocks.empty()) return;
-  std::string out = "karvo: the run failed; the runtime log " + runtime.string() + " says:\n";
-  for (std::size_t b = 0; b < blocks.size() && b < MAX_BLOCKS; ++b)
-    for (const std::string& line : blocks[b]) out += karvo_runner::printable(line) + "\n";
-  if (blocks.size() > MAX_BLOCKS)
-    out += "karvo: and " + std::to_string(blocks.size() - MAX_BLOCKS) + " more fatal errors there\n";
+  constexpr std::size_t MAX_LOG_LINES = 10000000;  // far beyond any log a run writes
+  const std::vector<std::string> log = file_lines(runtime, MAX_LOG_LINES);
+  std::string out;
+  const std::string status = karvo_runner::status_line(closing, log, result);
+  if (!status.empty()) out += "karvo: " + status + "\n";
+  std::vector<std::vector<std::string>> blocks;
+  {
+    std::ifstream in(runtime);
+    blocks = karvo_runner::fatal_blocks(in);
+  }
+  std::string section;
+  long fault_line = 0;
+  if (!blocks.empty() && karvo_runner::reader_fault(blocks[0], section, fault_line))
+    out += sections_before(log, input, section, fault_line);
+  if (!blocks.empty()) {
+    out += "karvo: the run failed; the runtime log " + runtime.string() + " says:\n";
+    for (std::size_t b = 0; b < blocks.size() && b < MAX_BLOCKS; ++b)
+      for (const std::string& line : blocks[b]) out += karvo_runner::printable(line) + "\n";
+    if (blocks.size() > MAX_BLOCKS)
+      out += "karvo: and " + std::to_string(blocks.size() - MAX_BLOCKS) + " more fatal errors there\n";
+  }
   std::fputs(out.c_str(), stderr);
   std::fflush(stderr);
 }
@@ -608,7 +687,7 @@ int main(int argc, char** argv) {
   std::cout.flush();
   if (!completed || result != 0) {
     progress.show_where_it_ended();
-    tell_fatal_errors(files[RUNTIME]);
+    tell_failure(files[RUNTIME], input, closing, result);
     return 1;
   }
 

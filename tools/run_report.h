@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdlib>
 #include <istream>
 #include <string>
 #include <vector>
 
+#include "model/status.h"  // the engine's table of closing messages
 #include "status_file.h"
 
 namespace karvo_runner {
@@ -95,6 +98,177 @@ inline int results_warnings(std::istream& in) {
     ++block_marks;
   }
   return count;
+}
+
+// ---------------------------------------------------------------------------
+// The status of a run, told by its closing message: the lines after the
+// runtime log's last line of five blanks, which for a failure are the error
+// line, the lines of its status and the timing lines. The engine's table of
+// closing messages turns those lines back into the status number.
+
+// The lines of a closing message that name the outcome: those before the
+// timing lines, less the error line.
+inline std::vector<std::string> outcome_lines(const std::vector<std::string>& closing) {
+  std::vector<std::string> out;
+  const std::string error = squeezed(karvo::ERROR_LINE);
+  for (const std::string& l : closing) {
+    const std::string s = squeezed(l);
+    if (s.rfind("Execution Time", 0) == 0) break;
+    if (s != error) out.push_back(s);
+  }
+  return out;
+}
+
+// The soil lookups whose statuses share their closing message name their
+// table in the warning that they write to the runtime log before it.
+struct lookup_warning {
+  int code;
+  const char* table;
+};
+constexpr lookup_warning TWIN_WARNINGS[] = {{24, "THE INPUT PHI CURVE"}, {27, "THE INPUT STRENGTH CURVE, BPHI"}};
+
+// The statuses whose closing message the run's is: the rows of the table
+// whose lines begin the outcome lines (the longest such rows; a lost write
+// adds the file's name after its row), or the number of a row written for a
+// status the table does not hold ("<n>, UNKNOWN CODE"). Twins are told
+// apart by the last warning of the runtime log that names one of them.
+// Empty when nothing fits.
+inline std::vector<int> closing_statuses(const std::vector<std::string>& closing,
+                                         const std::vector<std::string>& log) {
+  const std::vector<std::string> said = outcome_lines(closing);
+  std::vector<int> codes;
+  std::size_t best = 0;
+  for (const karvo::status_row& r : karvo::status_rows()) {
+    std::size_t n = 0;
+    while (n < 3 && r.lines[n] != nullptr) ++n;
+    if (n == 0 || n > said.size() || n < best) continue;
+    bool fits = true;
+    for (std::size_t i = 0; i < n && fits; ++i) fits = squeezed(r.lines[i]) == said[i];
+    if (!fits) continue;
+    if (n > best) codes.clear();
+    best = n;
+    codes.push_back(r.code);
+  }
+  if (codes.empty() && !said.empty()) {
+    const std::string& s = said[0];
+    const std::size_t comma = s.find(", UNKNOWN CODE");
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (comma != std::string::npos && comma + 14 == s.size() && end == s.c_str() + comma)
+      codes.push_back(static_cast<int>(v));
+  }
+  if (codes.size() < 2) return codes;
+  for (std::size_t i = log.size(); i-- > 0;) {
+    const std::string s = squeezed(log[i]);
+    for (const lookup_warning& w : TWIN_WARNINGS)
+      if (s == w.table && std::find(codes.begin(), codes.end(), w.code) != codes.end()) return {w.code};
+  }
+  return codes;
+}
+
+// The line that tells the status of a run that did not complete, e.g.
+// "status 923: INPUT DATA FILE: OPTION OUTSIDE ITS VALUES": the status and
+// the text of its closing message. Without a closing message the engine's
+// result is the status (a run that could not write its runtime log returns
+// it) with the text of its row, when it has one. Empty for a completed run
+// or a closing message that no status fits.
+inline std::string status_line(const std::vector<std::string>& closing, const std::vector<std::string>& log,
+                               int result) {
+  std::vector<int> codes;
+  std::string text;
+  if (closing.empty()) {
+    if (result == 0) return std::string();
+    codes.push_back(result);
+    if (const karvo::status_row* r = karvo::find_status_row(result))
+      for (const char* l : r->lines)
+        if (l != nullptr) text += (text.empty() ? "" : " ") + squeezed(l);
+  } else {
+    codes = closing_statuses(closing, log);
+    if (codes.empty() || (codes.size() == 1 && codes[0] == karvo::ST_OK)) return std::string();
+    for (const std::string& l : outcome_lines(closing)) text += (text.empty() ? "" : " ") + l;
+  }
+  std::string line = "status";
+  for (std::size_t i = 0; i < codes.size(); ++i) line += (i == 0 ? " " : " or ") + std::to_string(codes[i]);
+  // The row of a status the table does not hold repeats its number.
+  const std::string number = std::to_string(codes[0]) + ", ";
+  if (text.rfind(number, 0) == 0) text.erase(0, number.size());
+  return text.empty() ? line : line + ": " + printable(text);
+}
+
+// ---------------------------------------------------------------------------
+// The sections read before a fault of the reader. The reader takes each
+// heading by its place in the file, so a missing heading shifts every
+// section after it: the headings it took, with the lines after them, show
+// where the reading went off.
+
+// A section as the reader went through it: its heading line and the line
+// after it, with their numbers in the input (first_line 0: the file ends at
+// the heading).
+struct section_read {
+  long line = 0;
+  std::string heading;
+  long first_line = 0;
+  std::string first;
+};
+
+// The text without the blanks, tabs and carriage returns that end it.
+inline std::string trimmed_end(const std::string& s) {
+  const std::size_t e = s.find_last_not_of(" \t\r");
+  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+// The prefix of a runtime log line that echoes a heading; the title's line
+// follows it with "* TITLE AND VERSION".
+constexpr const char* READING = "     READING ";
+constexpr std::size_t HEADING_WIDTH = 80;  // characters of a heading the reader keeps
+
+// The sections that the runtime log says were read (its "READING " lines
+// after the title's), each found in the input lines at or after the second
+// line after the previous heading: the reader reads in one pass, after the
+// two title lines, and every section holds at least one record line after
+// its heading. A heading not found ends the list.
+inline std::vector<section_read> sections_read(const std::vector<std::string>& log,
+                                               const std::vector<std::string>& input) {
+  std::vector<section_read> found;
+  std::size_t next = 2;  // index of the first input line a heading may be
+  bool title_seen = false;
+  for (const std::string& l : log) {
+    if (l.rfind(READING, 0) != 0) continue;
+    const std::string heading = trimmed_end(l.substr(std::string(READING).size()));
+    if (!title_seen) {
+      title_seen = heading == "* TITLE AND VERSION";
+      continue;
+    }
+    std::size_t i = next;
+    while (i < input.size() && trimmed_end(input[i].substr(0, HEADING_WIDTH)) != heading) ++i;
+    if (i >= input.size()) break;
+    section_read s;
+    s.line = static_cast<long>(i) + 1;
+    s.heading = trimmed_end(input[i]);
+    if (i + 1 < input.size()) {
+      s.first_line = s.line + 1;
+      s.first = trimmed_end(input[i + 1]);
+    }
+    found.push_back(s);
+    next = i + 2;
+  }
+  return found;
+}
+
+// The section and input line of a fatal block of the reader ("IN THE INPUT
+// DATA FILE, SECTION name", "INPUT LINE n: ..."); false for a block of
+// another kind.
+inline bool reader_fault(const std::vector<std::string>& block, std::string& section, long& line) {
+  const std::string in_section = "IN THE INPUT DATA FILE, SECTION ";
+  const std::string input_line = "INPUT LINE ";
+  section.clear();
+  line = 0;
+  for (const std::string& l : block) {
+    const std::string s = squeezed(l);
+    if (s.rfind(in_section, 0) == 0) section = s.substr(in_section.size());
+    if (s.rfind(input_line, 0) == 0) line = std::strtol(s.c_str() + input_line.size(), nullptr, 10);
+  }
+  return !section.empty() && line > 0;
 }
 
 }  // namespace karvo_runner

@@ -50,6 +50,8 @@ void check_soil_and_curves(int& istat);
 void check_pile_lengths(int& istat);
 // Heads below the soil top within reach of the imaginary nodes.
 void check_pile_heads(int& istat);
+// Pile tips within the soil profile where the soil is read there.
+void check_pile_tips(int& istat);
 
 // --- Line helpers of the echo file -------------------------------------------
 // n empty lines.

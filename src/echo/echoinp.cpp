@@ -69,6 +69,9 @@ void ECHOINP(int& istat) {
   // Pile heads below the soil top, against the imaginary nodes above them.
   check_pile_heads(istat);
   if (istat != 0) return;
+  // Pile tips against the bottom of the soil profile.
+  check_pile_tips(istat);
+  if (istat != 0) return;
   // Curve tables G, H, I; moment-curvature sets J, J1, J2; Table K.
   echo_curve_tables(istat);
   if (istat != 0) return;

@@ -1,6 +1,7 @@
 // Checks of the model that the preparation makes before it builds anything
 // that the analysis would divide by or index with: each failure ends the run
 // with a fatal message naming the item, and a status of our own band.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "model/units.h"
 #include "runctl/format_items.h"
 #include "runctl/fatal.h"
+#include "runctl/unitconv.h"
+#include "soil/soil.h"
 
 namespace karvo {
 
@@ -70,6 +73,74 @@ bool usable_curve(int g, const char* kind, int ucrv, int gen, int nuser, int nge
     return false;
   }
   return true;
+}
+
+// Whether pile group g is among the first n entries of a generation list.
+bool listed(const farray<int, 1>& list, int n, int g) {
+  for (int j = 1; j <= n; ++j)
+    if (list(j) == g) return true;
+  return false;
+}
+
+// Whether a load case or combination follows the axial load along its piles
+// (the load-transfer model of the piles on generated axial curves).
+bool axial_model_in_a_case() {
+  const input_tables& t = INPUT;
+  for (int c = 1; c <= t.NLCASE; ++c)
+    if (t.LCAXVR(c) == 1) return true;
+  for (int b = 1; b <= t.NLCOMB; ++b)
+    if (t.CBAXVR(b) == 1) return true;
+  return false;
+}
+
+// What reads the soil at the tip of group g's pile, at the vertical
+// coordinate of the tip: the p-y curves from the layers (the node layout of
+// the lateral solution), the generated axial and torque curves made at the
+// group's place, and the axial load-transfer model of a pile on a generated
+// axial curve. nullptr when all of the group's curves are the user's.
+const char* soil_at_tip_use(int g, bool axial_model) {
+  const work_storage& w = WORK;
+  if (!(OPT.KPYUSR == 1 && w.IPYCRV(g) > 0)) return "ITS P-Y CURVES COME FROM THE SOIL LAYERS";
+  if (listed(w.LSLIST, INPUT.NGENAX, g))
+    return "AN AXIAL LOAD-SETTLEMENT CURVE IS GENERATED FROM THE SOIL AT ITS PLACE";
+  if (OPT.NDIM != 2 && listed(w.TRLIST, INPUT.NGENTR, g))
+    return "A TORQUE-ROTATION CURVE IS GENERATED FROM THE SOIL AT ITS PLACE";
+  if (w.ILSCRV(g) <= 0 && axial_model)
+    return "A LOAD CASE FOLLOWS THE AXIAL LOAD ALONG IT ON ITS GENERATED AXIAL CURVE";
+  return nullptr;
+}
+
+// The vertical coordinate of the tip of group g's pile as the soil lookups
+// reach it: the deeper of the node layout's walk from the head, one vertical
+// node spacing per increment, and the head plus the vertical length, where
+// the axial and torque curves put the tip. Both stand for the same depth;
+// they differ only by rounding.
+double tip_coordinate(int g) {
+  const prepared_model& pp = PREP;
+  const int p = WORK.IPROP(g);
+  const double head = OPT.NDIM == 2 ? WORK.XHEAD(g) : WORK.XCOOR(g);
+  const double hv = vertical_node_spacing(g, pp.HINC(p));
+  double walk = head;
+  for (int i = 1; i <= pp.NINC(p); ++i) walk += hv;
+  const double lenv = OPT.KBATTER == 1 ? pp.PLEN(p) * std::cos(WORK.PANGLE(g)) : pp.PLEN(p);
+  return std::max(walk, head + lenv);
+}
+
+// Two depths in display units with the fewest decimals (3 to 9) that tell
+// them apart, each followed by the large length unit.
+void depth_texts(double a, double b, std::string& ta, std::string& tb) {
+  std::string unit(UNITS.UNLENL.c, 3);
+  unit.erase(0, unit.find_first_not_of(' '));
+  const auto text = [&](double x, int d) {
+    std::string s = fmt_f(24, d, CVIN2FT(x));
+    s.erase(0, s.find_first_not_of(' '));
+    return s + " " + unit;
+  };
+  for (int d = 3; d <= 9; ++d) {
+    ta = text(a, d);
+    tb = text(b, d);
+    if (ta != tb) return;
+  }
 }
 
 }  // namespace
@@ -286,6 +357,57 @@ void check_pile_heads(int& istat) {
           {"PILE GROUP " + num(g) + ": ITS HEAD LIES " + length(depth) + " BELOW THE TOP OF THE SOIL,",
            "MORE THAN " + num(MXIMAG - 2) + " VERTICAL NODE SPACINGS OF " + length(hv) + ";",
            "THE NODES ABOVE THE HEAD WOULD NOT FIT THE MODEL'S TABLES."});
+    return;
+  }
+}
+
+// Piles that reach below the soil profile where the run reads the soil: the
+// soil lookups answer no depth below the bottom of the deepest layer (beyond
+// a rounding margin), so such a pile would end the analysis with a lookup
+// status (3, 13, 22 to 27) far from its cause. Depths are vertical
+// coordinates from the model's origin, the coordinate of the layers: the head
+// coordinate plus the length, times the cosine of the batter angle when the
+// depths are adjusted for batter. The curve export, when it is written, reads
+// every pile down to its length below the head. A pile ending exactly at the
+// bottom is accepted.
+//   istat (in/out): ST_PREP_PILE_TIP naming the group, its tip and the bottom
+//   of the profile in display units, with a fatal message.
+// Reads the per-group arrays, PLEN, HINC, NINC, NLAYER, XLBOT, the generation
+// lists, the cases' axial-model switches, KPYUSR, KBATTER, IEXPRT and NEXINC.
+// Call after check_pile_lengths and check_soil_and_curves, before any curve is
+// generated. Main thread.
+void check_pile_tips(int& istat) {
+  const prepared_model& pp = PREP;
+  if (pp.NLAYER < 1) return;
+  const double bottom = pp.XLBOT(pp.NLAYER);
+  const double limit = bottom + SOIL_BELOW_LAST;
+  const bool axial_model = axial_model_in_a_case();
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    const char* use = soil_at_tip_use(g, axial_model);
+    double tip = tip_coordinate(g);
+    bool along_pile = false;
+    if (use == nullptr || !(tip > limit)) {
+      // The curve export takes the length along the pile as depth.
+      if (OPT.IEXPRT != 1 || INPUT.NEXINC < 1) continue;
+      tip = WORK.XCOOR(g) + pp.PLEN(WORK.IPROP(g));
+      if (!(tip > limit)) continue;
+      use = "THE CURVE EXPORT READS THE SOIL ALONG THE PILE DOWN TO ITS LENGTH BELOW THE HEAD";
+      along_pile = true;
+    }
+    std::string t_tip, t_bottom;
+    depth_texts(tip, bottom, t_tip, t_bottom);
+    const std::string where = "PILE GROUP " + num(g) + ": ITS TIP LIES AT A DEPTH OF " + t_tip +
+                              ", BELOW THE BOTTOM OF THE SOIL PROFILE";
+    const std::string why = "AT " + t_bottom + " (THE BOTTOM OF LAYER " + num(pp.NLAYER) + "), AND " + use + ".";
+    const char* depths = "DEPTHS ARE VERTICAL COORDINATES FROM THE ORIGIN OF THE MODEL, LIKE THOSE OF THE SOIL LAYERS.";
+    const char* remedy = "EXTEND THE DEEPEST LAYER DOWN TO THE TIP OR ADD A LAYER BELOW IT.";
+    if (!along_pile && OPT.KBATTER != 1 && WORK.PANGLE(g) != 0.0)
+      FATAL(istat, ST_PREP_PILE_TIP,
+            {where, why, depths,
+             "THE PILE IS BATTERED AND ITS DEPTHS ARE NOT ADJUSTED FOR BATTER (OPTION 15 IS NOT 1):",
+             "ITS TIP DEPTH IS ITS HEAD DEPTH PLUS ITS LENGTH.", remedy});
+    else
+      FATAL(istat, ST_PREP_PILE_TIP, {where, why, depths, remedy});
     return;
   }
 }

@@ -78,6 +78,7 @@ const status_row rows[] = {
     {974, {"    NO SOIL LAYERS FOR PILES THAT NEED THEM", nullptr, nullptr}},
     {975, {"    PILE PROPERTY WITH A LENGTH THAT IS NOT POSITIVE", nullptr, nullptr}},
     {976, {"    PILE GROUP WHOSE NODES DO NOT ADVANCE IN DEPTH", nullptr, nullptr}},
+    {977, {"    PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE", nullptr, nullptr}},
     {980, {"    PLATE MODEL: THE PSEUDO-TIME CONTROLS COULD NEVER END", nullptr, nullptr}},
     {981, {"    PLATE MODEL: A PILE SOLUTION OF THE PILE SPRINGS FAILED", nullptr, nullptr}},
     {982, {"    PLATE MODEL: NO PILE SOLUTION FOR THE PILE SPRINGS", nullptr, nullptr}},
@@ -91,6 +92,8 @@ const status_row rows[] = {
 };
 
 }  // namespace
+
+std::span<const status_row> status_rows() { return rows; }
 
 const status_row* find_status_row(int code) {
   for (const status_row& r : rows)

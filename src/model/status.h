@@ -8,6 +8,8 @@
 // has its closing-message row in status_rows (status.cpp).
 #pragma once
 
+#include <span>
+
 namespace karvo {
 
 // Codes of the allocator and of the release.
@@ -96,6 +98,7 @@ inline constexpr int ST_PREP_NO_CURVE = 973;     // a group without a usable axi
 inline constexpr int ST_PREP_NO_SOIL = 974;      // piles that need soil layers and none given
 inline constexpr int ST_PREP_PILE_LENGTH = 975;  // a pile length zero, negative or not finite
 inline constexpr int ST_PREP_NODE_SPACING = 976; // a vertical node spacing that does not advance
+inline constexpr int ST_PREP_PILE_TIP = 977;     // a pile that needs the soil reaches below the profile
 
 // 991-999 three-dimensional group analysis and the load stepping of the cases
 inline constexpr int ST_MSG_BUFFER_FILE = 991;   // the message buffer file cannot be opened or read
@@ -113,6 +116,10 @@ struct status_row {
 // The row for a code, or nullptr when the table has none (then the closing
 // message is the error line and "<code>, UNKNOWN CODE").
 const status_row* find_status_row(int code);
+
+// Every row of the table, for a reader of the closing messages (the host
+// runner tells the status of a run from its closing message).
+std::span<const status_row> status_rows();
 
 // Sets the run status istat to a failing code. Every status of the engine is
 // set here (the fatal block, the soil lookups and models), so one place sees

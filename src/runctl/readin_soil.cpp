@@ -22,6 +22,7 @@ constexpr double PHI_LIMIT = 90.0;   // degrees: at 90 no wedge of soil can slid
 constexpr double RQD_LIMIT = 100.0;  // percent: the rock quality designation is a share of the core
 constexpr double E50_LIMIT = 1.0;    // strain at half the strength: a fraction, below 1
 constexpr int ELASTIC_SUBGRADE = 12, WEAK_ROCK = 9;
+constexpr int FIRST_SOIL_MODEL = 1, LAST_SOIL_MODEL = 14;  // the soil model codes
 
 // A warning of the reader: after an empty line, 5 blanks, "** WARNING **  "
 // and the text, in the runtime file and the output results file.
@@ -34,9 +35,9 @@ void reader_warning(const std::string& text) {
 }
 
 // Whether a strain e50 of zero or below is replaced by a default from the
-// cohesion in a layer of soil model code: the soft clays and silt (codes 1,
-// 7, 13, 14, and the codes that the p-y dispatch hands to the soft clay) in
-// every unit system; the stiff clays (2, 3, 10) in English and SI units only.
+// cohesion in a layer of soil model code (1 to 14): the soft clays and silt
+// (codes 1, 7, 13, 14) in every unit system; the stiff clays (2, 3, 10) in
+// English and SI units only.
 // Other codes hold no e50 in this column (sand, user curves) or their own
 // value (krm of weak rock, the constant of vuggy limestone).
 enum class e50_use { replaced, used_as_is, not_e50 };
@@ -45,7 +46,7 @@ e50_use e50_rule(int code) {
     case 1: case 7: case 13: case 14: return e50_use::replaced;
     case 2: case 3: case 10:
       return OPT.IUNITS == 1 || OPT.IUNITS == 2 ? e50_use::replaced : e50_use::used_as_is;
-    default: return code < 1 || code > 14 ? e50_use::replaced : e50_use::not_e50;
+    default: return e50_use::not_e50;
   }
 }
 
@@ -131,6 +132,10 @@ void read_layers(readin_state& st) {
   for (int i = 1; i <= n; ++i) {
     in.at("LAYER", i);
     in.record("SOIL MODEL", skip_int, t.LYSOIL(i));
+    // A code outside the models would give the layer soft clay's p-y curves
+    // with no soil named in the echo and no axial defaults: half a soil.
+    if (t.LYSOIL(i) < FIRST_SOIL_MODEL || t.LYSOIL(i) > LAST_SOIL_MODEL)
+      in.fail(ST_INPUT_OPTION, "THE SOIL MODEL CODE MUST BE 1 TO 14", in.written(t.LYSOIL(i)));
     in.record("DEPTHS", t.LYTOP(i), t.LYBOT(i));
     in.record("SHAPE", t.NLYREC(i), t.NLYVAL(i));
     const int nrec = in.count(t.NLYREC(i), MXLYREC, "PROPERTY RECORDS");

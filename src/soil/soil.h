@@ -62,6 +62,12 @@ int PIMNDAT(int g, int p, double x);
 // report a depth below their table: the four-line warning (results report and,
 // but for the average cohesion, runtime log), status 22 to 27, result 0; the
 // caller tests the status and returns at once. The status is never cleared.
+//
+// A depth at most SOIL_BELOW_LAST below the last point of its table (a
+// single-precision 1.0E-8 in the internal length unit) is still answered by
+// the cohesion, friction angle, skin friction, tip resistance and unit weight
+// lookups.
+inline constexpr double SOIL_BELOW_LAST = double(1.0e-8f);
 int SOILTYP(double z);                   // soil-model code of the layer at z, 0 outside
 double GAMAVG(double z, int& status);    // average effective unit weight, surface to z (22)
 double SKPY(double z);                   // p-y modulus k

@@ -25,7 +25,7 @@ namespace karvo {
 namespace {
 
 // Tolerances of the table searches.
-constexpr double BELOW_LAST = double(1.0e-8f);   // depth allowed below the last point
+constexpr double BELOW_LAST = SOIL_BELOW_LAST;   // depth allowed below the last point
 constexpr double TINY_VALUE = 1.0e-20;           // a value below it counts as not given
 constexpr double K_GIVEN = double(1.0e-4f);      // |k| above it is a given p-y modulus
 constexpr double HYPOT_ZERO = 1.0e-24;           // component magnitude counted as zero

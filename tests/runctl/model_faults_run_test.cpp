@@ -5,7 +5,8 @@
 // every file closed, before any load case is analysed. Before the checks,
 // a pile of zero, negative or tiny length, or a horizontal pile with the
 // depths adjusted for batter, under a cap whose soil lies above the heads
-// walked the imaginary nodes above the head without end.
+// walked the imaginary nodes above the head without end. A pile reaching
+// below the soil profile ended in the analysis with a soil lookup's status.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +34,17 @@ class model_fault_run : public test::run_dir {
   }
 };
 
+// The deck of tests/decks/bad named, with its first text from replaced by to
+// (none when from is empty).
+std::string bad_deck_with(const char* name, const std::string& from, const std::string& to) {
+  std::string deck = test::read_file(fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad" / name);
+  if (from.empty()) return deck;
+  const std::size_t at = deck.find(from);
+  EXPECT_NE(at, std::string::npos) << name << ": " << from;
+  if (at != std::string::npos) deck.replace(at, from.size(), to);
+  return deck;
+}
+
 // What the fatal block must name, by the deck's status.
 const char* named_item(int status) {
   return status == ST_PREP_PILE_LENGTH ? "     PILE PROPERTY 1 (OF PILE GROUP 1) HAS THE LENGTH "
@@ -46,11 +58,11 @@ TEST_F(model_fault_run, HostileModelsEndInThePreparation) {
     const std::string name = e.path().filename().string();
     if (e.path().extension() != ".inp") continue;
     const int st = std::stoi(name.substr(0, 3));
-    if (st >= ST_PREP_PILE_LENGTH && st <= ST_PREP_NODE_SPACING) decks.push_back(e.path());
+    if (st >= ST_PREP_PILE_LENGTH && st <= ST_PREP_PILE_TIP) decks.push_back(e.path());
   }
   // A zero, a negative and a tiny length and a horizontal battered pile, in
-  // both models.
-  ASSERT_GE(decks.size(), 8u);
+  // both models; a pile reaching below the soil profile in each model.
+  ASSERT_GE(decks.size(), 10u);
   for (const fs::path& p : decks) {
     const std::string name = p.filename().string();
     SCOPED_TRACE(name);
@@ -80,7 +92,6 @@ TEST_F(model_fault_run, HostileModelsEndInThePreparation) {
 // the 2-D front row battered 14 degrees with the depths adjusted for batter
 // lay their nodes and are analysed.
 TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
-  const fs::path bad = fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad";
   struct legal {
     const char* deck;
     const char* from;
@@ -93,14 +104,56 @@ TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
   };
   for (const legal& c : cases) {
     SCOPED_TRACE(c.deck);
-    std::string deck = test::read_file(bad / c.deck);
-    const std::size_t at = deck.find(c.from);
-    ASSERT_NE(at, std::string::npos);
-    deck.replace(at, std::string(c.from).size(), c.to);
-    EXPECT_EQ(run_deck(deck), 0);
+    EXPECT_EQ(run_deck(bad_deck_with(c.deck, c.from, c.to)), 0);
     const std::string runtime = test::read_file(dir_ / "t.run");
     EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
     EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
+  }
+}
+
+// A pile whose tip lies below the bottom of the soil profile is refused
+// before the analysis, naming the group, its tip and the bottom in display
+// units; a tip exactly at the bottom is analysed. The depth of a battered
+// pile's tip is vertical (depths adjusted for batter): 20 m at 14 degrees
+// reaches 20 cos 14 = 19.406 m, so a profile to 19.5 m refuses the vertical
+// pile of group 2 (20 m), not the battered one.
+TEST_F(model_fault_run, PileTipsAgainstTheBottomOfTheSoilProfile) {
+  const struct {
+    const char* deck;
+    const char* from;
+    const char* to;
+    const char* refusal;  // the fatal block's first line, nullptr for a completed run
+    const char* bottom;   // its second line begins with this
+  } cases[] = {
+      {"977_pile_below_profile_3d.inp", "", "",
+       "PILE GROUP 1: ITS TIP LIES AT A DEPTH OF 100.000 FT, BELOW THE BOTTOM OF THE SOIL PROFILE",
+       "AT 80.000 FT (THE BOTTOM OF LAYER 2), AND ITS P-Y CURVES COME FROM THE SOIL LAYERS."},
+      {"977_pile_below_profile_3d.inp", "\n100 100.0 1\n0.0 100.0 1\n", "\n80 80.0 1\n0.0 80.0 1\n", nullptr,
+       nullptr},
+      {"977_battered_pile_below_profile_2d.inp", "", "",
+       "PILE GROUP 1: ITS TIP LIES AT A DEPTH OF 19.406 M, BELOW THE BOTTOM OF THE SOIL PROFILE",
+       "AT 19.000 M (THE BOTTOM OF LAYER 2)"},
+      {"977_battered_pile_below_profile_2d.inp", "\n6.0 19.0\n", "\n6.0 19.5\n",
+       "PILE GROUP 2: ITS TIP LIES AT A DEPTH OF 20.000 M, BELOW THE BOTTOM OF THE SOIL PROFILE",
+       "AT 19.500 M (THE BOTTOM OF LAYER 2)"},
+      {"977_battered_pile_below_profile_2d.inp", "\n6.0 19.0\n", "\n6.0 20.0\n", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.deck) + " " + c.to);
+    EXPECT_EQ(run_deck(bad_deck_with(c.deck, c.from, c.to)), 0);
+    const std::string runtime = test::read_file(dir_ / "t.run");
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
+      EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
+      continue;
+    }
+    EXPECT_NE(runtime.find(std::string("     **** FATAL ERROR ****\n     ") + c.refusal + "\n     " + c.bottom),
+              std::string::npos)
+        << runtime;
+    EXPECT_NE(runtime.find(" " + std::string(ERROR_LINE) + "\n     PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE\n"),
+              std::string::npos)
+        << runtime;
+    EXPECT_EQ(runtime.find("ANALYSIS FOR LOAD CASE"), std::string::npos) << runtime;
   }
 }
 

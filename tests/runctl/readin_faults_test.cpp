@@ -52,7 +52,7 @@ TEST(ReadinFaults, CorpusOfMalformedInputs) {
     const int expected = std::stoi(name.substr(0, 3));  // the file name starts with its status
     // Decks that the model preparation refuses read cleanly (their whole
     // runs are walked in model_faults_run_test.cpp).
-    if (expected >= ST_PREP_LIMITS && expected <= ST_PREP_NODE_SPACING) continue;
+    if (expected >= ST_PREP_LIMITS && expected <= ST_PREP_PILE_TIP) continue;
     const test::reader_run r = test::run_reader(test::slurp(p.string()), true);
     EXPECT_EQ(r.istat, expected) << r.runtime;
     const bool read = expected != ST_INPUT_OVERFLOW;
@@ -61,6 +61,36 @@ TEST(ReadinFaults, CorpusOfMalformedInputs) {
     EXPECT_FALSE(chan_is_open(LUINP));
     EXPECT_FALSE(chan_is_open(LUCURV));
   }
+}
+
+// A soil model code outside the fourteen models is refused where it is read,
+// naming the layer: 15 once gave soft clay's p-y curves with no soil in the
+// echo and no axial defaults.
+TEST(ReadinFaults, SoilModelCodeOutsideTheModelsNamesTheLayer) {
+  const std::string bad = std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/";
+  const struct {
+    const char* deck;
+    const char* line;  // the line of the code
+    const char* layer;
+    const char* text;
+  } cases[] = {{"923_soil_model_15.inp", "62", "LAYER 2", "15"},
+               {"923_soil_model_0.inp", "57", "LAYER 1", "0"},
+               {"923_soil_model_negative.inp", "57", "LAYER 1", "-3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deck);
+    const test::reader_run r = test::run_reader(test::slurp(bad + c.deck));
+    EXPECT_EQ(r.istat, ST_INPUT_OPTION);
+    EXPECT_NE(r.runtime.find(std::string("     IN THE INPUT DATA FILE, SECTION SOIL LAYERS\n"
+                                         "     WHILE READING ") + c.layer + ", SOIL MODEL\n"
+                             "     INPUT LINE " + c.line + ": THE SOIL MODEL CODE MUST BE 1 TO 14\n"
+                             "     OFFENDING TEXT: " + c.text + "\n"),
+              std::string::npos)
+        << r.runtime;
+  }
+  // The last code of the models reads.
+  std::string deck = test::slurp(bad + "923_soil_model_15.inp");
+  deck.replace(deck.find("\n2 15\n"), 6, "\n2 14\n");
+  EXPECT_EQ(test::run_reader(deck).istat, ST_OK);
 }
 
 TEST(ReadinFaults, MessageNamesSectionItemLineAndText) {

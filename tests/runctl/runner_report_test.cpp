@@ -1,6 +1,8 @@
-// What the host runner tells at the end of a run: the fatal-error blocks of
-// the runtime log of a failed run, on standard error as they stand in the
-// log, and the number of warnings in the results report with its name.
+// What the host runner tells at the end of a run: the status number of a run
+// that did not complete, read from its closing message; the fatal-error
+// blocks of the runtime log of a failed run, on standard error as they stand
+// in the log, after the sections read up to a fault of the reader; and the
+// number of warnings in the results report with its name.
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../tools/run_report.h"  // the runner's own reader
+#include "model/status.h"
 #include "runctl/rundir.h"
 #include "runner_env.h"
 
@@ -53,6 +56,119 @@ TEST(runner_report, FatalBlocksAreReadAsTheyStandUpToABlankLine) {
   EXPECT_EQ(karvo_runner::printable(std::string("A\x1b[2JB\x7f\tC")), "A?[2JB??C");
 }
 
+// The closing message as the closing stage writes it (free-format lines: one
+// blank before each stored text), with the timing lines after it.
+std::vector<std::string> closing_of(int code, const std::vector<std::string>& rows) {
+  std::vector<std::string> c;
+  if (code != ST_OK && code != ST_STOPPED) c.push_back(std::string(" ") + ERROR_LINE);
+  for (const std::string& r : rows) c.push_back(" " + r);
+  c.push_back("     Execution Time    :   20 ms");
+  c.push_back("     Number Processors :  1/ 8");
+  return c;
+}
+
+// Every row of the engine's closing-message table reads back as its status,
+// but the two soil lookups that share one (24, 27), which the runtime log's
+// last warning tells apart.
+TEST(runner_report, EveryClosingMessageReadsBackAsItsStatus) {
+  const std::vector<std::string> no_log;
+  for (const status_row& r : status_rows()) {
+    SCOPED_TRACE(r.code);
+    std::vector<std::string> rows;
+    for (const char* l : r.lines)
+      if (l != nullptr) rows.push_back(l);
+    const std::vector<int> found = karvo_runner::closing_statuses(closing_of(r.code, rows), no_log);
+    if (r.code == ST_DEPTH_BEYOND_PHI || r.code == ST_DEPTH_BEYOND_PHI_AVG)
+      EXPECT_EQ(found, (std::vector<int>{ST_DEPTH_BEYOND_PHI, ST_DEPTH_BEYOND_PHI_AVG}));
+    else
+      EXPECT_EQ(found, std::vector<int>{r.code});
+  }
+  const std::vector<std::string> phi = closing_of(24, {find_status_row(24)->lines[0], find_status_row(24)->lines[1]});
+  const auto warning = [](const char* table) {
+    return std::vector<std::string>{"", "                             **** WARNING ****",
+                                    "     THE VALUE OF X = 0.120E+04 IS BEYOND THE EXTENT OF", std::string("     ") + table};
+  };
+  EXPECT_EQ(karvo_runner::closing_statuses(phi, warning("THE INPUT PHI CURVE")), std::vector<int>{24});
+  EXPECT_EQ(karvo_runner::closing_statuses(phi, warning("THE INPUT STRENGTH CURVE, BPHI")), std::vector<int>{27});
+  EXPECT_EQ(karvo_runner::status_line(phi, no_log, 0),
+            "status 24 or 27: CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR FRICTION ANGLE");
+}
+
+// The status line: the number and the closing text on one line; a status
+// the table does not hold; a lost write naming its file; without a closing
+// message the engine's result; nothing for a completed run or a text that
+// no status fits.
+TEST(runner_report, StatusLineTellsNumberAndClosingText) {
+  const std::vector<std::string> no_log;
+  const struct {
+    std::vector<std::string> closing;
+    int result;
+    std::string expected;
+  } cases[] = {
+      {closing_of(923, {"    INPUT DATA FILE: OPTION OUTSIDE ITS VALUES"}), 0,
+       "status 923: INPUT DATA FILE: OPTION OUTSIDE ITS VALUES"},
+      {closing_of(23, {"    CURRENT DEPTH IS BEYOND THE EXTENT", "    OF INPUT CURVE FOR COHESION"}), 0,
+       "status 23: CURRENT DEPTH IS BEYOND THE EXTENT OF INPUT CURVE FOR COHESION"},
+      {closing_of(977, {"    PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE"}), 0,
+       "status 977: PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE"},
+      {closing_of(5, {"    5, UNKNOWN CODE"}), 0, "status 5: UNKNOWN CODE"},
+      {closing_of(-7, {"    -7, UNKNOWN CODE"}), 0, "status -7: UNKNOWN CODE"},
+      {closing_of(910, {"    CANNOT WRITE FILE", "    /full/disk/t.res"}), 0,
+       "status 910: CANNOT WRITE FILE /full/disk/t.res"},
+      {closing_of(4, {"     *** ANALYSIS STOPPED BY USER ***"}), 0, "status 4: *** ANALYSIS STOPPED BY USER ***"},
+      {{}, ST_RUN_IN_PROGRESS, "status 990: ANOTHER RUN IS IN PROGRESS IN THIS PROCESS"},
+      {{}, ST_NOMEM, "status 41"},
+      {closing_of(0, {"    ANALYSIS COMPLETED"}), 0, ""},
+      {closing_of(999, {"    SOMETHING NO STATUS SAYS"}), 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(karvo_runner::status_line(c.closing, no_log, c.result), c.expected);
+  }
+}
+
+// The sections read, found in the input in the order of the runtime log's
+// "READING" lines (after the title's), each heading with the line after it:
+// the title lines are never taken for a heading, a heading is matched
+// without the blanks and carriage return that end it, a data line taken for
+// a heading is found where the reader took it, and a heading the input does
+// not hold ends the list. The fault of a reader's fatal block: its section
+// and input line.
+TEST(runner_report, SectionsReadAreFoundInTheInputInOrder) {
+  const std::string pad(60, ' ');
+  const std::vector<std::string> log = {
+      "     READING * TITLE AND VERSION", "     READING PILE CAP" + pad, "     READING LOAD CASES" + pad,
+      "     READING 0" + pad, "     READING NOT IN THE FILE" + pad, "     READING LOAD CASES" + pad};
+  const std::vector<std::string> input = {"PILE CAP", "LOAD CASES", "PILE CAP  \r", "12 12 4 0 0 0",
+                                          "LOAD CASES", "0", "0", "SOIL-MOVEMENT SETS"};
+  const std::vector<karvo_runner::section_read> read = karvo_runner::sections_read(log, input);
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0].line, 3);
+  EXPECT_EQ(read[0].heading, "PILE CAP");
+  EXPECT_EQ(read[0].first_line, 4);
+  EXPECT_EQ(read[0].first, "12 12 4 0 0 0");
+  EXPECT_EQ(read[1].line, 5);
+  EXPECT_EQ(read[1].first, "0");
+  EXPECT_EQ(read[2].line, 7);
+  EXPECT_EQ(read[2].heading, "0");
+  EXPECT_EQ(read[2].first, "SOIL-MOVEMENT SETS");
+  // A heading on the last line has no first line.
+  const std::vector<karvo_runner::section_read> last =
+      karvo_runner::sections_read({"     READING * TITLE AND VERSION", "     READING END"}, {"T1", "T2", "END"});
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0].first_line, 0);
+
+  std::string section;
+  long line = 0;
+  EXPECT_TRUE(karvo_runner::reader_fault({"     **** FATAL ERROR ****", "     IN THE INPUT DATA FILE, SECTION SOIL LAYERS",
+                                          "     WHILE READING LAYER 2, SOIL MODEL",
+                                          "     INPUT LINE 62: THE SOIL MODEL CODE MUST BE 1 TO 14",
+                                          "     OFFENDING TEXT: 15"},
+                                         section, line));
+  EXPECT_EQ(section, "SOIL LAYERS");
+  EXPECT_EQ(line, 62);
+  EXPECT_FALSE(karvo_runner::reader_fault({"     **** FATAL ERROR ****", "     PILE GROUP 1: ITS TIP LIES"}, section, line));
+}
+
 TEST(runner_report, WarningsOfTheResultsReportAreCountedOnceEach) {
   const struct {
     const char* what;
@@ -88,7 +204,16 @@ TEST(runner_report, WarningsOfTheResultsReportAreCountedOnceEach) {
   }
 }
 
-class runner_report_run : public test::run_dir {};
+class runner_report_run : public test::run_dir {
+ protected:
+  // Runs the runner on the deck of tests/decks/bad named (without .inp),
+  // copied here; returns its exit code.
+  static int run_bad_deck(const std::string& name, std::string& out, std::string& err) {
+    fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad" / (name + ".inp"), "deck.inp",
+                  fs::copy_options::overwrite_existing);
+    return test::run_runner_apart("deck.inp", out, err);
+  }
+};
 
 // A word where the input wants a number: the closing message on standard
 // output names the kind of fault; standard error holds the block of the
@@ -100,10 +225,8 @@ TEST_F(runner_report_run, FailedRunShowsTheFatalBlockOnStandardError) {
   } cases[] = {{"920_real_not_a_number", "twelve"}, {"920_section_count_as_word", "ONE"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.deck);
-    fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad" / (std::string(c.deck) + ".inp"), "deck.inp",
-                  fs::copy_options::overwrite_existing);
     std::string out, err;
-    EXPECT_EQ(test::run_runner_apart("deck.inp", out, err), 1) << out << err;
+    EXPECT_EQ(run_bad_deck(c.deck, out, err), 1) << out << err;
     const std::vector<std::string> log = read_lines("deck.run"), said = lines_of(err);
     std::vector<std::string> block;  // the runtime log's lines naming the section and the text
     for (const std::string& l : log)
@@ -116,6 +239,57 @@ TEST_F(runner_report_run, FailedRunShowsTheFatalBlockOnStandardError) {
     // The closing message stays on standard output.
     EXPECT_NE(out.find("     * ERROR IN ANALYSIS *\n"), std::string::npos) << out;
   }
+}
+
+// The status number of a failed run on standard error, for a refusal of the
+// reader (a soil model code 15) and one of the model preparation (piles
+// longer than the soil profile).
+TEST_F(runner_report_run, FailedRunTellsItsStatusNumber) {
+  const struct {
+    const char* deck;
+    const char* line;
+  } cases[] = {{"923_soil_model_15", "karvo: status 923: INPUT DATA FILE: OPTION OUTSIDE ITS VALUES"},
+               {"977_pile_below_profile_3d", "karvo: status 977: PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deck);
+    std::string out, err;
+    EXPECT_EQ(run_bad_deck(c.deck, out, err), 1) << out << err;
+    EXPECT_TRUE(has_line(lines_of(err), c.line)) << err;
+    EXPECT_EQ(out.find("karvo: status"), std::string::npos) << out;
+  }
+}
+
+// A deck without its DISTRIBUTED-LOAD SETS heading: the reader takes the set
+// count for the heading and fails on a later line. Standard error shows,
+// above the fatal block, the last sections read with their line numbers,
+// each heading with its first line, the count named as the heading of the
+// section the block names.
+TEST_F(runner_report_run, MisplacedHeadingShowsTheSectionsRead) {
+  std::string deck = read_file(fs::path(KARVO_SOURCE_DIR) / "examples/group3d_soft_clay_sand.inp");
+  const std::string sets = "DISTRIBUTED-LOAD SETS\n0\n";
+  ASSERT_NE(deck.find(sets), std::string::npos);
+  deck.replace(deck.find(sets), sets.size(), "1\n3\n0.0 0.0\n10.0 0.0\n20.0 0.0\n");
+  test::write_file("deck.inp", deck);
+  std::string out, err;
+  EXPECT_EQ(test::run_runner_apart("deck.inp", out, err), 1) << out << err;
+  const std::vector<std::string> said = lines_of(err);
+  const std::vector<std::string> sections = {
+      "  line     5  heading  PILE CAP",
+      "  line     6           12.0 12.0 4.0 0.0 0.0 0",
+      "  line     7  heading  LOAD CASES",
+      "  line     8           1 0 0 0 0",
+      "  line    22  heading  LOAD COMBINATIONS",
+      "  line    23           0 0 0 0 0",
+      "  line    24  heading  1   <- taken as the heading of DISTRIBUTED-LOAD SETS",
+      "  line    25           3"};
+  const auto at = std::search(said.begin(), said.end(), sections.begin(), sections.end());
+  ASSERT_NE(at, said.end()) << err;
+  // The title and the option line (before the last four sections) are not shown.
+  EXPECT_FALSE(has_line(said, "  line     3  heading  OPTIONS: UNITS, DIMENSION, CAP, PLATE, CURVE AND PRINT OPTIONS"));
+  const auto block = std::find(said.begin(), said.end(), "     **** FATAL ERROR ****");
+  ASSERT_NE(block, said.end()) << err;
+  EXPECT_LT(at - said.begin(), block - said.begin());
+  EXPECT_TRUE(has_line(said, "     INPUT LINE 26: INTEGER VALUE EXPECTED")) << err;
 }
 
 // Bytes that are no text in the input reach the terminal as '?'.
