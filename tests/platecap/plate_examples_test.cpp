@@ -117,6 +117,18 @@ class plate_examples : public test::run_dir {
     ctl = numbers(pdt[1]);
     ASSERT_EQ(ctl.size(), 16u);
   }
+  // Writes the lines of a plate data file as the analysis deck's.
+  void write_pdt(const std::vector<std::string>& pdt) {
+    std::string text;
+    for (const std::string& l : pdt) text += l + "\n";
+    test::write_file(dir_ / "plate" / "plate_cap_analyse.pdt", text);
+  }
+  // The attempts of the last plate analysis: its step lines in the progress
+  // file.
+  long attempts() {
+    const std::vector<std::string> prog = lines("plate_cap_analyse.ppg");
+    return std::count_if(prog.begin(), prog.end(), [](const std::string& s) { return s.rfind("STEP ", 0) == 0; });
+  }
   // Runs the deck as it stands in the run directory.
   int run_as_is(const char* deck) {
     const std::string cmd =
@@ -231,13 +243,10 @@ TEST_F(plate_examples, ThinCapsWithPilesInsideElementsConverge) {
     rec.precision(17);
     rec << m[0] << " " << m[1] << " " << m[2] << " " << t;
     thin[material] = rec.str();
-    std::string text;
-    for (const std::string& s : thin) text += s + "\n";
-    test::write_file(dir_ / "plate" / "plate_cap_analyse.pdt", text);
+    write_pdt(thin);
     ASSERT_EQ(run("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
     EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "    1 ANALYSIS COMPLETED");
-    const std::vector<std::string> prog = lines("plate_cap_analyse.ppg");
-    EXPECT_EQ(std::count_if(prog.begin(), prog.end(), [](const std::string& s) { return s.rfind("STEP ", 0) == 0; }), 2);
+    EXPECT_EQ(attempts(), 2);
     const std::vector<std::string> pst = lines("plate_cap_analyse.pst");
     EXPECT_EQ(std::count(pst.begin(), pst.end(), "STEP       2"), 1);
     EXPECT_EQ(pst.back(), "END_STEP_DATA");
@@ -271,15 +280,10 @@ TEST_F(plate_examples, PileForcesDoNotDependOnTheStepSize) {
     SCOPED_TRACE(c.line);
     std::vector<std::string> timed = pdt;
     timed[2] = c.line;
-    std::string text;
-    for (const std::string& l : timed) text += l + "\n";
-    test::write_file(dir_ / "plate" / "plate_cap_analyse.pdt", text);
+    write_pdt(timed);
     ASSERT_EQ(run("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
     EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "    1 ANALYSIS COMPLETED");
-    // One attempt per step: no halving.
-    const std::vector<std::string> prog = lines("plate_cap_analyse.ppg");
-    EXPECT_EQ(std::count_if(prog.begin(), prog.end(), [](const std::string& s) { return s.rfind("STEP ", 0) == 0; }),
-              c.steps);
+    EXPECT_EQ(attempts(), c.steps);  // one attempt per step: no halving
     const std::vector<std::string> pls = lines("plate_cap_analyse.pls");
     expect_pile_forces_balance(pls);
     const std::vector<std::vector<double>> rows = last_pile_forces(pls);
@@ -363,9 +367,7 @@ TEST_F(plate_examples, HostilePlateSetUpsAreRefusedWhenRead) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> bad = pdt;
     bad[c.line] = c.text;
-    std::string text;
-    for (const std::string& l : bad) text += l + "\n";
-    test::write_file(dir_ / "plate" / "plate_cap_analyse.pdt", text);
+    write_pdt(bad);
     const int st = run("plate_cap_analyse.inp");
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3) << st << "\n" << read_file(dir_ / "runner.out");
     EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "  " + std::to_string(c.status) + " PLATE ANALYSIS FAILED");
