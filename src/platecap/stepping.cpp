@@ -238,8 +238,10 @@ int set_prescribed(floor_scales& f) {
     return plate_listing_message(ST_PLATE_NOMEM, {"NOT ENOUGH MEMORY FOR THE CONVERGENCE TEST OF THE PLATE"});
   }
   for (int k = 1; k <= p.NVFIX; ++k)
-    for (int i = 1; i <= p.NDOFN; ++i)
-      if (p.KVFIX((k - 1) * p.NDOFN + i) == 1) f.prescribed[static_cast<std::size_t>((p.IVFIX(k) - 1) * p.NDOFN + i)] = 1;
+    for (int i = 1; i <= p.NDOFN; ++i) {
+      const int v = (p.IVFIX(k) - 1) * p.NDOFN + i;
+      if (p.KVFIX((k - 1) * p.NDOFN + i) == 1) f.prescribed[static_cast<std::size_t>(v)] = 1;
+    }
   return ST_OK;
 }
 
