@@ -9,6 +9,12 @@
 // never enlarged again. The last step is shortened to land on TEND; a
 // halving always goes forward from the last accepted time.
 //
+// An iteration converges when its correction is small against the step's
+// own increment (or a norm is negligible), against the total movement of
+// the plate, or, once the corrections have stopped shrinking at the floor
+// that the pile solutions' closure sets, when the plate is balanced within
+// a small part of the load: so a small step converges as a large one does.
+//
 // An iteration whose displacements are not finite or have run away far past
 // any size the plate could take fails like one that did not converge, so a
 // diverging plate is halved and stopped, never iterated on. A stepping that
@@ -24,7 +30,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "model/platedata.h"
 #include "model/status.h"
@@ -52,6 +60,41 @@ constexpr double MAX_PLATE_STEPS = 1.0E5;
 // where a singular or diverging iteration ends.
 constexpr double RUNAWAY_EXTENTS = 1.0E2;
 constexpr double RUNAWAY_ROTATION = 1.0E2;
+// The floor of the force evaluation. The pile springs are only as exact as
+// the pile solutions close (the lateral solution to an absolute deflection,
+// the axial model to a fraction of its head movement): where a lateral
+// solution needs one pass more or less, the pile forces jump by up to the
+// pile's stiffness times its closure length, and the full Newton
+// corrections settle at a floor, or cycle between two states, instead of
+// shrinking. Within a small step that floor is a sizeable part of the step's
+// own movement, so the test against the step's increment alone can never
+// pass. Besides that test, a kind of movement (translations, rotations)
+// has converged
+// - when its correction is within TOL of the total movement of the plate
+//   (ASDIS + TSDIS), the measure a single step to the same load would use;
+// - or at the floor: the attempt has stalled (at least STALL_ITER
+//   iterations, the correction no smaller than STALL_RATIO times the
+//   smallest earlier correction of the attempt), the correction is within
+//   FLOOR_MOVE of the total movement, and the residual over the free
+//   freedoms is within FLOOR_BALANCE of the load at TCUR: for translations
+//   the norm of the load's forces, for rotations the norm of its moments
+//   plus that of its forces times the plate's extent (the moments the loads
+//   can exert across the plate; a cap loaded by forces alone has no moment
+//   load of its own).
+// Measured on a four-pile cap (20 eight-node elements, lateral closure
+// 1.0E-5 m, head deflections of 2.6E-5 m at a tenth of the load) stepped by
+// 0.01: where a lateral solution changes its pass count the corrections
+// cycle between two states at 1.0E-2 of the total translation and 4.0E-3 of
+// the total rotation, with residuals of 1.85E-3 of the force load and
+// 3.8E-4 of the moment scale. The pile forces of either state differ from
+// those of closed pile solutions by far more (up to 10 % laterally), so the
+// bounds below, twice to three times the measured floor, take nothing from
+// the answer that the evaluation could give; every other step of that
+// stepping converges by the plain tests in 2 to 4 iterations.
+constexpr int STALL_ITER = 3;
+constexpr double STALL_RATIO = 0.5;
+constexpr double FLOOR_MOVE = 2.0E-2;
+constexpr double FLOOR_BALANCE = 5.0E-3;
 
 // A line to the standard error stream, the plate progress file and the
 // plate trace file.
@@ -75,14 +118,33 @@ void trace_vector(const char* title, const farray<double, 1>& v, const farray<do
   }
 }
 
-// The norms of one iteration.
+// The norms of one iteration: the printed measures, and for the test at the
+// floor the total movement ASDIS + TSDIS and the residual over the free
+// freedoms (a prescribed freedom carries its reaction, never balanced).
 struct norms {
   double rhs = 0, rrhs = 0, d = 0, r = 0, u = 0, ru = 0, err1 = 0, err2 = 0;
-  bool converged() const {
-    const bool trans = err1 <= PLATE.TOL || d <= SMALL || u <= SMALL || rhs <= SMALL;
-    const bool rot = err2 <= PLATE.TOL || r <= SMALL || ru <= SMALL || rrhs <= SMALL;
-    return trans && rot;
-  }
+  double tt = 0, tr = 0;      // total movement: translations, rotations
+  double fres = 0, rfres = 0;  // residual over the free freedoms
+};
+
+// The scales of the test at the floor, fixed for the stepping: which
+// freedoms are prescribed (restraint code 1), and the norms of the full
+// load vector over the free ones, translations and rotations.
+struct floor_scales {
+  std::vector<char> prescribed;  // by global variable, 1-based
+  double load_t = 0, load_r = 0;
+  bool loads_set = false;
+};
+
+// One kind of movement of one iteration: the test of the step (err against
+// the step's increment, or an absolute norm at most SMALL), the test against
+// the total movement, and the floor.
+struct kind_test {
+  double err, corr, step, res, total, fres, load;
+  bool plain() const { return err <= PLATE.TOL || corr <= SMALL || step <= SMALL || res <= SMALL; }
+  bool total_ok() const { return corr <= PLATE.TOL * total; }
+  // stalled: the attempt's corrections of this kind stopped shrinking.
+  bool at_floor(bool stalled) const { return stalled && corr <= FLOOR_MOVE * total && fres <= FLOOR_BALANCE * load; }
 };
 
 void iteration_lines(const norms& m) {
@@ -149,13 +211,66 @@ bool stop_asked(int& st) {
   return true;
 }
 
+// Norms of the translations and rotations of the nodal vector a (+ b), over
+// every freedom or, with skip, over those it does not mark.
+void kind_norms(const farray<double, 1>& a, const farray<double, 1>* b, const std::vector<char>* skip, double& t,
+                double& r) {
+  const plate_data& p = PLATE;
+  double st = 0.0, sr = 0.0;
+  for (int n = 1; n <= p.NPOIN; ++n)
+    for (int i = 1; i <= 6; ++i) {
+      const int k = 6 * (n - 1) + i;
+      if (skip && (*skip)[static_cast<std::size_t>(k)]) continue;
+      const double v = a(k) + (b ? (*b)(k) : 0.0);
+      (i <= 3 ? st : sr) += v * v;
+    }
+  t = std::sqrt(st);
+  r = std::sqrt(sr);
+}
+
+// The prescribed freedoms of the test at the floor. Returns 0 or
+// ST_PLATE_NOMEM (message in the listing).
+int set_prescribed(floor_scales& f) {
+  plate_data& p = PLATE;
+  try {
+    f.prescribed.assign(static_cast<std::size_t>(p.NDOFN * p.NPOIN) + 1, 0);
+  } catch (const std::bad_alloc&) {
+    return plate_listing_message(ST_PLATE_NOMEM, {"NOT ENOUGH MEMORY FOR THE CONVERGENCE TEST OF THE PLATE"});
+  }
+  for (int k = 1; k <= p.NVFIX; ++k)
+    for (int i = 1; i <= p.NDOFN; ++i) {
+      const int v = (p.IVFIX(k) - 1) * p.NDOFN + i;
+      if (p.KVFIX((k - 1) * p.NDOFN + i) == 1) f.prescribed[static_cast<std::size_t>(v)] = 1;
+    }
+  return ST_OK;
+}
+
+// The norms of the full load (load factor 1) over the free freedoms, once
+// per stepping, after an iteration has evaluated the loads without fault.
+// Uses ELFOR and RNODE as scratch: the first iteration of an attempt is never
+// accepted, and the next one rebuilds both. Returns 0 or the status of
+// PLOADV.
+int set_load_scale(floor_scales& f) {
+  plate_data& p = PLATE;
+  const int nvar = p.NDOFN * p.NPOIN;
+  f.loads_set = true;
+  VFILL(p.ELFOR, static_cast<int>(p.ELFOR.size()), 0.0);
+  if (const int st = PLOADV(p.TEND); st != ST_OK) return st;
+  VFILL(p.RNODE, nvar, 0.0);
+  ASSEMV(p.ELFOR, p.RNODE);
+  kind_norms(p.RNODE, nullptr, &f.prescribed, f.load_t, f.load_r);
+  VFILL(p.ELFOR, static_cast<int>(p.ELFOR.size()), 0.0);
+  VFILL(p.RNODE, nvar, 0.0);
+  return ST_OK;
+}
+
 // One Newton iteration of the current attempt: status in st, the norms in m.
 // Returns false when the iteration failed (a lateral pile solution did not
 // close, a pile solution gave forces or stiffness that are not finite, a
 // zero pivot of a loaded state, or the displacements are not finite or ran
 // away past the bounds for a plate of the given extent) and the attempt must
 // be halved; singular then tells whether it failed on a zero pivot.
-bool iterate(int& st, norms& m, double extent, bool& singular) {
+bool iterate(int& st, norms& m, double extent, const floor_scales& fs, bool& singular) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   // The cancel file, before every iteration (so also at the start of every
@@ -180,6 +295,7 @@ bool iterate(int& st, norms& m, double extent, bool& singular) {
   VFILL(p.RNODE, nvar, 0.0);
   ASSEMV(p.ELFOR, p.RNODE);
   NORMNOD(p.RNODE, m.rhs, m.rrhs, nvar);
+  kind_norms(p.RNODE, nullptr, &fs.prescribed, m.fres, m.rfres);
   // Step 6: the correction and the reactions.
   VFILL(p.RNODE, nvar, 0.0);
   if ((st = FRSOLV(plate_load_factor(p.TCUR))) != ST_OK) {
@@ -209,6 +325,7 @@ bool iterate(int& st, norms& m, double extent, bool& singular) {
   // Step 9: the measures.
   NORMNOD(p.DSDIS, m.d, m.r, nvar);
   NORMNOD(p.TSDIS, m.u, m.ru, nvar);
+  kind_norms(p.ASDIS, &p.TSDIS, nullptr, m.tt, m.tr);
   ++p.ITER;
   m.err1 = m.u == 0.0 ? m.d : m.d / m.u;
   m.err2 = m.ru == 0.0 ? m.r : m.r / m.ru;
@@ -219,7 +336,7 @@ bool iterate(int& st, norms& m, double extent, bool& singular) {
 
 // One attempt of the current step: iterations until convergence, failure or
 // a fatal status.
-outcome attempt(int& st, double extent, bool& singular) {
+outcome attempt(int& st, double extent, floor_scales& fs, bool& singular) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   p.ITER = 0;
@@ -228,12 +345,25 @@ outcome attempt(int& st, double extent, bool& singular) {
              fmt_f_wide(10, 4, p.DTCUR));
   VFILL(p.TSDIS, nvar, 0.0);
   singular = false;
+  // The smallest corrections of the attempt so far, translations and
+  // rotations.
+  double dmin = HUGE_VAL, rmin = HUGE_VAL;
   for (;;) {
     norms m;
-    if (!iterate(st, m, extent, singular)) return outcome::failed;
+    if (!iterate(st, m, extent, fs, singular)) return outcome::failed;
     if (st != ST_OK) return outcome::fatal;
+    if (!fs.loads_set && (st = set_load_scale(fs)) != ST_OK) return outcome::fatal;
+    const double tf = plate_load_factor(p.TCUR);
+    const kind_test tr{m.err1, m.d, m.u, m.rhs, m.tt, m.fres, tf * fs.load_t};
+    const kind_test ro{m.err2, m.r, m.ru, m.rrhs, m.tr, m.rfres, tf * (fs.load_r + extent * fs.load_t)};
+    const bool stall = p.ITER >= STALL_ITER;
+    const bool stall_t = stall && m.d >= STALL_RATIO * dmin, stall_r = stall && m.r >= STALL_RATIO * rmin;
+    dmin = std::min(dmin, m.d);
+    rmin = std::min(rmin, m.r);
     if (p.ITER == 1) continue;  // the first iteration is never accepted
-    if (m.converged()) return outcome::accepted;
+    const bool ok_t = tr.plain() || tr.total_ok() || tr.at_floor(stall_t);
+    const bool ok_r = ro.plain() || ro.total_ok() || ro.at_floor(stall_r);
+    if (ok_t && ok_r) return outcome::accepted;
     if (p.ITER <= p.MAXITER) continue;
     return outcome::failed;
   }
@@ -313,6 +443,8 @@ int plate_stepping() {
   VFILL(p.ASDIS, nvar, 0.0);
   VFILL(p.TSDIS, nvar, 0.0);
   VFILL(p.DSDIS, nvar, 0.0);
+  floor_scales fs;
+  if (const int st = set_prescribed(fs); st != ST_OK) return st;
   if (p.TCUR > p.TEND) {
     const std::string msg = "error, THE FIRST STEP ENDS AFTER TEND: NO STEP WAS RUN";
     plate_stderr_line(msg);
@@ -322,7 +454,7 @@ int plate_stepping() {
   while (p.TCUR <= p.TEND) {
     int st = ST_OK;
     bool singular = false;
-    const outcome o = attempt(st, extent, singular);
+    const outcome o = attempt(st, extent, fs, singular);
     if (o == outcome::fatal) return st;
     if (o == outcome::accepted) {
       // Accept, report, advance (landing exactly on TEND).

@@ -466,6 +466,71 @@ TEST_F(plate_run, AnalysesThatDoNotReachTheEndOfTheTimeLine) {
   }
 }
 
+// Piles whose solution is exact only to an absolute length c, as a pile
+// solution that closes to a fixed deflection: the vertical head force is
+// -k c round(u / c), a staircase about the elastic force, with the elastic
+// tangent. Newton's corrections then never shrink below about c: they stall
+// at the floor of the evaluation. Stepped by 0.01, each step moves the piles
+// by 2.5E-7, so a floor of c = 1.7E-9 (no divisor of the movements) is
+// several 1.0E-3 of a step's movement, far above the tolerance 1.0E-4, at
+// every step: accepted at the floor while the total movement is small,
+// against the total movement once that is 1.0E4 c. Every step converges at its first attempt (a halving would fall
+// below the minimum 0.01), and the answer is the one-step answer: each pile
+// carries a quarter of the load within the evaluation's own error (k c / 2
+// from the staircase plus k c from the last correction).
+TEST_F(plate_run, StepsConvergeAtTheFloorOfThePileSolution) {
+  struct staircase_piles : linear_piles {
+    double c = 1.7E-9;
+    void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
+      linear_piles::forces(g, u, F, st, nc);
+      F[0] = -k[0] * c * std::round(u[0] / c);
+    }
+  };
+  double centre[2] = {};
+  const char* time_lines[2] = {"1.0 0.0 1.0 1.0 20 0.0", "0.01 0.0 1.0 0.01 20 0.0"};
+  for (int r = 0; r < 2; ++r) {
+    SCOPED_TRACE(time_lines[r]);
+    OPT.NPILE = 4;
+    staircase_piles piles;
+    prepare(plate_on_piles(time_lines[r]));
+    PLATE.PILES = &piles;
+    ASSERT_EQ(plate_stepping(), ST_OK);
+    const plate_data& p = PLATE;
+    EXPECT_EQ(p.ISTEP, r == 0 ? 2 : 101);
+    EXPECT_EQ(p.DTCUR, p.DT);  // never halved
+    centre[r] = p.ASDIS(6 * 4 + 3);
+    const double floor = 1.5 * piles.k[0] * piles.c;
+    double sum = 0.0;
+    for (int n : {1, 3, 7, 9}) {
+      double F[6] = {};
+      int st = 0;
+      bool nc = false;
+      const double u[6] = {-p.ASDIS(6 * (n - 1) + 3), 0, 0, 0, 0, 0};
+      piles.forces(n, u, F, st, nc);
+      EXPECT_NEAR(F[0], -2.5, floor) << n;
+      sum += F[0];
+    }
+    EXPECT_NEAR(sum, -10.0, 4.0 * floor);
+    close_plate_files();
+    release_plate_arrays();
+  }
+  EXPECT_NEAR(centre[1], centre[0], 2.0 * 1.7E-9);
+  // The steps of 0.01, one attempt each, were accepted at the floor or
+  // against the total movement: the accepted iteration of most steps was
+  // above the tolerance 1.0E-4 of the step's own increment.
+  int steps = 0, above = 0;
+  double err1 = 0.0;
+  for (const std::string& l : file("p.ppg")) {
+    if (l.rfind("STEP ", 0) == 0) {
+      if (steps++ > 0 && err1 > 1.0E-4) ++above;
+    } else if (l.rfind("ITER =", 0) == 0) {
+      err1 = std::stod(l.substr(l.find(" ERR1 =") + 7, 11));
+    }
+  }
+  EXPECT_EQ(steps, 100);
+  EXPECT_GT(above, 50);
+}
+
 // Piles that yield: past its capacity fmax (vertical head force) a pile
 // holds fmax and has no stiffness left at all, so the plate on four such
 // piles and nothing else is left without support: a zero pivot. That is a

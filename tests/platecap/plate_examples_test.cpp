@@ -53,20 +53,35 @@ void add_about_origin(double y, double z, const double (&F)[3], const double (&M
   R[5] += M[2] - y * F[0];
 }
 
+// The pile-head forces of the last step in the plate listing pls: per pile
+// group 1 to 4 the point, the group and the six forces.
+std::vector<std::vector<double>> last_pile_forces(const std::vector<std::string>& pls) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < pls.size(); ++i)
+    if (pls[i].find("PILE-HEAD FORCES ON THE CAP") != std::string::npos) at = i;
+  std::vector<std::vector<double>> rows;
+  if (at == 0 || pls.size() < at + 7) {
+    ADD_FAILURE() << "no pile-head force table";
+    return rows;
+  }
+  for (int g = 1; g <= 4; ++g) {
+    rows.push_back(numbers(pls[at + 2 + std::size_t(g)]));
+    EXPECT_EQ(rows.back().size(), 8u) << g;
+    rows.back().resize(8, 0.0);
+    EXPECT_EQ(rows.back()[1], g);
+  }
+  return rows;
+}
+
 // The pile-head forces of the last step in the plate listing pls balance
 // the cap loads times factor, all six components; every pile pushes the cap
 // up.
 void expect_pile_forces_balance(const std::vector<std::string>& pls, double factor = 1.0) {
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < pls.size(); ++i)
-    if (pls[i].find("PILE-HEAD FORCES ON THE CAP") != std::string::npos) at = i;
-  ASSERT_GT(at, 0u);
-  ASSERT_GE(pls.size(), at + 7);
+  const std::vector<std::vector<double>> rows = last_pile_forces(pls);
+  ASSERT_EQ(rows.size(), 4u);
   double S[6] = {};
   for (int g = 1; g <= 4; ++g) {
-    const std::vector<double> v = numbers(pls[at + 2 + std::size_t(g)]);
-    ASSERT_EQ(v.size(), 8u);
-    EXPECT_EQ(v[1], g);
+    const std::vector<double>& v = rows[std::size_t(g - 1)];
     EXPECT_LT(v[2], 0.0) << g;
     add_about_origin(HEAD[g - 1][0], HEAD[g - 1][1], {v[2], v[3], v[4]}, {v[5], v[6], v[7]}, S);
   }
@@ -101,6 +116,18 @@ class plate_examples : public test::run_dir {
     ASSERT_GE(pdt.size(), 3u);
     ctl = numbers(pdt[1]);
     ASSERT_EQ(ctl.size(), 16u);
+  }
+  // Writes the lines of a plate data file as the analysis deck's.
+  void write_pdt(const std::vector<std::string>& pdt) {
+    std::string text;
+    for (const std::string& l : pdt) text += l + "\n";
+    test::write_file(dir_ / "plate" / "plate_cap_analyse.pdt", text);
+  }
+  // The attempts of the last plate analysis: its step lines in the progress
+  // file.
+  long attempts() {
+    const std::vector<std::string> prog = lines("plate_cap_analyse.ppg");
+    return std::count_if(prog.begin(), prog.end(), [](const std::string& s) { return s.rfind("STEP ", 0) == 0; });
   }
   // Runs the deck as it stands in the run directory.
   int run_as_is(const char* deck) {
@@ -216,17 +243,60 @@ TEST_F(plate_examples, ThinCapsWithPilesInsideElementsConverge) {
     rec.precision(17);
     rec << m[0] << " " << m[1] << " " << m[2] << " " << t;
     thin[material] = rec.str();
-    std::string text;
-    for (const std::string& s : thin) text += s + "\n";
-    test::write_file(dir_ / "plate" / "plate_cap_analyse.pdt", text);
+    write_pdt(thin);
     ASSERT_EQ(run("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
     EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "    1 ANALYSIS COMPLETED");
-    const std::vector<std::string> prog = lines("plate_cap_analyse.ppg");
-    EXPECT_EQ(std::count_if(prog.begin(), prog.end(), [](const std::string& s) { return s.rfind("STEP ", 0) == 0; }), 2);
+    EXPECT_EQ(attempts(), 2);
     const std::vector<std::string> pst = lines("plate_cap_analyse.pst");
     EXPECT_EQ(std::count(pst.begin(), pst.end(), "STEP       2"), 1);
     EXPECT_EQ(pst.back(), "END_STEP_DATA");
     expect_pile_forces_balance(lines("plate_cap_analyse.pls"));
+  }
+}
+
+// The same plate stepped by 1.0, 0.5 and 0.01. Each step is solved at the
+// full load of its time from the last accepted state, so the answer at the
+// end of the time line cannot depend on the steps taken: the steps of 0.01
+// pass, near a tenth of the load, a state where a lateral pile solution
+// changes its pass count and the Newton corrections cycle at the floor of
+// the pile evaluation; that floor is accepted, and every step of every time
+// line converges without a halving. The last step of each converges by the
+// plain test (correction within 1.0E-4 of the movement), so the pile-head
+// forces agree within 1.0E-4 of each pile's resultant force and moment, and
+// each set balances the cap loads.
+TEST_F(plate_examples, PileForcesDoNotDependOnTheStepSize) {
+  std::vector<std::string> pdt;
+  std::vector<double> ctl;
+  generate(pdt, ctl);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(numbers(pdt[2]).size(), 6u);  // DT TINI TEND DTMIN MAXITER TOL
+  const struct {
+    const char* line;
+    long steps;
+  } cases[] = {{"1.0 0.0 1.0 1.0E-4 100 1.0E-5", 1}, {"0.5 0.0 1.0 1.0E-4 100 1.0E-5", 2},
+               {"0.01 0.0 1.0 1.0E-4 100 1.0E-5", 100}};
+  std::vector<std::vector<double>> first;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> timed = pdt;
+    timed[2] = c.line;
+    write_pdt(timed);
+    ASSERT_EQ(run("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
+    EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "    1 ANALYSIS COMPLETED");
+    EXPECT_EQ(attempts(), c.steps);  // one attempt per step: no halving
+    const std::vector<std::string> pls = lines("plate_cap_analyse.pls");
+    expect_pile_forces_balance(pls);
+    const std::vector<std::vector<double>> rows = last_pile_forces(pls);
+    ASSERT_EQ(rows.size(), 4u);
+    if (first.empty()) {
+      first = rows;
+      continue;
+    }
+    for (std::size_t g = 0; g < 4; ++g) {
+      const std::vector<double>& a = first[g];
+      const double f = std::hypot(a[2], a[3], a[4]), m = std::hypot(a[5], a[6], a[7]);
+      for (std::size_t i = 2; i < 8; ++i) EXPECT_NEAR(rows[g][i], a[i], 1e-4 * (i < 5 ? f : m)) << g << " " << i;
+    }
   }
 }
 
@@ -297,9 +367,7 @@ TEST_F(plate_examples, HostilePlateSetUpsAreRefusedWhenRead) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> bad = pdt;
     bad[c.line] = c.text;
-    std::string text;
-    for (const std::string& l : bad) text += l + "\n";
-    test::write_file(dir_ / "plate" / "plate_cap_analyse.pdt", text);
+    write_pdt(bad);
     const int st = run("plate_cap_analyse.inp");
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3) << st << "\n" << read_file(dir_ / "runner.out");
     EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "  " + std::to_string(c.status) + " PLATE ANALYSIS FAILED");
