@@ -277,7 +277,10 @@ void cap_swing_step(cap_swing_state& w, int n, double* du, const double* R, doub
     w.part *= 0.5;
     for (int i = 0; i < n; ++i) du[i] = -w.part * w.base_du[i];
   } else {
-    if (!w.swung) w.swung = cap_swing(n, du, w.prev, L);
+    if (!w.swung) {
+      w.turns = cap_swing(n, du, w.prev, L) ? w.turns + 1 : 0;
+      w.swung = w.turns >= CAP_SWING_TURNS;
+    }
     if (w.swung) {
       // The current state is the base of the next trial.
       w.base_r = r;

@@ -199,6 +199,10 @@ inline constexpr int CAP_SINGULAR_BACK = 5;
 inline constexpr double CAP_SWING_COSINE = -0.5;
 // ... and is a swing when it is also at least this part of the previous one.
 inline constexpr double CAP_SWING_LENGTH = 0.5;
+// A single turn-back is common where the forces are not smooth (a pile
+// solution closing a pass sooner or later); the iteration swings when the
+// increments turn back this many times in a row.
+inline constexpr int CAP_SWING_TURNS = 2;
 // After a swing a Newton increment is taken back by halves to no less than
 // this part of itself (against a cube root the half already closes by
 // halves; a finer search only spends iterations on the evaluation's floor).
@@ -227,6 +231,7 @@ double cap_out_of_balance(int n, const double* R, double L);
 // increments are the plain Newton increments.
 struct cap_swing_state {
   bool swung = false;       // the step has met a swing
+  int turns = 0;            // turn-backs in a row (cap_swing) before it
   double prev[6] = {};      // the increment taken in the iteration before
   double base_du[6] = {};   // after a swing: the Newton increment from the base state
   double base_r = 0.0;      // the out-of-balance of the base state (cap_out_of_balance)
