@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -426,56 +427,6 @@ TEST_F(cap_balance_run, PinnedPileAtTheOriginIsASingularTangent) {
   }
 }
 
-// Examples stepped by first increments from 1 % to the whole load (the
-// smallest increment 0.001). Steps of 1 % used to fail at 17 % of the soft
-// clay example, 22 % of the embedded cap, and steps of 2 % and 7 % at 8 %
-// and 96 % of the plane example: there the Newton increments swung about the
-// answer, a pile's deflected shape crossing zero at a node in the soft clay.
-// Every stepping is now a completed analysis at the same cap displacements:
-// translations within 1e-4 of the largest translation, rotations within
-// 1e-4 of the largest rotation (the cap tolerance is 1e-5, the report prints
-// six digits).
-TEST_F(cap_balance_run, SmallerLoadStepsReachTheSameAnswer) {
-  struct c {
-    const char* example;
-    bool plane;
-    std::vector<const char*> increments;
-  };
-  const c cases[] = {{"group3d_soft_clay_sand.inp", false, {"1.0", "0.01", "0.02", "0.17"}},
-                     {"group3d_embedded_cap.inp", false, {"1.0", "0.01", "0.02"}},
-                     {"group2d_si.inp", true, {"1.0", "0.02", "0.07"}}};
-  for (const c& k : cases) {
-    std::vector<double> first;
-    for (const char* inc : k.increments) {
-      SCOPED_TRACE(std::string(k.example) + " " + inc);
-      run(replaced(example(k.example), "1.0E-5 1.0E-5 1.0 0.05", std::string("1.0E-5 1.0E-5 ") + inc + " 0.001"));
-      const lines_t sta = out(".sta");
-      const int i = find(sta, "LOAD CASE :     1");
-      ASSERT_GE(i, 0);
-      EXPECT_EQ(sta[std::size_t(i) + 2], "    1 ANALYSIS COMPLETED");
-      const lines_t sum = out(".sum");
-      const int d = find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
-      // Translations first, then rotations: X, Y, rotation in the plane.
-      std::vector<double> u = row_after(sum, d, 3);
-      ASSERT_EQ(u.size(), 3u);
-      if (!k.plane) {
-        const std::vector<double> r = row_after(sum, find(sum, "          ANGLE ROT.", d), 3);
-        ASSERT_EQ(r.size(), 3u);
-        u.insert(u.end(), r.begin(), r.end());
-      }
-      if (first.empty()) {
-        first = u;
-        continue;
-      }
-      const std::size_t nt = k.plane ? 2 : 3;
-      double st = 0.0, sr = 0.0;
-      for (std::size_t j = 0; j < u.size(); ++j) (j < nt ? st : sr) = std::fmax(j < nt ? st : sr, std::fabs(first[j]));
-      ASSERT_GT(st, 0.0);
-      ASSERT_GT(sr, 0.0);
-      for (std::size_t j = 0; j < u.size(); ++j) EXPECT_NEAR(u[j], first[j], 1e-4 * (j < nt ? st : sr)) << j;
-    }
-  }
-}
 
 // Reciprocity of the plane model with its battered front row. Under a pure
 // moment one row is pulled, and the axial curves are not the same in
@@ -547,38 +498,60 @@ std::string plane_one_pile(const char* load) {
   return replaced(d, "3000.0 450.0 -300.0", load);
 }
 
-// Load steps far smaller than the load needs. Steps of 1 %, 0.1 % and
-// 0.01 % ended partway (12 %, 1.3 %, 45 % of the load): within a small step
-// the Newton increments stood at the resolution of the pile forces, which
-// the test against the step's own movement could never pass. Every stepping
-// now completes at the one-step answer.
-TEST_F(cap_balance_run, SmallIncrementsReachTheOneStepAnswer) {
-  struct c {
-    const char* what;
-    std::string deck;
-    bool plane;
-    std::vector<const char*> increments;  // first and smallest
-  };
-  const c cases[] = {
-      {"one pile", plane_one_pile("300.0 20.0 0.0"), true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4"}},
-      {"plane example", example("group2d_si.inp"), true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4"}},
-      {"spatial example, 120 kips lateral",
-       replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0", "400000.0 120000.0 0.0"),
-       false,
-       {"1.0 0.05", "0.01 0.001"}},
-  };
-  for (const c& k : cases) {
-    std::vector<double> first;
-    for (const char* inc : k.increments) {
-      SCOPED_TRACE(std::string(k.what) + " " + inc);
-      run(replaced(k.deck, "1.0E-5 1.0E-5 1.0 0.05", std::string("1.0E-5 1.0E-5 ") + inc));
-      const auto u = cap_displacements(out(".sta"), out(".sum"), k.plane);
-      ASSERT_FALSE(u.empty()) << "not completed";
-      if (first.empty()) first = u;
-      else expect_same_movement(u, first, k.plane ? 2 : 3);
-    }
+// Load steps far smaller than the load needs, every stepping at the same cap
+// displacements as the whole load in one step: translations within 1e-4 of
+// the largest translation, rotations within 1e-4 of the largest rotation
+// (the cap tolerance is 1e-5, the report prints six digits).
+// - Steps of 1 % used to fail at 17 % of the soft clay example, 22 % of the
+//   embedded cap, and steps of 2 % and 7 % at 8 % and 96 % of the plane
+//   example: there the Newton increments swung about the answer, a pile's
+//   deflected shape crossing zero at a node in the soft clay.
+// - Steps of 1 % and 0.1 % ended partway (12 %, 1.3 % of the plane example,
+//   45 % of one pile, 0.4 % of the spatial example under 120 kips): within a
+//   small step the Newton increments stood at the resolution of the pile
+//   forces, which the test against the step's own movement could never pass.
+struct increments_case {
+  const char* what;
+  std::string (*deck)();
+  bool plane;
+  std::vector<const char*> increments;  // first and smallest
+};
+std::string one_pile_deck() { return plane_one_pile("300.0 20.0 0.0"); }
+std::string plane_example_deck() { return example("group2d_si.inp"); }
+std::string spatial_lateral_deck() {
+  return replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0", "400000.0 120000.0 0.0");
+}
+std::string soft_clay_sand_deck() { return example("group3d_soft_clay_sand.inp"); }
+std::string embedded_cap_deck() { return example("group3d_embedded_cap.inp"); }
+const increments_case INCREMENT_CASES[] = {
+    {"soft_clay_sand_example", soft_clay_sand_deck, false, {"1.0 0.001", "0.01 0.001", "0.02 0.001", "0.17 0.001"}},
+    {"embedded_cap_example", embedded_cap_deck, false, {"1.0 0.001", "0.01 0.001", "0.02 0.001"}},
+    {"plane_example", plane_example_deck, true, {"1.0 0.001", "0.02 0.001", "0.07 0.001"}},
+    {"plane_example_small_steps", plane_example_deck, true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4"}},
+    {"one_pile", one_pile_deck, true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4"}},
+    {"spatial_example_120_kips_lateral", spatial_lateral_deck, false, {"1.0 0.05", "0.01 0.001"}},
+};
+
+void PrintTo(const increments_case& c, std::ostream* os) { *os << c.what; }
+
+class small_increments : public cap_balance_run, public ::testing::WithParamInterface<increments_case> {};
+
+TEST_P(small_increments, ReachTheOneStepAnswer) {
+  const increments_case& k = GetParam();
+  const std::string deck = k.deck();
+  std::vector<double> first;
+  for (const char* inc : k.increments) {
+    SCOPED_TRACE(inc);
+    run(replaced(deck, "1.0E-5 1.0E-5 1.0 0.05", std::string("1.0E-5 1.0E-5 ") + inc));
+    const auto u = cap_displacements(out(".sta"), out(".sum"), k.plane);
+    ASSERT_FALSE(u.empty()) << "not completed";
+    if (first.empty()) first = u;
+    else expect_same_movement(u, first, k.plane ? 2 : 3);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(cap_balance_run, small_increments, ::testing::ValuesIn(INCREMENT_CASES),
+                         [](const ::testing::TestParamInfo<increments_case>& i) { return std::string(i.param.what); });
 
 // The pile-top reactions of the summary file, one row per pile group.
 std::vector<std::vector<double>> pile_top_reactions(const lines_t& sum, int ng, std::size_t nval) {
