@@ -16,6 +16,7 @@
 // after the stepping. Caller's thread; the force sums fork their own loops.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "group2d/capeq2d_parts.h"
 #include "group2d/group2d.h"
@@ -132,14 +133,20 @@ void progress(int kind, int n, double tcur, int k) {
 }
 
 // The failure message of the stepping, chosen by the error word.
-void stepping_failed() {
-  std::string t;
-  if (ierrg_has(IERRG_NO_CLOSURE)) t = "NO CLOSURE ON LATERAL PILE ANALYSIS    ";
-  else if (ierrg_has(IERRG_SHORT_CURVES)) t = "P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)";
+// A cap that ran away says so, with the movement that passed the bound.
+void stepping_failed(bool runaway, double run_t, double run_r, double lpile) {
+  std::vector<std::string> t;
+  if (runaway) t = cap_runaway_warning(run_t, run_r, lpile);
+  else if (ierrg_has(IERRG_NO_CLOSURE)) t = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
+  else if (ierrg_has(IERRG_SHORT_CURVES)) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else if (ierrg_has(IERRG_SINGULAR)) return;
-  else t = "PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS";
-  if (CASEST.KEST <= 0 && CASEST.IPUSH <= 0) lines(LURES, {"", "", warn(t), ""});
-  lines(LURUN, {"", "", warn(t), ""});
+  else t = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
+  for (int lu : {LURES, LURUN}) {
+    if (lu == LURES && !(CASEST.KEST <= 0 && CASEST.IPUSH <= 0)) continue;
+    lines(lu, {"", "", warn(t[0])});
+    for (std::size_t i = 1; i < t.size(); ++i) lines(lu, {fmt_x(20) + t[i]});
+    lines(lu, {""});
+  }
   chan_flush(LURUN);
 }
 
@@ -259,9 +266,17 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // R is taken to the point, and a degree whose displacement is given there
   // is balanced by the point's reaction.
   const double lmodel = cap_model_length(at_point ? XPv : nullptr, 2);
-  const double lpile = cap_longest_pile();
-  auto balanced = [&](const double* r, const double* m) {
-    if (!at_point) return cap_balanced(3, r, m, nullptr, lmodel);
+  const cap_frame frame = cap_frame_at_piles(3, at_point ? XPv : nullptr);
+  cap_floor_state floor_w;     // the step's shortest full Newton increment
+  double last_du[3] = {};      // the increment taken last in the step
+  int damped = 0, backs = 0;   // increments in a row cut at the run-away bound; singular tangents backed out of
+  bool runaway = false;        // the last step ran away, its frame point moving by
+  double run_t = 0.0, run_r = 0.0;
+  // The pile solutions close to TOLLLP times the load fraction of the step;
+  // the whole tolerance again once the analysis returns.
+  const pile_closure_scope closure;
+  auto balanced = [&](const double* r, const double* rc, const double* m) {
+    if (!at_point) return cap_balanced(3, rc, m, nullptr, frame.L);
     double y[3];
     int skip[3];
     cap_loads_at_point(3, r, XPv, y);
@@ -277,6 +292,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       chan_flush(LURUN);
       UD[0] = UD[1] = UD[2] = 0.0;
       swing = cap_swing_state();
+      floor_w = cap_floor_state();
+      damped = backs = 0;
+      runaway = false;
+      pile_closure_at(tcur);
       UDm[0] = UDm[1] = UDm[2] = 0.0;
       PYST.KPYOUT = 0;
       k = 0;
@@ -303,12 +322,11 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           return;
         }
         PILEST.KWBUF = 1;
-        FVEC2D(Fpile, U, istat, mag);
+        FVEC2D(Fpile, U, istat, mag, at_point ? nullptr : &frame);
         chan_close(LUMSG);
         PILEST.KWBUF = 0;
         if (istat != 0) return;
         bool abandoned = ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SHORT_CURVES);
-        double KP[9] = {};
         if (!abandoned) {
           for (int i = 0; i < 3; ++i) Pstep[i] = Pv[i] * tcur;
           if (OPT.KCAPEMB > 0 && INPUT.IPASM == 0 && OPT.NPILE > 0) {
@@ -323,28 +341,33 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           }
           int pst = 0;
           passive(U, Q, pst);
-          // Tangent of the piles (and of the passive resistance).
-          double step[3];
-          fd_steps(U, step_full, step);
+          // Tangent of the piles (and of the passive resistance) in the
+          // frame at the piles: central differences of the frame point's
+          // movement, its rotation about that point.
+          double Uc[3], step[3];
+          cap_frame_disp(frame, U, Uc);
+          fd_steps(Uc, step_full, step);
           double Fm[9], Fp[9], Qm[9] = {}, Qp[9] = {};
-          for (int j = 0; j < 3; ++j) {
-            double V[3] = {U[0], U[1], U[2]};
-            V[j] -= step[j];
-            FVEC2D(Fm + 3 * j, V, pst);
-            if (OPT.KCAPEMB > 0 && INPUT.IPASM <= 1) passive(V, Qm + 3 * j, pst);
-          }
-          for (int j = 0; j < 3; ++j) {
-            double V[3] = {U[0], U[1], U[2]};
-            V[j] += step[j];
-            FVEC2D(Fp + 3 * j, V, pst);
-            if (OPT.KCAPEMB > 0 && INPUT.IPASM <= 1) passive(V, Qp + 3 * j, pst);
+          for (int sgn : {-1, 1}) {
+            for (int j = 0; j < 3; ++j) {
+              double Vc[3] = {Uc[0], Uc[1], Uc[2]}, V[3], Fo[3], Qo[3] = {};
+              Vc[j] += sgn * step[j];
+              cap_frame_disp_back(frame, Vc, V);
+              FVEC2D(Fo, V, pst);
+              if (OPT.KCAPEMB > 0 && INPUT.IPASM <= 1) passive(V, Qo, pst);
+              cap_frame_force(frame, Fo, (sgn < 0 ? Fm : Fp) + 3 * j);
+              cap_frame_force(frame, Qo, (sgn < 0 ? Qm : Qp) + 3 * j);
+            }
           }
           if (pst != 0 && istat == 0) istat = pst;  // noticed after the next first evaluation
+          double Sc[9], KPc[9];
           for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
-              KP[i + 3 * j] = (Qp[i + 3 * j] - Qm[i + 3 * j]) * 0.5 / step[j];
-              S[i + 3 * j] = (Fp[i + 3 * j] - Fm[i + 3 * j]) * 0.5 / step[j] - KP[i + 3 * j];
+              KPc[i + 3 * j] = (Qp[i + 3 * j] - Qm[i + 3 * j]) * 0.5 / step[j];
+              Sc[i + 3 * j] = (Fp[i + 3 * j] - Fm[i + 3 * j]) * 0.5 / step[j] - KPc[i + 3 * j];
             }
+          // The tangent at the origin: what the trace and the reports show.
+          cap_frame_tangent_back(frame, Sc, S);
           for (int i = 0; i < 3; ++i) {
             Ftot[i] = Fpile[i] - Q[i];
             R[i] = Pstep[i] - Ftot[i];
@@ -368,24 +391,24 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         if (!abandoned && k == 1) {
           for (auto [a, b] : {std::pair{1, 3}, {2, 6}, {5, 7}}) S[a] = S[b] = 0.5 * (S[a] + S[b]);
         }
-        double dU[3] = {};
+        // The full Newton increment, solved in the frame at the piles (with
+        // conditions at a point, in the bordered system at the origin).
+        double dU[3] = {}, du[3] = {}, Rc[3] = {};
+        bool singular = false;
         if (!abandoned) {
           // Singular: a pivot negligible against the whole tangent in
           // consistent units (a cap without stiffness against a movement has
           // a column of round-off, not of zeros), or the determinant nil.
-          bool singular = false;
-          double sc[6];
-          cap_unit_scales(3, S, lmodel, at_point ? IDv : nullptr, sc);
+          cap_frame_force(frame, R, Rc);
           if (!at_point) {
-            double Si[9];
-            singular = singular_scaled(S, 3, sc) || !invert3(S, Si);
-            if (!singular) {
-              MATV3(dU, Si, R, 1);
-              // From a swing on, the step's increments go by halves where
-              // they do not reduce the out-of-balance (pile/cap_balance.h).
-              cap_swing_step(swing, 3, dU, R, lmodel);
-            }
+            double Sc[9], Si[9], sc[3];
+            cap_frame_tangent(frame, S, Sc);
+            cap_unit_scales(3, Sc, frame.L, nullptr, sc);
+            singular = singular_scaled(Sc, 3, sc) || !invert3(Sc, Si);
+            if (!singular) MATV3(du, Si, Rc, 1);
           } else {
+            double sc[6];
+            cap_unit_scales(3, S, lmodel, IDv, sc);
             if (k == 1) {
               // Off-diagonal terms limited to half the diagonal, pairs together.
               auto lim = [&S](int i, int j, double d) {
@@ -414,8 +437,22 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             if (!singular) {
               MIXRHS(bX, wX, R, Ftot, PDv, U, XPv, IDv);
               MATV6B(dX, A, bX, 1);
-              COPY3(dX, dU);
+              cap_frame_disp(frame, dX, du);
             }
+          }
+          if (singular && k > 1 && backs < CAP_SINGULAR_BACK && k <= CASEST.MAXCAP) {
+            // A singular tangent at an iterate, not at the step's starting
+            // state, was met on the way: half of the increment that led
+            // there is taken back and the iteration goes on from there.
+            ++backs;
+            for (int i = 0; i < 3; ++i) {
+              last_du[i] *= 0.5;
+              U[i] -= last_du[i];
+              UD[i] -= last_du[i];
+            }
+            lines(LURUN, {fmt_x(5) + "ITERATION " + fmt_i(4, k) + " SINGULAR TANGENT, HALF OF THE INCREMENT BACK"});
+            chan_flush(LURUN);
+            continue;
           }
           if (singular) {
             // Singular again at every halving: written once a case, then counted.
@@ -429,66 +466,104 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         if (abandoned) {
           k = CASEST.MAXCAP + 1;
         } else {
+          backs = 0;
+          // Convergence measures in the frame: the full Newton increment
+          // against the movement within the step and the whole movement.
+          double uc[3], udc[3], unext[3], udnext[3];
+          cap_frame_disp(frame, U, uc);
+          cap_frame_disp(frame, UD, udc);
           for (int i = 0; i < 3; ++i) {
-            U[i] += dU[i];
-            UD[i] += dU[i];
+            unext[i] = uc[i] + du[i];
+            udnext[i] = udc[i] + du[i];
           }
-          if (!at_point) {
-            trace_vec("DDV  ", dU, 3);
-            trace_vec("DFV  ", R, 3);
-            trace_vec("UDV  ", UD, 3);
-            trace_vec("DV   ", U, 3);
-            trace_vec("FV   ", Pstep, 3);
-            trace_vec("RV   ", Ftot, 3);
-          } else {
-            double ud[6], x[6], bw[6];
-            for (int i = 0; i < 3; ++i) {
-              UDm[i] += dX[i + 3];
-              Xm[i] += dX[i + 3];
-              ud[i] = UD[i];
-              ud[i + 3] = UDm[i];
-              x[i] = U[i];
-              x[i + 3] = Xm[i];
-            }
-            for (int i = 0; i < 6; ++i) bw[i] = bX[i] + wX[i];
-            trace_vec("DDUV ", dX, 6);
-            trace_vec("DFUV ", bX, 6);
-            trace_vec("UDUV ", ud, 6);
-            trace_vec("DUV  ", x, 6);
-            trace_vec("FFUV ", bw, 6);
-            trace_vec("RUV  ", wX, 6);
-          }
-          double incD, incR, totD, totR, maxD, maxR;
-          NORM3(dU, incD, incR);
-          NORM3(UD, totD, totR);
-          MAXABS3(dU, maxD, maxR);
-          const double errD = totD == 0.0 ? incD : incD / totD;
-          const double errR = totR == 0.0 ? incR : incR / totR;
+          const cap_measures m = cap_measure(3, du, udnext, unext);
+          const bool floor = cap_at_floor(floor_w, 3, du, unext, frame.L, k, CASEST.TOLLLP * CASEST.TOLLLF);
           lines(LURUN, {fmt_x(5) + "ITERATION " + fmt_i(4, k),
-                        fmt_x(19) + "- ErrDsp " + fmt_e(13, 5, errD) + ", IncDsp " + fmt_e(13, 5, incD) +
-                            ", TotDsp " + fmt_e(13, 5, totD),
-                        fmt_x(19) + "- ErrRot " + fmt_e(13, 5, errR) + ", IncRot " + fmt_e(13, 5, incR) +
-                            ", TotRot " + fmt_e(13, 5, totR)});
+                        fmt_x(19) + "- ErrDsp " + fmt_e(13, 5, m.err(0)) + ", IncDsp " + fmt_e(13, 5, m.inc[0]) +
+                            ", TotDsp " + fmt_e(13, 5, m.step[0]),
+                        fmt_x(19) + "- ErrRot " + fmt_e(13, 5, m.err(1)) + ", IncRot " + fmt_e(13, 5, m.inc[1]) +
+                            ", TotRot " + fmt_e(13, 5, m.step[1])});
           if (CASEST.KALTOL == 1)
-            lines(LURUN, {fmt_x(19) + "- MaxDsp " + fmt_e(13, 5, maxD) + ", MaxRot " + fmt_e(13, 5, maxR)});
+            lines(LURUN, {fmt_x(19) + "- MaxDsp " + fmt_e(13, 5, m.largest[0]) + ", MaxRot " +
+                          fmt_e(13, 5, m.largest[1])});
           chan_flush(LURUN);
-          // A cap that has run away (moved by more than the longest pile, or
-          // turned by more than a radian) fails the step at once.
-          if (cap_runaway(3, U, lpile)) k = CASEST.MAXCAP + 1;
-          else if (k >= 2) {
+          if (k >= 2) {
             // The absolute rule passes a kind of movement that has stopped:
             // its increment, or its movement in the step, at most CONV_TINY.
             // Under a small load the whole cap moves by little more than
             // that, so the bound is held within the tolerance of the cap's
-            // movement in the step (translations plus rotations times the
-            // model length) as well.
-            const double rel = std::fmax(CASEST.TOLCAP, CONV_REL_MIN) * (totD + lmodel * totR);
-            const double tinyD = std::fmin(CONV_TINY, rel), tinyR = std::fmin(CONV_TINY, rel / lmodel);
-            const bool cd = errD <= CASEST.TOLCAP || incD <= tinyD || totD <= tinyD ||
-                            (CASEST.KALTOL == 1 && maxD <= CASEST.TOLDSP);
-            const bool cr = errR <= CASEST.TOLCAP || incR <= tinyR || totR <= tinyR ||
-                            (CASEST.KALTOL == 1 && maxR <= CASEST.TOLROT);
-            converged = cd && cr && balanced(R, mag);
+            // movement (translations plus rotations times the model length)
+            // as well.
+            const double moved = std::fmax(m.step[0], m.total[0]) + frame.L * std::fmax(m.step[1], m.total[1]);
+            const double rel = std::fmax(CASEST.TOLCAP, CONV_REL_MIN) * moved;
+            const double tinyD = std::fmin(CONV_TINY, rel), tinyR = std::fmin(CONV_TINY, rel / frame.L);
+            const bool cd = m.err(0) <= CASEST.TOLCAP || m.inc[0] <= tinyD || m.step[0] <= tinyD ||
+                            (CASEST.KALTOL == 1 && m.largest[0] <= CASEST.TOLDSP);
+            const bool cr = m.err(1) <= CASEST.TOLCAP || m.inc[1] <= tinyR || m.step[1] <= tinyR ||
+                            (CASEST.KALTOL == 1 && m.largest[1] <= CASEST.TOLROT);
+            converged = ((cd && cr) || floor) && balanced(R, Rc, mag);
+          }
+          bool failed = false;
+          if (converged && cap_runaway(3, unext, frame.Lpile)) {
+            // A state beyond the bound balances only as a collapse.
+            runaway = true;
+            run_t = std::hypot(unext[0], unext[1]);
+            run_r = std::fabs(unext[2]);
+            converged = false;
+            failed = true;
+          }
+          if (!converged && !failed) {
+            // From a swing on, the step's increments go by halves where they
+            // do not reduce the out-of-balance (pile/cap_balance.h).
+            if (!at_point) cap_swing_step(swing, 3, du, Rc, frame.L);
+            // An iterate beyond the run-away bound is cut back to it; a step
+            // that keeps pressing against the bound has run away.
+            const double far[3] = {uc[0] + du[0], uc[1] + du[1], uc[2] + du[2]};
+            if (cap_damp_to_bound(3, uc, du, frame.Lpile) < 1.0) {
+              run_t = std::hypot(far[0], far[1]);
+              run_r = std::fabs(far[2]);
+              if (++damped >= CAP_RUNAWAY_DAMPED) {
+                runaway = true;
+                failed = true;
+              }
+            } else {
+              damped = 0;
+            }
+          }
+          if (failed) {
+            k = CASEST.MAXCAP + 1;
+          } else {
+            cap_frame_disp_back(frame, du, dU);
+            for (int i = 0; i < 3; ++i) {
+              U[i] += dU[i];
+              UD[i] += dU[i];
+              last_du[i] = dU[i];
+            }
+            if (!at_point) {
+              trace_vec("DDV  ", dU, 3);
+              trace_vec("DFV  ", R, 3);
+              trace_vec("UDV  ", UD, 3);
+              trace_vec("DV   ", U, 3);
+              trace_vec("FV   ", Pstep, 3);
+              trace_vec("RV   ", Ftot, 3);
+            } else {
+              double ud[6], x[6], bw[6];
+              for (int i = 0; i < 3; ++i) {
+                UDm[i] += dX[i + 3];
+                Xm[i] += dX[i + 3];
+                ud[i] = UD[i];
+                ud[i + 3] = UDm[i];
+                x[i] = U[i];
+                x[i + 3] = Xm[i];
+              }
+              for (int i = 0; i < 6; ++i) bw[i] = bX[i] + wX[i];
+              trace_vec("DDUV ", dX, 6);
+              trace_vec("DFUV ", bX, 6);
+              trace_vec("UDUV ", ud, 6);
+              trace_vec("DUV  ", x, 6);
+              trace_vec("FFUV ", bw, 6);
+              trace_vec("RUV  ", wX, 6);
+            }
           }
         }
         if (converged || k > CASEST.MAXCAP) break;
@@ -510,7 +585,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       COPY3(Ustart, U);
       outcome = -1;
       if (dt < CASEST.DTMINC) {
-        stepping_failed();
+        stepping_failed(runaway, run_t, run_r, frame.Lpile);
         break;
       }
       // The step is made again, under its own number.
@@ -519,6 +594,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
     }
   }
 
+  // The result pass solves the piles at the state kept, to its own closure.
+  pile_closure_at(tconv > 0.0 ? tconv : 1.0);
   copy_pile_warnings_2d();
   const bool none = n == 1 && outcome == -1;
   if (ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SINGULAR)) {

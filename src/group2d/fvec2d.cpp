@@ -46,7 +46,7 @@ int SETTHR(int request, int items, bool two_sections, int& peak_case, int& peak_
 
 void FVEC2D(double* F, const double* U, int& status) { FVEC2D(F, U, status, nullptr); }
 
-void FVEC2D(double* F, const double* U, int& status, double* mag) {
+void FVEC2D(double* F, const double* U, int& status, double* mag, const cap_frame* about) {
   F[0] = F[1] = F[2] = 0.0;
   if (mag) mag[0] = mag[1] = mag[2] = 0.0;
   const int np = OPT.NPILE;
@@ -81,11 +81,15 @@ void FVEC2D(double* F, const double* U, int& status, double* mag) {
     worker_status(g) = st;
   }
 
-  for (int g = 1; g <= np; ++g)
+  for (int g = 1; g <= np; ++g) {
+    const double* r = rows.data() + 3 * std::size_t(g);
+    double rc[3] = {r[0], r[1], r[2]};
+    if (mag && about) cap_frame_force(*about, r, rc);
     for (int i = 0; i < 3; ++i) {
-      F[i] += rows[3 * std::size_t(g) + i];
-      if (mag) mag[i] += std::fabs(rows[3 * std::size_t(g) + i]);
+      F[i] += r[i];
+      if (mag) mag[i] += std::fabs(rc[i]);
     }
+  }
   const int st = worker_merge_status();
   if (st != 0 && status == 0) status = st;
   worker_flush();

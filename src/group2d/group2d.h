@@ -10,6 +10,7 @@
 #pragma once
 
 #include "model/capvec.h"
+#include "pile/cap_balance.h"
 #include "pile/pile.h"
 
 namespace karvo {
@@ -53,8 +54,9 @@ int SETTHR(int request, int items, bool two_sections, int& peak_case, int& peak_
 // first failing group's code (a failed group adds nothing).
 void FVEC2D(double* F, const double* U, int& status);
 // The same, and mag (3): per component the sum over the pile groups of the
-// magnitudes of their forces in cap axes (the scale of the cap's balance).
-void FVEC2D(double* F, const double* U, int& status, double* mag);
+// magnitudes of their forces in cap axes (the scale of the cap's balance),
+// at the origin, or at the frame point of about when it is given.
+void FVEC2D(double* F, const double* U, int& status, double* mag, const cap_frame* about = nullptr);
 
 // Bordered system of displacements given at a point XP (1 vertical, 2
 // horizontal) for the degrees with IDOF(k) = 0.

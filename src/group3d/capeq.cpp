@@ -17,6 +17,7 @@
 // Main thread only; the sums run the worker threads.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "group3d/capeq_parts.h"
 #include "model/casestate.h"
@@ -82,20 +83,23 @@ void singular_warning() {
 }
 
 // The warning of a final failure by the outcome word (none for a singular
-// tangent, whose warning was written when it happened).
-void final_failure_warning(int ierrg) {
-  if (ierrg == IERRG_SINGULAR) return;
-  std::string text;
-  if (ierrg == IERRG_NO_CLOSURE) text = "NO CLOSURE ON LATERAL PILE ANALYSIS    ";
-  else if (ierrg == IERRG_SHORT_CURVES) text = "P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)";
-  else text = "PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS";
-  const std::string w = "     ** WARNING **  " + text;
+// tangent, whose warning was written when it happened), or of a cap that ran
+// away.
+void final_failure_warning(const capeq_state& s) {
+  const int ierrg = s.IERRG;
+  if (ierrg == IERRG_SINGULAR && !s.runaway) return;
+  std::vector<std::string> w;
+  if (s.runaway) w = cap_runaway_warning(s.run_t, s.run_r, s.frame.Lpile);
+  else if (ierrg == IERRG_NO_CLOSURE) w = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
+  else if (ierrg == IERRG_SHORT_CURVES) w = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
+  else w = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
   const bool to_results = CASEST.KEST < 1 && CASEST.IPUSH <= 0;
   for (int lu : {LURUN, LURES}) {
     if (lu == LURES && !to_results) continue;
     chan_line(lu, "");
     chan_line(lu, "");
-    chan_line(lu, w);
+    chan_line(lu, "     ** WARNING **  " + w[0]);
+    for (std::size_t i = 1; i < w.size(); ++i) chan_line(lu, fmt_x(20) + w[i]);
     chan_line(lu, "");
   }
   chan_flush(LURUN);
@@ -142,11 +146,12 @@ namespace {
 
 // The cap stopped moving at a state that balances its load: the
 // out-of-balance R of the iteration's force evaluation is small against the
-// forces that meet at the cap (scale kept in mag). With conditions given at
-// a point, R is taken to the point, and a degree whose displacement is given
-// there is balanced by the point's reaction.
-bool balanced(const capeq_state& s, const cap_loads& R, const double* mag) {
-  if (!s.at_point) return cap_balanced(6, R.v, mag, nullptr, s.LMODEL);
+// forces that meet at the cap (scale kept in mag), at the frame point (Rc).
+// With conditions given at a point, R (at the origin) is taken to the point,
+// and a degree whose displacement is given there is balanced by the point's
+// reaction.
+bool balanced(const capeq_state& s, const cap_loads& R, const double* Rc, const double* mag) {
+  if (!s.at_point) return cap_balanced(6, Rc, mag, nullptr, s.frame.L);
   double y[6];
   int skip[6];
   cap_loads_at_point(6, R.v, s.XP.v, y);
@@ -184,7 +189,7 @@ iter_end iterate(capeq_state& s, int& istat) {
   }
   PILEST.KWBUF = 1;
   double F[6], mag[6];
-  FVEC(F, s.U.v, istat, mag);
+  FVEC(F, s.U.v, istat, mag, s.at_point ? nullptr : &s.frame);
   PILEST.KWBUF = 0;
   chan_close(LUMSG);
   if (istat != 0) return iter_end::abort;
@@ -236,32 +241,108 @@ iter_end iterate(capeq_state& s, int& istat) {
       for (int j = i + 1; j <= 6; ++j)
         A[cm_at(i, j, 6)] = A[cm_at(j, i, 6)] = 0.5 * (A[cm_at(i, j, 6)] + A[cm_at(j, i, 6)]);
   }
-  // The tangent is singular when a pivot is negligible against the whole
+  // The full Newton increment, solved in the frame at the piles (or, with
+  // conditions at a point, in the bordered system at the origin). The
+  // tangent is singular when a pivot is negligible against the whole
   // tangent in consistent units (a cap without stiffness against a movement
   // has a column of round-off, not of zeros).
+  const cap_frame& fr = s.frame;
+  double Rc[6], du[6];
+  cap_frame_force(fr, R.v, Rc);
   int ierr = 0;
   if (s.at_point) {
     ierr = point_increment(s, A, R.v, F) ? 0 : 1;
+    if (ierr == 0) cap_frame_disp(fr, s.DU.v, du);
   } else {
-    double sc[6];
-    cap_unit_scales(6, A, s.LMODEL, nullptr, sc);
-    gaussj_scaled(A, 6, 6, sc, ierr);
+    double Kc[36], sc[6];
+    cap_frame_tangent(fr, A, Kc);
+    cap_unit_scales(6, Kc, fr.L, nullptr, sc);
+    gaussj_scaled(Kc, 6, 6, sc, ierr);
+    if (ierr == 0) MATV6(du, Kc, Rc, 1);
   }
   if (ierr != 0) {
+    // A singular tangent at an iterate, not at the step's starting state,
+    // was met on the way: half of the increment that led there is taken
+    // back and the iteration goes on from there.
+    if (s.ITER > 1 && s.backs < CAP_SINGULAR_BACK && s.ITER <= CASEST.MAXCAP) {
+      s.backs += 1;
+      for (int i = 0; i < 6; ++i) {
+        s.last_du[i] *= 0.5;
+        s.U.v[i] -= s.last_du[i];
+        s.DUS.v[i] -= s.last_du[i];
+      }
+      log_line("     ITERATION " + fmt_i(4, s.ITER) + " SINGULAR TANGENT, HALF OF THE INCREMENT BACK");
+      chan_flush(LURUN);
+      return iter_end::next;
+    }
     singular_warning();
     s.IERRG = IERRG_SINGULAR;
     s.ITER = CASEST.MAXCAP + 1;
     return iter_end::failed;
   }
-  if (!s.at_point) {
-    MATV6(s.DU.v, A, R.v, 1);
+  s.backs = 0;
+
+  // Convergence measures in the frame: the full Newton increment against
+  // the movement within the step and the whole movement of the cap.
+  double uc[6], dusc[6], unext[6], dusnext[6];
+  cap_frame_disp(fr, s.U.v, uc);
+  cap_frame_disp(fr, s.DUS.v, dusc);
+  for (int i = 0; i < 6; ++i) {
+    unext[i] = uc[i] + du[i];
+    dusnext[i] = dusc[i] + du[i];
+  }
+  const cap_measures m = cap_measure(6, du, dusnext, unext);
+  const bool floor = cap_at_floor(s.floor, 6, du, unext, fr.L, s.ITER, CASEST.TOLLLP * CASEST.TOLLLF);
+  log_line("     ITERATION " + fmt_i(4, s.ITER));
+  chan_flush(LURUN);
+  const std::string pad = fmt_x(19);
+  log_line(pad + "- ErrDsp " + fmt_e(13, 5, m.err(0)) + ", IncDsp " + fmt_e(13, 5, m.inc[0]) + ", TotDsp " +
+           fmt_e(13, 5, m.step[0]));
+  log_line(pad + "- ErrRot " + fmt_e(13, 5, m.err(1)) + ", IncRot " + fmt_e(13, 5, m.inc[1]) + ", TotRot " +
+           fmt_e(13, 5, m.step[1]));
+  if (CASEST.KALTOL == 1)
+    log_line(pad + "- MaxDsp " + fmt_e(13, 5, m.largest[0]) + ", MaxRot " + fmt_e(13, 5, m.largest[1]));
+
+  bool converged = false;
+  if (s.ITER >= 2) {
+    const bool passes = capeq_passes(m.err(0), m.inc[0], m.step[0], m.largest[0], CASEST.TOLDSP, s.ITER) &&
+                        capeq_passes(m.err(1), m.inc[1], m.step[1], m.largest[1], CASEST.TOLROT, s.ITER);
+    converged = (passes || floor) && balanced(s, R, Rc, mag);
+  }
+  if (converged && cap_runaway(6, unext, fr.Lpile)) {
+    // A state beyond the bound balances only as a collapse.
+    s.runaway = true;
+    s.run_t = std::hypot(unext[0], std::hypot(unext[1], unext[2]));
+    s.run_r = std::hypot(unext[3], std::hypot(unext[4], unext[5]));
+    s.ITER = CASEST.MAXCAP + 1;
+    return iter_end::failed;
+  }
+  if (!converged) {
     // From a swing on, the step's increments go by halves where they do not
     // reduce the out-of-balance (pile/cap_balance.h).
-    cap_swing_step(s.swing, 6, s.DU.v, R.v, s.LMODEL);
+    if (!s.at_point) cap_swing_step(s.swing, 6, du, Rc, fr.L);
+    // An iterate beyond the run-away bound is cut back to it; a step that
+    // keeps pressing against the bound has run away.
+    double far[6];
+    for (int i = 0; i < 6; ++i) far[i] = uc[i] + du[i];
+    if (cap_damp_to_bound(6, uc, du, fr.Lpile) < 1.0) {
+      s.damped += 1;
+      s.run_t = std::hypot(far[0], std::hypot(far[1], far[2]));
+      s.run_r = std::hypot(far[3], std::hypot(far[4], far[5]));
+      if (s.damped >= CAP_RUNAWAY_DAMPED) {
+        s.runaway = true;
+        s.ITER = CASEST.MAXCAP + 1;
+        return iter_end::failed;
+      }
+    } else {
+      s.damped = 0;
+    }
   }
+  cap_frame_disp_back(fr, du, s.DU.v);
   for (int i = 1; i <= 6; ++i) {
     s.U(i) += s.DU(i);
     s.DUS(i) += s.DU(i);
+    s.last_du[i - 1] = s.DU(i);
   }
   if (!s.at_point) {
     trace_vector("DDV  ", s.DU.v, 6);
@@ -271,34 +352,7 @@ iter_end iterate(capeq_state& s, int& istat) {
     trace_vector("FV   ", s.P->v, 6);
     trace_vector("RV   ", F, 6);
   }
-
-  // Convergence measures within the step.
-  double incd, incr, totd, totr, maxd, maxr;
-  NORM6(s.DU.v, incd, incr);
-  NORM6(s.DUS.v, totd, totr);
-  MAXABS6(s.DU.v, maxd, maxr);
-  const double errd = totd == 0.0 ? incd : incd / totd;
-  const double errr = totr == 0.0 ? incr : incr / totr;
-  log_line("     ITERATION " + fmt_i(4, s.ITER));
-  chan_flush(LURUN);
-  const std::string pad = fmt_x(19);
-  log_line(pad + "- ErrDsp " + fmt_e(13, 5, errd) + ", IncDsp " + fmt_e(13, 5, incd) + ", TotDsp " +
-           fmt_e(13, 5, totd));
-  log_line(pad + "- ErrRot " + fmt_e(13, 5, errr) + ", IncRot " + fmt_e(13, 5, incr) + ", TotRot " +
-           fmt_e(13, 5, totr));
-  if (CASEST.KALTOL == 1)
-    log_line(pad + "- MaxDsp " + fmt_e(13, 5, maxd) + ", MaxRot " + fmt_e(13, 5, maxr));
-  // A cap that has run away (moved by more than the longest pile, or turned
-  // by more than a radian) fails the step at once.
-  if (cap_runaway(6, s.U.v, s.LPILE)) {
-    s.ITER = CASEST.MAXCAP + 1;
-    return iter_end::failed;
-  }
-  if (s.ITER == 1) return iter_end::next;
-
-  if (capeq_passes(errd, incd, totd, maxd, CASEST.TOLDSP, s.ITER) &&
-      capeq_passes(errr, incr, totr, maxr, CASEST.TOLROT, s.ITER) && balanced(s, R, mag))
-    return iter_end::converged;
+  if (converged) return iter_end::converged;
   return s.ITER <= CASEST.MAXCAP ? iter_end::next : iter_end::failed;
 }
 
@@ -333,6 +387,9 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
     RUN.IPHASE = 0;
     return;
   }
+  // The pile solutions close to TOLLLP times the load fraction of the step;
+  // the whole tolerance again once the analysis returns.
+  const pile_closure_scope closure;
   capeq_state s;
   s.kind = kind;
   s.P = &P;
@@ -341,7 +398,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   s.TCUR = s.DTCUR = CASEST.DTINI;
   point_setup(s, PL, PD, XP, IDOF);
   s.LMODEL = cap_model_length(s.at_point ? s.XP.v : nullptr, 3);
-  s.LPILE = cap_longest_pile();
+  s.frame = cap_frame_at_piles(6, s.at_point ? s.XP.v : nullptr);
   s.KSTEP = INPUT.NSMPT >= 1 || s.at_point ? 1 : 0;
   PYST.IERRG = 0;
   PYST.KPYOUT = 0;
@@ -358,7 +415,11 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       chan_flush(LURUN);
       s.DU.zero();
       s.DUS.zero();
+      pile_closure_at(s.TCUR);
       s.swing = cap_swing_state();
+      s.floor = cap_floor_state();
+      s.damped = s.backs = 0;
+      s.runaway = false;
       s.ITER = 0;
       if (s.at_point) point_step_start(s);
       iter_end e;
@@ -386,13 +447,15 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
           s.TCUR -= s.DTCUR;
           s.ISTEP -= 1;
         } else {
-          final_failure_warning(s.IERRG);
+          final_failure_warning(s);
           s.TCUR = 1.1;
         }
       }
       capeq_progress(s, progress_moment::end_of_step);
     } while (s.TCUR <= 1.0);
   }
+  // The result pass solves the piles at the state kept, to its own closure.
+  pile_closure_at(s.TCONV > 0.0 ? s.TCONV : 1.0);
   capeq_close(s, FC, UC, istat);
 }
 

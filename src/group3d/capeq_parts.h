@@ -40,8 +40,14 @@ struct capeq_state {
   double FPAS0[6] = {};   // the same of the last converged step (0 before any)
   double PASPOS0 = 0.0;
 
-  double LMODEL = 1.0;    // length of the model for the balance test (pile/cap_balance.h)
-  double LPILE = 1.0;     // length of the longest pile, the run-away bound
+  double LMODEL = 1.0;    // length of the model about the origin, for the system of a point
+  cap_frame frame;        // frame of the iteration at the piles (pile/cap_balance.h)
+  cap_floor_state floor;  // the step's shortest full Newton increment
+  double last_du[6] = {}; // the increment taken last in the step (at the origin)
+  int damped = 0;         // iterations in a row whose increment was cut at the run-away bound
+  int backs = 0;          // singular tangents in a row met on the way, each a half increment back
+  bool runaway = false;   // the last step failed on the run-away bound ...
+  double run_t = 0.0, run_r = 0.0;  // ... with this translation and rotation of the frame point
 };
 
 enum class progress_moment { iteration, end_of_step, after_loop };

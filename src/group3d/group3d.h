@@ -16,6 +16,7 @@
 #include "loadtransfer/loadtransfer.h"
 #include "model/capvec.h"
 #include "model/farray.h"
+#include "pile/cap_balance.h"
 #include "runctl/runctl.h"
 
 namespace karvo {
@@ -53,8 +54,9 @@ pile_response library_pile_response();
 // a stiffness sum in a result pass). Main thread.
 void FVEC(double* F, const double* U, int& istat);
 // The same, and mag (6): per component the sum over the pile groups of the
-// magnitudes of their forces at the origin (the scale of the cap's balance).
-void FVEC(double* F, const double* U, int& istat, double* mag);
+// magnitudes of their forces at the origin (the scale of the cap's balance),
+// or at the frame point of about when it is given.
+void FVEC(double* F, const double* U, int& istat, double* mag, const cap_frame* about = nullptr);
 void STIFF(double* K, const double* U, const double* DU, int ITER, int KSTEP, int& istat);
 
 // ---------------------------------------------------------------------------

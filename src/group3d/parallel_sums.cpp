@@ -103,7 +103,7 @@ void SETTHR3D(const int& nthreq, int& ncas, int& nrun, const int& nitems, const 
 
 void FVEC(double* F, const double* U, int& istat) { FVEC(F, U, istat, nullptr); }
 
-void FVEC(double* F, const double* U, int& istat, double* mag) {
+void FVEC(double* F, const double* U, int& istat, double* mag, const cap_frame* about) {
   const pile_response resp = PILE_RESPONSE;
   RUN.TPARA += sum_over_groups(F, 6, U, [&](int g, const double* M1, const double*, const double* uh,
                                             double* Fg, int& st, axial_work& work) {
@@ -118,8 +118,14 @@ void FVEC(double* F, const double* U, int& istat, double* mag) {
   if (mag) {
     const double* slots = SUM_AREA.term.data();
     for (int i = 0; i < 6; ++i) mag[i] = 0.0;
-    for (int g = 1; g <= OPT.NPILE; ++g)
-      for (int i = 0; i < 6; ++i) mag[i] += std::fabs(slots[std::size_t(g - 1) * 6 + std::size_t(i)]);
+    for (int g = 1; g <= OPT.NPILE; ++g) {
+      double Fg[6];
+      const double* Fo = slots + std::size_t(g - 1) * 6;
+      if (about) cap_frame_force(*about, Fo, Fg);
+      else
+        for (int i = 0; i < 6; ++i) Fg[i] = Fo[i];
+      for (int i = 0; i < 6; ++i) mag[i] += std::fabs(Fg[i]);
+    }
   }
   merge_workers(istat);
 }

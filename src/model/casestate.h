@@ -33,6 +33,11 @@ struct case_state {
   int KEIPRV = 0;   // 1: bending stiffness of the previous iteration
   double TOLCAP = 0.0;   // convergence tolerance of the cap movement
   double TOLLLP = 0.0;   // closure tolerance of the pile deflections (length)
+  // Part of TOLLLP to which the pile solutions close in the load step being
+  // solved: the step's load fraction, so that a small step's forces are
+  // resolved as finely as the full load's (the cap equilibrium sets it per
+  // step and puts 1 back when it returns).
+  double TOLLLF = 1.0;
   double DTINI = 0.0;    // first load increment of the load stepping (fraction)
   double DTMINC = 0.0;   // smallest load increment (fraction)
   double TOLDSP = 0.0;   // absolute tolerance on the cap displacement change (length)

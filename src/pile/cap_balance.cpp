@@ -3,10 +3,13 @@
 
 #include <cmath>
 
+#include "model/casestate.h"
 #include "model/input.h"
 #include "model/options.h"
 #include "model/prepared.h"
 #include "model/storage.h"
+#include "model/units.h"
+#include "runctl/format_items.h"
 
 namespace karvo {
 
@@ -17,19 +20,25 @@ int forces_of(int n) { return n == 3 ? 2 : 3; }
 
 }  // namespace
 
-double cap_model_length(const double* xp, int nd) {
+double cap_model_length(const double* xp, int nd, const double* about) {
+  const double o[3] = {about ? about[0] : 0.0, about ? about[1] : 0.0, about && nd == 3 ? about[2] : 0.0};
   double L = std::fmax(std::fabs(INPUT.CAPLEN), std::fabs(INPUT.CAPWID));
   const bool heads = WORK.IPROP.data() && WORK.XCOOR.data() && WORK.XHEAD.data();
   for (int g = 1; heads && g <= OPT.NPILE; ++g) {
     const int p = WORK.IPROP(g);
     if (p >= 1 && p <= PREP.PLEN.upper(0)) L = std::fmax(L, std::fabs(PREP.PLEN(p)));
-    const double x = WORK.XCOOR(g), y = WORK.YCOOR(g), z = WORK.ZCOOR(g);
-    L = std::fmax(L, std::sqrt(x * x + y * y + z * z));
-    L = std::fmax(L, std::hypot(WORK.XHEAD(g), WORK.YHEAD(g)));
+    // The heads of the plane model are XHEAD, YHEAD; of the spatial one
+    // XCOOR, YCOOR, ZCOOR.
+    if (nd == 3) {
+      const double x = WORK.XCOOR(g) - o[0], y = WORK.YCOOR(g) - o[1], z = WORK.ZCOOR(g) - o[2];
+      L = std::fmax(L, std::sqrt(x * x + y * y + z * z));
+    } else {
+      L = std::fmax(L, std::hypot(WORK.XHEAD(g) - o[0], WORK.YHEAD(g) - o[1]));
+    }
   }
   if (xp) {
     double d = 0.0;
-    for (int i = 0; i < nd; ++i) d += xp[i] * xp[i];
+    for (int i = 0; i < nd; ++i) d += (xp[i] - o[i]) * (xp[i] - o[i]);
     L = std::fmax(L, std::sqrt(d));
   }
   return std::isfinite(L) && L > 1.0 ? L : 1.0;
@@ -75,6 +84,165 @@ bool cap_runaway(int n, const double* U, double Lpile) {
   return std::sqrt(t) > CAP_RUNAWAY_LENGTHS * Lpile || std::sqrt(r) > CAP_RUNAWAY_ROTATION;
 }
 
+cap_frame cap_frame_at_piles(int n, const double* xp) {
+  cap_frame f;
+  f.n = n;
+  const int nd = n == 3 ? 2 : 3;
+  const bool heads = WORK.XCOOR.data() && WORK.XHEAD.data();
+  int count = 0;
+  double s[3] = {};
+  for (int g = 1; heads && g <= OPT.NPILE; ++g) {
+    const double p[3] = {nd == 3 ? WORK.XCOOR(g) : WORK.XHEAD(g), nd == 3 ? WORK.YCOOR(g) : WORK.YHEAD(g),
+                         nd == 3 ? WORK.ZCOOR(g) : 0.0};
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) continue;
+    for (int i = 0; i < 3; ++i) s[i] += p[i];
+    ++count;
+  }
+  for (int i = 0; i < 3 && count > 0; ++i) f.c[i] = s[i] / count;
+  f.L = cap_model_length(xp, nd, f.c);
+  f.Lpile = cap_longest_pile();
+  return f;
+}
+
+namespace {
+
+// T of the frame (n x n by columns): the origin's movement is T times the
+// frame point's. Space: u_o = u_c + c x theta; plane: vertical u_c + y
+// theta, horizontal v_c - x theta (c = x, y).
+void frame_matrix(const cap_frame& f, double sign, double* T) {
+  const int n = f.n;
+  for (int i = 0; i < n * n; ++i) T[i] = 0.0;
+  for (int i = 0; i < n; ++i) T[i + n * i] = 1.0;
+  const double x = sign * f.c[0], y = sign * f.c[1], z = sign * f.c[2];
+  if (n == 3) {
+    T[0 + 3 * 2] = y;
+    T[1 + 3 * 2] = -x;
+    return;
+  }
+  // c x theta = S(c) theta, S(c) = [[0, -z, y], [z, 0, -x], [-y, x, 0]].
+  const double S[3][3] = {{0.0, -z, y}, {z, 0.0, -x}, {-y, x, 0.0}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) T[r + 6 * (c + 3)] = S[r][c];
+}
+
+// y = A x (n x n by columns), or A' x.
+void mat_vec(int n, const double* A, const double* x, double* y, bool transposed) {
+  double t[6];
+  for (int i = 0; i < n; ++i) {
+    double a = 0.0;
+    for (int j = 0; j < n; ++j) a += (transposed ? A[j + n * i] : A[i + n * j]) * x[j];
+    t[i] = a;
+  }
+  for (int i = 0; i < n; ++i) y[i] = t[i];
+}
+
+// B = T' A T (n x n by columns).
+void congruence(int n, const double* T, const double* A, double* B) {
+  double AT[36];
+  for (int j = 0; j < n; ++j) mat_vec(n, A, T + n * j, AT + n * j, false);
+  for (int j = 0; j < n; ++j) mat_vec(n, T, AT + n * j, B + n * j, true);
+}
+
+}  // namespace
+
+void cap_frame_disp(const cap_frame& f, const double* Uo, double* Uc) {
+  double T[36];
+  frame_matrix(f, -1.0, T);
+  mat_vec(f.n, T, Uo, Uc, false);
+}
+
+void cap_frame_disp_back(const cap_frame& f, const double* Uc, double* Uo) {
+  double T[36];
+  frame_matrix(f, 1.0, T);
+  mat_vec(f.n, T, Uc, Uo, false);
+}
+
+void cap_frame_force(const cap_frame& f, const double* Fo, double* Fc) {
+  double T[36];
+  frame_matrix(f, 1.0, T);
+  mat_vec(f.n, T, Fo, Fc, true);
+}
+
+void cap_frame_tangent(const cap_frame& f, const double* Ko, double* Kc) {
+  double T[36];
+  frame_matrix(f, 1.0, T);
+  congruence(f.n, T, Ko, Kc);
+}
+
+void cap_frame_tangent_back(const cap_frame& f, const double* Kc, double* Ko) {
+  double T[36];
+  frame_matrix(f, -1.0, T);
+  congruence(f.n, T, Kc, Ko);
+}
+
+double cap_measures::err(int k) const {
+  const double d = std::fmax(step[k], total[k]);
+  return d == 0.0 ? inc[k] : inc[k] / d;
+}
+
+cap_measures cap_measure(int n, const double* du, const double* dus, const double* u) {
+  const int nf = forces_of(n);
+  cap_measures m;
+  for (int i = 0; i < n; ++i) {
+    const int k = i < nf ? 0 : 1;
+    m.inc[k] += du[i] * du[i];
+    m.step[k] += dus[i] * dus[i];
+    m.total[k] += u[i] * u[i];
+    m.largest[k] = std::fmax(m.largest[k], std::fabs(du[i]));
+  }
+  for (int k = 0; k < 2; ++k) {
+    m.inc[k] = std::sqrt(m.inc[k]);
+    m.step[k] = std::sqrt(m.step[k]);
+    m.total[k] = std::sqrt(m.total[k]);
+  }
+  return m;
+}
+
+bool cap_at_floor(cap_floor_state& w, int n, const double* du, const double* u, double L, int iter,
+                  double closure) {
+  const int nf = forces_of(n);
+  double d = 0.0, t = 0.0, dr = 0.0, tr = 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (i < nf) {
+      d += du[i] * du[i];
+      t += u[i] * u[i];
+    } else {
+      dr += du[i] * du[i];
+      tr += u[i] * u[i];
+    }
+  }
+  const double inc = std::sqrt(d) + L * std::sqrt(dr), whole = std::sqrt(t) + L * std::sqrt(tr);
+  if (!std::isfinite(inc) || !std::isfinite(whole)) return false;
+  const double before = w.shortest;
+  if (before == 0.0 || inc < before) w.shortest = inc;
+  return iter >= CAP_FLOOR_ITER && before > 0.0 && inc >= CAP_FLOOR_STALL * before &&
+         (inc <= CAP_FLOOR_REL * whole || inc <= closure);
+}
+
+double cap_damp_to_bound(int n, const double* u, double* du, double Lpile) {
+  double part = 1.0;
+  double v[6];
+  for (int halvings = 0; halvings <= 60; ++halvings) {
+    for (int i = 0; i < n; ++i) v[i] = u[i] + part * du[i];
+    if (!cap_runaway(n, v, Lpile)) break;
+    part *= 0.5;
+  }
+  if (part < 1.0)
+    for (int i = 0; i < n; ++i) du[i] *= part;
+  return part;
+}
+
+std::vector<std::string> cap_runaway_warning(double tr, double rot, double Lpile) {
+  std::string len(UNITS.UNLEN.c, UNITS.UNLEN.length());
+  while (!len.empty() && len.front() == ' ') len.erase(len.begin());
+  return {"PILE CAP RUNS AWAY: TRANSLATION " + fmt_e(12, 5, tr) + " " + len + ", ROTATION " +
+              fmt_e(12, 5, rot) + " RAD",
+          "BEYOND THE LONGEST PILE," + fmt_e(12, 5, Lpile * CAP_RUNAWAY_LENGTHS) + " " + len + ", OR" +
+              fmt_e(12, 5, CAP_RUNAWAY_ROTATION) + " RAD"};
+}
+
+void pile_closure_at(double t) { CASEST.TOLLLF = t > 0.0 && t < 1.0 ? t : 1.0; }
+
 bool cap_swing(int n, const double* du, const double* dprev, double L) {
   const int nf = forces_of(n);
   double dot = 0.0, now = 0.0, prev = 0.0;
@@ -109,7 +277,10 @@ void cap_swing_step(cap_swing_state& w, int n, double* du, const double* R, doub
     w.part *= 0.5;
     for (int i = 0; i < n; ++i) du[i] = -w.part * w.base_du[i];
   } else {
-    if (!w.swung) w.swung = cap_swing(n, du, w.prev, L);
+    if (!w.swung) {
+      w.turns = cap_swing(n, du, w.prev, L) ? w.turns + 1 : 0;
+      w.swung = w.turns >= CAP_SWING_TURNS;
+    }
     if (w.swung) {
       // The current state is the base of the next trial.
       w.base_r = r;

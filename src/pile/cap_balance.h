@@ -16,6 +16,9 @@
 // Threads: no state; the main thread after the force sums.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace karvo {
 
 // A relative out-of-balance above this fails the balance. The converged
@@ -36,9 +39,10 @@ inline constexpr double CAP_RUNAWAY_ROTATION = 1.0;
 
 // The length of the model that relates forces to moments and bounds the
 // translations: the largest of the pile lengths, the distances of the pile
-// heads from the origin, the cap's length and width and, when xp is given,
-// the distance of a point of the cap (nd coordinates). Never below 1.
-double cap_model_length(const double* xp, int nd);
+// heads from the point about (the origin when null; nd coordinates), the
+// cap's length and width and, when xp is given, the distance of a point of
+// the cap from about. Never below 1.
+double cap_model_length(const double* xp, int nd, const double* about = nullptr);
 
 // True when every component i of R (n = 3 or 6) is within CAP_BALANCE_TOL of
 // the scale of its kind, or at most CAP_BALANCE_NIL; components with
@@ -55,7 +59,130 @@ double cap_longest_pile();
 // True when a cap displacement U (n = 3 or 6) is not finite or has run away:
 // the norm of its translations above CAP_RUNAWAY_LENGTHS times Lpile
 // (cap_longest_pile), or that of its rotations above CAP_RUNAWAY_ROTATION.
+// U is the movement of the frame point of the iteration (cap_frame), so the
+// bound does not depend on where the model's origin lies.
 bool cap_runaway(int n, const double* U, double Lpile);
+
+// The frame of the cap iteration. The reports give the cap's movement and
+// loads at the origin of the model, but the origin may lie kilometres from
+// the piles (site and grid coordinates): a rotation of 1e-4 rad then moves
+// the origin by metres, the moment terms of the tangent grow with the square
+// of the distance and bury the translation terms in round-off, and every
+// measure of the movement at the origin says more about the distance than
+// about the piles. The iteration therefore solves, tests its pivots,
+// measures its convergence and bounds its movement at a point among the
+// piles, the centroid of the pile heads, and carries the results back to the
+// origin. A rigid cap point p moves by u + theta x p in space (u - y theta
+// vertically and v + x theta horizontally in the plane); loads carried to
+// the frame point keep their forces and take the moment of the forces about
+// it.
+struct cap_frame {
+  int n = 6;           // degrees of freedom: 3 in the plane, 6 in space
+  double c[3] = {};    // the frame point from the origin: X, Y (, Z)
+  double L = 1.0;      // cap_model_length about the frame point
+  double Lpile = 1.0;  // the run-away bound of the translations (cap_longest_pile)
+};
+// The frame at the centroid of the pile heads of the model (n = 3: XHEAD,
+// YHEAD; n = 6: XCOOR, YCOOR, ZCOOR); xp (or null) a point of the cap whose
+// distance enters L.
+cap_frame cap_frame_at_piles(int n, const double* xp);
+// The movement of the frame point from the movement Uo of the origin, and
+// back.
+void cap_frame_disp(const cap_frame& f, const double* Uo, double* Uc);
+void cap_frame_disp_back(const cap_frame& f, const double* Uc, double* Uo);
+// Loads (or the out-of-balance) at the origin carried to the frame point.
+void cap_frame_force(const cap_frame& f, const double* Fo, double* Fc);
+// A tangent at the origin (n x n by columns) as the tangent of the frame
+// point: T' Ko T, T taking the frame point's movement to the origin's.
+void cap_frame_tangent(const cap_frame& f, const double* Ko, double* Kc);
+// The inverse carriage, for the trace of a tangent formed in the frame.
+void cap_frame_tangent_back(const cap_frame& f, const double* Kc, double* Ko);
+
+// Measures of one Newton iteration in the frame, each for the translations
+// ([0]) and the rotations ([1]): the norm of the full Newton increment, of
+// the movement within the step (the increments of the step so far with this
+// one), of the whole movement of the cap since the analysis started (the
+// state the increment leads to), and the largest component of the increment.
+struct cap_measures {
+  double inc[2] = {}, step[2] = {}, total[2] = {}, largest[2] = {};
+  // The relative change that the tolerance is held against: the increment
+  // over the larger of the step's and the whole movement (the increment
+  // itself when both are nil).
+  double err(int k) const;
+};
+// du, dus, u: the increment, the step's movement and the cap's state after
+// the increment, all at the frame point.
+cap_measures cap_measure(int n, const double* du, const double* dus, const double* u);
+
+// Why a relative change measured against the whole movement as well as
+// against the step's: the pile solutions that give the cap its forces close
+// to a tolerance of their own (the lateral solution on an absolute length,
+// the axial model on a part of its head movement), so the forces, and the
+// answer of the cap, are only as exact as those closures. In a small load
+// step the step's own movement shrinks with the step, and a test against it
+// alone asks for more than the evaluation can give. The step has converged
+// when its increment is small against the larger of the two.
+
+// The floor of the force evaluation. Where an increment is no longer
+// shortened by the Newton iteration, the iterates stand still at the
+// evaluation's own resolution (a pile solution that closes one pass sooner
+// or later changes the forces by a jump). A step whose full Newton
+// increments have stopped shrinking at a length below CAP_FLOOR_REL of the
+// cap's whole movement, or below the length to which the pile solutions
+// close, and whose state balances its load, has converged as far as its
+// forces allow.
+inline constexpr double CAP_FLOOR_REL = 1.0e-3;
+// ... an increment stops shrinking when it is at least this part of the
+// shortest full increment of the step before it ...
+inline constexpr double CAP_FLOOR_STALL = 0.5;
+// ... from this iteration of the step on (two increments before it).
+inline constexpr int CAP_FLOOR_ITER = 3;
+// The shortest full Newton increment of the step so far (0: none yet), in
+// lengths: translations plus rotations times L.
+struct cap_floor_state {
+  double shortest = 0.0;
+};
+// True when the full Newton increment du (frame) of iteration iter stands at
+// the floor: at least CAP_FLOOR_STALL of the step's shortest one before it,
+// and within CAP_FLOOR_REL of the whole movement u (frame, after the
+// increment) or within the closure length of the pile solutions (closure:
+// TOLLLP times the step's load fraction; a cap movement that the piles'
+// deflections do not resolve). Keeps the shortest; w fresh at each step
+// start.
+bool cap_at_floor(cap_floor_state& w, int n, const double* du, const double* u, double L, int iter,
+                  double closure);
+
+// An iterate that the Newton increment would carry beyond the run-away bound
+// is not yet a collapse: the increment is cut by halves until the iterate
+// stays within the bound. Only a step whose iteration keeps pressing against
+// the bound this many iterations in a row has run away.
+inline constexpr int CAP_RUNAWAY_DAMPED = 5;
+// The increment du (frame) from the state u (frame, within the bound) cut by
+// halves until u + du lies within the bound (n = 3 or 6). Returns the part of
+// du kept (1 when the iterate stays within the bound as it is).
+double cap_damp_to_bound(int n, const double* u, double* du, double Lpile);
+// The lines of the warning of a step that ran away (the first after the
+// warning marker, the others indented under it): the translation tr and the
+// rotation rot of the frame point that passed the bound, and the bound.
+std::vector<std::string> cap_runaway_warning(double tr, double rot, double Lpile);
+// The pile solutions of a load step close to TOLLLP times the step's load
+// fraction t (CASEST.TOLLLF): the lateral solution closes on an absolute
+// length, which at a tenth of the load is ten times coarser against the
+// piles' deflections, and its forces jump where a pass more or less closes
+// it; a small step would then meet jumps of the size of its own movement.
+// pile_closure_at sets the part (t within (0, 1], else 1); the scope puts 1
+// back when it ends.
+void pile_closure_at(double t);
+struct pile_closure_scope {
+  pile_closure_scope() = default;
+  pile_closure_scope(const pile_closure_scope&) = delete;
+  pile_closure_scope& operator=(const pile_closure_scope&) = delete;
+  ~pile_closure_scope() { pile_closure_at(1.0); }
+};
+// A tangent found singular at an iterate of a step, not at its starting
+// state, is a state met on the way: the cap goes back half of the increment
+// that led there, at most this many times in a row.
+inline constexpr int CAP_SINGULAR_BACK = 5;
 
 // A Newton increment that turns back on the previous one without being much
 // shorter has met a swing: the iteration goes back and forth about the
@@ -72,9 +199,14 @@ bool cap_runaway(int n, const double* U, double Lpile);
 inline constexpr double CAP_SWING_COSINE = -0.5;
 // ... and is a swing when it is also at least this part of the previous one.
 inline constexpr double CAP_SWING_LENGTH = 0.5;
+// A single turn-back is common where the forces are not smooth (a pile
+// solution closing a pass sooner or later); the iteration swings when the
+// increments turn back this many times in a row.
+inline constexpr int CAP_SWING_TURNS = 2;
 // After a swing a Newton increment is taken back by halves to no less than
-// this part of itself.
-inline constexpr double CAP_SWING_BACK_MIN = 1.0 / 1024.0;
+// this part of itself (against a cube root the half already closes by
+// halves; a finer search only spends iterations on the evaluation's floor).
+inline constexpr double CAP_SWING_BACK_MIN = 1.0 / 16.0;
 
 // True when the increment du of a cap (n = 3 or 6) swings back on the
 // previous increment dprev of the same step: du . dprev <= CAP_SWING_COSINE
@@ -99,6 +231,7 @@ double cap_out_of_balance(int n, const double* R, double L);
 // increments are the plain Newton increments.
 struct cap_swing_state {
   bool swung = false;       // the step has met a swing
+  int turns = 0;            // turn-backs in a row (cap_swing) before it
   double prev[6] = {};      // the increment taken in the iteration before
   double base_du[6] = {};   // after a swing: the Newton increment from the base state
   double base_r = 0.0;      // the out-of-balance of the base state (cap_out_of_balance)
@@ -110,6 +243,9 @@ struct cap_swing_state {
 // increment to take (the Newton increment, or the way back towards the base
 // state). R: the out-of-balance at the current state. L: cap_model_length.
 // w: the state of the step, a fresh cap_swing_state at each step start.
+// The rule only chooses the increment taken: convergence is judged on the
+// full Newton increment at the current state, never on a way back, whose
+// length halves by construction.
 void cap_swing_step(cap_swing_state& w, int n, double* du, const double* R, double L);
 
 // Unit scales of a cap tangent K (n x n, n = 3 or 6, columns) for the

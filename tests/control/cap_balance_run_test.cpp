@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -426,56 +427,6 @@ TEST_F(cap_balance_run, PinnedPileAtTheOriginIsASingularTangent) {
   }
 }
 
-// Examples stepped by first increments from 1 % to the whole load (the
-// smallest increment 0.001). Steps of 1 % used to fail at 17 % of the soft
-// clay example, 22 % of the embedded cap, and steps of 2 % and 7 % at 8 %
-// and 96 % of the plane example: there the Newton increments swung about the
-// answer, a pile's deflected shape crossing zero at a node in the soft clay.
-// Every stepping is now a completed analysis at the same cap displacements:
-// translations within 1e-4 of the largest translation, rotations within
-// 1e-4 of the largest rotation (the cap tolerance is 1e-5, the report prints
-// six digits).
-TEST_F(cap_balance_run, SmallerLoadStepsReachTheSameAnswer) {
-  struct c {
-    const char* example;
-    bool plane;
-    std::vector<const char*> increments;
-  };
-  const c cases[] = {{"group3d_soft_clay_sand.inp", false, {"1.0", "0.01", "0.02", "0.17"}},
-                     {"group3d_embedded_cap.inp", false, {"1.0", "0.01", "0.02"}},
-                     {"group2d_si.inp", true, {"1.0", "0.02", "0.07"}}};
-  for (const c& k : cases) {
-    std::vector<double> first;
-    for (const char* inc : k.increments) {
-      SCOPED_TRACE(std::string(k.example) + " " + inc);
-      run(replaced(example(k.example), "1.0E-5 1.0E-5 1.0 0.05", std::string("1.0E-5 1.0E-5 ") + inc + " 0.001"));
-      const lines_t sta = out(".sta");
-      const int i = find(sta, "LOAD CASE :     1");
-      ASSERT_GE(i, 0);
-      EXPECT_EQ(sta[std::size_t(i) + 2], "    1 ANALYSIS COMPLETED");
-      const lines_t sum = out(".sum");
-      const int d = find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
-      // Translations first, then rotations: X, Y, rotation in the plane.
-      std::vector<double> u = row_after(sum, d, 3);
-      ASSERT_EQ(u.size(), 3u);
-      if (!k.plane) {
-        const std::vector<double> r = row_after(sum, find(sum, "          ANGLE ROT.", d), 3);
-        ASSERT_EQ(r.size(), 3u);
-        u.insert(u.end(), r.begin(), r.end());
-      }
-      if (first.empty()) {
-        first = u;
-        continue;
-      }
-      const std::size_t nt = k.plane ? 2 : 3;
-      double st = 0.0, sr = 0.0;
-      for (std::size_t j = 0; j < u.size(); ++j) (j < nt ? st : sr) = std::fmax(j < nt ? st : sr, std::fabs(first[j]));
-      ASSERT_GT(st, 0.0);
-      ASSERT_GT(sr, 0.0);
-      for (std::size_t j = 0; j < u.size(); ++j) EXPECT_NEAR(u[j], first[j], 1e-4 * (j < nt ? st : sr)) << j;
-    }
-  }
-}
 
 // Reciprocity of the plane model with its battered front row. Under a pure
 // moment one row is pulled, and the axial curves are not the same in
@@ -511,6 +462,193 @@ TEST_F(cap_balance_run, PlaneBatteredGroupIsReciprocalAboutOneState) {
   EXPECT_NEAR(fm[0], fv[2], 1e-3 * std::fabs(fv[2]));
   EXPECT_NEAR(fm[1], fh[2], 1e-3 * std::fabs(fh[2]));
   EXPECT_NEAR(fh[0], fv[1], 1e-3 * std::fabs(fv[1]));
+}
+
+// The cap displacements at the origin of a summary file: X, Y, rotation in
+// the plane; X, Y, Z, then the three rotations in space. Empty when the case
+// did not complete.
+std::vector<double> cap_displacements(const lines_t& sta, const lines_t& sum, bool plane) {
+  const int i = find(sta, "LOAD CASE :     1");
+  if (i < 0 || sta[std::size_t(i) + 2] != "    1 ANALYSIS COMPLETED") return {};
+  const int d = find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+  std::vector<double> u = row_after(sum, d, 3);
+  if (!plane) {
+    const std::vector<double> r = row_after(sum, find(sum, "          ANGLE ROT.", d), 3);
+    u.insert(u.end(), r.begin(), r.end());
+  }
+  return u;
+}
+
+// u equals first within 1e-4 of the largest translation (the first nt
+// values) and of the largest rotation.
+void expect_same_movement(const std::vector<double>& u, const std::vector<double>& first, std::size_t nt) {
+  ASSERT_EQ(u.size(), first.size());
+  double st = 0.0, sr = 0.0;
+  for (std::size_t j = 0; j < u.size(); ++j) (j < nt ? st : sr) = std::fmax(j < nt ? st : sr, std::fabs(first[j]));
+  ASSERT_GT(st, 0.0);
+  ASSERT_GT(sr, 0.0);
+  for (std::size_t j = 0; j < u.size(); ++j) EXPECT_NEAR(u[j], first[j], 1e-4 * (j < nt ? st : sr)) << j;
+}
+
+// One fixed-head vertical pipe under the plane cap, at the origin.
+std::string plane_one_pile(const char* load) {
+  std::string d = section(example("group2d_si.inp"), "PILE GROUPS\n", "PILE PROPERTIES",
+                          "PILE GROUPS\n1\n2 1 1 0 0 0 1\n0.0 2.4 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\n");
+  d = replaced(d, "GROUPS WITH GENERATED AXIAL CURVES\n2\n1\n2\n", "GROUPS WITH GENERATED AXIAL CURVES\n1\n1\n");
+  return replaced(d, "3000.0 450.0 -300.0", load);
+}
+
+// Load steps far smaller than the load needs, every stepping at the same cap
+// displacements as the whole load in one step: translations within 1e-4 of
+// the largest translation, rotations within 1e-4 of the largest rotation
+// (the cap tolerance is 1e-5, the report prints six digits).
+// - Steps of 1 % used to fail at 17 % of the soft clay example, 22 % of the
+//   embedded cap, and steps of 2 % and 7 % at 8 % and 96 % of the plane
+//   example: there the Newton increments swung about the answer, a pile's
+//   deflected shape crossing zero at a node in the soft clay.
+// - Steps of 1 % and 0.1 % ended partway (12 %, 1.3 % of the plane example,
+//   45 % of one pile, 0.4 % of the spatial example under 120 kips): within a
+//   small step the Newton increments stood at the resolution of the pile
+//   forces, which the test against the step's own movement could never pass.
+struct increments_case {
+  const char* what;
+  std::string (*deck)();
+  bool plane;
+  std::vector<const char*> increments;  // first and smallest
+};
+std::string one_pile_deck() { return plane_one_pile("300.0 20.0 0.0"); }
+std::string plane_example_deck() { return example("group2d_si.inp"); }
+std::string spatial_lateral_deck() {
+  return replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0", "400000.0 120000.0 0.0");
+}
+std::string soft_clay_sand_deck() { return example("group3d_soft_clay_sand.inp"); }
+std::string embedded_cap_deck() { return example("group3d_embedded_cap.inp"); }
+const increments_case INCREMENT_CASES[] = {
+    {"soft_clay_sand_example", soft_clay_sand_deck, false, {"1.0 0.001", "0.01 0.001", "0.02 0.001", "0.17 0.001"}},
+    {"embedded_cap_example", embedded_cap_deck, false, {"1.0 0.001", "0.01 0.001", "0.02 0.001"}},
+    {"plane_example", plane_example_deck, true, {"1.0 0.001", "0.02 0.001", "0.07 0.001"}},
+    {"plane_example_small_steps", plane_example_deck, true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4"}},
+    {"one_pile", one_pile_deck, true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4"}},
+    {"spatial_example_120_kips_lateral", spatial_lateral_deck, false, {"1.0 0.05", "0.01 0.001"}},
+};
+
+void PrintTo(const increments_case& c, std::ostream* os) { *os << c.what; }
+
+class small_increments : public cap_balance_run, public ::testing::WithParamInterface<increments_case> {};
+
+TEST_P(small_increments, ReachTheOneStepAnswer) {
+  const increments_case& k = GetParam();
+  const std::string deck = k.deck();
+  std::vector<double> first;
+  for (const char* inc : k.increments) {
+    SCOPED_TRACE(inc);
+    run(replaced(deck, "1.0E-5 1.0E-5 1.0 0.05", std::string("1.0E-5 1.0E-5 ") + inc));
+    const auto u = cap_displacements(out(".sta"), out(".sum"), k.plane);
+    ASSERT_FALSE(u.empty()) << "not completed";
+    if (first.empty()) first = u;
+    else expect_same_movement(u, first, k.plane ? 2 : 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(cap_balance_run, small_increments, ::testing::ValuesIn(INCREMENT_CASES),
+                         [](const ::testing::TestParamInfo<increments_case>& i) { return std::string(i.param.what); });
+
+// The pile-top reactions of the summary file, one row per pile group.
+std::vector<std::vector<double>> pile_top_reactions(const lines_t& sum, int ng, std::size_t nval) {
+  return group_rows(sum, find(sum, "       * PILE TOP REACTIONS *"), ng, nval);
+}
+
+// The same foundation with its piles and load point moved far from the
+// origin of the model, as site and grid coordinates put them. At 10 km the
+// plane example reported a completed analysis with a third of the true
+// movement, and the four piles of the spatial cap ended with a singular
+// tangent at 200 km: the iteration measured and solved at the origin, where
+// a rotation of 1e-4 rad is metres of movement. Solved at the piles, every
+// pile carries the same forces as at the origin, to the printed digits.
+TEST_F(cap_balance_run, FoundationFarFromTheOriginCarriesTheSamePileForces) {
+  // The plane example: two groups of four piles at Y = -1.25 and +1.25 m.
+  auto plane_at = [](double y) {
+    std::string d = example("group2d_si.inp");
+    char a[64], b[64], l[96];
+    std::snprintf(a, sizeof a, "0.0 %.2f 14.0 0.0", y - 1.25);
+    std::snprintf(b, sizeof b, "0.0 %.2f 0.0 0.0", y + 1.25);
+    std::snprintf(l, sizeof l, "3000.0 450.0 -300.0 0.0 0.0 0.0 0.0 %.2f 0.0", y);
+    d = replaced(d, "0.0 -1.25 14.0 0.0", a);
+    d = replaced(d, "0.0 1.25 0.0 0.0", b);
+    return replaced(d, "3000.0 450.0 -300.0 0.0 0.0 0.0 0.0 0.0 0.0", l);
+  };
+  // The plate example's four piles under a rigid cap, 3.6 x 2.4 m apart.
+  auto space_at = [](double y, double z) {
+    std::string d = example("plate_cap_analyse.inp");
+    d = replaced(d, "2 3 0 1 0 0", "2 3 0 0 0 0");
+    d = replaced(d, "0.0 0.0 5 4 3.0E7 0.2\n", "");
+    const char* heads[4] = {"0.0 -1.8 -1.2 0.0", "0.0 1.8 -1.2 0.0", "0.0 -1.8 1.2 0.0", "0.0 1.8 1.2 0.0"};
+    const double dy[4] = {-1.8, 1.8, -1.8, 1.8}, dz[4] = {-1.2, -1.2, 1.2, 1.2};
+    for (int k = 0; k < 4; ++k) {
+      char h[96];
+      std::snprintf(h, sizeof h, "0.0 %.2f %.2f 0.0", y + dy[k], z + dz[k]);
+      d = replaced(d, heads[k], h);
+    }
+    char l[128];
+    std::snprintf(l, sizeof l, "3000.0 200.0 400.0 120.0 -250.0 90.0 0.0 %.2f %.2f", y, z);
+    return replaced(d, "3000.0 200.0 400.0 120.0 -250.0 90.0 0.0 0.0 0.0", l);
+  };
+  struct c {
+    const char* what;
+    std::vector<std::string> decks;  // at the origin first
+    int ng;
+    std::size_t nval;
+  };
+  const c cases[] = {{"plane", {plane_at(0.0), plane_at(1000.0), plane_at(10000.0)}, 2, 4},
+                     {"space", {space_at(0.0, 0.0), space_at(100000.0, 0.0), space_at(200000.0, 100000.0)}, 4, 6}};
+  for (const c& k : cases) {
+    std::vector<std::vector<double>> first;
+    for (std::size_t i = 0; i < k.decks.size(); ++i) {
+      SCOPED_TRACE(std::string(k.what) + " " + std::to_string(i));
+      run(k.decks[i]);
+      const lines_t sta = out(".sta");
+      const int s = find(sta, "LOAD CASE :     1");
+      ASSERT_GE(s, 0);
+      EXPECT_EQ(sta[std::size_t(s) + 2], "    1 ANALYSIS COMPLETED");
+      const auto g = pile_top_reactions(out(".sum"), k.ng, k.nval);
+      ASSERT_EQ(g.size(), std::size_t(k.ng));
+      if (i == 0) {
+        first = g;
+        continue;
+      }
+      // The printed reactions, each within a unit of its fifth digit of the
+      // largest force (moment) of the table.
+      double fmax = 0.0;
+      for (const auto& r : first)
+        for (std::size_t j = 1; j < r.size(); ++j) fmax = std::fmax(fmax, std::fabs(r[j]));
+      for (std::size_t p = 0; p < g.size(); ++p)
+        for (std::size_t j = 1; j < g[p].size(); ++j) EXPECT_NEAR(g[p][j], first[p][j], 1e-4 * fmax) << p << " " << j;
+    }
+  }
+}
+
+// The plane abutment on one soft-clay layer, 850 kN horizontally: the
+// Newton increments turn back once where a pile solution closes a pass
+// sooner or later. The rule for a steady swing took that for one, and the
+// iteration stopped on its own halvings (the increment halving by
+// construction) at a state 1.4 % of the horizontal load out of balance. The
+// case now converges on a full Newton increment, in few iterations, and its
+// pile-top reactions balance the load by hand.
+TEST_F(cap_balance_run, SoftClayAbutmentBalancesItsLoad) {
+  std::string d = section(example("group2d_si.inp"), "SOIL LAYERS", "GROUPS WITH GENERATED AXIAL CURVES",
+                          "SOIL LAYERS\n1\n1 1\n0.0 40.0\n2 9\n6.0 15.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n"
+                          "6.0 60.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0\n");
+  d = replaced(d, "0 0 0 1 1 100 100", "0 0 0 0 20 100 100");
+  run(replaced(d, "3000.0 450.0 -300.0", "3000.0 850.0 0.0"));
+  const lines_t sta = out(".sta");
+  const int s = find(sta, "LOAD CASE :     1");
+  ASSERT_GE(s, 0);
+  EXPECT_EQ(sta[std::size_t(s) + 2], "    1 ANALYSIS COMPLETED");
+  const lines_t sum = out(".sum");
+  expect_plane_balance(sum, find(sum, "     LOAD CASE :     1"));
+  int iterations = 0;
+  for (const auto& l : out(".run")) iterations += l.rfind("     ITERATION ", 0) == 0;
+  EXPECT_LE(iterations, 12);
 }
 
 }  // namespace

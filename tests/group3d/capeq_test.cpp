@@ -418,8 +418,10 @@ TEST_F(capeq_test, AStateThatStopsMovingButDoesNotBalanceItsLoadIsNoSolution) {
 TEST_F(capeq_test, ACapThatRunsAwayFailsTheStep) {
   // Beyond 60 % the pile's tangent is 1e-12 of the truth and its force stays
   // at the limit: the first increment beyond throws the cap 1e11 times its
-  // size. No iteration goes on from there: the step fails at once (one
-  // iteration, not MAXCAP), and the steps that the pile carries are reported.
+  // size. Such an iterate is cut back to the run-away bound; a step whose
+  // iteration keeps pressing against the bound fails after a few iterations
+  // (not MAXCAP), says that the cap ran away, and the steps that the pile
+  // carries are reported.
   one_pile();
   const double V = 1000.0;
   SPR.limit = 0.6 * V / SPR.k[0];
@@ -434,10 +436,18 @@ TEST_F(capeq_test, ACapThatRunsAwayFailsTheStep) {
   EXPECT_EQ(file("sta").back(), "    2 SOLUTION AT    50.00 % OF THE TOTAL LOAD");
   EXPECT_EQ(R(1), 0.5 * V);
   for (int i = 1; i <= 6; ++i) EXPECT_TRUE(std::isfinite(CAPEQ_LAST.U(i))) << i;
-  // Far fewer iterations than MAXCAP + 1 per failed step.
-  int iterations = 0;
-  for (const auto& l : log()) iterations += l.rfind("     ITERATION ", 0) == 0;
-  EXPECT_LT(iterations, 20);
+  // Far fewer iterations than MAXCAP + 1 per step.
+  int iterations = 0, steps = 0;
+  const auto run = log();
+  for (const auto& l : run) {
+    iterations += l.rfind("     ITERATION ", 0) == 0;
+    steps += l.rfind("     STEP ", 0) == 0;
+  }
+  EXPECT_LE(iterations, steps * (CAP_RUNAWAY_DAMPED + 2));
+  EXPECT_LT(iterations, CASEST.MAXCAP + 1);
+  int runaway = 0;
+  for (const auto& l : run) runaway += l.rfind("     ** WARNING **  PILE CAP RUNS AWAY: TRANSLATION ", 0) == 0;
+  EXPECT_EQ(runaway, 1);
 }
 
 TEST_F(capeq_test, FinalFailureInTheFirstStepAndNoClosure) {
