@@ -36,6 +36,7 @@
 
 #include "model/platedata.h"
 #include "model/status.h"
+#include "pile/cap_balance.h"
 #include "platecap/plate_msgs.h"
 #include "platecap/platecap.h"
 #include "runctl/channels.h"
@@ -345,6 +346,9 @@ outcome attempt(int& st, double extent, floor_scales& fs, bool& singular) {
              fmt_f_wide(10, 4, p.DTCUR));
   VFILL(p.TSDIS, nvar, 0.0);
   singular = false;
+  // The pile springs of the attempt close their pile solutions to the
+  // closure length times the load factor at TCUR, as the rigid cap's steps do.
+  pile_closure_at(plate_load_factor(p.TCUR));
   // The smallest corrections of the attempt so far, translations and
   // rotations.
   double dmin = HUGE_VAL, rmin = HUGE_VAL;
@@ -445,6 +449,8 @@ int plate_stepping() {
   VFILL(p.DSDIS, nvar, 0.0);
   floor_scales fs;
   if (const int st = set_prescribed(fs); st != ST_OK) return st;
+  // The whole closure length again once the stepping ends.
+  const pile_closure_scope closure;
   if (p.TCUR > p.TEND) {
     const std::string msg = "error, THE FIRST STEP ENDS AFTER TEND: NO STEP WAS RUN";
     plate_stderr_line(msg);
