@@ -63,6 +63,14 @@ int find(const lines_t& v, const std::string& s, int from = 0) {
   return -1;
 }
 
+// The status file says that load case 1 completed.
+void expect_case_completed(const lines_t& sta) {
+  const int k = find(sta, "LOAD CASE :     1");
+  ASSERT_GE(k, 0);
+  ASSERT_LT(std::size_t(k) + 2, sta.size());
+  EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED");
+}
+
 // The numbers of a line, or none when any word is not a number.
 std::vector<double> numbers(const std::string& line) {
   std::istringstream in(line);
@@ -345,10 +353,7 @@ TEST_F(cap_balance_run, PlaneSmallLoadsConverge) {
       std::snprintf(load, sizeof load, c, m);
       SCOPED_TRACE(load);
       run(replaced(example("group2d_si.inp"), "3000.0 450.0 -300.0", load));
-      const lines_t sta = out(".sta");
-      const int k = find(sta, "LOAD CASE :     1");
-      ASSERT_GE(k, 0);
-      EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED");
+      expect_case_completed(out(".sta"));
       const lines_t sum = out(".sum");
       expect_plane_balance(sum, find(sum, "     LOAD CASE :     1"));
     }
@@ -606,10 +611,7 @@ TEST_F(cap_balance_run, FoundationFarFromTheOriginCarriesTheSamePileForces) {
     for (std::size_t i = 0; i < k.decks.size(); ++i) {
       SCOPED_TRACE(std::string(k.what) + " " + std::to_string(i));
       run(k.decks[i]);
-      const lines_t sta = out(".sta");
-      const int s = find(sta, "LOAD CASE :     1");
-      ASSERT_GE(s, 0);
-      EXPECT_EQ(sta[std::size_t(s) + 2], "    1 ANALYSIS COMPLETED");
+      expect_case_completed(out(".sta"));
       const auto g = pile_top_reactions(out(".sum"), k.ng, k.nval);
       ASSERT_EQ(g.size(), std::size_t(k.ng));
       if (i == 0) {
@@ -640,10 +642,7 @@ TEST_F(cap_balance_run, SoftClayAbutmentBalancesItsLoad) {
                           "6.0 60.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0\n");
   d = replaced(d, "0 0 0 1 1 100 100", "0 0 0 0 20 100 100");
   run(replaced(d, "3000.0 450.0 -300.0", "3000.0 850.0 0.0"));
-  const lines_t sta = out(".sta");
-  const int s = find(sta, "LOAD CASE :     1");
-  ASSERT_GE(s, 0);
-  EXPECT_EQ(sta[std::size_t(s) + 2], "    1 ANALYSIS COMPLETED");
+  expect_case_completed(out(".sta"));
   const lines_t sum = out(".sum");
   expect_plane_balance(sum, find(sum, "     LOAD CASE :     1"));
   int iterations = 0;
