@@ -368,13 +368,20 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             }
           // The tangent at the origin: what the trace and the reports show.
           cap_frame_tangent_back(frame, Sc, S);
+          // Scale of the balance: the load, each group's force, the passive
+          // force, at the point where mag was summed (the frame point, or
+          // the origin with conditions at a point).
+          double Pm[3] = {Pstep[0], Pstep[1], Pstep[2]}, Qm3[3] = {Q[0], Q[1], Q[2]};
+          if (!at_point) {
+            cap_frame_force(frame, Pstep, Pm);
+            cap_frame_force(frame, Q, Qm3);
+          }
           for (int i = 0; i < 3; ++i) {
             Ftot[i] = Fpile[i] - Q[i];
             R[i] = Pstep[i] - Ftot[i];
             w_it[i] = Ftot[i];
             Q_it[i] = Q[i];
-            // Scale of the balance: the load, each group's force, the passive force.
-            mag[i] += std::fabs(Pstep[i]) + std::fabs(Q[i]);
+            mag[i] += std::fabs(Pm[i]) + std::fabs(Qm3[i]);
           }
           for (int i = 0; i < 9; ++i) S_it[i] = S[i];
           passive_report(Q, Fpas_it, Xpas_it);

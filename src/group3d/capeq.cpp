@@ -214,8 +214,19 @@ iter_end iterate(capeq_state& s, int& istat) {
   }
   cap_loads R;
   for (int i = 1; i <= 6; ++i) R(i) = -((*s.P)(i) + F[i - 1]);
-  // Scale of the balance: the load, each group's force, the passive force.
-  for (int i = 0; i < 6; ++i) mag[i] += std::fabs(s.P->v[i]) + std::fabs(s.FPAS[i]);
+  // Scale of the balance: the load, each group's force, the passive force,
+  // at the point where mag was summed (the frame point, or the origin with
+  // conditions at a point).
+  double Pm[6], Fm[6];
+  for (int i = 0; i < 6; ++i) {
+    Pm[i] = s.P->v[i];
+    Fm[i] = s.FPAS[i];
+  }
+  if (!s.at_point) {
+    cap_frame_force(s.frame, s.P->v, Pm);
+    cap_frame_force(s.frame, s.FPAS, Fm);
+  }
+  for (int i = 0; i < 6; ++i) mag[i] += std::fabs(Pm[i]) + std::fabs(Fm[i]);
   PYST.KCAPDIA = 0;
   s.IERRG = evaluation_word();
   if (s.IERRG == IERRG_NO_CLOSURE || s.IERRG == IERRG_SHORT_CURVES) {
