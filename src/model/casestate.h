@@ -38,6 +38,12 @@ struct case_state {
   // resolved as finely as the full load's (the cap equilibrium sets it per
   // step and puts 1 back when it returns).
   double TOLLLF = 1.0;
+  // Further part of it that the cap iteration asks for when its Newton
+  // increments stop shrinking on the noise of the pile forces (1, or a
+  // power of ten below it; the cap equilibria set it and put 1 back). A
+  // pile solution that cannot close this tightly but meets TOLLLP times
+  // TOLLLF has not failed.
+  double TOLLLT = 1.0;
   double DTINI = 0.0;    // first load increment of the load stepping (fraction)
   double DTMINC = 0.0;   // smallest load increment (fraction)
   double TOLDSP = 0.0;   // absolute tolerance on the cap displacement change (length)

@@ -241,7 +241,14 @@ std::vector<std::string> cap_runaway_warning(double tr, double rot, double Lpile
               fmt_e(12, 5, CAP_RUNAWAY_ROTATION) + " RAD"};
 }
 
-void pile_closure_at(double t) { CASEST.TOLLLF = t > 0.0 && t < 1.0 ? t : 1.0; }
+void pile_closure_at(double t) {
+  CASEST.TOLLLF = t > 0.0 && t < 1.0 ? t : 1.0;
+  CASEST.TOLLLT = 1.0;
+}
+
+double pile_closure_length() { return CASEST.TOLLLP * CASEST.TOLLLF * CASEST.TOLLLT; }
+
+double pile_closure_user() { return CASEST.TOLLLP * CASEST.TOLLLF; }
 
 bool cap_swing(int n, const double* du, const double* dprev, double L) {
   const int nf = forces_of(n);

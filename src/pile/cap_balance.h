@@ -170,9 +170,15 @@ std::vector<std::string> cap_runaway_warning(double tr, double rot, double Lpile
 // length, which at a tenth of the load is ten times coarser against the
 // piles' deflections, and its forces jump where a pass more or less closes
 // it; a small step would then meet jumps of the size of its own movement.
-// pile_closure_at sets the part (t within (0, 1], else 1); the scope puts 1
-// back when it ends.
+// pile_closure_at sets the part (t within (0, 1], else 1) and clears any
+// tightening (CASEST.TOLLLT = 1); the scope puts 1 back when it ends.
 void pile_closure_at(double t);
+// The closure length of the lateral pile solutions now: TOLLLP times the
+// step's part times the cap iteration's tightening (CASEST.TOLLLT).
+double pile_closure_length();
+// The closure the user asked for, at the step's part, without the cap
+// iteration's tightening: a pile solution that meets it has not failed.
+double pile_closure_user();
 struct pile_closure_scope {
   pile_closure_scope() = default;
   pile_closure_scope(const pile_closure_scope&) = delete;
