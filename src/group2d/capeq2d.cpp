@@ -31,6 +31,7 @@
 #include "model/status.h"
 #include "model/storage.h"
 #include "pile/cap_balance.h"
+#include "pile/cap_newton.h"
 #include "pile/dense.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
@@ -241,8 +242,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   PYST.IERRG.store(0);
   CAP2D.SMFACT = 1.0;
   double U[3] = {}, Ustart[3] = {}, UD[3] = {}, Pstep[3] = {}, Ftot[3] = {}, R[3] = {};
-  cap_swing_state swing;  // swing of the step's Newton iteration
-  double S[9] = {}, Fpile[3] = {}, Q[3] = {}, mag[3] = {};
+  double S[9] = {}, Fpile[3] = {}, Q[3] = {}, mag[3] = {}, Rc[3] = {};
   const double Pv[3] = {P(1), P(2), P(3)}, PDv[3] = {PD(1), PD(2), PD(3)},
                XPv[3] = {XP(1), XP(2), XP(3)}, PLv[3] = {PL(1), PL(2), PL(3)};
   // What the routing reports: the state of the last converged step.
@@ -265,23 +265,25 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // forces that meet at the cap (scale m). With conditions given at a point,
   // R is taken to the point, and a degree whose displacement is given there
   // is balanced by the point's reaction.
-  const double lmodel = cap_model_length(at_point ? XPv : nullptr, 2);
   const cap_frame frame = cap_frame_at_piles(3, at_point ? XPv : nullptr);
-  cap_floor_state floor_w;     // the step's shortest full Newton increment
-  double last_du[3] = {};      // the increment taken last in the step
-  int damped = 0, backs = 0;   // increments in a row cut at the run-away bound; singular tangents backed out of
-  bool runaway = false;        // the last step ran away, its frame point moving by
-  double run_t = 0.0, run_r = 0.0;
+  // The point from the frame point.
+  const double XPc[3] = {XPv[0] - frame.c[0], XPv[1] - frame.c[1], XPv[2]};
+  cap_newton newton;           // the Newton iteration of the step (pile/cap_newton.h)
+  double closure_part = 1.0;   // the pile closure part of the last accepted step
+  bool runaway = false;        // the last step ran away
+  int negatives = -1;          // non-positive eigenvalues of the last accepted step's tangent (-1 none yet)
+  bool definiteness_told = false;
   // The pile solutions close to TOLLLP times the load fraction of the step;
   // the whole tolerance again once the analysis returns.
   const pile_closure_scope closure;
-  auto balanced = [&](const double* r, const double* rc, const double* m) {
-    if (!at_point) return cap_balanced(3, rc, m, nullptr, frame.L);
+  const double point_arm = at_point ? cap_heads_arm(2, XPv) : 0.0;
+  auto balance_of = [&](const double* rc, const double* m) {
+    if (!at_point) return cap_balance_ratio(3, rc, m, nullptr, frame.arm);
     double y[3];
     int skip[3];
-    cap_loads_at_point(3, r, XPv, y);
+    cap_loads_at_point(3, rc, XPc, y);
     for (int i = 0; i < 3; ++i) skip[i] = IDv[i] == 0 ? 1 : 0;
-    return cap_balanced(3, y, m, skip, lmodel);
+    return cap_balance_ratio(3, y, m, skip, point_arm);
   };
 
   if (!(CASEST.DTINI > 1.0)) {
@@ -291,17 +293,16 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
                     fmt_f(10, 4, dt)});
       chan_flush(LURUN);
       UD[0] = UD[1] = UD[2] = 0.0;
-      swing = cap_swing_state();
-      floor_w = cap_floor_state();
-      damped = backs = 0;
       runaway = false;
       pile_closure_at(tcur);
+      newton = cap_newton_start(3, closure_part);
       UDm[0] = UDm[1] = UDm[2] = 0.0;
       PYST.KPYOUT = 0;
       k = 0;
       bool converged = false;
       for (;;) {
         ++k;
+        newton.iter = k;
         PILEST.NWBEAR.store(0);
         PILEST.NWPULL.store(0);
         PYST.IERRG.store(0);
@@ -322,7 +323,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           return;
         }
         PILEST.KWBUF = 1;
-        FVEC2D(Fpile, U, istat, mag, at_point ? nullptr : &frame);
+        FVEC2D(Fpile, U, istat, mag, &frame);
         chan_close(LUMSG);
         PILEST.KWBUF = 0;
         if (istat != 0) return;
@@ -341,6 +342,36 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           }
           int pst = 0;
           passive(U, Q, pst);
+          // The out-of-balance of this state and its balance. Scale: the
+          // load, each group's force, the passive force, at the frame point
+          // where mag was summed.
+          double Pm[3], Qm3[3];
+          cap_frame_force(frame, Pstep, Pm);
+          cap_frame_force(frame, Q, Qm3);
+          for (int i = 0; i < 3; ++i) {
+            Ftot[i] = Fpile[i] - Q[i];
+            R[i] = Pstep[i] - Ftot[i];
+            w_it[i] = Ftot[i];
+            Q_it[i] = Q[i];
+            mag[i] += std::fabs(Pm[i]) + std::fabs(Qm3[i]);
+          }
+          passive_report(Q, Fpas_it, Xpas_it);
+          cap_frame_force(frame, R, Rc);
+          // A state reached by an increment that passed the displacement
+          // test is kept when it balances its load.
+          const double ratio = balance_of(Rc, mag);
+          const cap_accept how = newton.pending_how;
+          if (cap_newton_verify(newton, ratio)) {
+            // The verification closes the iteration whose increment it
+            // took: the count stays that of the Newton iterations.
+            newton.iter = --k;
+            if (pst != 0 && istat == 0) istat = pst;
+            lines(LURUN, {cap_accept_line(n, newton, how, ratio)});
+            chan_flush(LURUN);
+            converged = true;
+            break;
+          }
+          if (k > CASEST.MAXCAP + 1) break;
           // Tangent of the piles (and of the passive resistance) in the
           // frame at the piles: central differences of the frame point's
           // movement, its rotation about that point.
@@ -368,23 +399,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             }
           // The tangent at the origin: what the trace and the reports show.
           cap_frame_tangent_back(frame, Sc, S);
-          // Scale of the balance: the load, each group's force, the passive
-          // force, at the point where mag was summed (the frame point, or
-          // the origin with conditions at a point).
-          double Pm[3] = {Pstep[0], Pstep[1], Pstep[2]}, Qm3[3] = {Q[0], Q[1], Q[2]};
-          if (!at_point) {
-            cap_frame_force(frame, Pstep, Pm);
-            cap_frame_force(frame, Q, Qm3);
-          }
-          for (int i = 0; i < 3; ++i) {
-            Ftot[i] = Fpile[i] - Q[i];
-            R[i] = Pstep[i] - Ftot[i];
-            w_it[i] = Ftot[i];
-            Q_it[i] = Q[i];
-            mag[i] += std::fabs(Pm[i]) + std::fabs(Qm3[i]);
-          }
           for (int i = 0; i < 9; ++i) S_it[i] = S[i];
-          passive_report(Q, Fpas_it, Xpas_it);
           if (chan_is_open(LUTRC)) {
             chan_line(LUTRC, "");
             chan_line(LUTRC, " " + std::to_string(k));
@@ -399,14 +414,13 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           for (auto [a, b] : {std::pair{1, 3}, {2, 6}, {5, 7}}) S[a] = S[b] = 0.5 * (S[a] + S[b]);
         }
         // The full Newton increment, solved in the frame at the piles (with
-        // conditions at a point, in the bordered system at the origin).
-        double dU[3] = {}, du[3] = {}, Rc[3] = {};
+        // conditions at a point, in their bordered system there).
+        double dU[3] = {}, du[3] = {};
         bool singular = false;
         if (!abandoned) {
           // Singular: a pivot negligible against the whole tangent in
           // consistent units (a cap without stiffness against a movement has
           // a column of round-off, not of zeros), or the determinant nil.
-          cap_frame_force(frame, R, Rc);
           if (!at_point) {
             double Sc[9], Si[9], sc[3];
             cap_frame_tangent(frame, S, Sc);
@@ -414,24 +428,30 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             singular = singular_scaled(Sc, 3, sc) || !invert3(Sc, Si);
             if (!singular) MATV3(du, Si, Rc, 1);
           } else {
-            double sc[6];
-            cap_unit_scales(3, S, lmodel, IDv, sc);
+            // The bordered system of the point in the frame at the piles:
+            // the point, the state, the out-of-balance and the pile forces
+            // taken to the frame point.
+            double Sc[9], Uc[3], Fc[3], sc[6];
+            cap_frame_tangent(frame, S, Sc);
+            cap_frame_disp(frame, U, Uc);
+            cap_frame_force(frame, Ftot, Fc);
+            cap_unit_scales(3, Sc, frame.L, IDv, sc);
             if (k == 1) {
               // Off-diagonal terms limited to half the diagonal, pairs together.
-              auto lim = [&S](int i, int j, double d) {
-                double& a = S[(i - 1) + 3 * (j - 1)];
+              auto lim = [&Sc](int i, int j, double d) {
+                double& a = Sc[(i - 1) + 3 * (j - 1)];
                 if (std::fabs(a) > d) a = std::copysign(d, a);
-                S[(j - 1) + 3 * (i - 1)] = a;
+                Sc[(j - 1) + 3 * (i - 1)] = a;
               };
-              lim(1, 2, 0.5 * std::fabs(S[0]));
-              lim(1, 3, 0.5 * std::fabs(S[0]));
-              lim(2, 1, 0.5 * std::fabs(S[4]));
-              lim(2, 3, 0.5 * std::fabs(S[4]));
-              lim(3, 1, 0.5 * std::fabs(S[8]));
-              lim(3, 2, 0.5 * std::fabs(S[8]));
+              lim(1, 2, 0.5 * std::fabs(Sc[0]));
+              lim(1, 3, 0.5 * std::fabs(Sc[0]));
+              lim(2, 1, 0.5 * std::fabs(Sc[4]));
+              lim(2, 3, 0.5 * std::fabs(Sc[4]));
+              lim(3, 1, 0.5 * std::fabs(Sc[8]));
+              lim(3, 2, 0.5 * std::fabs(Sc[8]));
             }
             double A[36];
-            MIXSYS(A, S, XPv, IDv);
+            MIXSYS(A, Sc, XPc, IDv);
             if (chan_is_open(LUTRC))
               for (int i = 0; i < 6; ++i) {
                 double r6[6];
@@ -442,49 +462,28 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             gaussj_scaled(A, 6, 6, sc, ierr);
             singular = ierr != 0;
             if (!singular) {
-              MIXRHS(bX, wX, R, Ftot, PDv, U, XPv, IDv);
+              MIXRHS(bX, wX, Rc, Fc, PDv, Uc, XPc, IDv);
               MATV6B(dX, A, bX, 1);
-              cap_frame_disp(frame, dX, du);
+              for (int i = 0; i < 3; ++i) du[i] = dX[i];
+              // The trace shows the increment at the origin.
+              cap_frame_disp_back(frame, du, dX);
             }
-          }
-          if (singular && k > 1 && backs < CAP_SINGULAR_BACK && k <= CASEST.MAXCAP) {
-            // A singular tangent at an iterate, not at the step's starting
-            // state, was met on the way: half of the increment that led
-            // there is taken back and the iteration goes on from there.
-            ++backs;
-            for (int i = 0; i < 3; ++i) {
-              last_du[i] *= 0.5;
-              U[i] -= last_du[i];
-              UD[i] -= last_du[i];
-            }
-            lines(LURUN, {fmt_x(5) + "ITERATION " + fmt_i(4, k) + " SINGULAR TANGENT, HALF OF THE INCREMENT BACK"});
-            chan_flush(LURUN);
-            continue;
-          }
-          if (singular) {
-            // Singular again at every halving: written once a case, then counted.
-            worker_block(LURES, {warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
-            worker_block(LURUN, {"", "", warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
-            chan_flush(LURUN);
-            ierrg_raise(IERRG_SINGULAR);
-            abandoned = true;
           }
         }
-        if (abandoned) {
-          k = CASEST.MAXCAP + 1;
-        } else {
-          backs = 0;
-          // Convergence measures in the frame: the full Newton increment
-          // against the movement within the step and the whole movement.
-          double uc[3], udc[3], unext[3], udnext[3];
-          cap_frame_disp(frame, U, uc);
-          cap_frame_disp(frame, UD, udc);
+        if (abandoned) break;
+        // Convergence measures in the frame: the full Newton increment
+        // against the movement within the step and the whole movement.
+        double uc[3], udc[3];
+        cap_frame_disp(frame, U, uc);
+        cap_frame_disp(frame, UD, udc);
+        bool passes = false;
+        if (!singular) {
+          double unext[3], udnext[3];
           for (int i = 0; i < 3; ++i) {
             unext[i] = uc[i] + du[i];
             udnext[i] = udc[i] + du[i];
           }
           const cap_measures m = cap_measure(3, du, udnext, unext);
-          const bool floor = cap_at_floor(floor_w, 3, du, unext, frame.L, k, CASEST.TOLLLP * CASEST.TOLLLF);
           lines(LURUN, {fmt_x(5) + "ITERATION " + fmt_i(4, k),
                         fmt_x(19) + "- ErrDsp " + fmt_e(13, 5, m.err(0)) + ", IncDsp " + fmt_e(13, 5, m.inc[0]) +
                             ", TotDsp " + fmt_e(13, 5, m.step[0]),
@@ -508,74 +507,90 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
                             (CASEST.KALTOL == 1 && m.largest[0] <= CASEST.TOLDSP);
             const bool cr = m.err(1) <= CASEST.TOLCAP || m.inc[1] <= tinyR || m.step[1] <= tinyR ||
                             (CASEST.KALTOL == 1 && m.largest[1] <= CASEST.TOLROT);
-            converged = ((cd && cr) || floor) && balanced(R, Rc, mag);
-          }
-          bool failed = false;
-          if (converged && cap_runaway(3, unext, frame.Lpile)) {
-            // A state beyond the bound balances only as a collapse.
-            runaway = true;
-            run_t = std::hypot(unext[0], unext[1]);
-            run_r = std::fabs(unext[2]);
-            converged = false;
-            failed = true;
-          }
-          if (!converged && !failed) {
-            // From a swing on, the step's increments go by halves where they
-            // do not reduce the out-of-balance (pile/cap_balance.h).
-            if (!at_point) cap_swing_step(swing, 3, du, Rc, frame.L);
-            // An iterate beyond the run-away bound is cut back to it; a step
-            // that keeps pressing against the bound has run away.
-            const double far[3] = {uc[0] + du[0], uc[1] + du[1], uc[2] + du[2]};
-            if (cap_damp_to_bound(3, uc, du, frame.Lpile) < 1.0) {
-              run_t = std::hypot(far[0], far[1]);
-              run_r = std::fabs(far[2]);
-              if (++damped >= CAP_RUNAWAY_DAMPED) {
-                runaway = true;
-                failed = true;
-              }
-            } else {
-              damped = 0;
-            }
-          }
-          if (failed) {
-            k = CASEST.MAXCAP + 1;
-          } else {
-            cap_frame_disp_back(frame, du, dU);
-            for (int i = 0; i < 3; ++i) {
-              U[i] += dU[i];
-              UD[i] += dU[i];
-              last_du[i] = dU[i];
-            }
-            if (!at_point) {
-              trace_vec("DDV  ", dU, 3);
-              trace_vec("DFV  ", R, 3);
-              trace_vec("UDV  ", UD, 3);
-              trace_vec("DV   ", U, 3);
-              trace_vec("FV   ", Pstep, 3);
-              trace_vec("RV   ", Ftot, 3);
-            } else {
-              double ud[6], x[6], bw[6];
-              for (int i = 0; i < 3; ++i) {
-                UDm[i] += dX[i + 3];
-                Xm[i] += dX[i + 3];
-                ud[i] = UD[i];
-                ud[i + 3] = UDm[i];
-                x[i] = U[i];
-                x[i + 3] = Xm[i];
-              }
-              for (int i = 0; i < 6; ++i) bw[i] = bX[i] + wX[i];
-              trace_vec("DDUV ", dX, 6);
-              trace_vec("DFUV ", bX, 6);
-              trace_vec("UDUV ", ud, 6);
-              trace_vec("DUV  ", x, 6);
-              trace_vec("FFUV ", bw, 6);
-              trace_vec("RUV  ", wX, 6);
-            }
+            passes = cd && cr;
           }
         }
-        if (converged || k > CASEST.MAXCAP) break;
+        const cap_verdict v = cap_newton_next(newton, du, uc, udc, passes, Rc, !at_point, frame, singular);
+        if (v == cap_verdict::back_off) {
+          // A singular tangent at an iterate, not at the step's starting
+          // state, was met on the way: half of the increment that led there
+          // is taken back and the iteration goes on from there.
+          double back[3];
+          cap_frame_disp_back(frame, newton.last_du, back);
+          for (int i = 0; i < 3; ++i) {
+            U[i] -= back[i];
+            UD[i] -= back[i];
+          }
+          lines(LURUN, {fmt_x(5) + "ITERATION " + fmt_i(4, k) + " SINGULAR TANGENT, HALF OF THE INCREMENT BACK"});
+          chan_flush(LURUN);
+          if (k > CASEST.MAXCAP) break;
+          continue;
+        }
+        if (v == cap_verdict::singular) {
+          // Singular again at every halving: written once a case, then counted.
+          worker_block(LURES, {warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
+          worker_block(LURUN, {"", "", warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
+          chan_flush(LURUN);
+          ierrg_raise(IERRG_SINGULAR);
+          break;
+        }
+        if (v == cap_verdict::runaway) {
+          runaway = true;
+          break;
+        }
+        cap_frame_disp_back(frame, du, dU);
+        for (int i = 0; i < 3; ++i) {
+          U[i] += dU[i];
+          UD[i] += dU[i];
+        }
+        if (!at_point) {
+          trace_vec("DDV  ", dU, 3);
+          trace_vec("DFV  ", R, 3);
+          trace_vec("UDV  ", UD, 3);
+          trace_vec("DV   ", U, 3);
+          trace_vec("FV   ", Pstep, 3);
+          trace_vec("RV   ", Ftot, 3);
+        } else {
+          double ud[6], x[6], bw[6];
+          for (int i = 0; i < 3; ++i) {
+            UDm[i] += dX[i + 3];
+            Xm[i] += dX[i + 3];
+            ud[i] = UD[i];
+            ud[i + 3] = UDm[i];
+            x[i] = U[i];
+            x[i + 3] = Xm[i];
+          }
+          for (int i = 0; i < 6; ++i) bw[i] = bX[i] + wX[i];
+          trace_vec("DDUV ", dX, 6);
+          trace_vec("DFUV ", bX, 6);
+          trace_vec("UDUV ", ud, 6);
+          trace_vec("DUV  ", x, 6);
+          trace_vec("FFUV ", bw, 6);
+          trace_vec("RUV  ", wX, 6);
+        }
+        // A taken increment that passed is verified by one more force
+        // evaluation, even at the iteration limit.
+        if (v != cap_verdict::verify && k > CASEST.MAXCAP) break;
       }
       if (converged) {
+        // The definiteness of the step's last tangent against the step
+        // before: a change is written once a call.
+        double Sc[9];
+        cap_frame_tangent(frame, S_it, Sc);
+        const int neg = cap_tangent_negatives(3, Sc, frame.L);
+        if (negatives >= 0 && neg >= 0 && neg != negatives && !definiteness_told) {
+          definiteness_told = true;
+          const std::vector<std::string> w = cap_definiteness_warning(tconv, tcur);
+          for (int lu : {LURES, LURUN}) {
+            if (lu == LURES && !(CASEST.KEST <= 0 && CASEST.IPUSH <= 0)) continue;
+            lines(lu, {"", warn(w[0])});
+            for (std::size_t i = 1; i < w.size(); ++i) lines(lu, {fmt_x(20) + w[i]});
+            lines(lu, {""});
+          }
+          chan_flush(LURUN);
+        }
+        if (neg >= 0) negatives = neg;
+        closure_part = CASEST.TOLLLT;
         COPY3(U, Ustart);
         COPY3(w_it, end.w);
         COPY3(Q_it, end.Q);
@@ -592,7 +607,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       COPY3(Ustart, U);
       outcome = -1;
       if (dt < CASEST.DTMINC) {
-        stepping_failed(runaway, run_t, run_r, frame.Lpile);
+        stepping_failed(runaway, newton.run_t, newton.run_r, frame.Lpile);
         break;
       }
       // The step is made again, under its own number.
@@ -603,6 +618,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
 
   // The result pass solves the piles at the state kept, to its own closure.
   pile_closure_at(tconv > 0.0 ? tconv : 1.0);
+  CASEST.TOLLLT = closure_part;
   copy_pile_warnings_2d();
   const bool none = n == 1 && outcome == -1;
   if (ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SINGULAR)) {

@@ -23,6 +23,7 @@
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/storage.h"
+#include "pile/cap_balance.h"
 #include "soil/soil.h"
 
 namespace karvo {
@@ -145,7 +146,7 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
     bc_tip_and_back(w.f, line);
     if (nonlinear && CASEST.KEIPRV == 0) EIUPDT(ig, 0, P, w.EI2, w.y, w.hinge);
     bool finite = true;
-    const bool closed = bc_closed(w.yp, w.y, Ts, CASEST.TOLLLP * CASEST.TOLLLF, finite);
+    const bool closed = bc_closed(w.yp, w.y, Ts, pile_closure_length(), finite);
     if (!finite) {
       no_closure(w);
       return;

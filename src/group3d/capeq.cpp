@@ -89,7 +89,7 @@ void final_failure_warning(const capeq_state& s) {
   const int ierrg = s.IERRG;
   if (ierrg == IERRG_SINGULAR && !s.runaway) return;
   std::vector<std::string> w;
-  if (s.runaway) w = cap_runaway_warning(s.run_t, s.run_r, s.frame.Lpile);
+  if (s.runaway) w = cap_runaway_warning(s.newton.run_t, s.newton.run_r, s.frame.Lpile);
   else if (ierrg == IERRG_NO_CLOSURE) w = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
   else if (ierrg == IERRG_SHORT_CURVES) w = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else w = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
@@ -103,6 +103,29 @@ void final_failure_warning(const capeq_state& s) {
     chan_line(lu, "");
   }
   chan_flush(LURUN);
+}
+
+// The definiteness of the tangent of the step just accepted (its last
+// Newton tangent) against that of the step before: a change is written once
+// a call, to the runtime log and the results.
+void definiteness_along_path(capeq_state& s) {
+  double Kc[36];
+  cap_frame_tangent(s.frame, s.K, Kc);
+  const int neg = cap_tangent_negatives(6, Kc, s.frame.L);
+  if (s.negatives >= 0 && neg >= 0 && neg != s.negatives && !s.definiteness_told) {
+    s.definiteness_told = true;
+    const std::vector<std::string> w = cap_definiteness_warning(s.TCONV, s.TCUR);
+    const bool to_results = CASEST.KEST < 1 && CASEST.IPUSH <= 0;
+    for (int lu : {LURUN, LURES}) {
+      if (lu == LURES && !to_results) continue;
+      chan_line(lu, "");
+      chan_line(lu, "     ** WARNING **  " + w[0]);
+      for (std::size_t i = 1; i < w.size(); ++i) chan_line(lu, fmt_x(20) + w[i]);
+      chan_line(lu, "");
+    }
+    chan_flush(LURUN);
+  }
+  if (neg >= 0) s.negatives = neg;
 }
 
 }  // namespace
@@ -144,24 +167,34 @@ void capeq_progress(const capeq_state& s, progress_moment when) {
 
 namespace {
 
-// The cap stopped moving at a state that balances its load: the
-// out-of-balance R of the iteration's force evaluation is small against the
-// forces that meet at the cap (scale kept in mag), at the frame point (Rc).
-// With conditions given at a point, R (at the origin) is taken to the point,
-// and a degree whose displacement is given there is balanced by the point's
-// reaction.
-bool balanced(const capeq_state& s, const cap_loads& R, const double* Rc, const double* mag) {
-  if (!s.at_point) return cap_balanced(6, Rc, mag, nullptr, s.frame.L);
-  double y[6];
+// The balance of the state evaluated: the out-of-balance R of the force
+// evaluation against the forces that meet at the cap (their flows in mag),
+// at the frame point (Rc). With conditions given at a point, R (at the
+// origin) is taken to the point, and a degree whose displacement is given
+// there is balanced by the point's reaction.
+double balance_of(const capeq_state& s, const double* Rc, const double* mag) {
+  if (!s.at_point) return cap_balance_ratio(6, Rc, mag, nullptr, s.frame.arm);
+  double y[6], xp[3];
   int skip[6];
-  cap_loads_at_point(6, R.v, s.XP.v, y);
+  for (int i = 0; i < 3; ++i) xp[i] = s.XP.v[i] - s.frame.c[i];
+  cap_loads_at_point(6, Rc, xp, y);
   for (int i = 0; i < 6; ++i) skip[i] = s.IDOF.v[i] == 0 ? 1 : 0;
-  return cap_balanced(6, y, mag, skip, s.LMODEL);
+  return cap_balance_ratio(6, y, mag, skip, cap_heads_arm(3, s.XP.v));
+}
+
+// Takes the increment du (frame) to the state at the origin.
+void take_increment(capeq_state& s, const double* du) {
+  cap_frame_disp_back(s.frame, du, s.DU.v);
+  for (int i = 1; i <= 6; ++i) {
+    s.U(i) += s.DU(i);
+    s.DUS(i) += s.DU(i);
+  }
 }
 
 // One Newton iteration of the current step.
 iter_end iterate(capeq_state& s, int& istat) {
   s.ITER += 1;
+  s.newton.iter = s.ITER;
   PYST.IERRG = 0;
   PILEST.NWBEAR = 0;
   PILEST.NWPULL = 0;
@@ -189,22 +222,49 @@ iter_end iterate(capeq_state& s, int& istat) {
   }
   PILEST.KWBUF = 1;
   double F[6], mag[6];
-  FVEC(F, s.U.v, istat, mag, s.at_point ? nullptr : &s.frame);
+  FVEC(F, s.U.v, istat, mag, &s.frame);
   PILEST.KWBUF = 0;
   chan_close(LUMSG);
   if (istat != 0) return iter_end::abort;
   s.IERRG = evaluation_word();
-  if (s.IERRG == IERRG_NO_CLOSURE || s.IERRG == IERRG_SHORT_CURVES) {
-    s.ITER = CASEST.MAXCAP + 1;
-    return iter_end::failed;
-  }
+  if (s.IERRG == IERRG_NO_CLOSURE || s.IERRG == IERRG_SHORT_CURVES) return iter_end::failed;
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCUR;
   if (s.at_point) point_apply_fraction(s);
+  capeq_passive_force(s, F, istat);
+  if (istat != 0) return iter_end::abort;
+
+  // The out-of-balance of this state and its balance. Scale: the load, each
+  // group's force, the passive force, at the point where mag was summed
+  // (the frame point, or the origin with conditions at a point).
+  cap_loads R;
+  for (int i = 1; i <= 6; ++i) R(i) = -((*s.P)(i) + F[i - 1]);
+  double Pm[6], Fm[6];
+  cap_frame_force(s.frame, s.P->v, Pm);
+  cap_frame_force(s.frame, s.FPAS, Fm);
+  for (int i = 0; i < 6; ++i) mag[i] += std::fabs(Pm[i]) + std::fabs(Fm[i]);
+  const cap_frame& fr = s.frame;
+  double Rc[6];
+  cap_frame_force(fr, R.v, Rc);
+  const double ratio = balance_of(s, Rc, mag);
+  // A state reached by an increment that passed the displacement test is
+  // kept when it balances its load.
+  const cap_accept how = s.newton.pending_how;
+  if (cap_newton_verify(s.newton, ratio)) {
+    // The verification closes the iteration whose increment it took: the
+    // count stays that of the Newton iterations.
+    s.ITER -= 1;
+    s.newton.iter = s.ITER;
+    s.balance = ratio;
+    log_line(cap_accept_line(s.ISTEP, s.newton, how, ratio));
+    chan_flush(LURUN);
+    return iter_end::converged;
+  }
+  if (s.ITER > CASEST.MAXCAP + 1) return iter_end::failed;
 
   PILEST.NSTREDO = 0;
   STIFF(s.K, s.U.v, s.DU.v, s.ITER, s.KSTEP, istat);
   if (istat != 0) return iter_end::abort;
-  capeq_passive(s, F, istat);
+  capeq_passive_tangent(s, istat);
   if (istat != 0) return iter_end::abort;
   if (OPT.KREDF > 0 && s.ITER > 10 && !(s.ITER > 20 && s.TORS == 1)) {
     double KR[36];
@@ -212,27 +272,9 @@ iter_end iterate(capeq_state& s, int& istat) {
     if (istat != 0) return iter_end::abort;
     for (int i = 0; i < 36; ++i) s.K[i] += KR[i];
   }
-  cap_loads R;
-  for (int i = 1; i <= 6; ++i) R(i) = -((*s.P)(i) + F[i - 1]);
-  // Scale of the balance: the load, each group's force, the passive force,
-  // at the point where mag was summed (the frame point, or the origin with
-  // conditions at a point).
-  double Pm[6], Fm[6];
-  for (int i = 0; i < 6; ++i) {
-    Pm[i] = s.P->v[i];
-    Fm[i] = s.FPAS[i];
-  }
-  if (!s.at_point) {
-    cap_frame_force(s.frame, s.P->v, Pm);
-    cap_frame_force(s.frame, s.FPAS, Fm);
-  }
-  for (int i = 0; i < 6; ++i) mag[i] += std::fabs(Pm[i]) + std::fabs(Fm[i]);
   PYST.KCAPDIA = 0;
   s.IERRG = evaluation_word();
-  if (s.IERRG == IERRG_NO_CLOSURE || s.IERRG == IERRG_SHORT_CURVES) {
-    s.ITER = CASEST.MAXCAP + 1;
-    return iter_end::failed;
-  }
+  if (s.IERRG == IERRG_NO_CLOSURE || s.IERRG == IERRG_SHORT_CURVES) return iter_end::failed;
 
   // Trace of the tangent as assembled.
   chan_line(LUTRC, "");
@@ -252,14 +294,12 @@ iter_end iterate(capeq_state& s, int& istat) {
       for (int j = i + 1; j <= 6; ++j)
         A[cm_at(i, j, 6)] = A[cm_at(j, i, 6)] = 0.5 * (A[cm_at(i, j, 6)] + A[cm_at(j, i, 6)]);
   }
-  // The full Newton increment, solved in the frame at the piles (or, with
-  // conditions at a point, in the bordered system at the origin). The
+  // The full Newton increment, solved in the frame at the piles (with
+  // conditions at a point, in their bordered system there). The
   // tangent is singular when a pivot is negligible against the whole
   // tangent in consistent units (a cap without stiffness against a movement
   // has a column of round-off, not of zeros).
-  const cap_frame& fr = s.frame;
-  double Rc[6], du[6];
-  cap_frame_force(fr, R.v, Rc);
+  double du[6] = {};
   int ierr = 0;
   if (s.at_point) {
     ierr = point_increment(s, A, R.v, F) ? 0 : 1;
@@ -271,90 +311,57 @@ iter_end iterate(capeq_state& s, int& istat) {
     gaussj_scaled(Kc, 6, 6, sc, ierr);
     if (ierr == 0) MATV6(du, Kc, Rc, 1);
   }
-  if (ierr != 0) {
-    // A singular tangent at an iterate, not at the step's starting state,
-    // was met on the way: half of the increment that led there is taken
-    // back and the iteration goes on from there.
-    if (s.ITER > 1 && s.backs < CAP_SINGULAR_BACK && s.ITER <= CASEST.MAXCAP) {
-      s.backs += 1;
-      for (int i = 0; i < 6; ++i) {
-        s.last_du[i] *= 0.5;
-        s.U.v[i] -= s.last_du[i];
-        s.DUS.v[i] -= s.last_du[i];
-      }
-      log_line("     ITERATION " + fmt_i(4, s.ITER) + " SINGULAR TANGENT, HALF OF THE INCREMENT BACK");
-      chan_flush(LURUN);
-      return iter_end::next;
-    }
-    singular_warning();
-    s.IERRG = IERRG_SINGULAR;
-    s.ITER = CASEST.MAXCAP + 1;
-    return iter_end::failed;
-  }
-  s.backs = 0;
 
   // Convergence measures in the frame: the full Newton increment against
   // the movement within the step and the whole movement of the cap.
-  double uc[6], dusc[6], unext[6], dusnext[6];
+  double uc[6], dusc[6];
   cap_frame_disp(fr, s.U.v, uc);
   cap_frame_disp(fr, s.DUS.v, dusc);
-  for (int i = 0; i < 6; ++i) {
-    unext[i] = uc[i] + du[i];
-    dusnext[i] = dusc[i] + du[i];
-  }
-  const cap_measures m = cap_measure(6, du, dusnext, unext);
-  const bool floor = cap_at_floor(s.floor, 6, du, unext, fr.L, s.ITER, CASEST.TOLLLP * CASEST.TOLLLF);
-  log_line("     ITERATION " + fmt_i(4, s.ITER));
-  chan_flush(LURUN);
-  const std::string pad = fmt_x(19);
-  log_line(pad + "- ErrDsp " + fmt_e(13, 5, m.err(0)) + ", IncDsp " + fmt_e(13, 5, m.inc[0]) + ", TotDsp " +
-           fmt_e(13, 5, m.step[0]));
-  log_line(pad + "- ErrRot " + fmt_e(13, 5, m.err(1)) + ", IncRot " + fmt_e(13, 5, m.inc[1]) + ", TotRot " +
-           fmt_e(13, 5, m.step[1]));
-  if (CASEST.KALTOL == 1)
-    log_line(pad + "- MaxDsp " + fmt_e(13, 5, m.largest[0]) + ", MaxRot " + fmt_e(13, 5, m.largest[1]));
-
-  bool converged = false;
-  if (s.ITER >= 2) {
-    const bool passes = capeq_passes(m.err(0), m.inc[0], m.step[0], m.largest[0], CASEST.TOLDSP, s.ITER) &&
-                        capeq_passes(m.err(1), m.inc[1], m.step[1], m.largest[1], CASEST.TOLROT, s.ITER);
-    converged = (passes || floor) && balanced(s, R, Rc, mag);
-  }
-  if (converged && cap_runaway(6, unext, fr.Lpile)) {
-    // A state beyond the bound balances only as a collapse.
-    s.runaway = true;
-    s.run_t = std::hypot(unext[0], std::hypot(unext[1], unext[2]));
-    s.run_r = std::hypot(unext[3], std::hypot(unext[4], unext[5]));
-    s.ITER = CASEST.MAXCAP + 1;
-    return iter_end::failed;
-  }
-  if (!converged) {
-    // From a swing on, the step's increments go by halves where they do not
-    // reduce the out-of-balance (pile/cap_balance.h).
-    if (!s.at_point) cap_swing_step(s.swing, 6, du, Rc, fr.L);
-    // An iterate beyond the run-away bound is cut back to it; a step that
-    // keeps pressing against the bound has run away.
-    double far[6];
-    for (int i = 0; i < 6; ++i) far[i] = uc[i] + du[i];
-    if (cap_damp_to_bound(6, uc, du, fr.Lpile) < 1.0) {
-      s.damped += 1;
-      s.run_t = std::hypot(far[0], std::hypot(far[1], far[2]));
-      s.run_r = std::hypot(far[3], std::hypot(far[4], far[5]));
-      if (s.damped >= CAP_RUNAWAY_DAMPED) {
-        s.runaway = true;
-        s.ITER = CASEST.MAXCAP + 1;
-        return iter_end::failed;
-      }
-    } else {
-      s.damped = 0;
+  bool passes = false;
+  if (ierr == 0) {
+    double unext[6], dusnext[6];
+    for (int i = 0; i < 6; ++i) {
+      unext[i] = uc[i] + du[i];
+      dusnext[i] = dusc[i] + du[i];
     }
+    const cap_measures m = cap_measure(6, du, dusnext, unext);
+    log_line("     ITERATION " + fmt_i(4, s.ITER));
+    chan_flush(LURUN);
+    const std::string pad = fmt_x(19);
+    log_line(pad + "- ErrDsp " + fmt_e(13, 5, m.err(0)) + ", IncDsp " + fmt_e(13, 5, m.inc[0]) + ", TotDsp " +
+             fmt_e(13, 5, m.step[0]));
+    log_line(pad + "- ErrRot " + fmt_e(13, 5, m.err(1)) + ", IncRot " + fmt_e(13, 5, m.inc[1]) + ", TotRot " +
+             fmt_e(13, 5, m.step[1]));
+    if (CASEST.KALTOL == 1)
+      log_line(pad + "- MaxDsp " + fmt_e(13, 5, m.largest[0]) + ", MaxRot " + fmt_e(13, 5, m.largest[1]));
+    passes = s.ITER >= 2 &&
+             capeq_passes(m.err(0), m.inc[0], m.step[0], m.largest[0], CASEST.TOLDSP, s.ITER) &&
+             capeq_passes(m.err(1), m.inc[1], m.step[1], m.largest[1], CASEST.TOLROT, s.ITER);
   }
-  cap_frame_disp_back(fr, du, s.DU.v);
-  for (int i = 1; i <= 6; ++i) {
-    s.U(i) += s.DU(i);
-    s.DUS(i) += s.DU(i);
-    s.last_du[i - 1] = s.DU(i);
+  const cap_verdict v = cap_newton_next(s.newton, du, uc, dusc, passes, Rc, !s.at_point, fr, ierr != 0);
+  switch (v) {
+    case cap_verdict::back_off: {
+      // A singular tangent at an iterate, not at the step's starting state,
+      // was met on the way: half of the increment that led there is taken
+      // back and the iteration goes on from there.
+      double back[6];
+      for (int i = 0; i < 6; ++i) back[i] = -s.newton.last_du[i];
+      take_increment(s, back);
+      log_line("     ITERATION " + fmt_i(4, s.ITER) + " SINGULAR TANGENT, HALF OF THE INCREMENT BACK");
+      chan_flush(LURUN);
+      return s.ITER <= CASEST.MAXCAP ? iter_end::next : iter_end::failed;
+    }
+    case cap_verdict::singular:
+      singular_warning();
+      s.IERRG = IERRG_SINGULAR;
+      return iter_end::failed;
+    case cap_verdict::runaway:
+      s.runaway = true;
+      return iter_end::failed;
+    default:
+      break;
   }
+  take_increment(s, du);
   if (!s.at_point) {
     trace_vector("DDV  ", s.DU.v, 6);
     trace_vector("DFV  ", R.v, 6);
@@ -363,7 +370,9 @@ iter_end iterate(capeq_state& s, int& istat) {
     trace_vector("FV   ", s.P->v, 6);
     trace_vector("RV   ", F, 6);
   }
-  if (converged) return iter_end::converged;
+  // A taken increment that passed is verified by one more force
+  // evaluation, even at the iteration limit.
+  if (v == cap_verdict::verify) return iter_end::next;
   return s.ITER <= CASEST.MAXCAP ? iter_end::next : iter_end::failed;
 }
 
@@ -408,7 +417,6 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   s.PD0 = PD;
   s.TCUR = s.DTCUR = CASEST.DTINI;
   point_setup(s, PL, PD, XP, IDOF);
-  s.LMODEL = cap_model_length(s.at_point ? s.XP.v : nullptr, 3);
   s.frame = cap_frame_at_piles(6, s.at_point ? s.XP.v : nullptr);
   s.KSTEP = INPUT.NSMPT >= 1 || s.at_point ? 1 : 0;
   PYST.IERRG = 0;
@@ -427,9 +435,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       s.DU.zero();
       s.DUS.zero();
       pile_closure_at(s.TCUR);
-      s.swing = cap_swing_state();
-      s.floor = cap_floor_state();
-      s.damped = s.backs = 0;
+      s.newton = cap_newton_start(6, s.closure_part);
       s.runaway = false;
       s.ITER = 0;
       if (s.at_point) point_step_start(s);
@@ -442,7 +448,9 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         s.KLAST = 1;
         for (int i = 1; i <= 6; ++i) s.U0(i) += s.DUS(i);
         s.U = s.U0;
+        definiteness_along_path(s);
         s.TCONV = s.TCUR;
+        s.closure_part = CASEST.TOLLLT;
         for (int i = 0; i < 6; ++i) s.FPAS0[i] = s.FPAS[i];
         s.PASPOS0 = s.PASPOS;
         s.TCUR += s.DTCUR;
@@ -467,6 +475,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   }
   // The result pass solves the piles at the state kept, to its own closure.
   pile_closure_at(s.TCONV > 0.0 ? s.TCONV : 1.0);
+  CASEST.TOLLLT = s.closure_part;
   capeq_close(s, FC, UC, istat);
 }
 

@@ -5,6 +5,7 @@
 #include "group3d/group3d.h"
 #include "model/pystate.h"
 #include "pile/cap_balance.h"
+#include "pile/cap_newton.h"
 
 namespace karvo {
 
@@ -18,7 +19,6 @@ struct capeq_state {
   cap_loads P0, PD0;      // full loads and point displacements at entry
   cap_loads U, U0;        // cap displacement; at the start of the step
   cap_loads DU, DUS;      // increment of the iteration; sum within the step
-  cap_swing_state swing;  // swing of the step's Newton iteration (pile/cap_balance.h)
   double K[36] = {};      // tangent of the last iteration, as assembled
   double TCUR = 0.0, DTCUR = 0.0, TCONV = 0.0;
   int ISTEP = 0, ITER = 0, KLAST = 0;
@@ -40,14 +40,13 @@ struct capeq_state {
   double FPAS0[6] = {};   // the same of the last converged step (0 before any)
   double PASPOS0 = 0.0;
 
-  double LMODEL = 1.0;    // length of the model about the origin, for the system of a point
   cap_frame frame;        // frame of the iteration at the piles (pile/cap_balance.h)
-  cap_floor_state floor;  // the step's shortest full Newton increment
-  double last_du[6] = {}; // the increment taken last in the step (at the origin)
-  int damped = 0;         // iterations in a row whose increment was cut at the run-away bound
-  int backs = 0;          // singular tangents in a row met on the way, each a half increment back
-  bool runaway = false;   // the last step failed on the run-away bound ...
-  double run_t = 0.0, run_r = 0.0;  // ... with this translation and rotation of the frame point
+  cap_newton newton;      // the Newton iteration of the step (pile/cap_newton.h)
+  double closure_part = 1.0;  // the pile closure part (CASEST.TOLLLT) of the last accepted step
+  double balance = 0.0;   // balance of the state accepted last (cap_balance_ratio)
+  bool runaway = false;   // the last step failed on the run-away bound
+  int negatives = -1;     // non-positive eigenvalues of the tangent of the last accepted step (-1 none yet)
+  bool definiteness_told = false;  // the change of definiteness has been written
 };
 
 enum class progress_moment { iteration, end_of_step, after_loop };
@@ -96,9 +95,11 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
 
 // Passive resistance of an embedded cap in the iteration at s.U (KCAPEMB > 0,
 // IPASM 0 the earth-pressure block, 1 the cap member; nothing otherwise):
-// adds its force to F and its tangent to s.K, keeps FPAS and PASPOS. istat
-// (in/out) receives a failure of the force sums or of the member.
-void capeq_passive(capeq_state& s, double* F, int& istat);
+// capeq_passive_force adds its force to F and keeps FPAS and PASPOS;
+// capeq_passive_tangent adds its tangent to s.K. istat (in/out) receives a
+// failure of the force sums or of the member.
+void capeq_passive_force(capeq_state& s, double* F, int& istat);
+void capeq_passive_tangent(capeq_state& s, int& istat);
 // The passive-resistance table of the result pass (results, summary and
 // results data files) from s.FPAS and s.PASPOS.
 void write_passive_table(const capeq_state& s);

@@ -156,22 +156,23 @@ void CAPJFD(double* KP, double* U, const double* DU, int ITER, int KSTEP, int& i
   for (int i = 0; i < 6; ++i) U[i] = U0[i];
 }
 
-void capeq_passive(capeq_state& s, double* F, int& istat) {
+void capeq_passive_force(capeq_state& s, double* F, int& istat) {
   for (int i = 0; i < 6; ++i) s.FPAS[i] = 0.0;
   if (OPT.KCAPEMB <= 0 || (INPUT.IPASM != 0 && INPUT.IPASM != 1)) return;
-  double KP[36];
-  if (INPUT.IPASM == 0) {
-    CAPPASV(s.FPAS, s.U.v, istat);
-    CAPPASK(KP, s.U.v, s.DU.v, s.ITER, s.KSTEP, istat);
-  } else {
-    PILSUM(s.FPAS, s.U.v, istat);
-    CAPJFD(KP, s.U.v, s.DU.v, s.ITER, s.KSTEP, istat);
-  }
+  if (INPUT.IPASM == 0) CAPPASV(s.FPAS, s.U.v, istat);
+  else PILSUM(s.FPAS, s.U.v, istat);
   for (int i = 0; i < 6; ++i) F[i] += s.FPAS[i];
-  for (int i = 0; i < 36; ++i) s.K[i] += KP[i];
   if (std::fabs(s.FPAS[1]) > 0.0) s.PASPOS = s.FPAS[5] / s.FPAS[1];
   else if (std::fabs(s.FPAS[2]) > 0.0) s.PASPOS = -s.FPAS[4] / s.FPAS[2];
   else s.PASPOS = OPT.NPILE > 0 ? WORK.XCOOR(OPT.NPILE) : 0.0;
+}
+
+void capeq_passive_tangent(capeq_state& s, int& istat) {
+  if (OPT.KCAPEMB <= 0 || (INPUT.IPASM != 0 && INPUT.IPASM != 1)) return;
+  double KP[36];
+  if (INPUT.IPASM == 0) CAPPASK(KP, s.U.v, s.DU.v, s.ITER, s.KSTEP, istat);
+  else CAPJFD(KP, s.U.v, s.DU.v, s.ITER, s.KSTEP, istat);
+  for (int i = 0; i < 36; ++i) s.K[i] += KP[i];
 }
 
 void write_passive_table(const capeq_state& s) {

@@ -151,7 +151,21 @@ void point_apply_fraction(capeq_state& s) {
 }
 
 bool point_increment(capeq_state& s, double* Ks, const double* R, const double* F) {
-  auto k = [Ks](int i, int j) -> double& { return Ks[cm_at(i, j, 6)]; };
+  // The system is solved in the frame at the piles, as the plain iteration
+  // is: far from the origin the moment terms of a tangent at the origin
+  // bury its translation terms in round-off. The point, the state, the
+  // out-of-balance and the pile forces are taken to the frame point; the
+  // point's own displacements and loads do not depend on where the origin
+  // lies.
+  const cap_frame& fr = s.frame;
+  double Kc[36], Rc[6], Fc[6];
+  cap_frame_tangent(fr, Ks, Kc);
+  cap_frame_force(fr, R, Rc);
+  cap_frame_force(fr, F, Fc);
+  cap_loads XPc = s.XP, Uc;
+  for (int i = 1; i <= 3; ++i) XPc(i) -= fr.c[i - 1];
+  cap_frame_disp(fr, s.U.v, Uc.v);
+  auto k = [&Kc](int i, int j) -> double& { return Kc[cm_at(i, j, 6)]; };
   // First iteration of a step: the coupling terms limited to half the
   // diagonal, row by row, each pair kept symmetric.
   if (s.ITER == 1) {
@@ -164,7 +178,7 @@ bool point_increment(capeq_state& s, double* Ks, const double* R, const double* 
     }
   }
   double A[144];
-  MIXSYS3D(A, Ks, s.XP, s.IDOF);
+  MIXSYS3D(A, Kc, XPc, s.IDOF);
   for (int i = 1; i <= 12; ++i) {
     std::string row = "SE " + fmt_i(2, i);
     for (int j = 1; j <= 12; ++j) row += fmt_e(13, 5, A[cm_at(i, j, 12)]);
@@ -172,22 +186,29 @@ bool point_increment(capeq_state& s, double* Ks, const double* R, const double* 
   }
   int ierr = 0;
   double sc[12];
-  cap_unit_scales(6, Ks, s.LMODEL, s.IDOF.v, sc);
+  cap_unit_scales(6, Kc, fr.L, s.IDOF.v, sc);
   gaussj_scaled(A, 12, 12, sc, ierr);
   if (ierr != 0) return false;
 
   double B[12];
-  MIXRHS3D(B, s.Q, R, F, *s.PD, s.U, s.XP, s.IDOF);
+  MIXRHS3D(B, s.Q, Rc, Fc, *s.PD, Uc, XPc, s.IDOF);
   MATV12(s.X12, A, B);
-  for (int i = 1; i <= 6; ++i) s.DU(i) = s.X12[i - 1];
+  // The increment back at the origin; the companion keeps the pile forces
+  // at the origin (the cap load reported).
+  double res[12];
+  for (int i = 0; i < 12; ++i) res[i] = -(B[i] + s.Q[i]);
+  cap_frame_disp_back(fr, s.X12, s.DU.v);
+  for (int i = 1; i <= 6; ++i) {
+    s.X12[i - 1] = s.DU(i);
+    s.Q[i - 1] = F[i - 1];
+  }
 
   // Trace: the step vector sums the increments of the step and holds the
   // latest reactions; the analysis vector adds it to the converged steps.
-  double an[12], res[12];
+  double an[12];
   for (int i = 0; i < 12; ++i) {
     s.trace_step[i] = i < 6 ? s.trace_step[i] + s.X12[i] : s.X12[i];
     an[i] = s.trace_start[i] + s.trace_step[i];
-    res[i] = -(B[i] + s.Q[i]);
   }
   trace12("DDUV ", s.X12);
   trace12("DFUV ", B);

@@ -2,6 +2,7 @@
 #include "pile/cap_balance.h"
 
 #include <cmath>
+#include <limits>
 
 #include "model/casestate.h"
 #include "model/input.h"
@@ -44,23 +45,53 @@ double cap_model_length(const double* xp, int nd, const double* about) {
   return std::isfinite(L) && L > 1.0 ? L : 1.0;
 }
 
-bool cap_balanced(int n, const double* R, const double* mag, const int* skip, double L) {
-  const int nf = forces_of(n);
-  double sf = 0.0, sm = 0.0;
-  for (int i = 0; i < n; ++i) {
-    if (!std::isfinite(R[i]) || !std::isfinite(mag[i])) return false;
-    if (i < nf) sf = std::fmax(sf, mag[i]);
-    else sm = std::fmax(sm, mag[i]);
+double cap_balance_gate() {
+  const double g = CAP_GATE_TOLS * CASEST.TOLCAP;
+  if (!(g > CAP_GATE_MIN)) return CAP_GATE_MIN;
+  return std::fmin(g, CAP_BALANCE_TOL);
+}
+
+double cap_heads_arm(int nd, const double* about) {
+  const double o[3] = {about ? about[0] : 0.0, about ? about[1] : 0.0, about && nd == 3 ? about[2] : 0.0};
+  double a = 0.0;
+  const bool heads = WORK.XCOOR.data() && WORK.XHEAD.data();
+  for (int g = 1; heads && g <= OPT.NPILE; ++g) {
+    double d = 0.0;
+    if (nd == 3) {
+      const double x = WORK.XCOOR(g) - o[0], y = WORK.YCOOR(g) - o[1], z = WORK.ZCOOR(g) - o[2];
+      d = std::sqrt(x * x + y * y + z * z);
+    } else {
+      d = std::hypot(WORK.XHEAD(g) - o[0], WORK.YHEAD(g) - o[1]);
+    }
+    if (std::isfinite(d)) a = std::fmax(a, d);
   }
-  const double fscale = std::fmax(sf, sm / L), mscale = std::fmax(sm, sf * L);
+  return a;
+}
+
+double cap_balance_ratio(int n, const double* R, const double* mag, const int* skip, double arm) {
+  const int nf = forces_of(n);
+  const double inf = std::numeric_limits<double>::infinity();
+  double fmax = 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(R[i]) || !std::isfinite(mag[i])) return inf;
+    if (i < nf) fmax = std::fmax(fmax, mag[i]);
+  }
+  const double gate = cap_balance_gate();
+  double ratio = 0.0;
   for (int i = 0; i < n; ++i) {
     if (skip && skip[i] != 0) continue;
-    const double r = std::fabs(R[i]);
     const bool force = i < nf;
-    if (r <= CAP_BALANCE_NIL * (force ? 1.0 : L)) continue;
-    if (r > CAP_BALANCE_TOL * (force ? fscale : mscale)) return false;
+    const double r = std::fabs(R[i]);
+    if (r <= CAP_BALANCE_NIL * (force ? 1.0 : std::fmax(arm, 1.0))) continue;
+    const double scale = std::fmax(mag[i], CAP_BALANCE_CROSS * fmax * (force ? 1.0 : arm));
+    if (!(scale > 0.0)) return inf;
+    ratio = std::fmax(ratio, r / (gate * scale));
   }
-  return true;
+  return ratio;
+}
+
+bool cap_balanced(int n, const double* R, const double* mag, const int* skip, double arm) {
+  return cap_balance_ratio(n, R, mag, skip, arm) <= 1.0;
 }
 
 double cap_longest_pile() {
@@ -100,6 +131,7 @@ cap_frame cap_frame_at_piles(int n, const double* xp) {
   }
   for (int i = 0; i < 3 && count > 0; ++i) f.c[i] = s[i] / count;
   f.L = cap_model_length(xp, nd, f.c);
+  f.arm = cap_heads_arm(nd, f.c);
   f.Lpile = cap_longest_pile();
   return f;
 }
@@ -196,27 +228,6 @@ cap_measures cap_measure(int n, const double* du, const double* dus, const doubl
     m.total[k] = std::sqrt(m.total[k]);
   }
   return m;
-}
-
-bool cap_at_floor(cap_floor_state& w, int n, const double* du, const double* u, double L, int iter,
-                  double closure) {
-  const int nf = forces_of(n);
-  double d = 0.0, t = 0.0, dr = 0.0, tr = 0.0;
-  for (int i = 0; i < n; ++i) {
-    if (i < nf) {
-      d += du[i] * du[i];
-      t += u[i] * u[i];
-    } else {
-      dr += du[i] * du[i];
-      tr += u[i] * u[i];
-    }
-  }
-  const double inc = std::sqrt(d) + L * std::sqrt(dr), whole = std::sqrt(t) + L * std::sqrt(tr);
-  if (!std::isfinite(inc) || !std::isfinite(whole)) return false;
-  const double before = w.shortest;
-  if (before == 0.0 || inc < before) w.shortest = inc;
-  return iter >= CAP_FLOOR_ITER && before > 0.0 && inc >= CAP_FLOOR_STALL * before &&
-         (inc <= CAP_FLOOR_REL * whole || inc <= closure);
 }
 
 double cap_damp_to_bound(int n, const double* u, double* du, double Lpile) {

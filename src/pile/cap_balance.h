@@ -21,11 +21,20 @@
 
 namespace karvo {
 
-// A relative out-of-balance above this fails the balance. The converged
-// states of the examples and tests stay below 2e-6 of the scale (with the
-// cap tolerance 1e-5); a state that cannot carry its load is out by a
-// sizeable part of it.
+// The balance gate: the part of its own scale that the out-of-balance of a
+// component may reach. It follows the user's cap tolerance, CAP_GATE_TOLS
+// times TOLCAP, never looser than CAP_BALANCE_TOL nor tighter than
+// CAP_GATE_MIN (a zero tolerance asks for what the force evaluation can
+// give). With the examples' tolerance 1e-5 the gate is 1e-4 of each
+// component's force flow.
 inline constexpr double CAP_BALANCE_TOL = 1.0e-2;
+inline constexpr double CAP_GATE_TOLS = 10.0;
+inline constexpr double CAP_GATE_MIN = 1.0e-6;
+// A component that carries almost nothing (no load, pile forces that cancel
+// in sign pairs of round-off) is held to at least this part of the largest
+// force flow (times the lever arm of the pile heads for a moment), so that
+// the round-off of the large components does not fail it.
+inline constexpr double CAP_BALANCE_CROSS = 1.0e-3;
 // An out-of-balance at or below this (force, or moment per unit length) is
 // nil whatever the scale: a cap with no load and no pile force.
 inline constexpr double CAP_BALANCE_NIL = 1.0e-10;
@@ -44,13 +53,26 @@ inline constexpr double CAP_RUNAWAY_ROTATION = 1.0;
 // the cap from about. Never below 1.
 double cap_model_length(const double* xp, int nd, const double* about = nullptr);
 
-// True when every component i of R (n = 3 or 6) is within CAP_BALANCE_TOL of
-// the scale of its kind, or at most CAP_BALANCE_NIL; components with
-// skip[i] != 0 are not tested (a displacement given there, whose reaction
-// closes the balance). mag(i): the sum of the magnitudes of the forces on
-// the cap in component i. L: cap_model_length. False for a value that is not
-// finite.
-bool cap_balanced(int n, const double* R, const double* mag, const int* skip, double L);
+// The gate of the current case (CASEST.TOLCAP), as above.
+double cap_balance_gate();
+
+// The lever arm of the pile heads about a point: the largest distance of a
+// pile head (nd = 2: XHEAD, YHEAD; 3: XCOOR, YCOOR, ZCOOR) from about (the
+// origin when null); 0 for a single pile under the point.
+double cap_heads_arm(int nd, const double* about);
+
+// The balance of an out-of-balance R (n = 3 or 6) against the gate: the
+// largest over the tested components of |R_i| over the gate times the
+// component's scale, so that at most 1 passes. The scale of component i is
+// its own force flow mag(i) (the magnitudes of the load and of each pile
+// group's force in it), and at least CAP_BALANCE_CROSS of the largest force
+// flow (times arm for a moment). A component at or below CAP_BALANCE_NIL
+// (times arm, at least 1, for a moment) counts as 0; skip[i] != 0 is not
+// tested (a displacement given there, whose reaction closes the balance).
+// Infinite for a value that is not finite.
+double cap_balance_ratio(int n, const double* R, const double* mag, const int* skip, double arm);
+// cap_balance_ratio at most 1.
+bool cap_balanced(int n, const double* R, const double* mag, const int* skip, double arm);
 
 // The length of the longest pile of the model, the measure of a run-away
 // translation; cap_model_length(nullptr, 0) when no pile has a length.
@@ -80,6 +102,7 @@ struct cap_frame {
   int n = 6;           // degrees of freedom: 3 in the plane, 6 in space
   double c[3] = {};    // the frame point from the origin: X, Y (, Z)
   double L = 1.0;      // cap_model_length about the frame point
+  double arm = 0.0;    // cap_heads_arm about the frame point
   double Lpile = 1.0;  // the run-away bound of the translations (cap_longest_pile)
 };
 // The frame at the centroid of the pile heads of the model (n = 3: XHEAD,
@@ -123,34 +146,13 @@ cap_measures cap_measure(int n, const double* du, const double* dus, const doubl
 // alone asks for more than the evaluation can give. The step has converged
 // when its increment is small against the larger of the two.
 
-// The floor of the force evaluation. Where an increment is no longer
-// shortened by the Newton iteration, the iterates stand still at the
-// evaluation's own resolution (a pile solution that closes one pass sooner
-// or later changes the forces by a jump). A step whose full Newton
-// increments have stopped shrinking at a length below CAP_FLOOR_REL of the
-// cap's whole movement, or below the length to which the pile solutions
-// close, and whose state balances its load, has converged as far as its
-// forces allow.
-inline constexpr double CAP_FLOOR_REL = 1.0e-3;
-// ... an increment stops shrinking when it is at least this part of the
-// shortest full increment of the step before it ...
+// The floor of the force evaluation (pile/cap_newton.h): a full increment
+// that has stopped shrinking (at least CAP_FLOOR_STALL of the one before)
+// within CAP_FLOOR_REL of the cap's whole movement.
+inline constexpr double CAP_FLOOR_REL = 1.0e-2;
 inline constexpr double CAP_FLOOR_STALL = 0.5;
 // ... from this iteration of the step on (two increments before it).
 inline constexpr int CAP_FLOOR_ITER = 3;
-// The shortest full Newton increment of the step so far (0: none yet), in
-// lengths: translations plus rotations times L.
-struct cap_floor_state {
-  double shortest = 0.0;
-};
-// True when the full Newton increment du (frame) of iteration iter stands at
-// the floor: at least CAP_FLOOR_STALL of the step's shortest one before it,
-// and within CAP_FLOOR_REL of the whole movement u (frame, after the
-// increment) or within the closure length of the pile solutions (closure:
-// TOLLLP times the step's load fraction; a cap movement that the piles'
-// deflections do not resolve). Keeps the shortest; w fresh at each step
-// start.
-bool cap_at_floor(cap_floor_state& w, int n, const double* du, const double* u, double L, int iter,
-                  double closure);
 
 // An iterate that the Newton increment would carry beyond the run-away bound
 // is not yet a collapse: the increment is cut by halves until the iterate
@@ -187,8 +189,9 @@ struct pile_closure_scope {
 };
 // A tangent found singular at an iterate of a step, not at its starting
 // state, is a state met on the way: the cap goes back half of the increment
-// that led there, at most this many times in a row.
-inline constexpr int CAP_SINGULAR_BACK = 5;
+// that led there, once; a step that meets this many singular tangents has
+// collapsed.
+inline constexpr int CAP_SINGULAR_BACK = 2;
 
 // A Newton increment that turns back on the previous one without being much
 // shorter has met a swing: the iteration goes back and forth about the

@@ -25,6 +25,7 @@
 #include "model/runstate.h"
 #include "model/storage.h"
 #include "pile/llp_work.h"
+#include "pile/cap_balance.h"
 #include "soil/soil.h"
 
 namespace karvo {
@@ -210,8 +211,8 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       EIUPDT(ig, 1, P, w.Rzs, w.z, w.fz);
     }
     bool fin_y = true, fin_z = true;
-    const bool cl_y = bc_closed(w.yp, w.y, Ts, CASEST.TOLLLP * CASEST.TOLLLF, fin_y);
-    const bool cl_z = bc_closed(w.zp, w.z, Ts, CASEST.TOLLLP * CASEST.TOLLLF, fin_z);
+    const bool cl_y = bc_closed(w.yp, w.y, Ts, pile_closure_length(), fin_y);
+    const bool cl_z = bc_closed(w.zp, w.z, Ts, pile_closure_length(), fin_z);
     if (!fin_y || !fin_z) {
       no_closure(w);
       return;

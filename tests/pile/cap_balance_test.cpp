@@ -9,16 +9,35 @@
 #include <cmath>
 #include <limits>
 
+#include "model/casestate.h"
 #include "pile/bordered.h"
 #include "pile/dense.h"
 
 namespace karvo {
 namespace {
 
-TEST(cap_balance, OutOfBalanceAgainstTheScaleOfItsKind) {
-  // Spatial cap, model length 100: a force scale of 1000 (so 1e5 for the
-  // moments, by the length), the moments' own magnitudes 50.
-  const double L = 100.0;
+TEST(cap_balance, GateFollowsTheCapTolerance) {
+  // Ten times TOLCAP, within 1e-6 and 1 %.
+  const struct {
+    double tolcap, gate;
+  } cases[] = {{1.0e-5, 1.0e-4}, {1.0e-4, 1.0e-3}, {0.05, 1.0e-2}, {1.0e-9, 1.0e-6}, {0.0, 1.0e-6}};
+  for (const auto& k : cases) {
+    CASEST.reset();
+    CASEST.TOLCAP = k.tolcap;
+    EXPECT_DOUBLE_EQ(cap_balance_gate(), k.gate) << k.tolcap;
+  }
+  CASEST.reset();
+}
+
+TEST(cap_balance, OutOfBalanceAgainstTheFlowOfItsOwnComponent) {
+  // Spatial cap, gate 1e-4 (TOLCAP 1e-5), heads within 5 of the frame
+  // point. Force flows 1000 (X), 10 (Y), none in Z; moment flows 50 about X,
+  // none about Y and Z. A component is held to its own flow, and one
+  // without flow to 1e-3 of the largest force flow (times the arm for a
+  // moment): Z to 1, the moments about Y and Z to 5.
+  CASEST.reset();
+  CASEST.TOLCAP = 1.0e-5;
+  const double arm = 5.0;
   const double mag[6] = {1000.0, 10.0, 0.0, 50.0, 0.0, 0.0};
   struct c {
     double R[6];
@@ -26,31 +45,51 @@ TEST(cap_balance, OutOfBalanceAgainstTheScaleOfItsKind) {
     bool ok;
   };
   static const int skip_x[6] = {1, 0, 0, 0, 0, 0};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
   const c cases[] = {
       {{0, 0, 0, 0, 0, 0}, nullptr, true},
-      {{9.9, 0, 0, 0, 0, 0}, nullptr, true},       // 0.99 % of the force scale
-      {{10.1, 0, 0, 0, 0, 0}, nullptr, false},     // 1.01 %
-      {{0, 0, 10.1, 0, 0, 0}, nullptr, false},     // a force that carries nothing: same scale
-      {{0, 0, 0, 0, 0, 990.0}, nullptr, true},     // moments: 1 % of 1000 x 100
-      {{0, 0, 0, 0, 0, 1010.0}, nullptr, false},
+      {{0.099, 0, 0, 0, 0, 0}, nullptr, true},     // 0.99 of the gate of X's flow
+      {{0.101, 0, 0, 0, 0, 0}, nullptr, false},
+      {{0, 0.00099, 0, 0, 0, 0}, nullptr, true},   // Y against its own flow of 10, not X's
+      {{0, 0.00101, 0, 0, 0, 0}, nullptr, false},
+      {{0, 0, 0.000099, 0, 0, 0}, nullptr, true},  // Z: no flow, 1e-3 of 1000
+      {{0, 0, 0.000101, 0, 0, 0}, nullptr, false},
+      {{0, 0, 0, 0.00495, 0, 0}, nullptr, true},   // about X: its flow of 50
+      {{0, 0, 0, 0.00505, 0, 0}, nullptr, false},
+      {{0, 0, 0, 0, 0, 0.000495}, nullptr, true},  // about Z: 1e-3 of 1000 times 5
+      {{0, 0, 0, 0, 0, 0.000505}, nullptr, false},
       {{500.0, 0, 0, 0, 0, 0}, skip_x, true},      // a displacement given there: its reaction
-      {{0, 0, 0, std::numeric_limits<double>::quiet_NaN(), 0, 0}, nullptr, false},
+      {{0, 0, 0, nan, 0, 0}, nullptr, false},
   };
-  for (const c& k : cases) EXPECT_EQ(cap_balanced(6, k.R, mag, k.skip, L), k.ok) << k.R[0] << " " << k.R[2] << " " << k.R[5];
+  for (const c& k : cases) {
+    EXPECT_EQ(cap_balanced(6, k.R, mag, k.skip, arm), k.ok) << k.R[0] << " " << k.R[1] << " " << k.R[2] << " "
+                                                             << k.R[3] << " " << k.R[5];
+  }
+  // The ratio by hand: Y at 0.0005 of a flow of 10 is half the gate.
+  const double ry[6] = {0, 0.0005, 0, 0, 0, 0};
+  EXPECT_NEAR(cap_balance_ratio(6, ry, mag, nullptr, arm), 0.5, 1e-12);
 
-  // No load and no pile force: a nil out-of-balance is balanced.
+  // No load and no pile force: a nil out-of-balance is balanced, any other
+  // is not.
   const double none[6] = {};
   const double tiny[6] = {1e-12, 0, 0, 0, 0, 1e-11};
-  EXPECT_TRUE(cap_balanced(6, tiny, none, nullptr, L));
+  EXPECT_TRUE(cap_balanced(6, tiny, none, nullptr, arm));
   const double some[6] = {1e-6, 0, 0, 0, 0, 0};
-  EXPECT_FALSE(cap_balanced(6, some, none, nullptr, L));
+  EXPECT_FALSE(cap_balanced(6, some, none, nullptr, arm));
 
-  // Plane cap: two forces, one moment; the moment scale from the forces.
-  const double m3[3] = {200.0, 0.0, 0.0};
-  const double r_ok[3] = {0.0, 1.9, 1.9 * L};
-  const double r_bad[3] = {0.0, 0.0, 2.1 * L};
-  EXPECT_TRUE(cap_balanced(3, r_ok, m3, nullptr, L));
-  EXPECT_FALSE(cap_balanced(3, r_bad, m3, nullptr, L));
+  // Plane cap: two forces, one moment. A single pile under the frame point
+  // (arm 0) holds its moment to its own flow.
+  const double m3[3] = {200.0, 20.0, 30.0};
+  const double r_ok[3] = {0.0, 0.0019, 0.0029};
+  const double r_bad[3] = {0.0, 0.0, 0.0031};
+  EXPECT_TRUE(cap_balanced(3, r_ok, m3, nullptr, 0.0));
+  EXPECT_FALSE(cap_balanced(3, r_bad, m3, nullptr, 0.0));
+
+  // The user's loose tolerance never loosens the gate beyond 1 %.
+  CASEST.TOLCAP = 0.5;
+  const double r1[6] = {10.1, 0, 0, 0, 0, 0};
+  EXPECT_FALSE(cap_balanced(6, r1, mag, nullptr, arm));
+  CASEST.reset();
 }
 
 TEST(cap_balance, RunAwayBeyondTheSizeOfTheModel) {

@@ -1,0 +1,190 @@
+// The Newton iteration of one load step of a rigid cap (pile/cap_newton.h).
+#include "pile/cap_newton.h"
+
+#include <cmath>
+
+#include "model/casestate.h"
+#include "runctl/format_items.h"
+
+namespace karvo {
+
+namespace {
+
+// Components of the two kinds: forces first, then the moments.
+int forces_of(int n) { return n == 3 ? 2 : 3; }
+
+// The norms of the translations t and of the rotations r of a movement v.
+void norms_of(int n, const double* v, double& t, double& r) {
+  const int nf = forces_of(n);
+  t = r = 0.0;
+  for (int i = 0; i < n; ++i) (i < nf ? t : r) += v[i] * v[i];
+  t = std::sqrt(t);
+  r = std::sqrt(r);
+}
+
+// The length of a movement v: translations plus rotations times L.
+double length_of(int n, const double* v, double L) {
+  double t, r;
+  norms_of(n, v, t, r);
+  return t + L * r;
+}
+
+// The pile solutions close ten times tighter, when they still can.
+bool tighten(cap_newton& w) {
+  if (!(CASEST.TOLLLT * CAP_TIGHTEN >= CAP_CLOSURE_PART_MIN * (1.0 - 1.0e-9))) return false;
+  w.tightened += 1;
+  CASEST.TOLLLT = std::fmax(CASEST.TOLLLT * CAP_TIGHTEN, CAP_CLOSURE_PART_MIN);
+  w.prev_inc = 0.0;
+  return true;
+}
+
+}  // namespace
+
+cap_newton cap_newton_start(int n, double closure_part) {
+  cap_newton w;
+  w.n = n;
+  CASEST.TOLLLT = closure_part > 0.0 && closure_part < 1.0 ? closure_part : 1.0;
+  return w;
+}
+
+bool cap_newton_verify(cap_newton& w, double ratio) {
+  if (!w.pending) return false;
+  w.pending = false;
+  if (ratio <= 1.0) return true;
+  // The displacements had settled, the forces had not: the noise of the
+  // pile solutions, closed too coarsely for this state.
+  tighten(w);
+  return false;
+}
+
+cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
+                            const double* R, bool swing, const cap_frame& f, bool singular) {
+  const int n = w.n;
+  w.pending = false;
+  w.pending_how = cap_accept::none;
+  if (singular) {
+    // Met on the way (not at the step's start): back out of it once.
+    if (w.iter > 1 && !w.backed && w.backs + 1 < CAP_SINGULAR_BACK) {
+      w.backs += 1;
+      w.backed = true;
+      for (int i = 0; i < n; ++i) w.last_du[i] *= 0.5;
+      return cap_verdict::back_off;
+    }
+    return cap_verdict::singular;
+  }
+  w.backed = false;
+
+  // Lengths of the full increment, of the step's movement and of the cap's
+  // whole movement after it.
+  double next[6], step[6];
+  for (int i = 0; i < n; ++i) {
+    next[i] = u[i] + du[i];
+    step[i] = dus[i] + du[i];
+  }
+  const double inc = length_of(n, du, f.L), moved = length_of(n, step, f.L), whole = length_of(n, next, f.L);
+  const bool finite = std::isfinite(inc) && std::isfinite(whole);
+  const double before = w.prev_inc;
+  w.prev_inc = finite ? inc : 0.0;
+  const bool stalled = finite && w.iter >= CAP_FLOOR_ITER && before > 0.0 && inc >= CAP_FLOOR_STALL * before;
+
+  if (!passes && stalled) {
+    // Stopped shrinking near the answer: close the piles tighter first; at
+    // the tightest closure, an increment that does not grow, small against
+    // the whole movement, is the floor.
+    const bool near = inc <= CAP_TIGHTEN_NEAR * std::fmax(moved, whole);
+    if (near && !tighten(w) && inc <= before && inc <= CAP_FLOOR_REL * whole) {
+      w.pending = true;
+      w.pending_how = cap_accept::floor;
+    }
+  } else if (passes) {
+    w.pending = true;
+    w.pending_how = cap_accept::converged;
+  }
+
+  if (w.pending) {
+    // A state beyond the bound balances only as a collapse.
+    if (cap_runaway(n, next, f.Lpile)) {
+      w.pending = false;
+      norms_of(n, next, w.run_t, w.run_r);
+      return cap_verdict::runaway;
+    }
+  } else {
+    // From a swing on, the step's increments go by halves where they do not
+    // reduce the out-of-balance.
+    if (swing) cap_swing_step(w.swing, n, du, R, f.L);
+    // An iterate beyond the run-away bound is cut back to it; a step that
+    // keeps pressing against the bound has run away.
+    double far[6];
+    for (int i = 0; i < n; ++i) far[i] = u[i] + du[i];
+    if (cap_damp_to_bound(n, u, du, f.Lpile) < 1.0) {
+      norms_of(n, far, w.run_t, w.run_r);
+      if (++w.damped >= CAP_RUNAWAY_DAMPED) return cap_verdict::runaway;
+    } else {
+      w.damped = 0;
+    }
+  }
+  for (int i = 0; i < n; ++i) w.last_du[i] = du[i];
+  return w.pending ? cap_verdict::verify : cap_verdict::iterate;
+}
+
+std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, double ratio) {
+  std::string s = fmt_x(5) + "STEP " + fmt_i(5, step) + " ACCEPTED AT ITERATION " + fmt_i(4, w.iter) +
+                  (how == cap_accept::floor ? ", AT THE FLOOR OF THE PILE FORCES" : ", CONVERGED") +
+                  ", OUT OF BALANCE " + fmt_e(12, 5, ratio) + " OF THE GATE" + fmt_e(12, 5, cap_balance_gate());
+  if (CASEST.TOLLLT < 1.0) s += ", PILE CLOSURE PART" + fmt_e(12, 5, CASEST.TOLLLT);
+  return s;
+}
+
+int cap_tangent_negatives(int n, const double* Kc, double L) {
+  // The symmetric part, scaled: A = D (K + K') / 2 D, D = 1 for the
+  // translations and 1 / L for the rotations.
+  const int nf = forces_of(n);
+  double A[6][6];
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double d = (i < nf ? 1.0 : 1.0 / L) * (j < nf ? 1.0 : 1.0 / L);
+      A[i][j] = 0.5 * (Kc[i + n * j] + Kc[j + n * i]) * d;
+      if (!std::isfinite(A[i][j])) return -1;
+    }
+  // Cyclic Jacobi sweeps until the off-diagonal part is round-off.
+  constexpr int SWEEPS = 50;
+  for (int sweep = 0; sweep < SWEEPS; ++sweep) {
+    double off = 0.0, diag = 0.0;
+    for (int i = 0; i < n; ++i) {
+      diag += A[i][i] * A[i][i];
+      for (int j = i + 1; j < n; ++j) off += A[i][j] * A[i][j];
+    }
+    if (off <= 1.0e-30 * diag) break;
+    for (int p = 0; p < n; ++p)
+      for (int q = p + 1; q < n; ++q) {
+        if (A[p][q] == 0.0) continue;
+        const double theta = (A[q][q] - A[p][p]) / (2.0 * A[p][q]);
+        const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+        const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+        for (int k = 0; k < n; ++k) {
+          const double akp = A[k][p], akq = A[k][q];
+          A[k][p] = c * akp - s * akq;
+          A[k][q] = s * akp + c * akq;
+        }
+        for (int k = 0; k < n; ++k) {
+          const double apk = A[p][k], aqk = A[q][k];
+          A[p][k] = c * apk - s * aqk;
+          A[q][k] = s * apk + c * aqk;
+        }
+      }
+  }
+  double big = 0.0;
+  for (int i = 0; i < n; ++i) big = std::fmax(big, std::fabs(A[i][i]));
+  int neg = 0;
+  for (int i = 0; i < n; ++i) neg += A[i][i] <= CAP_DEFINITE_TOL * big;
+  return neg;
+}
+
+std::vector<std::string> cap_definiteness_warning(double t0, double t1) {
+  return {"THE TANGENT STIFFNESS OF THE PILE CAP CHANGED DEFINITENESS BETWEEN",
+          "LOAD FRACTIONS" + fmt_f(8, 4, t0) + " AND" + fmt_f(8, 4, t1) +
+              ": A LIMIT OR BIFURCATION POINT LIES ON THE LOAD PATH,",
+          "AND THE STATE REPORTED BEYOND IT MAY DEPEND ON THE LOAD INCREMENTS"};
+}
+
+}  // namespace karvo

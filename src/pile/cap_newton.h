@@ -1,0 +1,128 @@
+// The Newton iteration of one load step of a rigid cap, shared by the plane
+// (3 degrees of freedom) and the spatial cap equilibrium (6): what an
+// iteration does with its full Newton increment, and when a step has
+// converged. The callers evaluate the pile forces and the tangent of their
+// own model and solve the increment; this driver decides.
+//
+// Acceptance. A step keeps only a state whose own out-of-balance it has
+// computed. An increment that passes the displacement test of the model (or
+// stands at the floor of the force evaluation, below) is taken, and the
+// force evaluation of the state it leads to verifies the step: that state
+// is kept when it balances its load within the gate (cap_balance_gate);
+// otherwise the iteration goes on from it. So the state reported is always
+// the state whose balance was tested, never one a further increment away.
+//
+// Pile closure. The pile solutions close to a length (TOLLLP), so the pile
+// forces carry a noise of their own, and no cap test converges below it.
+// When the full increments stop shrinking near the answer, or a state that
+// passed the displacement test does not balance, the pile solutions close
+// ten times tighter (CASEST.TOLLLT), at most CAP_TIGHTEN_MAX times, and the
+// iteration goes on. The next step starts at the closure the last one was
+// accepted at, and so does the result pass.
+//
+// Floor. At the tightest closure, a full increment that has stopped
+// shrinking but does not grow, within CAP_FLOOR_REL of the cap's whole
+// movement, is taken and verified like one that passed the test.
+//
+// Singular tangents. A singular tangent at an iterate (not at the step's
+// start) is backed out of once, by half of the increment that led there; a
+// tangent still singular after that, or a step that meets singular tangents
+// CAP_SINGULAR_BACK times, fails at once, and the step is halved: near
+// collapse that is found in a few iterations.
+//
+// Threads: no state of its own; the main thread after the force sums.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pile/cap_balance.h"
+
+namespace karvo {
+
+// How a step ended, or why the iteration goes on.
+enum class cap_verdict {
+  iterate,    // take the increment (possibly shortened) and iterate on
+  verify,     // take the full increment; the next force evaluation decides
+  back_off,   // a singular tangent on the way: half of the last increment back
+  runaway,    // the step fails: the cap ran away
+  singular,   // the step fails: the tangent is singular
+};
+
+// How a step was accepted.
+enum class cap_accept { none, converged, floor };
+
+// Tightenings of the pile closure, each by CAP_TIGHTEN, CAP_TIGHTEN_MAX
+// times at the most over the whole analysis (the part never falls below
+// CAP_TIGHTEN to that power, 1e-4: far below that the pile solutions close
+// on the round-off of their deflections, not on the soil).
+inline constexpr int CAP_TIGHTEN_MAX = 4;
+inline constexpr double CAP_TIGHTEN = 0.1;
+inline constexpr double CAP_CLOSURE_PART_MIN = 1.0e-4;
+// A stall tightens the closure only near the answer: the increment within
+// this part of the larger of the step's and the whole movement.
+inline constexpr double CAP_TIGHTEN_NEAR = 0.1;
+
+// The state of the iteration of one load step.
+struct cap_newton {
+  int n = 6;                  // degrees of freedom: 3 or 6
+  int iter = 0;               // iterations of the step so far
+  bool pending = false;       // the increment taken is verified by the next evaluation ...
+  cap_accept pending_how = cap_accept::none;  // ... as a converged one or at the floor
+  double prev_inc = 0.0;      // length of the full increment before (0: none since the start or a tightening)
+  int tightened = 0;          // tightenings within the step
+  bool backed = false;        // the last iteration backed out of a singular tangent
+  int backs = 0;              // singular tangents met in the step
+  int damped = 0;             // iterations in a row whose increment was cut at the run-away bound
+  cap_swing_state swing;      // the swing rule (pile/cap_balance.h)
+  double last_du[6] = {};     // the increment taken last (frame)
+  double run_t = 0.0, run_r = 0.0;  // the movement of a run-away iterate (frame)
+};
+
+// A fresh state for a step of an n-degree cap, its pile closure at the part
+// closure_part of the step's (CASEST.TOLLLT; 1 the user's).
+cap_newton cap_newton_start(int n, double closure_part);
+
+// The verification of a taken increment at the force evaluation of the state
+// it led to: true, and the step is accepted, when w.pending and the state
+// balances (ratio: cap_balance_ratio of the state, at most 1). Otherwise the
+// iteration goes on; a state that passed the displacement test but does not
+// balance tightens the pile closure (when it can still be tightened).
+bool cap_newton_verify(cap_newton& w, double ratio);
+
+// What to do with the full Newton increment du (frame; in/out: out, the
+// increment to take) at the state u (frame) with the step's movement dus
+// (frame, before du). passes: the model's displacement test passed on du (from
+// the second iteration on). R: the out-of-balance at u (frame), for the
+// swing rule (swing: false with conditions at a point). f: the frame.
+// singular: the tangent at u is singular (du not used).
+cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
+                            const double* R, bool swing, const cap_frame& f, bool singular);
+
+// The line of the runtime log of an accepted step: how it was accepted, at
+// which iteration, its balance and, when tightened, its pile closure part.
+std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, double ratio);
+
+}  // namespace karvo
+
+namespace karvo {
+
+// Definiteness of the cap tangent along the load path. A rigid cap on
+// piles whose soil still stiffens has a tangent whose symmetric part is
+// positive definite; where that changes between two accepted steps, the
+// load path has passed a limit point (the group softens under more load)
+// or a bifurcation (a second branch, often with a movement that the load
+// does not ask for, such as a twist of a symmetric group), and the state
+// reached may depend on the size of the steps.
+// The number of eigenvalues of the symmetric part of the tangent Kc (n x n
+// by columns, in the frame; rotations scaled by L so that every entry is a
+// force per length) that are not positive: at or below CAP_DEFINITE_TOL of
+// the largest in magnitude. Jacobi's rotations (1846) on the n x n matrix;
+// -1 for a tangent that is not finite.
+inline constexpr double CAP_DEFINITE_TOL = 1.0e-10;
+int cap_tangent_negatives(int n, const double* Kc, double L);
+// The warning lines (after the warning marker) of a tangent whose count
+// changed between the accepted load fractions t0 and t1.
+std::vector<std::string> cap_definiteness_warning(double t0, double t1);
+
+}  // namespace karvo

@@ -1,0 +1,186 @@
+// The Newton iteration of a load step of a rigid cap: a state is kept only
+// on its own balance, a stall near the answer tightens the pile closure
+// before the floor may accept, the floor never accepts a growing increment,
+// a singular tangent is backed out of once, and a state beyond the run-away
+// bound fails the step.
+#include "pile/cap_newton.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "model/casestate.h"
+
+namespace karvo {
+namespace {
+
+// A plane frame: model length 10, longest pile 20, heads within 2.
+cap_frame plane_frame() {
+  cap_frame f;
+  f.n = 3;
+  f.L = 10.0;
+  f.Lpile = 20.0;
+  f.arm = 2.0;
+  return f;
+}
+
+class cap_newton_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CASEST.reset();
+    CASEST.TOLCAP = 1.0e-5;
+  }
+  void TearDown() override { CASEST.reset(); }
+  // One iteration with the full increment du at the state u (step movement
+  // dus): the verdict, the increment taken in du.
+  cap_verdict next(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
+                   bool singular = false) {
+    const double R[3] = {};
+    w.iter += 1;
+    return cap_newton_next(w, du, u, dus, passes, R, true, plane_frame(), singular);
+  }
+};
+
+TEST_F(cap_newton_test, StateIsKeptOnlyOnItsOwnBalance) {
+  cap_newton w = cap_newton_start(3, 1.0);
+  const double u[3] = {0.01, 0.02, 0.0}, dus[3] = {0.01, 0.02, 0.0};
+  double du[3] = {1e-9, 0.0, 0.0};
+  w.iter = 1;
+  // A passing increment is taken whole and verified at the state it leads
+  // to; the state before it is never accepted.
+  EXPECT_EQ(next(w, du, u, dus, true), cap_verdict::verify);
+  EXPECT_DOUBLE_EQ(du[0], 1e-9);
+  EXPECT_TRUE(w.pending);
+  // That state out of balance: not accepted, and the piles close tighter.
+  EXPECT_FALSE(cap_newton_verify(w, 1.5));
+  EXPECT_DOUBLE_EQ(CASEST.TOLLLT, CAP_TIGHTEN);
+  // Passed again, and now balanced: accepted as converged.
+  double du2[3] = {1e-10, 0.0, 0.0};
+  EXPECT_EQ(next(w, du2, u, dus, true), cap_verdict::verify);
+  EXPECT_EQ(w.pending_how, cap_accept::converged);
+  EXPECT_TRUE(cap_newton_verify(w, 0.9));
+  // No verification is pending without a passing increment.
+  EXPECT_FALSE(cap_newton_verify(w, 0.0));
+}
+
+TEST_F(cap_newton_test, StallTightensThePilesBeforeTheFloor) {
+  // Increments that stay at 1e-5 of a movement of 0.1: stalled near the
+  // answer. Each stall tightens the closure tenfold, CAP_TIGHTEN_MAX times,
+  // and restarts the stall count; only then does the floor take the
+  // increment, to be verified.
+  cap_newton w = cap_newton_start(3, 1.0);
+  const double u[3] = {0.1, 0.0, 0.0}, dus[3] = {0.1, 0.0, 0.0};
+  int tightenings = 0, iterations = 0;
+  cap_verdict v = cap_verdict::iterate;
+  while (v == cap_verdict::iterate && iterations < 40) {
+    double du[3] = {(iterations % 2 ? -1.0 : 1.0) * 1e-5, 0.0, 0.0};
+    const double before = CASEST.TOLLLT;
+    v = next(w, du, u, dus, false);
+    tightenings += CASEST.TOLLLT < before;
+    ++iterations;
+  }
+  EXPECT_EQ(v, cap_verdict::verify);
+  EXPECT_EQ(w.pending_how, cap_accept::floor);
+  EXPECT_EQ(tightenings, CAP_TIGHTEN_MAX);
+  EXPECT_NEAR(CASEST.TOLLLT, 1e-4, 1e-18);
+  // The next step starts at the closure it was accepted at, and never
+  // tightens beyond the bound: its stalls go to the floor at once.
+  cap_newton w2 = cap_newton_start(3, CASEST.TOLLLT);
+  EXPECT_NEAR(CASEST.TOLLLT, 1e-4, 1e-18);
+  v = cap_verdict::iterate;
+  for (int i = 0; i < 40 && v == cap_verdict::iterate; ++i) {
+    double du[3] = {(i % 2 ? -1.0 : 1.0) * 1e-5, 0.0, 0.0};
+    v = next(w2, du, u, dus, false);
+  }
+  EXPECT_EQ(v, cap_verdict::verify);
+  EXPECT_EQ(w2.iter, CAP_FLOOR_ITER);
+  EXPECT_NEAR(CASEST.TOLLLT, 1e-4, 1e-18);
+}
+
+TEST_F(cap_newton_test, FloorNeverTakesAGrowingIncrement) {
+  // At the tightest closure already: increments that grow by a tenth at
+  // every iteration are never taken as the floor, however small.
+  cap_newton w = cap_newton_start(3, 1e-4);
+  const double u[3] = {0.1, 0.0, 0.0}, dus[3] = {0.1, 0.0, 0.0};
+  double size = 1e-6;
+  for (int i = 0; i < 10; ++i, size *= 1.1) {
+    double du[3] = {size, 0.0, 0.0};
+    EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::iterate) << i;
+  }
+  // The same size again (not growing): the floor.
+  double du[3] = {size / 1.1, 0.0, 0.0};
+  EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::verify);
+  // An increment that stalls but is not small against the movement is no
+  // floor either.
+  cap_newton far = cap_newton_start(3, 1e-4);
+  for (int i = 0; i < 6; ++i) {
+    double big[3] = {0.05, 0.0, 0.0};
+    EXPECT_EQ(next(far, big, u, dus, false), cap_verdict::iterate) << i;
+  }
+}
+
+TEST_F(cap_newton_test, SingularTangentIsBackedOutOfOnce) {
+  cap_newton w = cap_newton_start(3, 1.0);
+  const double u[3] = {0.1, 0.0, 0.0}, dus[3] = {0.1, 0.0, 0.0};
+  double du[3] = {0.02, 0.0, 0.0};
+  // At the step's start: singular at once.
+  cap_newton first = cap_newton_start(3, 1.0);
+  EXPECT_EQ(next(first, du, u, dus, false, true), cap_verdict::singular);
+  // On the way: half of the increment that led there back, once.
+  EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::iterate);
+  EXPECT_EQ(next(w, du, u, dus, false, true), cap_verdict::back_off);
+  EXPECT_DOUBLE_EQ(w.last_du[0], 0.01);
+  // Still singular after the back-off: the step fails.
+  EXPECT_EQ(next(w, du, u, dus, false, true), cap_verdict::singular);
+  // A step that keeps meeting singular tangents fails too.
+  cap_newton again = cap_newton_start(3, 1.0);
+  int backs = 0;
+  cap_verdict v = cap_verdict::iterate;
+  for (int i = 0; i < 10 && v != cap_verdict::singular; ++i) {
+    double d[3] = {0.02, 0.0, 0.0};
+    v = next(again, d, u, dus, false, i % 2 == 1);
+    backs += v == cap_verdict::back_off;
+  }
+  EXPECT_EQ(v, cap_verdict::singular);
+  EXPECT_EQ(backs, CAP_SINGULAR_BACK - 1);
+}
+
+TEST_F(cap_newton_test, PassingStateBeyondTheBoundRunsAway) {
+  cap_newton w = cap_newton_start(3, 1.0);
+  w.iter = 1;
+  // 25 beyond a longest pile of 20: a collapse, however well it balances.
+  const double u[3] = {24.0, 0.0, 0.0}, dus[3] = {1.0, 0.0, 0.0};
+  double du[3] = {1.0, 0.0, 0.0};
+  EXPECT_EQ(next(w, du, u, dus, true), cap_verdict::runaway);
+  EXPECT_DOUBLE_EQ(w.run_t, 25.0);
+  EXPECT_FALSE(w.pending);
+}
+
+TEST(cap_definiteness, NonPositiveEigenvaluesOfTheSymmetricPart) {
+  // Plane tangents by columns, L = 1. A stiff diagonal one; the same with a
+  // coupling that makes it indefinite (det of the leading 2 x 2 block
+  // 4 - 9 < 0); a singular one (two equal columns); an unsymmetric one whose
+  // symmetric part is definite; a spatial diagonal with two softened terms.
+  const struct {
+    int n;
+    double K[36];
+    int neg;
+  } cases[] = {
+      {3, {4, 0, 0, 0, 1, 0, 0, 0, 2}, 0},
+      {3, {2, 3, 0, 3, 2, 0, 0, 0, 1}, 1},
+      {3, {1, 1, 0, 1, 1, 0, 0, 0, 1}, 1},
+      {3, {2, 1, 0, -1, 2, 0, 0, 0, 1}, 0},
+      {6, {5, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
+           0, 0, 0, -2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 7}, 2},
+  };
+  for (const auto& k : cases) EXPECT_EQ(cap_tangent_negatives(k.n, k.K, 1.0), k.neg) << k.n << " " << k.K[1];
+  // The rotations count through L: a moment stiffness of -0.5 stays negative
+  // at any L.
+  const double K[9] = {10, 0, 0, 0, 10, 0, 0, 0, -0.5};
+  EXPECT_EQ(cap_tangent_negatives(3, K, 100.0), 1);
+  const double bad[9] = {1, 0, 0, 0, std::numeric_limits<double>::infinity(), 0, 0, 0, 1};
+  EXPECT_EQ(cap_tangent_negatives(3, bad, 1.0), -1);
+}
+
+}  // namespace
+}  // namespace karvo
