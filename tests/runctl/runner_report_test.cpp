@@ -58,7 +58,7 @@ TEST(runner_report, FatalBlocksAreReadAsTheyStandUpToABlankLine) {
   EXPECT_EQ(karvo_runner::printable(std::string("A\x1b[2JB\x7f\tC")), "A?[2JB??C");
   // The 8-bit controls (0x9B is CSI) and every other byte from 0x80 up are
   // no text either: shown as the fatal block shows an offending text.
-  EXPECT_EQ(karvo_runner::printable(std::string("H\x9b" "2J\x85\x80\x9f\xa0\xc3\xa9Z")), "H?2J???????Z");
+  EXPECT_EQ(karvo_runner::printable(std::string("H\x9b" "2J\x85\x80\x9f\xa0\xc3\xa9Z")), "H?2J??????Z");
   for (int b = 0; b < 256; ++b) {
     const std::string one(1, static_cast<char>(b));
     EXPECT_EQ(karvo_runner::printable(one), (b >= 0x20 && b < 0x7f) ? one : "?") << b;
@@ -403,7 +403,9 @@ TEST_F(runner_report_run, OffendingTextCannotSteerTheTerminal) {
     std::string out, err;
     EXPECT_EQ(test::run_runner_apart("deck.inp", out, err), 1) << out << err;
     ASSERT_NE(err.find("OFFENDING TEXT"), std::string::npos) << err;
-    if (c.shown != nullptr) EXPECT_TRUE(has_line(lines_of(err), c.shown)) << err;
+    if (c.shown != nullptr) {
+      EXPECT_TRUE(has_line(lines_of(err), c.shown)) << err;
+    }
     for (unsigned char ch : err) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << int(ch);
   }
 }
