@@ -24,6 +24,7 @@
 #include "model/storage.h"
 #include "runctl/channels.h"
 #include "runctl/runctl.h"
+#include "scratch_dir.h"
 
 namespace karvo::test {
 
@@ -55,10 +56,9 @@ class prep_test : public ::testing::Test {
     OPT.IUNITS = iu;
     OPT.NDIM = ndim;
     UNITLB(iu == 1 ? 1 : (iu == 2 ? -1 : 0), 0);
-    static int seq = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("karvo_prep_" + std::to_string(::getpid()) + "_" + std::to_string(++seq));
-    std::filesystem::create_directories(dir_);
+    // A fresh folder for each set-up, removed when the test ends.
+    dir_ = scratch_dir("karvo_prep");
+    ASSERT_FALSE(dir_.empty());
     for (int lu : {LUECHO, LURUN, LURES, LUTRAN, LUAXLD, LUPLOT})
       open_empty(lu);
     // The t-z curve list file is opened by name by the curve tables.

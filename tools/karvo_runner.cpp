@@ -151,16 +151,20 @@ void usage(std::ostream& os) {
         "  3  the analysis completed with load cases or combinations not solved\n";
 }
 
-// The closing message of the runtime log: from its last line of five blanks.
+// The closing message of the runtime log: the lines after its last line of
+// five blanks (none without such a line). Only those lines are kept, each of
+// at most MAX_LINE characters.
 std::vector<std::string> closing_message(const fs::path& runtime) {
-  std::ifstream in(runtime);
-  std::vector<std::string> lines, tail;
+  std::ifstream in(runtime, std::ios::binary);
+  std::vector<std::string> tail;
+  bool found = false;
   std::string s;
-  while (std::getline(in, s)) lines.push_back(s);
-  for (std::size_t i = lines.size(); i-- > 0;) {
-    if (lines[i] == "     ") {
-      tail.assign(lines.begin() + static_cast<long>(i) + 1, lines.end());
-      break;
+  while (karvo_runner::bounded_getline(in, s, karvo::MAX_LINE)) {
+    if (s == "     ") {
+      found = true;
+      tail.clear();
+    } else if (found) {
+      tail.push_back(s);
     }
   }
   return tail;
@@ -433,24 +437,45 @@ class progress_display {
 // Writes on standard output the number of warnings in the results report,
 // with its name, when there are any.
 void tell_warnings(const fs::path& results) {
-  std::ifstream in(results);
+  std::ifstream in(results, std::ios::binary);
   const int n = karvo_runner::results_warnings(in);
   if (n > 0)
     std::cout << "Warnings:      " << n << " in " << results.string()
               << "\n";
 }
 
-// The lines of a text file (less a carriage return at the end of each), at
-// most max_lines of them.
-std::vector<std::string> file_lines(const fs::path& p, std::size_t max_lines) {
+// The first max_lines lines of the input data file (less a carriage return
+// at the end of each), each of at most MAX_LINE characters, the reader's own
+// bound. A longer line ends the list, cut at the bound and the rest of it
+// left unread: the reader refuses such a line, so it read nothing after it.
+std::vector<std::string> input_lines(const fs::path& p, std::size_t max_lines) {
   std::ifstream in(p, std::ios::binary);
   std::vector<std::string> lines;
   std::string s;
-  while (lines.size() < max_lines && std::getline(in, s)) {
+  bool cut = false;
+  while (!cut && lines.size() < max_lines && karvo_runner::bounded_getline(in, s, karvo::MAX_LINE, &cut, false)) {
     if (!s.empty() && s.back() == '\r') s.pop_back();
     lines.push_back(s);
   }
   return lines;
+}
+
+// The lines of the runtime log that the report of a failure reads: the
+// "READING" lines of the sections and the lines that name the table of a
+// soil lookup (which tell twin statuses apart), in file order, each of at
+// most MAX_LINE characters.
+std::vector<std::string> log_lines_read(const fs::path& runtime) {
+  std::ifstream in(runtime, std::ios::binary);
+  std::vector<std::string> kept;
+  std::string s;
+  while (karvo_runner::bounded_getline(in, s, karvo::MAX_LINE)) {
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    bool keep = s.rfind(karvo_runner::READING, 0) == 0;
+    for (const karvo_runner::lookup_warning& w : karvo_runner::TWIN_WARNINGS)
+      keep = keep || karvo_runner::squeezed(s) == w.table;
+    if (keep) kept.push_back(s);
+  }
+  return kept;
 }
 
 // A line of the input as the terminal shows it: printable, and cut after
@@ -470,12 +495,15 @@ bool names_section(const std::string& heading, const std::string& section) {
 // The last few sections that the reader went through up to the input line of
 // its fault, each heading with its first line; the last one, when it does not
 // hold the name of the section that the fault block names, marked as taken
-// for that section's heading. Headings are taken by
-// position: a heading missing above shows here as a data line taken for one.
+// for that section's heading. Headings are taken by position: a heading
+// missing above shows here as a data line taken for one. When the fault is
+// the end of the file, no heading is marked (the file may end right after a
+// complete section, before the next heading): a last line says that the file
+// ends there, with which section still to be read.
 std::string sections_before(const std::vector<std::string>& log, const fs::path& input,
-                            const std::string& section, long fault_line) {
+                            const std::string& section, long fault_line, bool end_of_file) {
   constexpr std::size_t MAX_SECTIONS = 4;
-  const std::vector<std::string> deck = file_lines(input, static_cast<std::size_t>(fault_line) + 1);
+  const std::vector<std::string> deck = input_lines(input, static_cast<std::size_t>(fault_line) + 1);
   std::vector<karvo_runner::section_read> read = karvo_runner::sections_read(log, deck);
   while (!read.empty() && read.back().line > fault_line) read.pop_back();
   if (read.empty()) return std::string();
@@ -489,11 +517,14 @@ std::string sections_before(const std::vector<std::string>& log, const fs::path&
   for (std::size_t i = from; i < read.size(); ++i) {
     const karvo_runner::section_read& r = read[i];
     out += "  line " + number(r.line) + "  heading  " + shown(r.heading);
-    if (i + 1 == read.size() && !names_section(r.heading, section))
+    if (i + 1 == read.size() && !end_of_file && !names_section(r.heading, section))
       out += "   <- taken as the heading of " + karvo_runner::printable(section);
     out += "\n";
     if (r.first_line > 0) out += "  line " + number(r.first_line) + "           " + shown(r.first) + "\n";
   }
+  if (end_of_file)
+    out += "  the file ends after line " + std::to_string(fault_line) + ", with " + karvo_runner::printable(section) +
+           " still to be read\n";
   return out;
 }
 
@@ -505,20 +536,19 @@ std::string sections_before(const std::vector<std::string>& log, const fs::path&
 void tell_failure(const fs::path& runtime, const fs::path& input, const std::vector<std::string>& closing,
                   int result) {
   constexpr std::size_t MAX_BLOCKS = 3;
-  constexpr std::size_t MAX_LOG_LINES = 10000000;  // far beyond any log a run writes
-  const std::vector<std::string> log = file_lines(runtime, MAX_LOG_LINES);
+  const std::vector<std::string> log = log_lines_read(runtime);
   std::string out;
   const std::string status = karvo_runner::status_line(closing, log, result);
   if (!status.empty()) out += "karvo: " + status + "\n";
   std::vector<std::vector<std::string>> blocks;
   {
-    std::ifstream in(runtime);
+    std::ifstream in(runtime, std::ios::binary);
     blocks = karvo_runner::fatal_blocks(in);
   }
   std::string section;
   long fault_line = 0;
   if (!blocks.empty() && karvo_runner::reader_fault(blocks[0], section, fault_line))
-    out += sections_before(log, input, section, fault_line);
+    out += sections_before(log, input, section, fault_line, karvo_runner::end_of_file_fault(blocks[0]));
   if (!blocks.empty()) {
     out += "karvo: the run failed; the runtime log " + runtime.string() + " says:\n";
     for (std::size_t b = 0; b < blocks.size() && b < MAX_BLOCKS; ++b)

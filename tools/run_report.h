@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "bounded_lines.h"
 #include "model/status.h"  // the engine's table of closing messages
+#include "runctl/input_text.h"  // how a message shows input text; the line bound
 #include "status_file.h"
 
 namespace karvo_runner {
@@ -20,15 +22,14 @@ namespace karvo_runner {
 // the record and input line, the offending text) up to a blank line.
 constexpr const char* FATAL_HEADING = "**** FATAL ERROR ****";
 
-// The text with every control character (a byte below 32, or 127) replaced
-// by '?', so that a line quoted from a run file, an offending text from the
-// input among them, cannot steer the terminal it is printed on.
+// The text as the engine's fatal block shows an input text: every byte that
+// is not printable ASCII (a control byte, DEL, any byte from 0x80 up, the
+// 8-bit controls 0x80-0x9F among them) replaced by '?', so that a line quoted
+// from a run file, an offending text from the input among them, cannot steer
+// the terminal it is printed on.
 inline std::string printable(const std::string& s) {
   std::string out = s;
-  for (char& c : out) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) c = '?';
-  }
+  for (char& c : out) c = karvo::shown_byte(c);
   return out;
 }
 
@@ -37,12 +38,13 @@ inline bool blank_line(const std::string& s) { return s.find_first_not_of(" \t\r
 
 // The fatal-error blocks of the runtime log, in file order: each the heading
 // line and the lines after it up to the first blank line or the end of the
-// file, as they stand (less a carriage return at the end).
+// file, as they stand (less a carriage return at the end; a line of more
+// than MAX_LINE characters cut there).
 inline std::vector<std::vector<std::string>> fatal_blocks(std::istream& in) {
   std::vector<std::vector<std::string>> blocks;
   std::string line;
   bool inside = false;
-  while (std::getline(in, line)) {
+  while (bounded_getline(in, line, karvo::MAX_LINE)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find("FATAL") != std::string::npos && squeezed(line) == FATAL_HEADING) {
       blocks.push_back({line});
@@ -81,7 +83,7 @@ inline int results_warnings(std::istream& in) {
   int count = 0;
   int block_marks = 0;  // warning marks since the last empty line
   std::string line;
-  while (std::getline(in, line)) {
+  while (bounded_getline(in, line, karvo::MAX_LINE)) {
     if (blank_line(line)) {
       block_marks = 0;
       continue;
@@ -269,6 +271,19 @@ inline bool reader_fault(const std::vector<std::string>& block, std::string& sec
     if (s.rfind(input_line, 0) == 0) line = std::strtol(s.c_str() + input_line.size(), nullptr, 10);
   }
   return !section.empty() && line > 0;
+}
+
+// True when the fatal block of the reader is the end of the file ("INPUT LINE
+// n: END OF FILE ..."): the file ends where a line was still to be read.
+inline bool end_of_file_fault(const std::vector<std::string>& block) {
+  const std::string input_line = "INPUT LINE ";
+  for (const std::string& l : block) {
+    const std::string s = squeezed(l);
+    if (s.rfind(input_line, 0) != 0) continue;
+    const std::size_t colon = s.find(": ");
+    return colon != std::string::npos && s.compare(colon + 2, 11, "END OF FILE") == 0;
+  }
+  return false;
 }
 
 }  // namespace karvo_runner

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "bounded_lines.h"
+#include "runctl/input_text.h"  // the line bound
+
 namespace karvo_runner {
 
 // The status file of a run, as the host runner reads it. The engine writes,
@@ -80,7 +83,7 @@ inline bool unsolved_cases(std::istream& in, std::vector<std::string>& found) {
   std::vector<heading> seen;
   std::string line;
   bool title_next = false;
-  while (std::getline(in, line)) {
+  while (bounded_getline(in, line, karvo::MAX_LINE)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // The run's banner is followed by the title line of the input.
     if (title_next) {

@@ -23,7 +23,7 @@ constexpr std::size_t MAXSHOWN = 60;
 // Shortened copy of an offending text for a message line.
 std::string shown(std::string_view s) {
   std::string out;
-  for (char c : s.substr(0, MAXSHOWN)) out.push_back((c >= 32 && c < 127) ? c : '?');
+  for (char c : s.substr(0, MAXSHOWN)) out.push_back(shown_byte(c));
   if (s.size() > MAXSHOWN) out += "...";
   return out;
 }

@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "model/farray.h"
+#include "runctl/input_text.h"  // MAX_LINE, shown_byte
 
 namespace karvo {
 
@@ -48,11 +49,6 @@ struct skip_int_t {};
 struct skip_real_t {};
 inline constexpr skip_int_t skip_int{};
 inline constexpr skip_real_t skip_real{};
-
-// Longest line of the input data file, in characters: far beyond any record
-// or heading, and short enough that a line is never a memory burden. A
-// longer line is refused when it is read, before it is stored.
-inline constexpr std::size_t MAX_LINE = 65536;
 
 // Fields whose text as written a message can show (a record's fields and the
 // few records before it).

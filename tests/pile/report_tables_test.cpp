@@ -209,8 +209,8 @@ TEST_F(report_tables, PileTopRecordsReadBackAndAValueThatIsNotANumber) {
 // on ties the lower position; records that end early end the table.
 TEST_F(report_tables, PlaneSummaryTableNamesPositionsAndTheLowerGroupOnTies) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("karvo_plane_top_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = test::scratch_dir("karvo_plane_top");
+  ASSERT_FALSE(dir.empty());
   ASSERT_TRUE(chan_open(LUSUM, (dir / "sum").string(), open_kind::emptied));
   ASSERT_TRUE(chan_open(LUSUMS, (dir / "sums").string(), open_kind::emptied));
   const int DISP[3] = {1, 2, 6}, FORCE[3] = {7, 8, 12};
@@ -263,8 +263,8 @@ TEST_F(report_tables, PlaneSummaryTableNamesPositionsAndTheLowerGroupOnTies) {
 // the stress minimum of group 3 and maximum of group 2 by hand.
 TEST_F(report_tables, SpatialStressTablePrintsTheSeventhGroupNumberInSevenColumns) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("karvo_stress_top_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = test::scratch_dir("karvo_stress_top");
+  ASSERT_FALSE(dir.empty());
   ASSERT_TRUE(chan_open(LUSUM, (dir / "sum").string(), open_kind::emptied));
   ASSERT_TRUE(chan_open(LUSUMS, (dir / "sums").string(), open_kind::emptied));
   const double stress[3] = {20.0, 35.0, 10.0};

@@ -13,6 +13,7 @@
 #include "model/storage.h"
 #include "runctl/channels.h"
 #include "runctl/runctl.h"
+#include "scratch_dir.h"
 
 namespace karvo::test {
 
@@ -81,9 +82,9 @@ std::string reading_lines(const std::string& runtime) {
 
 reader_run run_reader(const std::string& deck, bool convert, std::uintmax_t hole) {
   reader_run r;
-  char tmpl[] = "/tmp/karvo_reader_XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  r.dir = d ? d : "/tmp";
+  // Removed when the test ends, with what the reader wrote there.
+  r.dir = scratch_dir("karvo_reader").string();
+  if (r.dir.empty()) r.dir = std::filesystem::temp_directory_path().string();
   reset_model();
   release_work();
   allocate_work();

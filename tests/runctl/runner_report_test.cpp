@@ -3,6 +3,8 @@
 // blocks of the runtime log of a failed run, on standard error as they stand
 // in the log, after the sections read up to a fault of the reader; and the
 // number of warnings in the results report with its name.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -54,6 +56,48 @@ TEST(runner_report, FatalBlocksAreReadAsTheyStandUpToABlankLine) {
     EXPECT_EQ(karvo_runner::fatal_blocks(in), c.expected) << c.what;
   }
   EXPECT_EQ(karvo_runner::printable(std::string("A\x1b[2JB\x7f\tC")), "A?[2JB??C");
+  // The 8-bit controls (0x9B is CSI) and every other byte from 0x80 up are
+  // no text either: shown as the fatal block shows an offending text.
+  EXPECT_EQ(karvo_runner::printable(std::string("H\x9b" "2J\x85\x80\x9f\xa0\xc3\xa9Z")), "H?2J??????Z");
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(karvo_runner::printable(one), (b >= 0x20 && b < 0x7f) ? one : "?") << b;
+  }
+}
+
+// A line read with a bound keeps at most the bound's characters; the rest of
+// a longer line is passed over (or left unread, on request) and the next
+// line is read whole.
+TEST(runner_report, BoundedLinesKeepAtMostTheBound) {
+  const struct {
+    const char* what;
+    std::string text;
+    bool skip_rest;
+    std::vector<std::string> lines;
+    std::vector<bool> cut;
+  } cases[] = {
+      {"short lines, the last without its line end", "ab\n\nxyz", true, {"ab", "", "xyz"}, {false, false, false}},
+      {"a line of exactly the bound", "abcd\nef\n", true, {"abcd", "ef"}, {false, false}},
+      {"a line of exactly the bound at the end", "abcd", true, {"abcd"}, {false}},
+      {"a longer line, its rest passed over", "abcdefgh\nij\n", true, {"abcd", "ij"}, {true, false}},
+      {"a longer line at the end", "abcdefgh", true, {"abcd"}, {true}},
+      {"a longer line, its rest left unread", "abcdefgh\nij\n", false, {"abcd", "efgh", "ij"}, {true, false, false}},
+      {"a carriage return is kept for the caller", "ab\r\n", true, {"ab\r"}, {false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream in(c.text);
+    std::vector<std::string> lines;
+    std::vector<bool> cut;
+    std::string l;
+    bool was_cut = false;
+    while (karvo_runner::bounded_getline(in, l, 4, &was_cut, c.skip_rest)) {
+      lines.push_back(l);
+      cut.push_back(was_cut);
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(cut, c.cut);
+  }
 }
 
 // The closing message as the closing stage writes it (free-format lines: one
@@ -167,6 +211,14 @@ TEST(runner_report, SectionsReadAreFoundInTheInputInOrder) {
   EXPECT_EQ(section, "SOIL LAYERS");
   EXPECT_EQ(line, 62);
   EXPECT_FALSE(karvo_runner::reader_fault({"     **** FATAL ERROR ****", "     PILE GROUP 1: ITS TIP LIES"}, section, line));
+  // The end of the file, told by the reader's own words after the line number.
+  EXPECT_TRUE(karvo_runner::end_of_file_fault({"     **** FATAL ERROR ****", "     IN THE INPUT DATA FILE, SECTION PILE CAP",
+                                               "     WHILE READING HEADING LINE",
+                                               "     INPUT LINE 4: END OF FILE BEFORE THIS LINE",
+                                               "     OFFENDING TEXT: (END OF FILE)"}));
+  EXPECT_FALSE(karvo_runner::end_of_file_fault({"     **** FATAL ERROR ****", "     IN THE INPUT DATA FILE, SECTION PILE CAP",
+                                                "     INPUT LINE 6: REAL VALUE EXPECTED",
+                                                "     OFFENDING TEXT: END OF FILE"}));
 }
 
 TEST(runner_report, WarningsOfTheResultsReportAreCountedOnceEach) {
@@ -292,13 +344,90 @@ TEST_F(runner_report_run, MisplacedHeadingShowsTheSectionsRead) {
   EXPECT_TRUE(has_line(said, "     INPUT LINE 26: INTEGER VALUE EXPECTED")) << err;
 }
 
-// Bytes that are no text in the input reach the terminal as '?'.
+// The first lines of an example deck, each with its line end.
+std::string example_head(const char* example, int lines) {
+  std::string head;
+  const std::vector<std::string> all = read_lines(fs::path(KARVO_SOURCE_DIR) / "examples" / example);
+  for (int i = 0; i < lines && i < static_cast<int>(all.size()); ++i) head += all[i] + "\n";
+  return head;
+}
+
+// A file that ends right after a complete section: its headings were right,
+// so none is marked as taken for another section's; a last line says where
+// the file ends and which section was still to be read.
+TEST_F(runner_report_run, CutFileSaysThatTheFileEndsThere) {
+  const struct {
+    int lines;                // of group3d_soft_clay_sand.inp kept
+    const char* last_heading;  // as standard error shows it
+    const char* end;
+  } cases[] = {
+      {4, "  line     3  heading  OPTIONS: UNITS, DIMENSION, CAP, PLATE, CURVE AND PRINT OPTIONS",
+       "  the file ends after line 4, with PILE CAP still to be read"},
+      {6, "  line     5  heading  PILE CAP", "  the file ends after line 6, with LOAD CASES still to be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    test::write_file("deck.inp", example_head("group3d_soft_clay_sand.inp", c.lines));
+    std::string out, err;
+    EXPECT_EQ(test::run_runner_apart("deck.inp", out, err), 1) << out << err;
+    const std::vector<std::string> said = lines_of(err);
+    EXPECT_TRUE(has_line(said, "karvo: status 921: INPUT DATA FILE: END OF FILE INSIDE A SECTION")) << err;
+    EXPECT_TRUE(has_line(said, c.last_heading)) << err;
+    EXPECT_EQ(err.find("<- taken as"), std::string::npos) << err;
+    const auto end = std::find(said.begin(), said.end(), c.end);
+    const auto block = std::find(said.begin(), said.end(), "     **** FATAL ERROR ****");
+    ASSERT_NE(end, said.end()) << err;
+    EXPECT_LT(end - said.begin(), block - said.begin()) << err;
+  }
+}
+
+// Bytes that are no text in the input reach the terminal as '?', in the
+// fatal block and in the sections read alike: binary input, and a heading
+// that holds the 8-bit control CSI (0x9B) and NEL (0x85) above a fault.
 TEST_F(runner_report_run, OffendingTextCannotSteerTheTerminal) {
-  fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad/920_binary_garbage.inp", "deck.inp");
+  std::string heading_deck = example_head("group3d_soft_clay_sand.inp", 6);
+  const std::string cap = "PILE CAP\n";
+  ASSERT_NE(heading_deck.find(cap), std::string::npos);
+  heading_deck.replace(heading_deck.find(cap), cap.size(), "PILE \x9b" "2J\x85 CAP\n");
+  const struct {
+    const char* what;
+    std::string deck;
+    const char* shown;  // a line standard error must hold
+  } cases[] = {
+      {"binary input", read_file(fs::path(KARVO_SOURCE_DIR) / "tests/decks/bad/920_binary_garbage.inp"), nullptr},
+      {"8-bit controls in a heading", heading_deck, "  line     5  heading  PILE ?2J? CAP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::write_file("deck.inp", c.deck);
+    std::string out, err;
+    EXPECT_EQ(test::run_runner_apart("deck.inp", out, err), 1) << out << err;
+    ASSERT_NE(err.find("OFFENDING TEXT"), std::string::npos) << err;
+    if (c.shown != nullptr) {
+      EXPECT_TRUE(has_line(lines_of(err), c.shown)) << err;
+    }
+    for (unsigned char ch : err) EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7f)) << int(ch);
+  }
+}
+
+// An input of one line far beyond the reader's bound (a sparse file of
+// 1 GiB of NUL bytes, no line end): refused with 931 at input line 1, and
+// the runner reads no more of it than it shows, so its peak memory stays far
+// below the line's size.
+TEST_F(runner_report_run, HugeLineIsRefusedWithoutBeingRead) {
+  constexpr std::uintmax_t LINE_BYTES = std::uintmax_t(1) << 30;
+  constexpr long MAX_PEAK_KB = 512 * 1024;  // half the line
+  test::write_file("deck.inp", "");
+  fs::resize_file("deck.inp", LINE_BYTES);
   std::string out, err;
   EXPECT_EQ(test::run_runner_apart("deck.inp", out, err), 1) << out << err;
-  ASSERT_NE(err.find("OFFENDING TEXT"), std::string::npos) << err;
-  for (unsigned char c : err) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7f)) << int(c);
+  const std::vector<std::string> said = lines_of(err);
+  EXPECT_TRUE(has_line(said, "karvo: status 931: INPUT DATA FILE: A LINE LONGER THAN 65536 CHARACTERS")) << err;
+  EXPECT_TRUE(has_line(said, "     INPUT LINE 1: A LINE LONGER THAN 65536 CHARACTERS")) << err;
+  struct rusage ru {};
+  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &ru), 0);
+  EXPECT_LT(ru.ru_maxrss, MAX_PEAK_KB) << "peak resident size of the runner, kB";
+  fs::remove("deck.inp");
 }
 
 // The number of warnings, with the results report's name, after the run.

@@ -24,6 +24,7 @@
 #include "model/storage.h"
 #include "model/units.h"
 #include "runctl/channels.h"
+#include "scratch_dir.h"
 #include "soil/soil_fixture.h"
 
 namespace karvo::test {
@@ -79,9 +80,8 @@ class curve_fixture : public ::testing::Test {
     UNITS.UNPOW.set("**");
     UNITS.UNSQ.set("2");
     UNITS.UNCUB.set("3");
-    std::string tmpl = (std::filesystem::temp_directory_path() / "karvo_curves_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = scratch_dir("karvo_curves").string();
+    ASSERT_FALSE(dir_.empty());
     for (int lu : {LURUN, LURES, LUECHO, LUPLOT}) ASSERT_TRUE(chan_open(lu, path(lu), open_kind::emptied));
   }
   void TearDown() override {

@@ -15,14 +15,15 @@
 #include "model/storage.h"
 #include "runctl/channels.h"
 #include "model/units.h"
+#include "scratch_dir.h"
 #include "soil/soil.h"
 
 namespace karvo::test {
 
 namespace {
-std::string scratch_dir;
+std::string scratch_folder;  // the folder of the running test's channel files
 const int channels[] = {LURUN, LURES, LUECHO, LUPLOT};
-std::string path_of(int lu) { return scratch_dir + "/ch" + std::to_string(lu) + ".txt"; }
+std::string path_of(int lu) { return scratch_folder + "/ch" + std::to_string(lu) + ".txt"; }
 }  // namespace
 
 void soil_setup() {
@@ -44,18 +45,16 @@ void soil_setup() {
   RUN.PI = double(3.14159f);
   OPT.IUNITS = 1;
   OPT.NDIM = 3;
-  static int seq = 0;
-  scratch_dir = (std::filesystem::temp_directory_path() /
-                 ("karvo_soil_" + std::to_string(::getpid()) + "_" + std::to_string(++seq)))
-                    .string();
-  std::filesystem::create_directories(scratch_dir);
+  // A fresh folder for each set-up, removed when the test ends even when
+  // the test skips soil_teardown.
+  scratch_folder = scratch_dir("karvo_soil").string();
   for (int lu : channels) chan_open(lu, path_of(lu), open_kind::emptied);
 }
 
 void soil_teardown() {
   for (int lu : channels) chan_close(lu);
   std::error_code ec;
-  std::filesystem::remove_all(scratch_dir, ec);
+  std::filesystem::remove_all(scratch_folder, ec);
 }
 
 std::string file_text(int lu) {
