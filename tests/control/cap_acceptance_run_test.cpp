@@ -1,0 +1,287 @@
+// Every state that a cap analysis reports, completed or partial, balances
+// its load: checked by hand from the results data file (nine digits), the
+// load of Table L against the sum over the groups of n x (F, r x F + M) of
+// the global pile-top reactions, each component against its own force flow
+// (the magnitudes of the load and of every term of the sum). The gate is ten
+// times the cap tolerance, within 1e-6 and 1 %.
+//
+// The decks are the examples with their loads or controls changed: each
+// used to be reported completed, or partial, with a part of its load out of
+// balance, because the balance was tested on one state and another was
+// kept, or an increment that had stopped shrinking was taken for converged.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runctl/rundir.h"
+#include "runner_env.h"
+
+namespace karvo {
+namespace {
+
+using test::read_file;
+using test::read_lines;
+using lines_t = std::vector<std::string>;
+
+class cap_acceptance_run : public test::run_dir {
+ protected:
+  void run(const std::string& deck) {
+    test::write_file(dir_ / "ex.inp", deck);
+    (void)std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "ex.sta")) << read_file(dir_ / "runner.out");
+  }
+  lines_t out(const char* ext) { return read_lines(dir_ / (std::string("ex") + ext)); }
+};
+
+std::string example(const char* name) {
+  return read_file(std::string(KARVO_SOURCE_DIR) + "/examples/" + name);
+}
+
+std::string replaced(std::string s, const std::string& from, const std::string& to) {
+  const std::size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+std::vector<double> numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<double> v;
+  for (std::string w; in >> w;) {
+    char* end = nullptr;
+    const double x = std::strtod(w.c_str(), &end);
+    if (end == w.c_str() || *end != '\0') return {};
+    v.push_back(x);
+  }
+  return v;
+}
+
+// A pile group: head X, Y, Z (Z 0 in the plane) and its number of piles.
+struct group {
+  double x, y, z;
+  int n;
+};
+
+// The largest ratio, over the reported states of the results data file and
+// their components, of the hand out-of-balance to the gate times the
+// component's flow (at least 1e-3 of the largest force flow, times the lever
+// arm of the heads for a moment, as the engine holds it). n = 3 (plane) or
+// 6. states: out, the number of states checked.
+double worst_balance(const lines_t& dat, const std::vector<group>& g, int n, double gate, int& states) {
+  states = 0;
+  double worst = 0.0;
+  const int nf = n == 3 ? 2 : 3;
+  double arm = 0.0;
+  for (const group& h : g) arm = std::fmax(arm, std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z));
+  for (std::size_t i = 0; i < dat.size(); ++i) {
+    if (dat[i].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") == std::string::npos) continue;
+    const auto P = numbers(dat[i + 1]);
+    if (P.size() != std::size_t(n)) continue;
+    std::vector<double> sum(std::size_t(n), 0.0), flow(std::size_t(n), 0.0);
+    for (int k = 0; k < n; ++k) flow[std::size_t(k)] = std::fabs(P[std::size_t(k)]);
+    std::size_t j = i + 1;
+    for (const group& h : g) {
+      while (j < dat.size() && dat[j].find("* PILE TOP DISP. AND REACT. GLOBAL") == std::string::npos) ++j;
+      if (j + 1 >= dat.size()) return 1e30;
+      const auto v = numbers(dat[j + 1]);
+      if (v.size() < std::size_t(2 * n)) return 1e30;
+      const double* F = v.data() + n;
+      double t[6];
+      if (n == 3) {
+        t[0] = F[0];
+        t[1] = F[1];
+        t[2] = F[2] + h.x * F[1] - h.y * F[0];
+      } else {
+        t[0] = F[0];
+        t[1] = F[1];
+        t[2] = F[2];
+        t[3] = F[3] + h.y * F[2] - h.z * F[1];
+        t[4] = F[4] + h.z * F[0] - h.x * F[2];
+        t[5] = F[5] + h.x * F[1] - h.y * F[0];
+      }
+      for (int k = 0; k < n; ++k) {
+        sum[std::size_t(k)] += h.n * t[k];
+        flow[std::size_t(k)] += std::fabs(h.n * t[k]);
+      }
+      ++j;
+    }
+    double fmax = 0.0;
+    for (int k = 0; k < nf; ++k) fmax = std::fmax(fmax, flow[std::size_t(k)]);
+    for (int k = 0; k < n; ++k) {
+      const double scale = std::fmax(flow[std::size_t(k)], 1e-3 * fmax * (k < nf ? 1.0 : arm));
+      const double r = std::fabs(sum[std::size_t(k)] - P[std::size_t(k)]);
+      // Nine printed digits of the largest term: the resolution of the file.
+      if (r <= 1e-8 * scale) continue;
+      worst = std::fmax(worst, r / (gate * scale));
+    }
+    ++states;
+  }
+  return worst;
+}
+
+// The plane example: two groups of four piles at Y = -1.25 and 1.25 m.
+const std::vector<group> PLANE = {{0.0, -1.25, 0.0, 4}, {0.0, 1.25, 0.0, 4}};
+// The spatial example: four piles at Y, Z = +-3 ft (in inches).
+const std::vector<group> SPACE = {{0.0, -36.0, -36.0, 1}, {0.0, 36.0, -36.0, 1}, {0.0, -36.0, 36.0, 1},
+                                  {0.0, 36.0, 36.0, 1}};
+// The plate example's four piles under a rigid cap, 3.6 x 2.4 m apart.
+const std::vector<group> FOUR = {{0.0, -1.8, -1.2, 1}, {0.0, 1.8, -1.2, 1}, {0.0, -1.8, 1.2, 1},
+                                 {0.0, 1.8, 1.2, 1}};
+
+// The text with whole lines changed, as a stream editor would: lines are
+// numbered 1.. in the original text; a line in `with` is replaced, a line in
+// [cut_from, cut_to] dropped.
+std::string lines_edited(const std::string& text, const std::vector<std::pair<int, std::string>>& with,
+                         int cut_from = 0, int cut_to = -1) {
+  std::istringstream in(text);
+  std::string out, line;
+  for (int i = 1; std::getline(in, line); ++i) {
+    if (i >= cut_from && i <= cut_to) continue;
+    for (const auto& w : with)
+      if (w.first == i) line = w.second;
+    out += line + "\n";
+  }
+  return out;
+}
+
+const char* SECTION_610 = "7.7E7 2.3831E+04 1.0633E+09 1.0633E+09 0.0 1.6374E+05 0.0 0.0 2.0E8 0.0 1916.37 0 0.0 0.0 0";
+
+// The plane abutment with pinned heads on one soft-clay layer 0-40 m, c 15
+// to 60 kPa, under 3000 kN, 4480 kN and -1600 kN-m.
+std::string pinned_soft_clay_abutment() {
+  return lines_edited(example("group2d_si.inp"),
+                      {{17, "3000.0 4480.0 -1600.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+                       {30, "1 4 1 0 0 0 1"},
+                       {33, "1 4 1 0 0 0 2"},
+                       {46, SECTION_610},
+                       {50, "1"},
+                       {52, "0.0 40.0"},
+                       {59, "6.0 15.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0"},
+                       {60, "6.0 60.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0"}},
+                      53, 57);
+}
+
+// The plane abutment on one soft-clay layer 0-40 m (cyclic, 20 cycles).
+std::string soft_clay_abutment(const char* load) {
+  std::string d = example("group2d_si.inp");
+  const std::size_t a = d.find("SOIL LAYERS"), b = d.find("GROUPS WITH GENERATED AXIAL CURVES");
+  d = d.substr(0, a) +
+      "SOIL LAYERS\n1\n1 1\n0.0 40.0\n2 9\n6.0 15.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n"
+      "6.0 60.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0\n" +
+      d.substr(b);
+  d = replaced(d, "0 0 0 1 1 100 100", "0 0 0 0 20 100 100");
+  return replaced(d, "3000.0 450.0 -300.0", load);
+}
+
+struct deck_case {
+  const char* what;
+  std::string (*deck)();
+  int n;
+  const std::vector<group>* groups;
+  double tolcap;
+};
+
+const deck_case DECKS[] = {
+    // 2 % of the plane example by steps of a quarter, down to 1 %: 7 % of
+    // its horizontal load out of balance, reported completed.
+    {"plane_example_at_2_percent",
+     [] {
+       return replaced(replaced(example("group2d_si.inp"), "2 5 1.0 0", "2 5 0.02 0"), "1.0E-5 1.0E-5 1.0 0.05",
+                       "1.0E-5 1.0E-5 0.25 0.01");
+     },
+     3, &PLANE, 1e-5},
+    // Pinned piles on soft clay: accepted on an increment that had grown
+    // six times, 4e-4 of the load out of balance.
+    {"pinned_soft_clay_abutment", pinned_soft_clay_abutment, 3, &PLANE, 1e-5},
+    // Forty times the service lateral load on soft clay over sand,
+    // tolerance 5 %: a partial state 2.3 % out of balance.
+    {"soft_clay_abutment_near_collapse",
+     [] {
+       return lines_edited(example("group2d_si.inp"), {{10, "0.05 0.05 1.0 0.05"},
+                                                       {17, "3000.0 17920.0 -6400.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+                                                       {46, SECTION_610},
+                                                       {56, "1 4"},
+                                                       {57, "6.0 40.0"}});
+     },
+     3, &PLANE, 0.05},
+    // 5 % of the spatial example with a coarse pile closure (1e-4 in): a
+    // sixth of its lateral load out of balance, reported completed.
+    {"spatial_example_at_5_percent_coarse_piles",
+     [] {
+       return replaced(replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0", "20000.0 2000.0 0.0"),
+                       "1.0E-5 1.0E-5 1.0 0.05", "1.0E-5 1.0E-4 1.0 0.05");
+     },
+     6, &SPACE, 1e-5},
+    // 25 times the spatial example's lateral load, tolerance 5 %: piles
+    // pulled past their axial curves, the state carrying none of the
+    // vertical load.
+    {"spatial_example_near_collapse",
+     [] {
+       return replaced(replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0",
+                                "400000.0 1000000.0 0.0"),
+                       "1.0E-5 1.0E-5 1.0 0.05", "0.05 1.0E-5 1.0 0.05");
+     },
+     6, &SPACE, 0.05},
+    // The plate example's piles under a rigid cap at 2 % of its loads.
+    {"four_piles_at_2_percent",
+     [] {
+       std::string d = example("plate_cap_analyse.inp");
+       d = replaced(d, "2 3 0 1 0 0", "2 3 0 0 0 0");
+       d = replaced(d, "0.0 0.0 5 4 3.0E7 0.2\n", "");
+       return replaced(d, "3000.0 200.0 400.0 120.0 -250.0 90.0", "60.0 4.0 8.0 2.4 -5.0 1.8");
+     },
+     6, &FOUR, 1e-5},
+};
+
+void PrintTo(const deck_case& c, std::ostream* os) { *os << c.what; }
+
+class every_reported_state : public cap_acceptance_run, public ::testing::WithParamInterface<deck_case> {};
+
+TEST_P(every_reported_state, BalancesItsLoadWithinTheGate) {
+  const deck_case& k = GetParam();
+  run(k.deck());
+  const double gate = std::fmin(std::fmax(10.0 * k.tolcap, 1e-6), 1e-2);
+  int states = 0;
+  const double worst = worst_balance(out(".dat"), *k.groups, k.n, gate, states);
+  EXPECT_GE(states, 1) << "no state reported";
+  EXPECT_LE(worst, 1.0) << "out of balance, in gates";
+}
+
+INSTANTIATE_TEST_SUITE_P(cap_acceptance_run, every_reported_state, ::testing::ValuesIn(DECKS),
+                         [](const ::testing::TestParamInfo<deck_case>& i) { return std::string(i.param.what); });
+
+// The soft-clay abutment in service (3000 kN, 672 kN): the pile solutions
+// close as tightly as the cap needs, and the state reported balances to the
+// resolution of the results data file.
+TEST_F(cap_acceptance_run, SoftClayServiceCaseBalancesToRoundOff) {
+  run(soft_clay_abutment("3000.0 672.0 0.0"));
+  int states = 0;
+  const double worst = worst_balance(out(".dat"), PLANE, 3, 1e-8, states);
+  EXPECT_EQ(states, 1);
+  EXPECT_LE(worst, 1.0);
+}
+
+// Thirty times the spatial example's lateral load: the group collapses on
+// the way. The attempts that meet a singular tangent after a back-off fail
+// at once and are halved, so the collapse is found in few iterations, and
+// the partial state reported balances.
+TEST_F(cap_acceptance_run, CollapseIsFoundInFewIterations) {
+  run(replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0", "400000.0 1200000.0 0.0"));
+  int iterations = 0, backs = 0;
+  for (const auto& l : out(".run")) {
+    iterations += l.rfind("     ITERATION ", 0) == 0;
+    backs += l.find("SINGULAR TANGENT, HALF OF THE INCREMENT BACK") != std::string::npos;
+  }
+  EXPECT_LE(iterations, 150);
+  EXPECT_LE(backs, 20);
+  int states = 0;
+  EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 1.0);
+}
+
+}  // namespace
+}  // namespace karvo
