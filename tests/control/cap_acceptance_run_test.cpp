@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -281,6 +282,73 @@ TEST_F(cap_acceptance_run, CollapseIsFoundInFewIterations) {
   EXPECT_LE(backs, 20);
   int states = 0;
   EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 1.0);
+}
+
+// The reactions (global, n values) of the first ng pile groups of the first
+// state of the results data file.
+std::vector<std::vector<double>> first_reactions(const lines_t& dat, int ng, int n) {
+  std::vector<std::vector<double>> r;
+  for (std::size_t j = 0; j + 1 < dat.size() && int(r.size()) < ng; ++j) {
+    if (dat[j].find("* PILE TOP DISP. AND REACT. GLOBAL") == std::string::npos) continue;
+    const auto v = numbers(dat[j + 1]);
+    if (v.size() >= std::size_t(2 * n)) r.emplace_back(v.begin() + n, v.begin() + 2 * n);
+  }
+  return r;
+}
+
+// The spatial example given at a point: its loads there, or a displacement
+// there (0.05 in along Y, the other degrees loaded), the whole foundation
+// and the point moved by dy, dz ft. The bordered system of the point is
+// solved in the frame at the piles, so the pile answers do not depend on
+// where the origin lies (it ended with a singular tangent 500 km away).
+std::string spatial_at_point(double dy, double dz, bool displacement) {
+  std::istringstream in(example("group3d_soft_clay_sand.inp"));
+  std::vector<std::string> l;
+  for (std::string s; std::getline(in, s);) l.push_back(s);
+  l[11] = "0 0 0 0 0 0 0 1";
+  char xp[64];
+  std::snprintf(xp, sizeof xp, "0.0 %.1f %.1f", dy, dz);
+  const std::vector<std::string> point =
+      displacement ? std::vector<std::string>{"1 0 1 1 1 1", "0.0 400000.0 0.05 0.0 0.0 0.0",
+                                              "0.0 0.0 0.0 0.0 0.0 0.0", xp}
+                   : std::vector<std::string>{"1 1 1 1 1 1", "0.0 400000.0 0.0 40000.0 0.0 0.0",
+                                              "0.0 0.0 0.0 0.0 0.0 0.0", xp};
+  l.insert(l.begin() + 19, point.begin(), point.end());
+  std::string d;
+  for (const std::string& s : l) d += s + "\n";
+  const double y[4] = {-3.0, 3.0, -3.0, 3.0}, z[4] = {-3.0, -3.0, 3.0, 3.0};
+  for (int k = 0; k < 4; ++k) {
+    char from[64], to[64];
+    std::snprintf(from, sizeof from, "0.0 %.1f %.1f 0.0 90.0", y[k], z[k]);
+    std::snprintf(to, sizeof to, "0.0 %.1f %.1f 0.0 90.0", dy + y[k], dz + z[k]);
+    d = replaced(d, from, to);
+  }
+  return d;
+}
+
+TEST_F(cap_acceptance_run, ConditionsAtAPointFarFromTheOriginCarryTheSamePileForces) {
+  for (bool displacement : {false, true}) {
+    std::vector<std::vector<double>> first;
+    // At the origin, 500 km along Y, and 1000 km along Y and 500 along Z.
+    for (const auto& at : {std::pair{0.0, 0.0}, std::pair{1640420.0, 0.0}, std::pair{3280840.0, 1640420.0}}) {
+      SCOPED_TRACE(std::to_string(displacement) + " " + std::to_string(at.first));
+      run(spatial_at_point(at.first, at.second, displacement));
+      const auto sta = out(".sta");
+      ASSERT_GE(sta.size(), 3u);
+      EXPECT_NE(std::string::npos, read_file(dir_ / "ex.sta").find("    1 ANALYSIS COMPLETED"));
+      const auto r = first_reactions(out(".dat"), 4, 6);
+      ASSERT_EQ(r.size(), 4u);
+      if (first.empty()) {
+        first = r;
+        continue;
+      }
+      double fmax = 0.0;
+      for (const auto& g : first)
+        for (double x : g) fmax = std::fmax(fmax, std::fabs(x));
+      for (std::size_t g = 0; g < 4; ++g)
+        for (std::size_t j = 0; j < 6; ++j) EXPECT_NEAR(r[g][j], first[g][j], 1e-6 * fmax) << g << " " << j;
+    }
+  }
 }
 
 }  // namespace
