@@ -19,48 +19,19 @@
 #include <utility>
 #include <vector>
 
-#include "runctl/rundir.h"
-#include "runner_env.h"
+#include "deck_run.h"
 
 namespace karvo {
 namespace {
 
+using test::example;
+using test::lines_t;
+using test::numbers;
 using test::read_file;
-using test::read_lines;
-using lines_t = std::vector<std::string>;
+using test::replaced;
+using test::soft_clay_abutment;
 
-class cap_acceptance_run : public test::run_dir {
- protected:
-  void run(const std::string& deck) {
-    test::write_file(dir_ / "ex.inp", deck);
-    (void)std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
-    ASSERT_TRUE(std::filesystem::exists(dir_ / "ex.sta")) << read_file(dir_ / "runner.out");
-  }
-  lines_t out(const char* ext) { return read_lines(dir_ / (std::string("ex") + ext)); }
-};
-
-std::string example(const char* name) {
-  return read_file(std::string(KARVO_SOURCE_DIR) + "/examples/" + name);
-}
-
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-  const std::size_t at = s.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
-
-std::vector<double> numbers(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<double> v;
-  for (std::string w; in >> w;) {
-    char* end = nullptr;
-    const double x = std::strtod(w.c_str(), &end);
-    if (end == w.c_str() || *end != '\0') return {};
-    v.push_back(x);
-  }
-  return v;
-}
+using cap_acceptance_run = test::deck_run;
 
 // A pile group: head X, Y, Z (Z 0 in the plane) and its number of piles.
 struct group {
@@ -165,18 +136,6 @@ std::string pinned_soft_clay_abutment() {
                        {59, "6.0 15.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0"},
                        {60, "6.0 60.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0"}},
                       53, 57);
-}
-
-// The plane abutment on one soft-clay layer 0-40 m (cyclic, 20 cycles).
-std::string soft_clay_abutment(const char* load) {
-  std::string d = example("group2d_si.inp");
-  const std::size_t a = d.find("SOIL LAYERS"), b = d.find("GROUPS WITH GENERATED AXIAL CURVES");
-  d = d.substr(0, a) +
-      "SOIL LAYERS\n1\n1 1\n0.0 40.0\n2 9\n6.0 15.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n"
-      "6.0 60.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0\n" +
-      d.substr(b);
-  d = replaced(d, "0 0 0 1 1 100 100", "0 0 0 0 20 100 100");
-  return replaced(d, "3000.0 450.0 -300.0", load);
 }
 
 struct deck_case {

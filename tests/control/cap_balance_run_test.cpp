@@ -20,42 +20,23 @@
 #include <string>
 #include <vector>
 
-#include "runctl/rundir.h"
-#include "runner_env.h"
+#include "deck_run.h"
 
 namespace karvo {
 namespace {
 
+using test::example;
+using test::lines_t;
+using test::numbers;
 using test::read_file;
-using test::read_lines;
-using lines_t = std::vector<std::string>;
+using test::replaced;
 
-class cap_balance_run : public test::run_dir {
+class cap_balance_run : public test::deck_run {
  protected:
-  // Runs the deck text as ex.inp (whatever the runner's exit code: a run
-  // with unsolved cases may say so there) and returns the lines of file ext.
-  void run(const std::string& deck) {
-    test::write_file(dir_ / "ex.inp", deck);
-    (void)std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
-    ASSERT_TRUE(std::filesystem::exists(dir_ / "ex.sta")) << read_file(dir_ / "runner.out");
-  }
-  lines_t out(const char* ext) { return read_lines(dir_ / (std::string("ex") + ext)); }
   // Runs the plane example under the load (vertical, horizontal, moment),
   // expects a completed analysis, and returns the cap displacements.
   std::vector<double> plane_cap_u(const char* load);
 };
-
-std::string example(const char* name) {
-  return read_file(std::string(KARVO_SOURCE_DIR) + "/examples/" + name);
-}
-
-// The text with its one occurrence of from replaced by to.
-std::string replaced(std::string s, const std::string& from, const std::string& to) {
-  const std::size_t at = s.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) s.replace(at, from.size(), to);
-  return s;
-}
 
 int find(const lines_t& v, const std::string& s, int from = 0) {
   for (std::size_t i = std::size_t(std::max(from, 0)); i < v.size(); ++i)
@@ -69,19 +50,6 @@ void expect_case_completed(const lines_t& sta) {
   ASSERT_GE(k, 0);
   ASSERT_LT(std::size_t(k) + 2, sta.size());
   EXPECT_EQ(sta[std::size_t(k) + 2], "    1 ANALYSIS COMPLETED");
-}
-
-// The numbers of a line, or none when any word is not a number.
-std::vector<double> numbers(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<double> v;
-  for (std::string w; in >> w;) {
-    char* end = nullptr;
-    const double x = std::strtod(w.c_str(), &end);
-    if (end == w.c_str() || *end != '\0') return {};
-    v.push_back(x);
-  }
-  return v;
 }
 
 // The first line after line i made only of n numbers.
@@ -637,11 +605,7 @@ TEST_F(cap_balance_run, FoundationFarFromTheOriginCarriesTheSamePileForces) {
 // case now converges on a full Newton increment, in few iterations, and its
 // pile-top reactions balance the load by hand.
 TEST_F(cap_balance_run, SoftClayAbutmentBalancesItsLoad) {
-  std::string d = section(example("group2d_si.inp"), "SOIL LAYERS", "GROUPS WITH GENERATED AXIAL CURVES",
-                          "SOIL LAYERS\n1\n1 1\n0.0 40.0\n2 9\n6.0 15.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n"
-                          "6.0 60.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0\n");
-  d = replaced(d, "0 0 0 1 1 100 100", "0 0 0 0 20 100 100");
-  run(replaced(d, "3000.0 450.0 -300.0", "3000.0 850.0 0.0"));
+  run(test::soft_clay_abutment("3000.0 850.0 0.0"));
   expect_case_completed(out(".sta"));
   const lines_t sum = out(".sum");
   expect_plane_balance(sum, find(sum, "     LOAD CASE :     1"));
