@@ -2,12 +2,14 @@
 //
 // The pile is a beam-column on nonlinear p-y springs in the plane of the
 // model, solved by the beam-column kernel in one direction. The first pass
-// takes its secant moduli from the p-y curves at a straight deflection line
-// from the head deflection to zero at the tip (or, on user curves, the
-// distance below the head); later passes take them from the deflections of
-// the pass before. The solution has closed when no deflection changes by
-// TOLLLP after at least two passes. Soil movement enters as the load term
-// Es ys from the second pass on; distributed loads act throughout.
+// takes the spatial model's start, the modulus of the soil at each node
+// times its depth (on user curves, the distance below the head); later
+// passes take the secant moduli of the p-y curves at the deflections of the
+// pass before. The solution closes by the rule of the lateral passes
+// (lateral_passes.h): after at least two passes, on changes below the
+// closure length or a small part of the pile's largest deflection. Soil
+// movement enters as the load term Es ys from the second pass on;
+// distributed loads act throughout.
 //
 // Reads the model and the current case; writes IERRG (no closure,
 // atomically), IERREI (through EIUPDT) and, in the result passes, the rows of
@@ -23,7 +25,7 @@
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/storage.h"
-#include "pile/cap_balance.h"
+#include "pile/lateral_passes.h"
 #include "soil/soil.h"
 
 namespace karvo {
@@ -36,8 +38,8 @@ node_view slots_of(double* a) { return node_view{a + 1, NSLOT}; }
 bool user_curves(int ig) { return OPT.KPYUSR == 1 && WORK.IPYCRV(ig) > 0; }
 
 // Set-up: cleared arrays, soil movement, distributed load, first moduli,
-// axial force, bending stiffness. False when the p-y evaluation failed.
-bool set_up(llp2d_work& w, double yh, int& status) {
+// axial force, bending stiffness.
+void set_up(llp2d_work& w) {
   const int ig = w.ig, p = w.p, N = w.N, T = w.f.T;
   const double h = w.f.h;
   for (double* a : {w.y, w.yp, w.EI, w.EI2, w.Es, w.Q, w.q, w.qd, w.ys, w.ys2, w.r, w.pr, w.pm})
@@ -61,14 +63,14 @@ bool set_up(llp2d_work& w, double yh, int& status) {
     for (int s = HEAD; s <= T; ++s) w.q[s] = w.qd[s];
   }
 
-  // First secant moduli.
+  // First secant moduli: those of the soil at its depth (the spatial
+  // model's start), not the p-y curves along a straight line from the head
+  // deflection to zero at the tip, whose unbounded secant near the tip held
+  // it as if pinned; the user curves keep their own start.
   if (user_curves(ig)) {
     for (int j = 0; j <= N; ++j) w.Es[HEAD + j] = j * h;
   } else {
-    for (int k = 1; k <= N + 1; ++k) w.r[k + 3] = yh * (1.0 - double(k - 1) / N);
-    PYSOIL(p, status, ig, ig, nodes_of(w.r, N), nodes_of(w.Es, N), nodes_of(w.ys, N),
-           nodes_of(w.ys2, N), nodes_of(w.pm, N), nodes_of(w.pr, N));
-    if (status != 0) return false;
+    llp_start_moduli(ig, N, w.Es);
   }
 
   // Axial force of slots 3..T+2.
@@ -86,7 +88,6 @@ bool set_up(llp2d_work& w, double yh, int& status) {
     w.EI[s] = w.EI2[s] = PEIZ(ig, p, WORK.XNODP(ig, k));
   }
   if (OPT.KNLEI > 0) EIUPDT(ig, 0, w.P, w.EI, w.y, w.hinge);
-  return true;
 }
 
 // New secant moduli from the deflections of the pass; false when the p-y
@@ -131,7 +132,7 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
     w.W_[s] = W[s];
     w.N_[s] = N[s];
   }
-  if (!set_up(w, yh, status)) return;
+  set_up(w);
 
   // Head rows: the fixed head holds the slope of the cap rotation.
   const double h = w.f.h;
@@ -139,23 +140,21 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
   bc_line line{w.y, w.EI, w.q, &w.c};
 
   const bool nonlinear = OPT.KNLEI > 0;
+  const llp_closure closure = llp_closure_now();
   for (int pass = 1;; ++pass) {
     if (nonlinear && CASEST.KEIPRV == 1) EIUPDT(ig, 0, P, w.EI, w.y, w.hinge);
     bc_forward(w.f, line, Ts);
     for (int s = HEAD; s <= Ts; ++s) w.yp[s] = w.y[s];
     bc_tip_and_back(w.f, line);
     if (nonlinear && CASEST.KEIPRV == 0) EIUPDT(ig, 0, P, w.EI2, w.y, w.hinge);
-    bool finite = true;
-    const bool closed = bc_closed(w.yp, w.y, Ts, pile_closure_length(), finite);
-    if (!finite) {
+    llp_pass_test r;
+    llp_test_line(closure, llp_largest(w.yp, w.y, Ts, 0.0), w.yp, w.y, Ts, r);
+    const llp_next next = llp_after_pass(r, pass, CASEST.MAXLLP);
+    if (next == llp_next::failed) {
       no_closure(w);
       return;
     }
-    if (closed && pass > 1) break;
-    if (pass + 1 > CASEST.MAXLLP) {
-      no_closure(w);
-      return;
-    }
+    if (next == llp_next::closed) break;
     if (!new_moduli(w, status)) return;
     for (int s = HEAD; s <= Ts + 1; ++s) w.EI[s] = w.EI2[s];
   }

@@ -17,6 +17,7 @@
 
 #include "loadtransfer/axial_rules.h"
 #include "loadtransfer/loadtransfer.h"
+#include "model/casestate.h"
 #include "model/files.h"
 #include "model/options.h"
 #include "model/pilestate.h"
@@ -42,11 +43,6 @@ constexpr double CLAY_TIP_FACTOR = 9.0;               // Skempton: 9 cu
 constexpr double MID_TOL = 1.0e-4;                    // middle movement settled (length)
 constexpr int MID_MAXREP = 100;                       // repetitions of a segment's iteration
 constexpr double DW_STEP = 1.0e-6;                    // tip movement step of the Newton slope
-constexpr double TOL_REL = 1.0e-4;                    // head movement tolerance, relative
-constexpr double TOL_RELAXED = 1.0e-3;                // the same after ten updates
-constexpr double TOL_ABS = 1.0e-4;                    // absolute one for a zero head displacement
-constexpr double UAXH_ZERO = 1.0e-14;
-constexpr int RELAX_AFTER = 10;                       // updates before the relaxed tolerance
 constexpr int MAX_UPDATES = 25;                       // updates of the tip movement
 constexpr int LS_FIRST = 1, LS_LAST = 19;             // points of the 19-point table
 
@@ -290,8 +286,10 @@ void AXDIST(int IG, int IP, double UAXH, double* DAX, double* PAX, axial_work& W
     w = d_hi == d_lo ? w_hi : w_lo + (w_hi - w_lo) * (UAXH - d_lo) / (d_hi - d_lo);
   }
 
-  // Steps 2 to 4: three marches per iteration, then the update.
-  const double tol = std::fabs(UAXH) < UAXH_ZERO ? TOL_ABS : TOL_REL * std::fabs(UAXH);
+  // Steps 2 to 4: three marches per iteration, then the update, to the
+  // head-movement tolerances at the cap iteration's tightening; an update
+  // limit reached within the user's tolerances is no failure.
+  const axial::head_tolerance tol = axial::head_movement_tolerance(UAXH, CASEST.TOLLLT);
   for (int updates = 0;;) {
     const double dw = std::fabs(w) < DW_STEP ? 0.5 * std::fabs(w) : DW_STEP;
     const double sg = w > 0.0 ? 1.0 : -1.0;
@@ -301,9 +299,9 @@ void AXDIST(int IG, int IP, double UAXH, double* DAX, double* PAX, axial_work& W
     const double u1 = sg * M1, u2 = sg * M2, u3 = sg * M3;
     const double r = UAXH - u3;
     if (range != 0) break;
-    if (std::fabs(r) <= tol) break;
-    if (updates > RELAX_AFTER && std::fabs(r) <= TOL_RELAXED * std::fabs(UAXH)) break;
+    if (axial::head_settled(tol, r, updates)) break;
     if (++updates > MAX_UPDATES) {
+      if (axial::head_within_user(tol, r)) break;
       ierrg_raise(IERRG_AXIAL);
       model_record(IG, "AXIAL LOAD TRANSFER NOT CONVERGED", UAXH, u3, PAX[HEAD_SLOT]);
       break;

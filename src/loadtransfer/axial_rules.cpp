@@ -119,4 +119,26 @@ double drilled_side(cap_class c, double cu, double sv, double zb, double fs) {
 
 double clay_tip(double cu) { return NC_TIP * cu; }
 
+head_tolerance head_movement_tolerance(double uaxh, double part) {
+  const double k = part > 0.0 && part < 1.0 ? part : 1.0;
+  const double head = std::fabs(uaxh);
+  head_tolerance t;
+  t.user = head < HEAD_ZERO ? HEAD_TOL_ABS : HEAD_TOL_REL * head;
+  t.user_relaxed = HEAD_TOL_RELAXED * head;
+  const double floor = HEAD_TOL_ROUNDOFF * head;
+  t.tight = std::fmax(t.user * k, floor);
+  t.tight_relaxed = std::fmax(t.user_relaxed * k, floor);
+  return t;
+}
+
+bool head_settled(const head_tolerance& t, double r, int updates) {
+  const double a = std::fabs(r);
+  return a <= t.tight || (updates > HEAD_RELAX_AFTER && a <= t.tight_relaxed);
+}
+
+bool head_within_user(const head_tolerance& t, double r) {
+  const double a = std::fabs(r);
+  return a <= t.user || a <= t.user_relaxed;
+}
+
 }  // namespace karvo::axial

@@ -1,5 +1,6 @@
 // Shared pieces of the default axial capacities: the unit-system choice, the
-// adhesion factor, the bearing factor, the drilled-shaft beta and tip values.
+// adhesion factor, the bearing factor, the drilled-shaft beta and tip values;
+// and the head-movement tolerances of the run-time axial model.
 // Used by the t-z and tip rules and by the estimated values of the soil table,
 // so that the echo shows exactly what the curves use. Internal to the subsystem.
 #pragma once
@@ -55,5 +56,32 @@ double side_capacity(double z, double zb, double zbeta, int isoil, int iptype, d
                      int kbatter, int& istat);
 // Unit tip resistance of clay and rock: 9 cu.
 double clay_tip(double cu);
+
+// Head-movement tolerances of the run-time axial model (the search for the
+// tip movement whose march reproduces the head displacement uaxh): 1e-4 of
+// |uaxh| (an absolute 1e-4 for a zero displacement), relaxed to 1e-3 after
+// ten updates. The cap iteration may ask for closer pile solutions
+// (CASEST.TOLLLT, 1 or a power of ten below it): the tolerances in force are
+// these times that part, never below round-off of the marches (1e-12 of
+// |uaxh|). The user's tolerances are the untightened ones; an update limit
+// reached within them is no failure.
+inline constexpr double HEAD_TOL_REL = 1.0e-4;
+inline constexpr double HEAD_TOL_RELAXED = 1.0e-3;
+inline constexpr double HEAD_TOL_ABS = 1.0e-4;
+inline constexpr double HEAD_ZERO = 1.0e-14;       // |uaxh| below this is a zero displacement
+inline constexpr double HEAD_TOL_ROUNDOFF = 1.0e-12;
+inline constexpr int HEAD_RELAX_AFTER = 10;        // updates before the relaxed tolerance
+struct head_tolerance {
+  double tight = 0.0, tight_relaxed = 0.0;  // in force (lengths)
+  double user = 0.0, user_relaxed = 0.0;    // the user's (lengths)
+};
+// The tolerances of head displacement uaxh at the tightening part (a value
+// outside (0, 1) counts as 1).
+head_tolerance head_movement_tolerance(double uaxh, double part);
+// The residual r (length) after `updates` updates settles the search.
+bool head_settled(const head_tolerance& t, double r, int updates);
+// The residual r meets the user's tolerances (at the update limit, where the
+// relaxed one holds).
+bool head_within_user(const head_tolerance& t, double r);
 
 }  // namespace karvo::axial

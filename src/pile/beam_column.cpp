@@ -79,19 +79,6 @@ void bc_tip_and_back(const bc_frame& f, bc_line& d) {
   for (int m = T; m >= 1; --m) y[m] = ra[m] * y[m + 1] + rb[m] * y[m + 2] + rc[m];
 }
 
-bool bc_closed(const double* yp, const double* y, int T, double tol, bool& finite) {
-  bool closed = true;
-  finite = true;
-  for (int m = HEAD; m <= T; ++m) {
-    if (!std::isfinite(y[m])) {
-      finite = false;
-      return false;
-    }
-    if (!(std::fabs(yp[m] - y[m]) < tol)) closed = false;
-  }
-  return closed;
-}
-
 void bc_forces(const bc_frame& f, const double* y, const double* R, double* S, double* M,
                double* V) {
   const int T = f.T;

@@ -10,8 +10,9 @@
 // and a back substitution gives the deflections. The drivers (the lateral
 // solvers of the three- and two-dimensional models) own the passes with
 // their secant moduli and bending stiffness; the kernel owns the rows, the
-// recursion, the tip, the back substitution, the closure test, the forces
-// along the pile and the no-closure warning.
+// recursion, the tip, the back substitution, the forces along the pile and
+// the no-closure warning; the first moduli and the closure of a pass are the
+// rule of the lateral passes (lateral_passes.h).
 //
 // Slot arrays have NSLOT + 1 entries: slot s is entry s (entry 0 unused).
 // Everything works on the caller's arrays: no allocation, no shared state.
@@ -63,10 +64,6 @@ void bc_forward(const bc_frame& f, bc_line& d, int last);
 // Tip rows and back substitution y(T+3) .. y(1). A zero tip determinant gives
 // y(T+1) = y(T+2) = 0.
 void bc_tip_and_back(const bc_frame& f, bc_line& d);
-
-// Closure of a pass: every |yp(m) - y(m)|, m = 4..T, below tol. A deflection
-// that is not finite is reported through finite = false.
-bool bc_closed(const double* yp, const double* y, int T, double tol, bool& finite);
 
 // Slopes S(m) = (y(m+1) - y(m-1)) / 2h and moments M(m) = -R(m) (y(m-1) -
 // 2 y(m) + y(m+1)) / h^2 for m = 4..T+1 (M(T+2) = 0); shears V(4) by a

@@ -4,10 +4,12 @@
 // lateral directions as two beams that share one secant soil modulus per
 // node, the modulus of the resultant deflection. Each pass solves both
 // directions with the moduli (and bending stiffness) of the previous pass;
-// the solution has closed when no deflection changes by TOLLLP after at
-// least two passes (Reese's secant-modulus iteration of the laterally loaded
-// pile). Soil movement enters through the springs and, from the second pass
-// on, as the load term Es s; distributed loads act throughout.
+// the solution closes by the rule of the lateral passes (lateral_passes.h):
+// after at least two passes, on changes below the closure length or a small
+// part of the pile's largest deflection (Reese's secant-modulus iteration of
+// the laterally loaded pile). Soil movement enters through the springs and,
+// from the second pass on, as the load term Es s; distributed loads act
+// throughout.
 //
 // Reads the model and the current case (see pile.h); writes IERRG (no
 // closure, atomically), IERREI (through EIUPDT) and, in the result passes,
@@ -24,8 +26,8 @@
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/storage.h"
+#include "pile/lateral_passes.h"
 #include "pile/llp_work.h"
-#include "pile/cap_balance.h"
 #include "soil/soil.h"
 
 namespace karvo {
@@ -76,13 +78,7 @@ void set_up(llp3d_work& w) {
            slots_of(w.pr));
     for (int s = HEAD; s <= T; ++s) w.k[s] = w.Es[s];
   } else {
-    int L = 1;
-    const double ground = WORK.GROUND(ig) + WORK.XHEAD(ig);
-    for (int n = 1; n <= N + 1; ++n) {
-      const double x = WORK.XNODV(ig, n);
-      if (L <= PREP.NLAYER && x >= PREP.XLTOP(L)) ++L;
-      w.k[n + 3] = L == 1 ? 0.0 : SKPYDEF(x) * (x - ground);
-    }
+    llp_start_moduli(ig, N, w.k);
   }
 
   // Axial force of slots 3..T+2.
@@ -188,6 +184,7 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
 
   // Passes.
   const bool nonlinear = OPT.KNLEI > 0;
+  const llp_closure closure = llp_closure_now();
   for (int pass = 1;; ++pass) {
     if (nonlinear && pass > 1)
       for (int s = HEAD; s <= Ts + 1; ++s) {
@@ -210,14 +207,22 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       EIUPDT(ig, 0, P, w.Rys, w.y, w.fy);
       EIUPDT(ig, 1, P, w.Rzs, w.z, w.fz);
     }
-    bool fin_y = true, fin_z = true;
-    const bool cl_y = bc_closed(w.yp, w.y, Ts, pile_closure_length(), fin_y);
-    const bool cl_z = bc_closed(w.zp, w.z, Ts, pile_closure_length(), fin_z);
-    if (!fin_y || !fin_z) {
+    // Closure of both directions against the pile's largest deflection.
+    llp_pass_test r;
+    const double ymax = llp_largest(w.zp, w.z, Ts, llp_largest(w.yp, w.y, Ts, 0.0));
+    llp_test_line(closure, ymax, w.yp, w.y, Ts, r);
+    llp_test_line(closure, ymax, w.zp, w.z, Ts, r);
+    if (!r.finite) {
       no_closure(w);
       return;
     }
-    if (force > 0 ? pass >= force : cl_y && cl_z && pass > 1) {
+    const llp_next next = force > 0 ? (pass >= force ? llp_next::closed : llp_next::more)
+                                    : llp_after_pass(r, pass, CASEST.MAXLLP);
+    if (next == llp_next::failed) {
+      no_closure(w);
+      return;
+    }
+    if (next == llp_next::closed) {
       passes = pass;
       break;
     }

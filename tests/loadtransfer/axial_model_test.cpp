@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "axial_fixture.h"
+#include "loadtransfer/axial_rules.h"
 
 namespace karvo {
 namespace {
@@ -121,6 +122,50 @@ TEST_F(AxialModel, NonConvergenceKeepsOtherCodesAndLeavesARecord) {
   run(0.01);
   EXPECT_TRUE(ierrg_has(IERRG_AXIAL));
   EXPECT_EQ(msg_text(), m);
+}
+
+// The cap iteration's tightening (CASEST.TOLLLT) brings the head movement
+// closer to the displacement asked: on the shaft's nonlinear curves the
+// user's tolerance leaves a few parts in 1e6, a part of 1e-4 of it no more
+// than 1e-8.
+TEST_F(AxialModel, ATightenedToleranceClosesCloser) {
+  PYST.IERRG = 0;
+  const double uaxh = 0.05;  // beyond the first segments of the curves
+  run(uaxh);
+  const double loose = std::fabs(dax[4] - uaxh);
+  EXPECT_LE(loose, 1.0e-4 * uaxh);
+  EXPECT_GT(loose, 1.0e-8 * uaxh);
+  CASEST.TOLLLT = 1.0e-4;
+  run(uaxh);
+  EXPECT_LE(std::fabs(dax[4] - uaxh), 1.0e-8 * uaxh);
+  EXPECT_FALSE(ierrg_has(IERRG_AXIAL));
+  CASEST.TOLLLT = 1.0;
+}
+
+// The tolerances and the update limit: a residual within the user's
+// tolerance but not the tightened one goes on updating, and at the limit is
+// no failure; one beyond the user's fails.
+TEST(AxialHeadTolerance, TightenedUserAndFloor) {
+  using namespace axial;
+  const head_tolerance t = head_movement_tolerance(0.01, 1.0e-3);
+  EXPECT_DOUBLE_EQ(t.user, 1.0e-6);
+  EXPECT_DOUBLE_EQ(t.user_relaxed, 1.0e-5);
+  EXPECT_DOUBLE_EQ(t.tight, 1.0e-9);
+  EXPECT_DOUBLE_EQ(t.tight_relaxed, 1.0e-8);
+  EXPECT_FALSE(head_settled(t, 5.0e-7, 3));  // the user's met, the tightened not
+  EXPECT_TRUE(head_within_user(t, 5.0e-7));
+  EXPECT_TRUE(head_settled(t, 5.0e-9, 11));  // relaxed after ten updates
+  EXPECT_FALSE(head_settled(t, 5.0e-9, 10));
+  EXPECT_FALSE(head_within_user(t, 2.0e-5));
+  // Untightened (a part outside (0, 1) is 1): the user's tolerances.
+  const head_tolerance u = head_movement_tolerance(-0.01, 0.0);
+  EXPECT_DOUBLE_EQ(u.tight, u.user);
+  EXPECT_DOUBLE_EQ(u.tight_relaxed, u.user_relaxed);
+  // A tightening below round-off stops at 1e-12 of the head movement; a
+  // zero displacement keeps its absolute tolerance, tightened.
+  EXPECT_DOUBLE_EQ(head_movement_tolerance(0.01, 1.0e-20).tight, 1.0e-14);
+  EXPECT_DOUBLE_EQ(head_movement_tolerance(0.0, 1.0e-2).tight, 1.0e-6);
+  EXPECT_DOUBLE_EQ(head_movement_tolerance(0.0, 1.0e-2).user, 1.0e-4);
 }
 
 // Node curves: the two head nodes in the soil carry 1.0E-6; with the ground

@@ -1,0 +1,84 @@
+// What the lateral pile solutions of both models share around the passes of
+// their secant-modulus iteration: the soil moduli of the first pass and the
+// rule that says when a pass has closed.
+//
+// The closure. A pass has closed when every deflection (head to tip) changed
+// from the pass before by less than the smaller of
+//   - the closure length in force (TOLLLP times the step's part times the
+//     cap iteration's tightening, pile_closure_length()), and
+//   - LLP_CLOSURE_PART of the pile's own largest deflection, times the same
+//     tightening,
+// and never on the first pass, whose moduli the soil has not yet shaped.
+// A length alone is not enough: where the head movement is imposed (the cap
+// gives it), a short stiff pile keeps nearly the same deflected line from
+// pass to pass while its soil moduli, and the forces they give, still change
+// by tens of percent; deflections of a millimetre closed to 1e-5 m are
+// settled only to a percent. A change at or below LLP_CLOSURE_ROUNDOFF of the
+// largest deflection is round-off of the recursion and always counts as
+// settled, so that an undeflected pile, or a closure tightened towards zero,
+// still closes.
+//
+// The user's closure is the length alone at the step's part, without the cap
+// iteration's tightening (pile_closure_user()). A solution that reaches its
+// pass limit having met it has not failed: its last pass stands as closed.
+// Only a solution that misses the user's closure at the limit fails.
+//
+// Worker threads: yes (reads the case state only; writes the caller's data).
+#pragma once
+
+#include "pile/beam_column.h"
+
+namespace karvo {
+
+// Part of the largest deflection a pass may still change by. The pile forces
+// are sums of the soil moduli times the deflections, and the moduli follow
+// the deflections on curves whose secant changes by about the same part: a
+// part of 1e-4 leaves the head forces settled to a few parts in 1e5 of the
+// pile's own force flow, well inside what the cap balance asks, at a cost of
+// a few passes (the secant iteration gains about a digit every pass or two).
+inline constexpr double LLP_CLOSURE_PART = 1.0e-4;
+// Changes at or below this part of the largest deflection are round-off of
+// the five-diagonal elimination (about a thousand double-precision units).
+inline constexpr double LLP_CLOSURE_ROUNDOFF = 2.0e-13;
+
+// The closures of one solution, taken from the case state at its start.
+struct llp_closure {
+  double length = 0.0;  // closure length in force (length)
+  double user = 0.0;    // the user's closure at the step (length)
+  double part = 1.0;    // the cap iteration's tightening (1, or below)
+};
+llp_closure llp_closure_now();
+
+// What the passes tested so far have met (one pass, every direction).
+struct llp_pass_test {
+  bool finite = true;  // every deflection is finite
+  bool closed = true;  // the closure in force
+  bool user = true;    // the user's closure
+};
+
+// Largest |y(m)| and |yp(m)|, m = 4..T, and start (not-finite values are
+// skipped; the test reports them).
+double llp_largest(const double* yp, const double* y, int T, double start);
+
+// Tests one direction of a pass (deflections y against those of the pass
+// before, yp, at m = 4..T) against the closures c, with ymax the largest
+// deflection of the pile over every direction (llp_largest); clears the
+// flags of r that it does not meet.
+void llp_test_line(const llp_closure& c, double ymax, const double* yp, const double* y, int T,
+                   llp_pass_test& r);
+
+// How a solution goes on after pass `pass` (1, 2, ...) of at most maxllp.
+enum class llp_next { more, closed, failed };
+llp_next llp_after_pass(const llp_pass_test& r, int pass, int maxllp);
+
+// Soil moduli of the first pass of pile group ig (N increments) at slots
+// 4..N+4 of k, for a pile on generated p-y curves: the modulus of the soil
+// at each node times its depth below the ground surface (0 above the top of
+// the soil). The p-y curves at zero deflection would give the plane model's
+// old straight-line start an unbounded secant towards the tip, where a soft
+// clay curve (a cube root) stiffens without bound: the tip was held as if
+// pinned and the next passes moved it by amounts far below any closure
+// length, however wrong the forces still were.
+void llp_start_moduli(int ig, int N, double* k);
+
+}  // namespace karvo

@@ -1,0 +1,151 @@
+// The closure rule of the lateral passes: a table of passes against the
+// rule (the length, the part of the largest deflection, round-off, the first
+// pass, the pass limit with the user's closure met or missed), and a soft
+// clay pile whose closure the cap iteration has tightened beyond what its
+// pass limit reaches: it returns its last pass, while a user closure that
+// the limit does not reach still fails.
+#include <cmath>
+#include <limits>
+
+#include "pile/cap_balance.h"
+#include "pile/lateral_passes.h"
+#include "pile/pile_fixture.h"
+
+namespace karvo::test {
+namespace {
+
+constexpr int T = HEAD + 4;  // five nodes
+
+// One direction whose pass moved every node by d from the line y0 (largest
+// deflection ymax = |y0| + |d|).
+struct pass_row {
+  const char* what;
+  double length, user, part;  // closures
+  double y0, d;               // deflection before, change of the pass
+  int pass, maxllp;
+  llp_next expect;
+};
+
+TEST(lateral_passes, TheRuleOfAPass) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const pass_row rows[] = {
+      // A millimetre of deflection settled to 1e-6 m passes a 1e-5 m
+      // length but not 1e-4 of the deflection (1e-7 m).
+      {"length alone is not enough", 1e-5, 1e-5, 1.0, 1e-3, 1e-6, 2, 100, llp_next::more},
+      {"settled against the deflection", 1e-5, 1e-5, 1.0, 1e-3, 5e-8, 2, 100, llp_next::closed},
+      {"a coarse deflection, the length rules", 1e-5, 1e-5, 1.0, 1.0, 2e-5, 2, 100, llp_next::more},
+      {"the tightening scales the part too", 1e-5, 1e-5, 0.1, 1e-3, 5e-8, 2, 100, llp_next::more},
+      {"the first pass never closes", 1.0, 1.0, 1.0, 1e-3, 0.0, 1, 100, llp_next::more},
+      {"nor at a limit of one pass", 1.0, 1.0, 1.0, 1e-3, 0.0, 1, 1, llp_next::failed},
+      {"an undeflected pile closes", 1e-5, 1e-5, 1.0, 0.0, 0.0, 2, 100, llp_next::closed},
+      {"round-off settles a zero closure", 0.0, 0.0, 1.0, 1.0, 1e-14, 2, 100, llp_next::closed},
+      {"the limit within the user's closure", 1e-12, 1e-5, 1e-7, 1e-3, 1e-6, 30, 30, llp_next::closed},
+      {"the limit short of it", 1e-12, 1e-5, 1e-7, 1e-3, 2e-5, 30, 30, llp_next::failed},
+      {"a value that is not finite", 1.0, 1.0, 1.0, 1e-3, inf, 2, 100, llp_next::failed},
+  };
+  for (const pass_row& r : rows) {
+    double yp[T + 1] = {}, y[T + 1] = {};
+    for (int s = HEAD; s <= T; ++s) {
+      yp[s] = r.y0 * (T - s) / (T - HEAD);  // a line from y0 at the head to 0 at the tip
+      y[s] = yp[s] + r.d;
+    }
+    const llp_closure c{r.length, r.user, r.part};
+    llp_pass_test t;
+    llp_test_line(c, llp_largest(yp, y, T, 0.0), yp, y, T, t);
+    EXPECT_EQ(llp_after_pass(t, r.pass, r.maxllp), r.expect) << r.what;
+  }
+}
+
+TEST(lateral_passes, TheLargestDeflectionIsTheOneOfEveryDirection) {
+  // A change in z that is small against the pile's y deflection closes.
+  double yp[T + 1] = {}, y[T + 1] = {}, zp[T + 1] = {}, z[T + 1] = {};
+  for (int s = HEAD; s <= T; ++s) {
+    yp[s] = y[s] = 0.01;
+    zp[s] = 1e-9;
+    z[s] = 2e-9;
+  }
+  const double ymax = llp_largest(zp, z, T, llp_largest(yp, y, T, 0.0));
+  EXPECT_EQ(ymax, 0.01);
+  const llp_closure c{1e-5, 1e-5, 1.0};
+  llp_pass_test t;
+  llp_test_line(c, ymax, yp, y, T, t);
+  llp_test_line(c, ymax, zp, z, T, t);
+  EXPECT_TRUE(t.closed);
+  // Against its own deflection alone it would not.
+  llp_pass_test u;
+  llp_test_line(c, llp_largest(zp, z, T, 0.0), zp, z, T, u);
+  EXPECT_FALSE(u.closed);
+}
+
+TEST(lateral_passes, TheClosuresFollowTheCaseState) {
+  CASEST.reset();
+  CASEST.TOLLLP = 1e-5;
+  pile_closure_at(0.5);
+  CASEST.TOLLLT = 1e-3;
+  const llp_closure c = llp_closure_now();
+  EXPECT_DOUBLE_EQ(c.length, 0.5e-8);
+  EXPECT_DOUBLE_EQ(c.user, 0.5e-5);
+  EXPECT_DOUBLE_EQ(c.part, 1e-3);
+  pile_closure_at(1.0);
+  EXPECT_EQ(CASEST.TOLLLT, 1.0);
+  CASEST.reset();
+}
+
+class lateral_limit : public pile_test {
+ protected:
+  static constexpr double L = 20.0;
+  static constexpr int N = 200;
+  void SetUp() override {
+    pile_test::SetUp();
+    // Soft clay (c 20 kPa, gamma' 8 kN/m3, e50 0.02); a pinned 0.6 m pile
+    // pushed 30 mm at the head.
+    profile({{0.0, 60.0, 1, 20, 20, 8, 8, 0.02, 0.02, 0, 0}});
+    PREP.SJKRM(1) = PREP.SJKRM(2) = 0.5;
+    pile(1, 1, 0.0, L, N, 0.6, 2.0e5, 1, -1.0e-3);
+    PYST.KLOAD = 1;
+    CASEST.MAXLLP = 4;
+  }
+  // The head shear after exactly `passes` passes.
+  double forced(int passes) {
+    int st = 0, done = 0;
+    PILDISC(1, st);
+    double Vy = 0, Vz = 0, Mz = 0, My = 0, u[6] = {0.0, 0.03, 0, 0, 0, 0}, M3[36] = {};
+    for (int i = 0; i < 6; ++i) M3[i + 6 * i] = 1.0;
+    llp3d_passes(1, 0.03, 0.0, 0.0, 0.0, 0.0, 0.0, Vy, Vz, Mz, My, st, u, M3, dax_, pax_, passes,
+                 done);
+    EXPECT_EQ(done, passes);
+    return Vy;
+  }
+};
+
+TEST_F(lateral_limit, ATightenedClosureOutOfReachReturnsTheLastPass) {
+  // The user's closure (a metre) holds from the second pass; the cap
+  // iteration's (1e-12 of it, and of the part of the deflection) cannot be
+  // met in four passes of a soft clay pile.
+  CASEST.TOLLLP = 1.0;
+  CASEST.TOLLLT = 1.0e-12;
+  PYST.IERRG = 0;
+  const head r = solve(1, 0.03, 0.0, 0.0, 0.0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(ierrg_has(IERRG_NO_CLOSURE));
+  EXPECT_EQ(r.Vy, forced(4));
+  EXPECT_GT(r.Vy, 0.0);
+  // The fourth pass is not yet the closed answer: the rule was out of reach.
+  CASEST.MAXLLP = 100;
+  CASEST.TOLLLT = 1.0;
+  CASEST.TOLLLP = 1.0e-9;
+  const head c = solve(1, 0.03, 0.0, 0.0, 0.0);
+  EXPECT_FALSE(ierrg_has(IERRG_NO_CLOSURE));
+  EXPECT_GT(std::fabs(c.Vy - r.Vy), 1e-6 * c.Vy);
+}
+
+TEST_F(lateral_limit, TheUsersClosureOutOfReachStillFails) {
+  CASEST.TOLLLP = 1.0e-12;
+  PYST.IERRG = 0;
+  const head r = solve(1, 0.03, 0.0, 0.0, 0.0);
+  EXPECT_TRUE(ierrg_has(IERRG_NO_CLOSURE));
+  EXPECT_EQ(r.Vy, 0.0);
+}
+
+}  // namespace
+}  // namespace karvo::test
