@@ -510,7 +510,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             passes = cd && cr;
           }
         }
-        const cap_verdict v = cap_newton_next(newton, du, uc, udc, passes, Rc, !at_point, frame, singular);
+        const cap_verdict v = cap_newton_next(newton, du, uc, udc, passes, frame, singular);
         if (v == cap_verdict::back_off) {
           // A singular tangent at an iterate, not at the step's starting
           // state, was met on the way: half of the increment that led there

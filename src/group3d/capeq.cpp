@@ -338,7 +338,7 @@ iter_end iterate(capeq_state& s, int& istat) {
              capeq_passes(m.err(0), m.inc[0], m.step[0], m.largest[0], CASEST.TOLDSP, s.ITER) &&
              capeq_passes(m.err(1), m.inc[1], m.step[1], m.largest[1], CASEST.TOLROT, s.ITER);
   }
-  const cap_verdict v = cap_newton_next(s.newton, du, uc, dusc, passes, Rc, !s.at_point, fr, ierr != 0);
+  const cap_verdict v = cap_newton_next(s.newton, du, uc, dusc, passes, fr, ierr != 0);
   switch (v) {
     case cap_verdict::back_off: {
       // A singular tangent at an iterate, not at the step's starting state,

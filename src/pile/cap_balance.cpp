@@ -278,37 +278,6 @@ bool cap_swing(int n, const double* du, const double* dprev, double L) {
   return dot <= CAP_SWING_COSINE * now * prev && now >= CAP_SWING_LENGTH * prev;
 }
 
-double cap_out_of_balance(int n, const double* R, double L) {
-  const int nf = forces_of(n);
-  double r = 0.0;
-  for (int i = 0; i < n; ++i) {
-    const double x = i < nf ? R[i] : R[i] / L;
-    r += x * x;
-  }
-  return std::sqrt(r);
-}
-
-void cap_swing_step(cap_swing_state& w, int n, double* du, const double* R, double L) {
-  const double r = cap_out_of_balance(n, R, L);
-  if (w.swung && !(r < w.base_r) && w.part > CAP_SWING_BACK_MIN) {
-    // The trial is no better than the base: half of the way back.
-    w.part *= 0.5;
-    for (int i = 0; i < n; ++i) du[i] = -w.part * w.base_du[i];
-  } else {
-    if (!w.swung) {
-      w.turns = cap_swing(n, du, w.prev, L) ? w.turns + 1 : 0;
-      w.swung = w.turns >= CAP_SWING_TURNS;
-    }
-    if (w.swung) {
-      // The current state is the base of the next trial.
-      w.base_r = r;
-      w.part = 1.0;
-      for (int i = 0; i < n; ++i) w.base_du[i] = du[i];
-    }
-  }
-  for (int i = 0; i < n; ++i) w.prev[i] = du[i];
-}
-
 void cap_unit_scales(int n, const double* K, double L, const int* IDOF, double* s) {
   const int nf = forces_of(n);
   for (int i = 0; i < n; ++i) s[i] = i < nf ? 1.0 : 1.0 / L;

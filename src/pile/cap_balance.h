@@ -195,14 +195,13 @@ inline constexpr int CAP_SINGULAR_BACK = 2;
 
 // A Newton increment that turns back on the previous one without being much
 // shorter has met a swing: the iteration goes back and forth about the
-// answer instead of closing on it. That happens where a pile's deflected
-// shape crosses zero at a node in soft clay: the curve (a cube root)
-// stiffens without bound towards zero deflection, so the tangent on either
-// side is a fraction of the secant across zero, the Newton step from either
-// side overshoots to the other, and the rest of the group holds the
-// iteration in a steady swing. A Newton iteration that closes normally
-// shortens its increments far more than CAP_SWING_LENGTH at each turn, and
-// never meets the test.
+// answer instead of closing on it (pile/cap_newton.h bisects there). That
+// happens where a pile's deflected shape crosses zero at a node in soft
+// clay: the curve (a cube root) stiffens without bound towards zero
+// deflection, so the tangent on either side is a fraction of the secant
+// across zero, and the Newton step from either side overshoots to the
+// other. A Newton iteration that closes normally shortens its increments far
+// more than CAP_SWING_LENGTH at each turn, and never meets the test.
 // An increment turns back when its angle with the previous one is wider than
 // the angle of this cosine (120 degrees) ...
 inline constexpr double CAP_SWING_COSINE = -0.5;
@@ -212,10 +211,6 @@ inline constexpr double CAP_SWING_LENGTH = 0.5;
 // solution closing a pass sooner or later); the iteration swings when the
 // increments turn back this many times in a row.
 inline constexpr int CAP_SWING_TURNS = 2;
-// After a swing a Newton increment is taken back by halves to no less than
-// this part of itself (against a cube root the half already closes by
-// halves; a finer search only spends iterations on the evaluation's floor).
-inline constexpr double CAP_SWING_BACK_MIN = 1.0 / 16.0;
 
 // True when the increment du of a cap (n = 3 or 6) swings back on the
 // previous increment dprev of the same step: du . dprev <= CAP_SWING_COSINE
@@ -223,39 +218,6 @@ inline constexpr double CAP_SWING_BACK_MIN = 1.0 / 16.0;
 // times L (cap_model_length) so that both kinds are lengths. False when
 // either is zero or a value is not finite.
 bool cap_swing(int n, const double* du, const double* dprev, double L);
-
-// The size of an out-of-balance R (n = 3 or 6): the Euclidean norm of the
-// forces and of the moments divided by L (cap_model_length).
-double cap_out_of_balance(int n, const double* R, double L);
-
-// The Newton iteration of one load step of a cap after a swing: a line
-// search by halves (Armijo's backtracking, 1966, with the plain decrease
-// test). Each Newton increment from a base state is a trial; when the
-// out-of-balance of the trial state is not smaller than the base's, the cap
-// goes back half of the way to the base, down to CAP_SWING_BACK_MIN of the
-// increment, where the state reached becomes the new base. Against a cube
-// root the Newton step lands at twice the distance on the other side, worse;
-// half of it lands at half the distance, better: the iteration closes by
-// halves instead of swinging. Before the first swing of the step the
-// increments are the plain Newton increments.
-struct cap_swing_state {
-  bool swung = false;       // the step has met a swing
-  int turns = 0;            // turn-backs in a row (cap_swing) before it
-  double prev[6] = {};      // the increment taken in the iteration before
-  double base_du[6] = {};   // after a swing: the Newton increment from the base state
-  double base_r = 0.0;      // the out-of-balance of the base state (cap_out_of_balance)
-  double part = 1.0;        // the part of base_du at which the cap stands
-};
-
-// One iteration of the rule above (n = 3 or 6, the cap's degrees of
-// freedom). du: in, the Newton increment at the current state; out, the
-// increment to take (the Newton increment, or the way back towards the base
-// state). R: the out-of-balance at the current state. L: cap_model_length.
-// w: the state of the step, a fresh cap_swing_state at each step start.
-// The rule only chooses the increment taken: convergence is judged on the
-// full Newton increment at the current state, never on a way back, whose
-// length halves by construction.
-void cap_swing_step(cap_swing_state& w, int n, double* du, const double* R, double L);
 
 // Unit scales of a cap tangent K (n x n, n = 3 or 6, columns) for the
 // singular test of gaussj_scaled (pile/dense.h): 1 for the translations and

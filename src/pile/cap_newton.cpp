@@ -51,6 +51,13 @@ bool cap_newton_verify(cap_newton& w, double ratio) {
   if (!w.pending) return false;
   w.pending = false;
   if (ratio <= 1.0) return true;
+  if (w.bracket) {
+    // A bisection that closed on a state out of balance: the answer does
+    // not lie on its segment; Newton goes on from here.
+    w.bracket = false;
+    w.turns = 0;
+    return false;
+  }
   // The displacements had settled, the forces had not: the noise of the
   // pile solutions, closed too coarsely for this state.
   tighten(w);
@@ -58,7 +65,7 @@ bool cap_newton_verify(cap_newton& w, double ratio) {
 }
 
 cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
-                            const double* R, bool swing, const cap_frame& f, bool singular) {
+                            const cap_frame& f, bool singular) {
   const int n = w.n;
   w.pending = false;
   w.pending_how = cap_accept::none;
@@ -67,6 +74,8 @@ cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const do
     if (w.iter > 1 && !w.backed && w.backs + 1 < CAP_SINGULAR_BACK) {
       w.backs += 1;
       w.backed = true;
+      w.bracket = false;
+      w.turns = 0;
       for (int i = 0; i < n; ++i) w.last_du[i] *= 0.5;
       return cap_verdict::back_off;
     }
@@ -86,8 +95,38 @@ cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const do
   const double before = w.prev_inc;
   w.prev_inc = finite ? inc : 0.0;
   const bool stalled = finite && w.iter >= CAP_FLOOR_ITER && before > 0.0 && inc >= CAP_FLOOR_STALL * before;
+  w.turns = cap_swing(n, du, w.prev_full, f.L) ? w.turns + 1 : 0;
+  for (int i = 0; i < n; ++i) w.prev_full[i] = du[i];
 
-  if (!passes && stalled) {
+  if (passes) {
+    w.pending = true;
+    w.pending_how = cap_accept::converged;
+  } else if (w.bracket || w.turns >= CAP_SWING_TURNS) {
+    // Bisection: the ends are the state before and this one when the swing
+    // is found, then the midpoint replaces the end its increment agrees with.
+    if (!w.bracket) {
+      w.bracket = true;
+      for (int i = 0; i < n; ++i) {
+        w.a[i] = u[i] - w.last_du[i];
+        w.b[i] = u[i];
+      }
+    } else {
+      double d[6], s = 0.0;
+      const int nf = forces_of(n);
+      for (int i = 0; i < n; ++i) d[i] = w.b[i] - w.a[i];
+      for (int i = 0; i < n; ++i) s += du[i] * d[i] * (i < nf ? 1.0 : f.L * f.L);
+      for (int i = 0; i < n; ++i) (s > 0.0 ? w.a : w.b)[i] = u[i];
+    }
+    double d[6];
+    for (int i = 0; i < n; ++i) {
+      d[i] = w.b[i] - w.a[i];
+      du[i] = 0.5 * (w.a[i] + w.b[i]) - u[i];
+    }
+    if (length_of(n, d, f.L) <= CASEST.TOLCAP * std::fmax(moved, whole)) {
+      w.pending = true;
+      w.pending_how = cap_accept::converged;
+    }
+  } else if (stalled) {
     // Stopped shrinking near the answer: close the piles tighter first; at
     // the tightest closure, an increment that does not grow, small against
     // the whole movement, is the floor.
@@ -96,28 +135,20 @@ cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const do
       w.pending = true;
       w.pending_how = cap_accept::floor;
     }
-  } else if (passes) {
-    w.pending = true;
-    w.pending_how = cap_accept::converged;
   }
 
-  if (w.pending) {
-    // A state beyond the bound balances only as a collapse.
-    if (cap_runaway(n, next, f.Lpile)) {
-      w.pending = false;
-      norms_of(n, next, w.run_t, w.run_r);
-      return cap_verdict::runaway;
-    }
-  } else {
-    // From a swing on, the step's increments go by halves where they do not
-    // reduce the out-of-balance.
-    if (swing) cap_swing_step(w.swing, n, du, R, f.L);
-    // An iterate beyond the run-away bound is cut back to it; a step that
-    // keeps pressing against the bound has run away.
-    double far[6];
-    for (int i = 0; i < n; ++i) far[i] = u[i] + du[i];
+  // A state beyond the run-away bound balances only as a collapse; an
+  // iterate beyond it is cut back to it, and a step that keeps pressing
+  // against the bound has run away.
+  for (int i = 0; i < n; ++i) next[i] = u[i] + du[i];
+  if (w.pending && cap_runaway(n, next, f.Lpile)) {
+    w.pending = false;
+    norms_of(n, next, w.run_t, w.run_r);
+    return cap_verdict::runaway;
+  }
+  if (!w.pending) {
     if (cap_damp_to_bound(n, u, du, f.Lpile) < 1.0) {
-      norms_of(n, far, w.run_t, w.run_r);
+      norms_of(n, next, w.run_t, w.run_r);
       if (++w.damped >= CAP_RUNAWAY_DAMPED) return cap_verdict::runaway;
     } else {
       w.damped = 0;

@@ -24,6 +24,18 @@
 // shrinking but does not grow, within CAP_FLOOR_REL of the cap's whole
 // movement, is taken and verified like one that passed the test.
 //
+// Swings. Where the forces have a kink or a cusp near the answer (a pile's
+// deflected line crossing zero at a node in soft clay, whose cube-root
+// curve is infinitely stiff there; the corner of an axial curve), the full
+// Newton increments turn back on each other and the iterates swing between
+// two states that straddle the answer. After CAP_SWING_TURNS turn-backs in
+// a row the iteration bisects between the last two states: the next state is
+// the midpoint, which replaces the end whose increment points the same way
+// as its own (Bolzano's bisection along the segment). When the two ends lie
+// within the cap tolerance of the movement, the midpoint is taken and
+// verified; a midpoint that does not balance ends the bisection, and Newton
+// goes on from there.
+//
 // Singular tangents. A singular tangent at an iterate (not at the step's
 // start) is backed out of once, by half of the increment that led there; a
 // tangent still singular after that, or a step that meets singular tangents
@@ -74,7 +86,10 @@ struct cap_newton {
   bool backed = false;        // the last iteration backed out of a singular tangent
   int backs = 0;              // singular tangents met in the step
   int damped = 0;             // iterations in a row whose increment was cut at the run-away bound
-  cap_swing_state swing;      // the swing rule (pile/cap_balance.h)
+  int turns = 0;              // full increments in a row that turned back on the one before (cap_swing)
+  double prev_full[6] = {};   // the full Newton increment of the iteration before (frame)
+  bool bracket = false;       // bisecting between two states whose increments point at each other ...
+  double a[6] = {}, b[6] = {};  // ... the two (frame)
   double last_du[6] = {};     // the increment taken last (frame)
   double run_t = 0.0, run_r = 0.0;  // the movement of a run-away iterate (frame)
 };
@@ -93,11 +108,10 @@ bool cap_newton_verify(cap_newton& w, double ratio);
 // What to do with the full Newton increment du (frame; in/out: out, the
 // increment to take) at the state u (frame) with the step's movement dus
 // (frame, before du). passes: the model's displacement test passed on du (from
-// the second iteration on). R: the out-of-balance at u (frame), for the
-// swing rule (swing: false with conditions at a point). f: the frame.
-// singular: the tangent at u is singular (du not used).
+// the second iteration on). f: the frame. singular: the tangent at u is
+// singular (du not used).
 cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
-                            const double* R, bool swing, const cap_frame& f, bool singular);
+                            const cap_frame& f, bool singular);
 
 // The line of the runtime log of an accepted step: how it was accepted, at
 // which iteration, its balance and, when tightened, its pile closure part.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "model/casestate.h"
@@ -35,9 +36,8 @@ class cap_newton_test : public ::testing::Test {
   // dus): the verdict, the increment taken in du.
   cap_verdict next(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
                    bool singular = false) {
-    const double R[3] = {};
     w.iter += 1;
-    return cap_newton_next(w, du, u, dus, passes, R, true, plane_frame(), singular);
+    return cap_newton_next(w, du, u, dus, passes, plane_frame(), singular);
   }
 };
 
@@ -64,8 +64,8 @@ TEST_F(cap_newton_test, StateIsKeptOnlyOnItsOwnBalance) {
 }
 
 TEST_F(cap_newton_test, StallTightensThePilesBeforeTheFloor) {
-  // Increments that stay at 1e-5 of a movement of 0.1: stalled near the
-  // answer. Each stall tightens the closure tenfold, CAP_TIGHTEN_MAX times,
+  // Increments that stay at 1e-5 of a movement of 0.1, in one direction:
+  // stalled near the answer (not swinging). Each stall tightens the closure tenfold, CAP_TIGHTEN_MAX times,
   // and restarts the stall count; only then does the floor take the
   // increment, to be verified.
   cap_newton w = cap_newton_start(3, 1.0);
@@ -73,7 +73,7 @@ TEST_F(cap_newton_test, StallTightensThePilesBeforeTheFloor) {
   int tightenings = 0, iterations = 0;
   cap_verdict v = cap_verdict::iterate;
   while (v == cap_verdict::iterate && iterations < 40) {
-    double du[3] = {(iterations % 2 ? -1.0 : 1.0) * 1e-5, 0.0, 0.0};
+    double du[3] = {1e-5, 0.0, 0.0};
     const double before = CASEST.TOLLLT;
     v = next(w, du, u, dus, false);
     tightenings += CASEST.TOLLLT < before;
@@ -89,7 +89,7 @@ TEST_F(cap_newton_test, StallTightensThePilesBeforeTheFloor) {
   EXPECT_NEAR(CASEST.TOLLLT, 1e-4, 1e-18);
   v = cap_verdict::iterate;
   for (int i = 0; i < 40 && v == cap_verdict::iterate; ++i) {
-    double du[3] = {(i % 2 ? -1.0 : 1.0) * 1e-5, 0.0, 0.0};
+    double du[3] = {1e-5, 0.0, 0.0};
     v = next(w2, du, u, dus, false);
   }
   EXPECT_EQ(v, cap_verdict::verify);
@@ -154,6 +154,78 @@ TEST_F(cap_newton_test, PassingStateBeyondTheBoundRunsAway) {
   EXPECT_EQ(next(w, du, u, dus, true), cap_verdict::runaway);
   EXPECT_DOUBLE_EQ(w.run_t, 25.0);
   EXPECT_FALSE(w.pending);
+}
+
+// A cap on a linear spring a and a cube-root spring c (a soft-clay curve
+// about zero deflection) in its first degree of freedom, and on linear
+// springs in the others, under the load P. The answer u* by bisection by
+// hand. Plain Newton from 100 u* swings about u* without closing; the
+// driver bisects between the swinging states and closes on u* (within the
+// tolerance of the movement) and on the linear degrees, and its increments
+// before the swing are the Newton increments.
+TEST_F(cap_newton_test, BisectionClosesOnACubeRoot) {
+  // The answer about 1e-12, the linear degrees of the same size.
+  const double a = 1.0, c = 1.0e-2, P = 1.0e-6, k2 = 3.0, k3 = 5.0, P2 = 3.0e-12, P3 = -5.0e-12;
+  auto spring = [&](double u) { return a * u + c * std::cbrt(u); };
+  auto slope = [&](double u) { return a + c / (3.0 * std::cbrt(u * u)); };
+  double lo = 0.0, hi = 1.0;
+  for (int i = 0; i < 200; ++i) {
+    const double m = 0.5 * (lo + hi);
+    (spring(m) > P ? hi : lo) = m;
+  }
+  const double ustar = 0.5 * (lo + hi);
+  const double want[3] = {ustar, P2 / k2, P3 / k3};
+  // Out-of-balance (load minus spring forces) and the Newton increment.
+  auto newton = [&](const double* u, double* R, double* du) {
+    R[0] = P - spring(u[0]);
+    R[1] = P2 - k2 * u[1];
+    R[2] = P3 - k3 * u[2];
+    du[0] = R[0] / slope(u[0]);
+    du[1] = R[1] / k2;
+    du[2] = R[2] / k3;
+  };
+  // Plain Newton swings.
+  double u[3] = {100.0 * ustar, 0.0, 0.0}, R[3], du[3];
+  for (int it = 0; it < 100; ++it) {
+    newton(u, R, du);
+    for (int i = 0; i < 3; ++i) u[i] += du[i];
+  }
+  EXPECT_GT(std::fabs(u[0] - ustar), 0.1 * ustar);
+  // The driver: the displacement test of the model on the full increment,
+  // each kind against the whole movement; every taken increment verified on
+  // the balance of its state against the flows of the springs.
+  cap_frame f = plane_frame();
+  f.L = 1.0;
+  cap_newton w = cap_newton_start(3, 1e-4);
+  double v[3] = {100.0 * ustar, 0.0, 0.0}, zero[3] = {};
+  int swing_at = -1, it = 0;
+  bool accepted = false;
+  for (; it < 200 && !accepted; ++it) {
+    newton(v, R, du);
+    const double mag[3] = {std::fabs(P) + std::fabs(spring(v[0])), std::fabs(P2) + std::fabs(k2 * v[1]),
+                           std::fabs(P3) + std::fabs(k3 * v[2])};
+    if (cap_newton_verify(w, cap_balance_ratio(3, R, mag, nullptr, 0.0))) {
+      accepted = true;
+      break;
+    }
+    const double plain[3] = {du[0], du[1], du[2]};
+    const double whole = std::hypot(v[0] + du[0], v[1] + du[1]);
+    const bool passes = it >= 1 && std::hypot(du[0], du[1]) <= CASEST.TOLCAP * whole &&
+                        std::fabs(du[2]) <= CASEST.TOLCAP * std::fabs(v[2] + du[2]);
+    w.iter += 1;
+    ASSERT_NE(cap_newton_next(w, du, v, zero, passes, f, false), cap_verdict::runaway);
+    if (w.bracket && swing_at < 0) swing_at = it;
+    if (swing_at < 0) {
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(du[i], plain[i]) << it;
+    }
+    for (int i = 0; i < 3; ++i) v[i] += du[i];
+  }
+  EXPECT_TRUE(accepted);
+  EXPECT_GE(swing_at, 1);
+  EXPECT_LT(it, 120);
+  // The gate (1e-4 of the flow of 2e-6) holds the cube-root degree to
+  // about 1e-3 of u*; the linear ones close exactly.
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], want[i], 1e-3 * std::fabs(want[i])) << i;
 }
 
 TEST(cap_definiteness, NonPositiveEigenvaluesOfTheSymmetricPart) {

@@ -232,7 +232,7 @@ TEST(FreeFormat, FieldsShowTheirTextAsWritten) {
 // last line with or without its line end.
 TEST(FreeFormat, LinesLongerThanTheBoundAreRefused) {
   for (const std::string eol : {"\n", "\r\n"}) {
-    for (const std::string last : {eol, std::string("\r"), std::string()}) {
+    for (const std::string& last : {eol, std::string("\r"), std::string()}) {
       const std::string what = (eol == "\n" ? "LF" : "CR LF") + std::string(", last line end ") +
                                (last.empty() ? "none" : last == "\r" ? "CR" : "as the others");
       // Two full lines, the second a record of two values at its two ends.
