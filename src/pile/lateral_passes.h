@@ -32,11 +32,13 @@ namespace karvo {
 
 // Part of the largest deflection a pass may still change by. The pile forces
 // are sums of the soil moduli times the deflections, and the moduli follow
-// the deflections on curves whose secant changes by about the same part: a
-// part of 1e-4 leaves the head forces settled to a few parts in 1e5 of the
-// pile's own force flow, well inside what the cap balance asks, at a cost of
-// a few passes (the secant iteration gains about a digit every pass or two).
-inline constexpr double LLP_CLOSURE_PART = 1.0e-4;
+// the deflections on curves whose secant changes by about the same part. The
+// secant iteration closes linearly, so what remains after a pass is a few
+// times the change of that pass: a part of 1e-5 leaves the head movement of
+// a pile within about 1e-5 of its closed value (1e-4 left a single plane
+// pile 1.2e-4 off), at a cost of a pass or two more (the iteration gains
+// about a digit every pass or two).
+inline constexpr double LLP_CLOSURE_PART = 1.0e-5;
 // Changes at or below this part of the largest deflection are round-off of
 // the five-diagonal elimination (about a thousand double-precision units).
 inline constexpr double LLP_CLOSURE_ROUNDOFF = 2.0e-13;

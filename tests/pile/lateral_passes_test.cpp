@@ -30,11 +30,13 @@ TEST(lateral_passes, TheRuleOfAPass) {
   const double inf = std::numeric_limits<double>::infinity();
   const pass_row rows[] = {
       // A millimetre of deflection settled to 1e-6 m passes a 1e-5 m
-      // length but not 1e-4 of the deflection (1e-7 m).
+      // length but not LLP_CLOSURE_PART of the deflection.
       {"length alone is not enough", 1e-5, 1e-5, 1.0, 1e-3, 1e-6, 2, 100, llp_next::more},
-      {"settled against the deflection", 1e-5, 1e-5, 1.0, 1e-3, 5e-8, 2, 100, llp_next::closed},
+      {"settled against the deflection", 1e-5, 1e-5, 1.0, 1e-3, 0.5e-3 * LLP_CLOSURE_PART, 2, 100,
+       llp_next::closed},
       {"a coarse deflection, the length rules", 1e-5, 1e-5, 1.0, 1.0, 2e-5, 2, 100, llp_next::more},
-      {"the tightening scales the part too", 1e-5, 1e-5, 0.1, 1e-3, 5e-8, 2, 100, llp_next::more},
+      {"the tightening scales the part too", 1e-5, 1e-5, 0.1, 1e-3, 0.5e-3 * LLP_CLOSURE_PART, 2, 100,
+       llp_next::more},
       {"the first pass never closes", 1.0, 1.0, 1.0, 1e-3, 0.0, 1, 100, llp_next::more},
       {"nor at a limit of one pass", 1.0, 1.0, 1.0, 1e-3, 0.0, 1, 1, llp_next::failed},
       {"an undeflected pile closes", 1e-5, 1e-5, 1.0, 0.0, 0.0, 2, 100, llp_next::closed},
