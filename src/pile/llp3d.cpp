@@ -24,6 +24,7 @@
 #include "model/pystate.h"
 #include "model/runstate.h"
 #include "model/storage.h"
+#include "pile/cap_balance.h"
 #include "pile/llp_work.h"
 #include "soil/soil.h"
 
@@ -209,9 +210,11 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       EIUPDT(ig, 0, P, w.Rys, w.y, w.fy);
       EIUPDT(ig, 1, P, w.Rzs, w.z, w.fz);
     }
+    // Closed to the closure of the step, tightened where the cap iteration
+    // asked for it; at the pass limit, the user's closure is enough.
     bool fin_y = true, fin_z = true;
-    const bool cl_y = bc_closed(w.yp, w.y, Ts, CASEST.TOLLLP * CASEST.TOLLLF, fin_y);
-    const bool cl_z = bc_closed(w.zp, w.z, Ts, CASEST.TOLLLP * CASEST.TOLLLF, fin_z);
+    const bool cl_y = bc_closed(w.yp, w.y, Ts, pile_closure_length(), fin_y);
+    const bool cl_z = bc_closed(w.zp, w.z, Ts, pile_closure_length(), fin_z);
     if (!fin_y || !fin_z) {
       no_closure(w);
       return;
@@ -221,6 +224,11 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       break;
     }
     if (pass + 1 > CASEST.MAXLLP) {
+      if (force == 0 && pass > 1 && bc_closed(w.yp, w.y, Ts, pile_closure_user(), fin_y) &&
+          bc_closed(w.zp, w.z, Ts, pile_closure_user(), fin_z)) {
+        passes = pass;
+        break;
+      }
       no_closure(w);
       return;
     }
