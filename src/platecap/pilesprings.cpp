@@ -83,6 +83,9 @@ void point_displacement(const plate_data& p, int k, int e, const farray<double, 
 
 }  // namespace
 
+// plate_to_pile_axes: the signed permutation of the pile springs (to_pile).
+void plate_to_pile_axes(const double (&up)[6], double (&ug)[6]) { to_pile(up, ug); }
+
 // point_at_node: true when the point of the last QSHAPE call is the
 // position of a local node, that is one shape function is 1 and the others
 // are 0, each within NODE_TOL (a located point carries the round-off of the

@@ -143,6 +143,10 @@ bool point_at_node(const plate_data& p);
 // every pair of local nodes a, b; at a node's position the node's own block
 // N_a sign k (entries below 1.0E-30 add nothing).
 void point_spring(plate_data& p, double sign, const double (&k)[6][6]);
+// A vector of the six plate freedoms of a point (u, v, w, then the three
+// rotation freedoms) in the axes of the pile group model (X vertical, Y, Z,
+// then the rotations about them); forces and displacements alike.
+void plate_to_pile_axes(const double (&up)[6], double (&ug)[6]);
 // The pile-head forces at ASDIS in the plate listing (accepted steps); a
 // failed pile solution or forces that are not finite give ST_PLATE_PILE.
 int pile_force_table();

@@ -10,10 +10,13 @@
 // halving always goes forward from the last accepted time.
 //
 // An iteration converges when its correction is small against the step's
-// own increment (or a norm is negligible), against the total movement of
-// the plate, or, once the corrections have stopped shrinking at the floor
-// that the pile solutions' closure sets, when the plate is balanced within
-// a small part of the load: so a small step converges as a large one does.
+// own increment (or a norm is negligible), or against the total movement of
+// the plate: so a small step converges as a large one does. Where the
+// corrections stop shrinking on the noise of the pile forces, the pile
+// solutions are closed tighter, tenfold at a time down to a bound; at the
+// tightest closure a stalled iteration is accepted at the floor only when
+// the state it keeps balances the cap load in every component. Corrections
+// that turn back on each other (a two-state cycle) are taken halfway.
 //
 // An iteration whose displacements are not finite or have run away far past
 // any size the plate could take fails like one that did not converge, so a
@@ -34,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "model/casestate.h"
 #include "model/platedata.h"
 #include "model/status.h"
 #include "pile/cap_balance.h"
@@ -70,32 +74,75 @@ constexpr double RUNAWAY_ROTATION = 1.0E2;
 // shrinking. Within a small step that floor is a sizeable part of the step's
 // own movement, so the test against the step's increment alone can never
 // pass. Besides that test, a kind of movement (translations, rotations)
-// has converged
-// - when its correction is within TOL of the total movement of the plate
-//   (ASDIS + TSDIS), the measure a single step to the same load would use;
-// - or at the floor: the attempt has stalled (at least STALL_ITER
-//   iterations, the correction no smaller than STALL_RATIO times the
-//   smallest earlier correction of the attempt), the correction is within
-//   FLOOR_MOVE of the total movement, and the residual over the free
-//   freedoms is within FLOOR_BALANCE of the load at TCUR: for translations
-//   the norm of the load's forces, for rotations the norm of its moments
-//   plus that of its forces times the plate's extent (the moments the loads
-//   can exert across the plate; a cap loaded by forces alone has no moment
-//   load of its own).
+// has converged when its correction is within TOL of the total movement of
+// the plate (ASDIS + TSDIS), the measure a single step to the same load
+// would use.
+//
+// A kind of movement has stalled when, at least STALL_ITER iterations after
+// the start of the attempt or after the last tightening of the pile
+// closure, its correction is no smaller than STALL_RATIO times the smallest
+// correction of that kind since then and within FLOOR_MOVE of the total
+// movement of that kind (far from the answer a slow iteration is no stall).
+// When both kinds have stalled, or one has and the other has converged,
+// the pile solutions close
+// tenfold tighter (CLOSURE_TIGHTEN), down to CLOSURE_TIGHTEST of the
+// closure the user asked for, and the attempt iterates on: a tighter
+// closure lowers the noise of the pile forces, and the corrections shrink
+// again. Only at the tightest closure may a stalled attempt be accepted at
+// the floor, and then only
+// - when no stalled correction is more than FLOOR_GROWTH times the smallest
+//   correction of its kind since the last tightening (a growing correction
+//   is no floor), and
+// - when the state accepted balances the cap load in every component (the
+//   balance gate below). The state tested is the iterate whose forces the
+//   residual was formed from, before this iteration's correction, and that
+//   is the state kept: the accepted displacements are ASDIS + TSDIS without
+//   the last correction.
 // Measured on a four-pile cap (20 eight-node elements, lateral closure
 // 1.0E-5 m, head deflections of 2.6E-5 m at a tenth of the load) stepped by
 // 0.01: where a lateral solution changes its pass count the corrections
 // cycle between two states at 1.0E-2 of the total translation and 4.0E-3 of
-// the total rotation, with residuals of 1.85E-3 of the force load and
-// 3.8E-4 of the moment scale. The pile forces of either state differ from
-// those of closed pile solutions by far more (up to 10 % laterally), so the
-// bounds below, twice to three times the measured floor, take nothing from
-// the answer that the evaluation could give; every other step of that
-// stepping converges by the plain tests in 2 to 4 iterations.
+// the total rotation; FLOOR_MOVE is twice that.
 constexpr int STALL_ITER = 3;
 constexpr double STALL_RATIO = 0.5;
 constexpr double FLOOR_MOVE = 2.0E-2;
-constexpr double FLOOR_BALANCE = 5.0E-3;
+constexpr double FLOOR_GROWTH = 2.0;
+constexpr double CLOSURE_TIGHTEN = 0.1;
+constexpr double CLOSURE_TIGHTEST = 1.0E-4;
+// The balance gate. The out-of-balance of the cap is the resultant of the
+// residual over the free freedoms (load minus the forces of the elements,
+// the support springs and the pile springs; prescribed freedoms carry their
+// reactions), reduced to the centre of the pile points: forces along and
+// moments about the three axes of the pile group model. The elements'
+// own forces form no resultant, so this is the load against the pile-head
+// forces and the plate's reactions. Each component i is held against its
+// own force flow, the sum of the magnitudes of the terms that meet in it:
+// the loads' (their forces, and for a moment their forces times their arms
+// about the centre) and the pile heads' (likewise, the arm being the
+// spread of the pile heads about the centre). A component is balanced when
+// its out-of-balance is within BALANCE_TOLS times TOL (never less than
+// BALANCE_MIN, never more than BALANCE_MAX) of its flow, or at most
+// BALANCE_NIL. With TOL 1.0E-4 the
+// gate is 2.5E-3 of the flow; in the vertical the flow is twice the load,
+// so that is the 5.0E-3 of the load that a test on the norm of the nodal
+// residual allowed before, while the horizontal forces and the moments,
+// which such a norm let through by many percent, are now each held to
+// their own load. The gate must pass an iteration at the noise that a pile
+// solution cannot close below: with a pile force exact to k c (stiffness
+// times an absolute resolution c), four piles can only meet the load to
+// within 2 k c, 1.7E-3 of the flow of a first step that is 1.5E-3 of the
+// load carried.
+constexpr double BALANCE_TOLS = 25.0;
+constexpr double BALANCE_MIN = 1.0E-3;
+constexpr double BALANCE_MAX = 2.5E-3;
+constexpr double BALANCE_NIL = 1.0E-10;
+// Two corrections turn back on each other when the angle between them is
+// wider than that of this cosine (120 degrees) and the later one is at
+// least SWING_LENGTH of the earlier (rotations counted times the plate's
+// extent): the iterates then swing between two states about the answer,
+// and the next iterate is the midpoint of the two (half the correction).
+constexpr double SWING_COSINE = -0.5;
+constexpr double SWING_LENGTH = 0.5;
 
 // A line to the standard error stream, the plate progress file and the
 // plate trace file.
@@ -119,34 +166,55 @@ void trace_vector(const char* title, const farray<double, 1>& v, const farray<do
   }
 }
 
-// The norms of one iteration: the printed measures, and for the test at the
-// floor the total movement ASDIS + TSDIS and the residual over the free
-// freedoms (a prescribed freedom carries its reaction, never balanced).
+// The norms of one iteration: the printed measures, and for the test
+// against the total movement ASDIS + TSDIS.
 struct norms {
   double rhs = 0, rrhs = 0, d = 0, r = 0, u = 0, ru = 0, err1 = 0, err2 = 0;
-  double tt = 0, tr = 0;      // total movement: translations, rotations
-  double fres = 0, rfres = 0;  // residual over the free freedoms
+  double tt = 0, tr = 0;  // total movement: translations, rotations
 };
 
-// The scales of the test at the floor, fixed for the stepping: which
-// freedoms are prescribed (restraint code 1), and the norms of the full
-// load vector over the free ones, translations and rotations.
-struct floor_scales {
+// The balance of the state an iteration started from (the one its residual
+// was formed at), in the axes of the pile group model about the centre of
+// the pile points: out-of-balance R and force flow, forces X, Y, Z, then
+// moments about X, Y, Z.
+struct cap_balance_state {
+  double R[6] = {}, flow[6] = {};
+  // The largest ratio |R(i)| / flow(i) (0 where |R(i)| <= BALANCE_NIL).
+  double worst() const {
+    double w = 0.0;
+    for (int i = 0; i < 6; ++i)
+      if (!(std::fabs(R[i]) <= BALANCE_NIL)) w = std::max(w, flow[i] > 0.0 ? std::fabs(R[i]) / flow[i] : HUGE_VAL);
+    return w;
+  }
+};
+
+// What the stepping keeps for its tests: which freedoms are prescribed
+// (restraint code 1), the centre of the pile points and their positions (in
+// the pile group's axes: X vertical, Y along the plate's y, Z along its x),
+// the resultant and the flow of the full load (load factor 1) over the free
+// freedoms about that centre, and the previous correction of the attempt.
+struct step_work {
   std::vector<char> prescribed;  // by global variable, 1-based
-  double load_t = 0, load_r = 0;
+  std::vector<double> pile_yz;   // (Y, Z) of pile point k at 2(k - 1)
+  double cy = 0, cz = 0;         // the centre: Y, Z
+  double load_R[6] = {}, load_flow[6] = {};
   bool loads_set = false;
+  std::vector<double> prev;      // previous correction, by global variable, 1-based
+  bool have_prev = false;
 };
 
 // One kind of movement of one iteration: the test of the step (err against
-// the step's increment, or an absolute norm at most SMALL), the test against
-// the total movement, and the floor.
+// the step's increment, or an absolute norm at most SMALL) and the test
+// against the total movement.
 struct kind_test {
-  double err, corr, step, res, total, fres, load;
+  double err, corr, step, res, total;
   bool plain() const { return err <= PLATE.TOL || corr <= SMALL || step <= SMALL || res <= SMALL; }
   bool total_ok() const { return corr <= PLATE.TOL * total; }
-  // stalled: the attempt's corrections of this kind stopped shrinking.
-  bool at_floor(bool stalled) const { return stalled && corr <= FLOOR_MOVE * total && fres <= FLOOR_BALANCE * load; }
 };
+
+// The balance gate: the part of its flow within which a component of the
+// out-of-balance must lie.
+double balance_gate() { return std::min(BALANCE_MAX, std::max(BALANCE_TOLS * PLATE.TOL, BALANCE_MIN)); }
 
 void iteration_lines(const norms& m) {
   const plate_data& p = PLATE;
@@ -229,49 +297,131 @@ void kind_norms(const farray<double, 1>& a, const farray<double, 1>* b, const st
   r = std::sqrt(sr);
 }
 
-// The prescribed freedoms of the test at the floor. Returns 0 or
+// The terms of a force g (pile group axes) at (Y, Z) of the plate plane
+// (X = 0) in the resultant about the centre (cy, cz), into R, and their
+// magnitudes into flow.
+void add_terms(const double (&g)[6], double y, double z, double cy, double cz, double (&R)[6], double (&flow)[6]) {
+  const double dy = y - cy, dz = z - cz;
+  const double t[6][3] = {{g[0], 0.0, 0.0}, {g[1], 0.0, 0.0}, {g[2], 0.0, 0.0},
+                          {g[3], dy * g[2], -dz * g[1]}, {g[4], dz * g[0], 0.0}, {g[5], -dy * g[0], 0.0}};
+  for (int i = 0; i < 6; ++i)
+    for (double x : t[i]) {
+      R[i] += x;
+      flow[i] += std::fabs(x);
+    }
+}
+
+// The resultant about the centre of the nodal vector v over the free
+// freedoms, into R, and the magnitudes of its terms into flow.
+void free_resultant(const step_work& w, const farray<double, 1>& v, double (&R)[6], double (&flow)[6]) {
+  const plate_data& p = PLATE;
+  for (int n = 1; n <= p.NPOIN; ++n) {
+    double up[6], ug[6];
+    for (int i = 1; i <= 6; ++i) {
+      const int k = 6 * (n - 1) + i;
+      up[i - 1] = w.prescribed[static_cast<std::size_t>(k)] ? 0.0 : v(k);
+    }
+    plate_to_pile_axes(up, ug);
+    add_terms(ug, p.XPOIN(2 * n), p.XPOIN(2 * n - 1), w.cy, w.cz, R, flow);
+  }
+}
+
+// The stepping's work: the prescribed freedoms, the pile points' positions
+// and centre, the store of the previous correction. Returns 0 or
 // ST_PLATE_NOMEM (message in the listing).
-int set_prescribed(floor_scales& f) {
+int set_step_work(step_work& w) {
   plate_data& p = PLATE;
+  const std::size_t nvar = static_cast<std::size_t>(p.NDOFN * p.NPOIN) + 1;
   try {
-    f.prescribed.assign(static_cast<std::size_t>(p.NDOFN * p.NPOIN) + 1, 0);
+    w.prescribed.assign(nvar, 0);
+    w.prev.assign(nvar, 0.0);
+    w.pile_yz.assign(2 * static_cast<std::size_t>(std::max(p.NCTSTI, 0)), 0.0);
   } catch (const std::bad_alloc&) {
     return plate_listing_message(ST_PLATE_NOMEM, {"NOT ENOUGH MEMORY FOR THE CONVERGENCE TEST OF THE PLATE"});
   }
   for (int k = 1; k <= p.NVFIX; ++k)
     for (int i = 1; i <= p.NDOFN; ++i) {
       const int v = (p.IVFIX(k) - 1) * p.NDOFN + i;
-      if (p.KVFIX((k - 1) * p.NDOFN + i) == 1) f.prescribed[static_cast<std::size_t>(v)] = 1;
+      if (p.KVFIX((k - 1) * p.NDOFN + i) == 1) w.prescribed[static_cast<std::size_t>(v)] = 1;
     }
+  // The pile points (Y = y, Z = x of the plate) and their centre; without
+  // any, the centre of the plate's nodes.
+  int used = 0;
+  double sy = 0.0, sz = 0.0;
+  for (int k = 1; k <= p.NCTSTI; ++k) {
+    const int e = p.ICTSTI(k);
+    if (e < 1) continue;
+    QSHAPE(p.XCTSTI(2 * k - 1), p.XCTSTI(2 * k), p.NNODE);
+    double x = 0.0, y = 0.0;
+    for (int a = 1; a <= p.NNODE; ++a) {
+      const int n = p.IELNOD((e - 1) * p.NNODE + a);
+      x += p.SHPVAL(a) * p.XPOIN(2 * n - 1);
+      y += p.SHPVAL(a) * p.XPOIN(2 * n);
+    }
+    w.pile_yz[2 * static_cast<std::size_t>(k - 1)] = y;
+    w.pile_yz[2 * static_cast<std::size_t>(k - 1) + 1] = x;
+    sy += y;
+    sz += x;
+    ++used;
+  }
+  if (used == 0) {
+    for (int n = 1; n <= p.NPOIN; ++n) {
+      sy += p.XPOIN(2 * n);
+      sz += p.XPOIN(2 * n - 1);
+    }
+    used = std::max(p.NPOIN, 1);
+  }
+  w.cy = sy / used;
+  w.cz = sz / used;
   return ST_OK;
 }
 
-// The norms of the full load (load factor 1) over the free freedoms, once
-// per stepping, after an iteration has evaluated the loads without fault.
-// Uses ELFOR and RNODE as scratch: the first iteration of an attempt is never
-// accepted, and the next one rebuilds both. Returns 0 or the status of
-// PLOADV.
-int set_load_scale(floor_scales& f) {
+// The resultant and flow of the full load (load factor 1) over the free
+// freedoms, once per stepping, after an iteration has evaluated the loads
+// without fault. Uses ELFOR and RNODE as scratch: the first iteration of an
+// attempt is never accepted, and the next one rebuilds both. Returns 0 or
+// the status of PLOADV.
+int set_load_scale(step_work& w) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
-  f.loads_set = true;
+  w.loads_set = true;
   VFILL(p.ELFOR, static_cast<int>(p.ELFOR.size()), 0.0);
   if (const int st = PLOADV(p.TEND); st != ST_OK) return st;
   VFILL(p.RNODE, nvar, 0.0);
   ASSEMV(p.ELFOR, p.RNODE);
-  kind_norms(p.RNODE, nullptr, &f.prescribed, f.load_t, f.load_r);
+  free_resultant(w, p.RNODE, w.load_R, w.load_flow);
   VFILL(p.ELFOR, static_cast<int>(p.ELFOR.size()), 0.0);
   VFILL(p.RNODE, nvar, 0.0);
   return ST_OK;
 }
 
-// One Newton iteration of the current attempt: status in st, the norms in m.
-// Returns false when the iteration failed (a lateral pile solution did not
-// close, a pile solution gave forces or stiffness that are not finite, a
-// zero pivot of a loaded state, or the displacements are not finite or ran
-// away past the bounds for a plate of the given extent) and the attempt must
-// be halved; singular then tells whether it failed on a zero pivot.
-bool iterate(int& st, norms& m, double extent, const floor_scales& fs, bool& singular) {
+// The balance of the state of the latest element pass: the out-of-balance
+// from the residual RNODE (before the solution), the flow from the loads at
+// the load factor tf and the pile-head forces of PPOINT.
+void state_balance(const step_work& w, double tf, cap_balance_state& b) {
+  const plate_data& p = PLATE;
+  double unused[6] = {};
+  free_resultant(w, p.RNODE, b.R, unused);
+  for (int i = 0; i < 6; ++i) b.flow[i] = tf * w.load_flow[i];
+  const int n = std::min(p.NCTSTI, static_cast<int>(p.PPOINT.size()));
+  for (int k = 1; k <= n; ++k) {
+    const plate_pile_point& q = p.PPOINT[static_cast<std::size_t>(k - 1)];
+    if (!q.used) continue;
+    double ignore[6] = {};
+    add_terms(q.fg, w.pile_yz[2 * static_cast<std::size_t>(k - 1)], w.pile_yz[2 * static_cast<std::size_t>(k - 1) + 1],
+              w.cy, w.cz, ignore, b.flow);
+  }
+}
+
+// One Newton iteration of the current attempt: status in st, the norms in m,
+// the balance of the state it started from in b (once the load's scale is
+// known). Returns false when the iteration failed (a lateral pile solution
+// did not close, a pile solution gave forces or stiffness that are not
+// finite, a zero pivot of a loaded state, or the displacements are not
+// finite or ran away past the bounds for a plate of the given extent) and
+// the attempt must be halved; singular then tells whether it failed on a
+// zero pivot.
+bool iterate(int& st, norms& m, double extent, const step_work& w, bool& singular, cap_balance_state& b) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   // The cancel file, before every iteration (so also at the start of every
@@ -291,12 +441,13 @@ bool iterate(int& st, norms& m, double extent, const floor_scales& fs, bool& sin
   }
   // Step 3.
   chan_line(LUPTRC, " ITER = " + int_text(p.ITER) + " " + int_text(p.ISTEP));
-  // Steps 4 and 5: loads at TCUR, the residual and its norms.
+  // Steps 4 and 5: loads at TCUR, the residual and its norms; the balance
+  // of this state.
   if ((st = PLOADV(p.TCUR)) != ST_OK) return true;
   VFILL(p.RNODE, nvar, 0.0);
   ASSEMV(p.ELFOR, p.RNODE);
   NORMNOD(p.RNODE, m.rhs, m.rrhs, nvar);
-  kind_norms(p.RNODE, nullptr, &fs.prescribed, m.fres, m.rfres);
+  if (w.loads_set) state_balance(w, plate_load_factor(p.TCUR), b);
   // Step 6: the correction and the reactions.
   VFILL(p.RNODE, nvar, 0.0);
   if ((st = FRSOLV(plate_load_factor(p.TCUR))) != ST_OK) {
@@ -335,9 +486,38 @@ bool iterate(int& st, norms& m, double extent, const floor_scales& fs, bool& sin
   return true;
 }
 
+// True when this iteration's correction DSDIS turns back on the previous
+// one of the attempt (SWING_COSINE, SWING_LENGTH; rotations times the
+// plate's extent); keeps DSDIS as the previous correction.
+bool turns_back(step_work& w, double extent) {
+  const plate_data& p = PLATE;
+  const int nvar = p.NDOFN * p.NPOIN;
+  const double len = extent > 0.0 ? extent : 1.0;
+  double dot = 0.0, a2 = 0.0, b2 = 0.0;
+  for (int k = 1; k <= nvar; ++k) {
+    const double s = ((k - 1) % 6) < 3 ? 1.0 : len;
+    const double a = s * p.DSDIS(k), b = s * w.prev[static_cast<std::size_t>(k)];
+    dot += a * b;
+    a2 += a * a;
+    b2 += b * b;
+    w.prev[static_cast<std::size_t>(k)] = p.DSDIS(k);
+  }
+  const bool had = w.have_prev;
+  w.have_prev = true;
+  if (!had || !(a2 > 0.0) || !(b2 > 0.0) || !std::isfinite(dot)) return false;
+  return dot <= SWING_COSINE * std::sqrt(a2 * b2) && a2 >= SWING_LENGTH * SWING_LENGTH * b2;
+}
+
+// Adds f times DSDIS to TSDIS.
+void add_correction(double f) {
+  plate_data& p = PLATE;
+  const int nvar = p.NDOFN * p.NPOIN;
+  for (int k = 1; k <= nvar; ++k) p.TSDIS(k) += f * p.DSDIS(k);
+}
+
 // One attempt of the current step: iterations until convergence, failure or
 // a fatal status.
-outcome attempt(int& st, double extent, floor_scales& fs, bool& singular) {
+outcome attempt(int& st, double extent, step_work& w, bool& singular) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   p.ITER = 0;
@@ -346,28 +526,70 @@ outcome attempt(int& st, double extent, floor_scales& fs, bool& singular) {
              fmt_f_wide(10, 4, p.DTCUR));
   VFILL(p.TSDIS, nvar, 0.0);
   singular = false;
+  w.have_prev = false;
   // The pile springs of the attempt close their pile solutions to the
-  // closure length times the load factor at TCUR, as the rigid cap's steps do.
-  pile_closure_at(plate_load_factor(p.TCUR));
-  // The smallest corrections of the attempt so far, translations and
-  // rotations.
+  // closure length times the load factor at TCUR, as the rigid cap's steps
+  // do, untightened.
+  const double tf = plate_load_factor(p.TCUR);
+  pile_closure_at(tf);
+  // The smallest corrections, translations and rotations, and the
+  // iterations, since the start of the attempt or the last tightening.
   double dmin = HUGE_VAL, rmin = HUGE_VAL;
+  int since = 0;
   for (;;) {
     norms m;
-    if (!iterate(st, m, extent, fs, singular)) return outcome::failed;
+    cap_balance_state b;
+    if (!iterate(st, m, extent, w, singular, b)) return outcome::failed;
     if (st != ST_OK) return outcome::fatal;
-    if (!fs.loads_set && (st = set_load_scale(fs)) != ST_OK) return outcome::fatal;
-    const double tf = plate_load_factor(p.TCUR);
-    const kind_test tr{m.err1, m.d, m.u, m.rhs, m.tt, m.fres, tf * fs.load_t};
-    const kind_test ro{m.err2, m.r, m.ru, m.rrhs, m.tr, m.rfres, tf * (fs.load_r + extent * fs.load_t)};
-    const bool stall = p.ITER >= STALL_ITER;
-    const bool stall_t = stall && m.d >= STALL_RATIO * dmin, stall_r = stall && m.r >= STALL_RATIO * rmin;
+    if (!w.loads_set && (st = set_load_scale(w)) != ST_OK) return outcome::fatal;
+    ++since;
+    const bool stall = since >= STALL_ITER;
+    // A stall on the noise of the pile forces: near the answer (within
+    // FLOOR_MOVE of the total movement), no longer shrinking. Far from it a
+    // slow Newton iteration is still finding its way, and a tighter closure
+    // would only change the forces it is finding its way on.
+    const bool stall_t = stall && m.d >= STALL_RATIO * dmin && m.d <= FLOOR_MOVE * m.tt;
+    const bool stall_r = stall && m.r >= STALL_RATIO * rmin && m.r <= FLOOR_MOVE * m.tr;
+    const bool grown_t = m.d > FLOOR_GROWTH * dmin, grown_r = m.r > FLOOR_GROWTH * rmin;
     dmin = std::min(dmin, m.d);
     rmin = std::min(rmin, m.r);
+    const bool back = turns_back(w, extent);
     if (p.ITER == 1) continue;  // the first iteration is never accepted
-    const bool ok_t = tr.plain() || tr.total_ok() || tr.at_floor(stall_t);
-    const bool ok_r = ro.plain() || ro.total_ok() || ro.at_floor(stall_r);
+    const kind_test tr{m.err1, m.d, m.u, m.rhs, m.tt};
+    const kind_test ro{m.err2, m.r, m.ru, m.rrhs, m.tr};
+    const bool ok_t = tr.plain() || tr.total_ok();
+    const bool ok_r = ro.plain() || ro.total_ok();
     if (ok_t && ok_r) return outcome::accepted;
+    // Both kinds have stalled, or one has stalled and the other converged:
+    // the noise of the pile forces holds both; a kind still shrinking is
+    // still converging.
+    if ((stall_t || ok_t) && (stall_r || ok_r)) {
+      if (CASEST.TOLLLT > CLOSURE_TIGHTEST * (1.0 + 1.0E-6)) {
+        // Tighten the pile closure and iterate on from this iterate.
+        CASEST.TOLLLT *= CLOSURE_TIGHTEN;
+        three_ways(" CORRECTIONS STALLED, PILE CLOSURE TIGHTENED TO" + fmt_e(11, 4, pile_closure_length()));
+        dmin = rmin = HUGE_VAL;
+        since = 1;
+        w.have_prev = false;
+      } else {
+        // At the tightest closure: the floor, on the balance of the state
+        // the residual was formed at, which is then the state kept.
+        const bool ft = ok_t || !grown_t;
+        const bool fr = ok_r || !grown_r;
+        const double worst = b.worst();
+        if (ft && fr && worst <= balance_gate()) {
+          add_correction(-1.0);
+          three_ways(" ACCEPTED AT THE FLOOR OF THE PILE SOLUTIONS BEFORE ITERATION" + fmt_i(5, p.ITER) +
+                     ", OUT OF BALANCE" + fmt_e(11, 4, worst) + " OF THE FORCE FLOW");
+          return outcome::accepted;
+        }
+      }
+    }
+    if (back) {
+      // Two states swinging about the answer: go to their midpoint.
+      add_correction(-0.5);
+      chan_line(LUPTRC, " CORRECTION TURNED BACK: HALF OF IT TAKEN");
+    }
     if (p.ITER <= p.MAXITER) continue;
     return outcome::failed;
   }
@@ -447,8 +669,8 @@ int plate_stepping() {
   VFILL(p.ASDIS, nvar, 0.0);
   VFILL(p.TSDIS, nvar, 0.0);
   VFILL(p.DSDIS, nvar, 0.0);
-  floor_scales fs;
-  if (const int st = set_prescribed(fs); st != ST_OK) return st;
+  step_work w;
+  if (const int st = set_step_work(w); st != ST_OK) return st;
   // The whole closure length again once the stepping ends.
   const pile_closure_scope closure;
   if (p.TCUR > p.TEND) {
@@ -460,7 +682,7 @@ int plate_stepping() {
   while (p.TCUR <= p.TEND) {
     int st = ST_OK;
     bool singular = false;
-    const outcome o = attempt(st, extent, fs, singular);
+    const outcome o = attempt(st, extent, w, singular);
     if (o == outcome::fatal) return st;
     if (o == outcome::accepted) {
       // Accept, report, advance (landing exactly on TEND).

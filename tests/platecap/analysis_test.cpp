@@ -531,6 +531,67 @@ TEST_F(plate_run, StepsConvergeAtTheFloorOfThePileSolution) {
   EXPECT_GT(above, 50);
 }
 
+// The floor is judged on every component of the cap load, not on a norm
+// that the vertical load dominates. Four piles carry a vertical load of 10
+// and a horizontal one of 0.1 (along the plate's x, the piles' Z); their
+// lateral head force is exact only to a step of k c (c = 1.0E-7, the noise
+// of a pile solution that does not close tighter): the nearest levels carry
+// 0.096 and 0.108 of the 0.1, so no state balances the horizontal load to
+// better than 4 % of it, while the residual is a few 1.0E-4 of the load's
+// norm. The corrections stall and swing there, and the closure cannot be
+// tightened past its bound; no such state is accepted at the floor. The
+// single step cannot be halved (DTMIN 1.0): no step converges. With the
+// horizontal staircase made fine (c = 1.0E-10, levels 1.2E-5 of the 0.1
+// apart) the same plate converges in that one step, and its pile forces
+// balance both loads.
+TEST_F(plate_run, FloorIsNotAcceptedOnAnUnbalancedLateralLoad) {
+  struct lateral_staircase : linear_piles {
+    double c = 1.0E-7;
+    void forces(int g, const double (&u)[6], double (&F)[6], int& st, bool& nc) override {
+      linear_piles::forces(g, u, F, st, nc);
+      F[2] = -k[2] * c * std::round(u[2] / c);
+    }
+  };
+  for (const double c : {1.0E-7, 1.0E-10}) {
+    SCOPED_TRACE(c);
+    OPT.NPILE = 4;
+    lateral_staircase piles;
+    piles.c = c;
+    std::string deck = plate_on_piles("1.0 0.0 1.0 1.0 20 0.0");
+    const std::string vertical = "5 0 0 -10 0 0 0\n";
+    ASSERT_NE(deck.find(vertical), std::string::npos);
+    deck.replace(deck.find(vertical), vertical.size(), "5 0.1 0 -10 0 0 0\n");
+    prepare(deck);
+    PLATE.PILES = &piles;
+    const int st = plate_stepping();
+    const plate_data& p = PLATE;
+    std::vector<double> H;
+    if (st == ST_OK)
+      for (int n : {1, 3, 7, 9}) {
+        double F[6] = {};
+        int pst = 0;
+        bool nc = false;
+        const double u[6] = {-p.ASDIS(6 * (n - 1) + 3), p.ASDIS(6 * (n - 1) + 2), p.ASDIS(6 * (n - 1) + 1), 0, 0, 0};
+        piles.forces(n, u, F, pst, nc);
+        H.push_back(F[2]);
+      }
+    close_plate_files();
+    release_plate_arrays();
+    const std::vector<std::string> prog = file("p.ppg");
+    const bool floor = std::any_of(prog.begin(), prog.end(), [](const std::string& l) {
+      return l.find("ACCEPTED AT THE FLOOR") != std::string::npos;
+    });
+    EXPECT_FALSE(floor);
+    if (c > 1.0E-9) {
+      EXPECT_EQ(st, ST_PLATE_NO_STEP);
+      continue;
+    }
+    ASSERT_EQ(st, ST_OK);
+    ASSERT_EQ(H.size(), 4u);
+    EXPECT_NEAR(H[0] + H[1] + H[2] + H[3], -0.1, 1.0E-4);
+  }
+}
+
 // Piles that yield: past its capacity fmax (vertical head force) a pile
 // holds fmax and has no stiffness left at all, so the plate on four such
 // piles and nothing else is left without support: a zero pivot. That is a

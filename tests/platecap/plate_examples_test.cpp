@@ -300,6 +300,43 @@ TEST_F(plate_examples, PileForcesDoNotDependOnTheStepSize) {
   }
 }
 
+// The example at a tenth of its load (the case's scale factor 0.1) stepped by
+// 0.1 and 0.5. At a tenth of the load the lateral head deflections are a few
+// hundred times the pile closure, the pile forces jump by percents where a
+// lateral solution closes a pass sooner or later, and the plate's Newton
+// corrections cycle between two states that each leave percents of the
+// lateral loads unbalanced. The stepping closes the pile solutions tighter
+// on that stall, and every time line completes. Hand equilibrium of the
+// reported state: the pile-head forces of the listing, carried to the cap
+// origin, balance each component of the cap load within 1.0E-3 of that
+// component itself (not of the vertical load, which is fifteen to thirty
+// times the others).
+TEST_F(plate_examples, PlateAtATenthOfItsLoadBalancesEveryComponent) {
+  const std::vector<std::pair<std::string, std::string>> tenth = {{"\n2 5 1.0 0 ", "\n2 5 0.1 0 "}};
+  edit("plate_cap_generate.inp", tenth);
+  ASSERT_EQ(run_as_is("plate_cap_generate.inp"), 0) << read_file(dir_ / "runner.out");
+  std::vector<std::string> pdt = lines("plate_cap_generate.pdt");
+  ASSERT_GE(pdt.size(), 3u);
+  edit("plate_cap_analyse.inp", tenth);
+  for (const char* time_line : {"0.1 0.0 1.0 1.0E-4 100 1.0E-5", "0.5 0.0 1.0 1.0E-4 100 1.0E-5"}) {
+    SCOPED_TRACE(time_line);
+    pdt[2] = time_line;
+    write_pdt(pdt);
+    ASSERT_EQ(run_as_is("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
+    EXPECT_EQ(lines("plate_cap_analyse.sta").back(), "    1 ANALYSIS COMPLETED");
+    EXPECT_EQ(lines("plate_cap_analyse.pst").back(), "END_STEP_DATA");
+    const std::vector<std::vector<double>> rows = last_pile_forces(lines("plate_cap_analyse.pls"));
+    ASSERT_EQ(rows.size(), 4u);
+    double S[6] = {};
+    for (int g = 1; g <= 4; ++g) {
+      const std::vector<double>& v = rows[std::size_t(g - 1)];
+      add_about_origin(HEAD[g - 1][0], HEAD[g - 1][1], {v[2], v[3], v[4]}, {v[5], v[6], v[7]}, S);
+    }
+    for (int i = 0; i < 6; ++i)
+      EXPECT_NEAR(S[i] + 0.1 * CAP_LOADS[i], 0.0, 1e-3 * 0.1 * std::fabs(CAP_LOADS[i])) << i;
+  }
+}
+
 // Ten times the example's load in steps of 0.05 (the minimum step): the
 // piles pass their capacity after some steps, carry nothing more, and the
 // plate left without support gives a zero pivot. That fails the iteration
