@@ -421,7 +421,8 @@ void state_balance(const step_work& w, double tf, cap_balance_state& b) {
 // finite or ran away past the bounds for a plate of the given extent) and
 // the attempt must be halved; singular then tells whether it failed on a
 // zero pivot.
-bool iterate(int& st, norms& m, double extent, const step_work& w, bool& singular, cap_balance_state& b) {
+bool iterate(int& st, norms& m, double extent, const step_work& w, bool& singular, cap_balance_state& b,
+             bool verify, bool& verified) {
   plate_data& p = PLATE;
   const int nvar = p.NDOFN * p.NPOIN;
   // The cancel file, before every iteration (so also at the start of every
@@ -448,6 +449,10 @@ bool iterate(int& st, norms& m, double extent, const step_work& w, bool& singula
   ASSEMV(p.ELFOR, p.RNODE);
   NORMNOD(p.RNODE, m.rhs, m.rrhs, nvar);
   if (w.loads_set) state_balance(w, plate_load_factor(p.TCUR), b);
+  // A state reached by a correction that passed the test is kept when it
+  // balances the cap load (the caller takes back the correction solved
+  // below, which also gives the reactions of this state).
+  verified = verify && w.loads_set && b.worst() <= balance_gate();
   // Step 6: the correction and the reactions.
   VFILL(p.RNODE, nvar, 0.0);
   if ((st = FRSOLV(plate_load_factor(p.TCUR))) != ST_OK) {
@@ -536,11 +541,18 @@ outcome attempt(int& st, double extent, step_work& w, bool& singular) {
   // iterations, since the start of the attempt or the last tightening.
   double dmin = HUGE_VAL, rmin = HUGE_VAL;
   int since = 0;
+  bool pending = false;  // the last correction passed the test: this pass verifies its state
   for (;;) {
     norms m;
     cap_balance_state b;
-    if (!iterate(st, m, extent, w, singular, b)) return outcome::failed;
+    bool verified = false;
+    if (!iterate(st, m, extent, w, singular, b, pending, verified)) return outcome::failed;
     if (st != ST_OK) return outcome::fatal;
+    if (verified) {
+      add_correction(-1.0);
+      return outcome::accepted;
+    }
+    pending = false;
     if (!w.loads_set && (st = set_load_scale(w)) != ST_OK) return outcome::fatal;
     ++since;
     const bool stall = since >= STALL_ITER;
@@ -559,7 +571,12 @@ outcome attempt(int& st, double extent, step_work& w, bool& singular) {
     const kind_test ro{m.err2, m.r, m.ru, m.rrhs, m.tr};
     const bool ok_t = tr.plain() || tr.total_ok();
     const bool ok_r = ro.plain() || ro.total_ok();
-    if (ok_t && ok_r) return outcome::accepted;
+    if (ok_t && ok_r) {
+      // Kept only on its own balance, which the next pass computes (even
+      // past the iteration limit).
+      pending = true;
+      continue;
+    }
     // Both kinds have stalled, or one has stalled and the other converged:
     // the noise of the pile forces holds both; a kind still shrinking is
     // still converging.

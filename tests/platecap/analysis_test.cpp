@@ -335,12 +335,13 @@ TEST_F(plate_run, TimeLineToleranceChangesNothing) {
     progress[r] = starting("deck.ppg", "ITER =");
   }
   // One step that took more than two iterations, and ended at the first
-  // whose relative correction ERR1 came to 1.0E-4 or below.
+  // whose relative correction ERR1 came to 1.0E-4 or below; one more pass
+  // then verified the balance of the state that correction led to.
   const std::vector<std::string>& p = progress[0];
-  ASSERT_GT(p.size(), 2u);
+  ASSERT_GT(p.size(), 3u);
   auto err1 = [](const std::string& s) { return std::stod(s.substr(s.find("ERR1 =") + 6, 11)); };
-  EXPECT_LE(err1(p.back()), 1.0E-4);
-  for (std::size_t i = 0; i + 1 < p.size(); ++i) EXPECT_GT(err1(p[i]), 1.0E-4) << p[i];
+  EXPECT_LE(err1(p[p.size() - 2]), 1.0E-4);
+  for (std::size_t i = 0; i + 2 < p.size(); ++i) EXPECT_GT(err1(p[i]), 1.0E-4) << p[i];
   EXPECT_EQ(progress[1], progress[0]);
   EXPECT_EQ(progress[2], progress[0]);
 }
