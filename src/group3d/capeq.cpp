@@ -254,7 +254,6 @@ iter_end iterate(capeq_state& s, int& istat) {
     // count stays that of the Newton iterations.
     s.ITER -= 1;
     s.newton.iter = s.ITER;
-    s.balance = ratio;
     log_line(cap_accept_line(s.ISTEP, s.newton, how, ratio));
     chan_flush(LURUN);
     return iter_end::converged;

@@ -43,7 +43,6 @@ struct capeq_state {
   cap_frame frame;        // frame of the iteration at the piles (pile/cap_balance.h)
   cap_newton newton;      // the Newton iteration of the step (pile/cap_newton.h)
   double closure_part = 1.0;  // the pile closure part (CASEST.TOLLLT) of the last accepted step
-  double balance = 0.0;   // balance of the state accepted last (cap_balance_ratio)
   bool runaway = false;   // the last step failed on the run-away bound
   int negatives = -1;     // non-positive eigenvalues of the tangent of the last accepted step (-1 none yet)
   bool definiteness_told = false;  // the change of definiteness has been written

@@ -32,7 +32,6 @@ double length_of(int n, const double* v, double L) {
 // The pile solutions close ten times tighter, when they still can.
 bool tighten(cap_newton& w) {
   if (!(CASEST.TOLLLT * CAP_TIGHTEN >= CAP_CLOSURE_PART_MIN * (1.0 - 1.0e-9))) return false;
-  w.tightened += 1;
   CASEST.TOLLLT = std::fmax(CASEST.TOLLLT * CAP_TIGHTEN, CAP_CLOSURE_PART_MIN);
   w.prev_inc = 0.0;
   return true;

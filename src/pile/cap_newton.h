@@ -82,7 +82,6 @@ struct cap_newton {
   bool pending = false;       // the increment taken is verified by the next evaluation ...
   cap_accept pending_how = cap_accept::none;  // ... as a converged one or at the floor
   double prev_inc = 0.0;      // length of the full increment before (0: none since the start or a tightening)
-  int tightened = 0;          // tightenings within the step
   bool backed = false;        // the last iteration backed out of a singular tangent
   int backs = 0;              // singular tangents met in the step
   int damped = 0;             // iterations in a row whose increment was cut at the run-away bound
