@@ -33,8 +33,13 @@ double llp_largest(const double* yp, const double* y, int T, double start) {
 void llp_test_line(const llp_closure& c, double ymax, const double* yp, const double* y, int T,
                    llp_pass_test& r) {
   // The closure in force: the length, or the part of the largest deflection
-  // if smaller; round-off of the largest deflection always settles.
-  const double tight = std::fmin(c.length, LLP_CLOSURE_PART * c.part * ymax);
+  // if smaller; round-off of the largest deflection always settles. The cap
+  // iteration's tightening never asks for less than LLP_PART_TIGHTEST of the
+  // part of the deflection (a short length in a small load step would
+  // otherwise ask for round-off), and never for more than the user's.
+  const double own = std::fmin(c.user, LLP_CLOSURE_PART * ymax);
+  const double tightened = std::fmin(c.length, LLP_CLOSURE_PART * c.part * ymax);
+  const double tight = std::fmin(own, std::fmax(tightened, LLP_CLOSURE_PART * LLP_PART_TIGHTEST * ymax));
   const double noise = LLP_CLOSURE_ROUNDOFF * ymax;
   for (int m = HEAD; m <= T; ++m) {
     if (!std::isfinite(y[m])) {

@@ -39,6 +39,12 @@ namespace karvo {
 // pile 1.2e-4 off), at a cost of a pass or two more (the iteration gains
 // about a digit every pass or two).
 inline constexpr double LLP_CLOSURE_PART = 1.0e-5;
+// The cap iteration's tightening (of the part and of the length alike) asks
+// for no closer closure than this factor times that part of the largest
+// deflection (1e-7 of it): finer than the cap's balance gate can ask (1e-6
+// of a force flow at the least), and each further digit costs every pile
+// solution a pass or two.
+inline constexpr double LLP_PART_TIGHTEST = 1.0e-2;
 // Changes at or below this part of the largest deflection are round-off of
 // the five-diagonal elimination (about a thousand double-precision units).
 inline constexpr double LLP_CLOSURE_ROUNDOFF = 2.0e-13;

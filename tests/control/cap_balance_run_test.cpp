@@ -515,6 +515,10 @@ TEST_P(small_increments, ReachTheOneStepAnswer) {
   std::vector<double> first;
   for (const char* inc : k.increments) {
     SCOPED_TRACE(inc);
+#ifdef KARVO_SANITIZED
+    // A thousand steps and more: in the plain builds only.
+    if (std::strtod(inc, nullptr) < 0.01) continue;
+#endif
     run(replaced(deck, "1.0E-5 1.0E-5 1.0 0.05", std::string("1.0E-5 1.0E-5 ") + inc));
     const auto u = cap_displacements(out(".sta"), out(".sum"), k.plane);
     ASSERT_FALSE(u.empty()) << "not completed";
