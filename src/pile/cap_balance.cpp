@@ -90,10 +90,6 @@ double cap_balance_ratio(int n, const double* R, const double* mag, const int* s
   return ratio;
 }
 
-bool cap_balanced(int n, const double* R, const double* mag, const int* skip, double arm) {
-  return cap_balance_ratio(n, R, mag, skip, arm) <= 1.0;
-}
-
 double cap_longest_pile() {
   double L = 0.0;
   const bool groups = WORK.IPROP.data() != nullptr;

@@ -5,13 +5,13 @@
 // The displacement measures of the cap iteration (increment over total, tiny
 // increments) say only that the cap has stopped moving; a state that has run
 // away (a jump to 1e8 m, then a step of 87 m) passes them. A converged state
-// is therefore also required to balance its load: the out-of-balance force
-// R (cap load plus the forces on the cap, at the origin) must be small, in
-// every component, against the forces that meet at the cap. Their scale is
-// the sum of the magnitudes of the load and of each pile group's force
-// (mag), so a case without load but with loaded piles (soil movement) still
-// has one; forces and moments share it through a length of the model, so a
-// component that carries nothing is held to the size of the others.
+// is therefore also required to balance its load: the out-of-balance R
+// (cap load plus the forces on the cap, at the frame point) must be small,
+// component by component, against that component's own force flow, the sum
+// of the magnitudes of the load and of each pile group's force in it (mag),
+// so a case without load but with loaded piles (soil movement) still has
+// one; a component that carries almost nothing is held to a small part of
+// the largest flow.
 //
 // Threads: no state; the main thread after the force sums.
 #pragma once
@@ -71,8 +71,6 @@ double cap_heads_arm(int nd, const double* about);
 // tested (a displacement given there, whose reaction closes the balance).
 // Infinite for a value that is not finite.
 double cap_balance_ratio(int n, const double* R, const double* mag, const int* skip, double arm);
-// cap_balance_ratio at most 1.
-bool cap_balanced(int n, const double* R, const double* mag, const int* skip, double arm);
 
 // The length of the longest pile of the model, the measure of a run-away
 // translation; cap_model_length(nullptr, 0) when no pile has a length.

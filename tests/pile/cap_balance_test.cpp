@@ -16,6 +16,11 @@
 namespace karvo {
 namespace {
 
+// The out-of-balance within the gate.
+bool cap_balanced(int n, const double* R, const double* mag, const int* skip, double arm) {
+  return cap_balance_ratio(n, R, mag, skip, arm) <= 1.0;
+}
+
 TEST(cap_balance, GateFollowsTheCapTolerance) {
   // Ten times TOLCAP, within 1e-6 and 1 %.
   const struct {
