@@ -75,6 +75,12 @@ void STPSCL(const double* d, double& hu, double& hr, int kf, int n) {
   if (100.0 * hr > dr) hr *= 0.01;
 }
 
+bool head_at_rest(const double* uh) {
+  for (int j = 0; j < 6; ++j)
+    if (uh[j] != 0.0) return false;
+  return true;
+}
+
 void phstif_steps(const double* d, int n, int kf, double& hu, double& hr) {
   hu = OPT.IUNITS == 2 ? STEP_T_SI : STEP_T_ENGLISH;
   hr = STEP_R;
@@ -85,6 +91,22 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
             axial_work& work) {
   double hu = 0.0, hr = 0.0;
   phstif_steps(d, n, kf, hu, hr);
+  // A head at rest on the first iteration: the translations are differenced
+  // over the base step. At rest every node stands at the origin of its
+  // curves, and the soft clays' curves rise there as the cube root of the
+  // deflection, with no finite slope: a central difference measures its
+  // step, not the soil, and grows stiffer as the step shrinks (by the power
+  // 2/3). Over the first iteration's 1e-11 in, the lateral stiffness of a
+  // group on soft clay comes out a thousand times its stiffness under the
+  // service load; Newton then creeps up the curve from a thousandth of the
+  // movement and needs seven iterations where a deck may allow five. Over
+  // the base step (1e-7 in) the first increment reaches a good part of the
+  // movement. Elsewhere the heads have moved off the kink, and the first
+  // iteration keeps its short step.
+  if (kf != 1 && n == 1 && head_at_rest(uh)) {
+    double base_r = 0.0;
+    phstif_steps(d, n, 1, hu, base_r);
+  }
   const double h[6] = {hu, hu, hu, hr, hr, hr};
 
   // The + solutions of every column, then the - solutions.

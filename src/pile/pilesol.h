@@ -43,10 +43,15 @@ void STPSCL(const double* d, double& hu, double& hr, int kf, int n);
 // Steps of PHSTIF: STPSCL from the base steps of the units (IUNITS).
 void phstif_steps(const double* d, int n, int kf, double& hu, double& hr);
 
+// True when every head displacement uh (6) is exactly zero.
+bool head_at_rest(const double* uh);
+
 // Tangent K (6 x 6 by columns, K(i, j) = dF(i) / duh(j), not symmetrised) of
 // PILESOL of group ig at the head displacement uh (global axes, not
 // changed), by central differences with the steps of STPSCL from the base
-// steps of the units. Twelve pile solutions, all with the same status (not
+// steps of the units; on the first iteration (n = 1, kf not 1) of a head at
+// rest the translations take the base step itself, the soft clays' curves
+// having no finite slope at zero deflection. Twelve pile solutions, all with the same status (not
 // tested between them). A column whose + and - solutions closed after
 // different numbers of passes is solved again with both at the larger count
 // (PILEST.NSTREDO + 1), so that the difference does not carry the closure

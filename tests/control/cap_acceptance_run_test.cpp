@@ -243,6 +243,33 @@ TEST_F(cap_acceptance_run, CollapseIsFoundInFewIterations) {
   EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 1.0);
 }
 
+// The spatial example in service with five cap iterations allowed and
+// tolerance 1e-4, the pile sections given, generated axial curves, soft
+// clay over sand. From rest the piles stand where the soft clay's curve has
+// no finite slope; the first tangent must not be so stiff that Newton
+// creeps up the curve for longer than the deck allows. It completes (by
+// halving the step if need be), and its state balances.
+TEST_F(cap_acceptance_run, ServiceDeckCompletesWithFiveIterationsAllowed) {
+  const std::string section =
+      "11.2E6 36.9137 2549.353 2549.353 0.0 5.7106E+10 0.0 0.0 29.0E6 0.0 75.398 0 0.0 0.0 0";
+  run(lines_edited(example("group3d_soft_clay_sand.inp"),
+                   {{4, "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0"},
+                    {9, "0 0 0 1 1 5 20"},
+                    {10, "1.0E-4 1.0E-4 1.0 0.05"},
+                    {52, section},
+                    {62, "1 4"},
+                    {63, "20.0 110.0"}},
+                   67, 75));
+  bool completed = false;
+  for (const auto& l : out(".sta")) completed = completed || l.find(" 1 ANALYSIS COMPLETED") != std::string::npos;
+  EXPECT_TRUE(completed) << read_file(dir_ / "ex.sta");
+  for (const auto& l : out(".run"))
+    EXPECT_EQ(l.find("NO CONVERGENCE"), std::string::npos) << l;
+  int states = 0;
+  EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-3, states), 1.0);
+  EXPECT_EQ(states, 1);
+}
+
 // The reactions (global, n values) of the first ng pile groups of the first
 // state of the results data file.
 std::vector<std::vector<double>> first_reactions(const lines_t& dat, int ng, int n) {
