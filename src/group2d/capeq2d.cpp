@@ -45,9 +45,11 @@ namespace {
 constexpr double STEP_SI = 2.54e-7;     // finite-difference step of translations, metres
 constexpr double STEP_EN = 1.0e-5;      // the same, inches
 constexpr double STEP_ROT = 1.0e-8;     // finite-difference step of the rotation
-// A displacement smaller than twice the step is differenced with this
-// fraction of itself (fd_steps).
-constexpr double FD_FRACTION = 0.5;
+// A displacement smaller than ten times the step is differenced with this
+// fraction of itself (fd_steps). On a cube-root curve a central difference
+// over a fraction f of the deflection errs by about f^2 / 5 of the slope: 5 %
+// at a half, a Newton that gains only a digit an iteration; 0.2 % at a tenth.
+constexpr double FD_FRACTION = 0.1;
 constexpr double DET_TINY = 1.0e-14;    // |det| at or below this: singular tangent
 constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
 // ... when also within this part (or the cap tolerance, if larger) of the
@@ -220,7 +222,7 @@ bool invert3(const double* S, double* Si) {
 // than half, and Newton's increments then grow and swing about the answer
 // instead of closing on it. A step within the displacement keeps both
 // perturbed states on its side of zero. Loads that move the cap more than
-// twice the full step see the full step.
+// ten times the full step see the full step.
 void fd_steps(const double* U, const double* full, double* step) {
   for (int j = 0; j < 3; ++j) {
     const double a = std::fabs(U[j]);

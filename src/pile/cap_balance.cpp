@@ -65,7 +65,7 @@ double cap_heads_arm(int nd, const double* about) {
     }
     if (std::isfinite(d)) a = std::fmax(a, d);
   }
-  return a;
+  return std::fmax(a, CAP_ARM_MIN_PART * cap_model_length(nullptr, nd, about));
 }
 
 double cap_balance_ratio(int n, const double* R, const double* mag, const int* skip, double arm) {

@@ -38,6 +38,12 @@ inline constexpr double CAP_BALANCE_CROSS = 1.0e-3;
 // An out-of-balance at or below this (force, or moment per unit length) is
 // nil whatever the scale: a cap with no load and no pile force.
 inline constexpr double CAP_BALANCE_NIL = 1.0e-10;
+// The least lever arm of the moment floor, as a part of the model's length.
+// A single pile, or piles whose heads meet at one point, have no arm about
+// their centroid: a moment that carries no load would be held to its own
+// out-of-balance (the pile's head moment is that out-of-balance), and would
+// pass only below the nil above, after iterations of round-off.
+inline constexpr double CAP_ARM_MIN_PART = 5.0e-2;
 // A cap translation beyond this many lengths of the longest pile, or a
 // rotation beyond this many radians, has run away: the piles' small-
 // displacement model describes no such state (a cap that has sunk or slid by
@@ -58,7 +64,8 @@ double cap_balance_gate();
 
 // The lever arm of the pile heads about a point: the largest distance of a
 // pile head (nd = 2: XHEAD, YHEAD; 3: XCOOR, YCOOR, ZCOOR) from about (the
-// origin when null); 0 for a single pile under the point.
+// origin when null), at least CAP_ARM_MIN_PART of the model's length about
+// it (cap_model_length).
 double cap_heads_arm(int nd, const double* about);
 
 // The balance of an out-of-balance R (n = 3 or 6) against the gate: the

@@ -47,6 +47,8 @@ cap_newton cap_newton_start(int n, double closure_part) {
 }
 
 bool cap_newton_verify(cap_newton& w, double ratio) {
+  const double before = w.last_ratio;
+  w.last_ratio = ratio;
   if (!w.pending) return false;
   w.pending = false;
   if (ratio <= 1.0) return true;
@@ -57,8 +59,11 @@ bool cap_newton_verify(cap_newton& w, double ratio) {
     w.turns = 0;
     return false;
   }
-  // The displacements had settled, the forces had not: the noise of the
-  // pile solutions, closed too coarsely for this state.
+  // The displacements had settled, the forces had not. While the
+  // out-of-balance still falls as Newton's does, the next increment settles
+  // it; once it stops falling it is the noise of the pile solutions, closed
+  // too coarsely for this state.
+  if (before > 0.0 && ratio < CAP_NOISE_FALL * before) return false;
   tighten(w);
   return false;
 }

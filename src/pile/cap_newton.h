@@ -74,6 +74,13 @@ inline constexpr double CAP_CLOSURE_PART_MIN = 1.0e-4;
 // A stall tightens the closure only near the answer: the increment within
 // this part of the larger of the step's and the whole movement.
 inline constexpr double CAP_TIGHTEN_NEAR = 0.1;
+// A state that passed the displacement test but not the balance tightens the
+// closure only when its out-of-balance has stopped falling: above this part
+// of that of the force evaluation before it. Still falling faster, it is
+// Newton's own convergence, not the noise of the pile solutions, and the
+// next increment settles it; a tighter closure would only make every later
+// pile solution dearer.
+inline constexpr double CAP_NOISE_FALL = 0.5;
 
 // The state of the iteration of one load step.
 struct cap_newton {
@@ -91,6 +98,7 @@ struct cap_newton {
   double a[6] = {}, b[6] = {};  // ... the two (frame)
   double last_du[6] = {};     // the increment taken last (frame)
   double run_t = 0.0, run_r = 0.0;  // the movement of a run-away iterate (frame)
+  double last_ratio = -1.0;   // balance of the force evaluation before (-1: none in the step)
 };
 
 // A fresh state for a step of an n-degree cap, its pile closure at the part
@@ -101,7 +109,9 @@ cap_newton cap_newton_start(int n, double closure_part);
 // it led to: true, and the step is accepted, when w.pending and the state
 // balances (ratio: cap_balance_ratio of the state, at most 1). Otherwise the
 // iteration goes on; a state that passed the displacement test but does not
-// balance tightens the pile closure (when it can still be tightened).
+// balance, and whose out-of-balance no longer falls (CAP_NOISE_FALL),
+// tightens the pile closure (when it can still be tightened). Called at every
+// force evaluation of the step, pending or not.
 bool cap_newton_verify(cap_newton& w, double ratio);
 
 // What to do with the full Newton increment du (frame; in/out: out, the

@@ -42,13 +42,14 @@ struct group {
 // The largest ratio, over the reported states of the results data file and
 // their components, of the hand out-of-balance to the gate times the
 // component's flow (at least 1e-3 of the largest force flow, times the lever
-// arm of the heads for a moment, as the engine holds it). n = 3 (plane) or
-// 6. states: out, the number of states checked.
-double worst_balance(const lines_t& dat, const std::vector<group>& g, int n, double gate, int& states) {
+// arm of the heads for a moment, as the engine holds it, at least
+// least_arm). n = 3 (plane) or 6. states: out, the number of states checked.
+double worst_balance(const lines_t& dat, const std::vector<group>& g, int n, double gate, int& states,
+                     double least_arm = 0.0) {
   states = 0;
   double worst = 0.0;
   const int nf = n == 3 ? 2 : 3;
-  double arm = 0.0;
+  double arm = least_arm;
   for (const group& h : g) arm = std::fmax(arm, std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z));
   for (std::size_t i = 0; i < dat.size(); ++i) {
     if (dat[i].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") == std::string::npos) continue;
@@ -243,6 +244,37 @@ TEST_F(cap_acceptance_run, CollapseIsFoundInFewIterations) {
   EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 1.0);
 }
 
+// One fixed pile under a plane cap (300 kN, 20 kN) at 2 % of its load by
+// steps of 2 %: its heads have no spread, and a moment that carries no load
+// was once held to its own out-of-balance (the pile's head moment), so that
+// every step iterated to round-off. From the second step on each one starts
+// from a balanced state a fiftieth of the load away and settles as Newton
+// does, in a few iterations; every state balances by hand, its moment held
+// with a lever arm of a twentieth of the 20-m pile.
+TEST_F(cap_acceptance_run, LonePileSmallStepsSettleAsNewtonDoes) {
+  std::string d = lines_edited(example("group2d_si.inp"),
+                               {{10, "1.0E-5 1.0E-5 0.02 0.002"},
+                                {13, "2 5 0.02 0 0.0 0.0 0 0 0 0 0"},
+                                {17, "300.0 20.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+                                {29, "1"},
+                                {30, "2 1 1 0 0 0 1"},
+                                {32, "0.0 0.0 0.0 0.0"}},
+                               33, 35);
+  run(replaced(d, "GROUPS WITH GENERATED AXIAL CURVES\n2\n1\n2\n", "GROUPS WITH GENERATED AXIAL CURVES\n1\n1\n"));
+  int steps = 0, slow = 0;
+  for (const auto& l : out(".run")) {
+    if (l.find(" ACCEPTED AT ITERATION ") == std::string::npos) continue;
+    ++steps;
+    const int it = std::atoi(l.substr(l.find(" ACCEPTED AT ITERATION ") + 23).c_str());
+    if (steps > 1 && it > 6) ++slow;
+  }
+  EXPECT_EQ(steps, 50);
+  EXPECT_EQ(slow, 0);
+  int states = 0;
+  EXPECT_LE(worst_balance(out(".dat"), {{0.0, 0.0, 0.0, 1}}, 3, 1e-4, states, 1.0), 1.0);
+  EXPECT_EQ(states, 1);
+}
+
 // The spatial example in service with five cap iterations allowed and
 // tolerance 1e-4, the pile sections given, generated axial curves, soft
 // clay over sand. From rest the piles stand where the soft clay's curve has
@@ -267,6 +299,105 @@ TEST_F(cap_acceptance_run, ServiceDeckCompletesWithFiveIterationsAllowed) {
     EXPECT_EQ(l.find("NO CONVERGENCE"), std::string::npos) << l;
   int states = 0;
   EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-3, states), 1.0);
+  EXPECT_EQ(states, 1);
+}
+
+// Three fixed piles in a line across a lateral load, 5 m long in soft clay
+// (cyclic), on linear axial curves, stepped by quarters towards more than
+// the group can carry. Near its capacity the soil past its peak softens the
+// group; the tangent loses its definiteness on the way, and the states
+// beyond depend on the increments. The case says so, once, in the results
+// and the runtime log, and the partial state it reports balances.
+TEST_F(cap_acceptance_run, LimitPointOnTheLoadPathIsWarned) {
+  run(R"(Three 610 mm steel pipe piles in a line across the load, 5 m long
+Soft clay, linear user axial curves; lateral load in Y near the capacity
+OPTIONS
+2 3 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0
+PILE CAP
+5.0 3.6 1.2 0.0 0.0 0
+LOAD CASES
+1 0 0 0 0
+0 0 0 1 1 30 100
+1.0E-5 1.0E-5 0.25 0.001
+Lateral in Y, no Z
+0 0 0 0 0 0 0 0
+2 5 1.0 0 0.0 0.0 0 0 0 0 0
+0
+25*1
+1
+1500.0 300.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0
+0
+0
+0
+0
+LOAD COMBINATIONS
+0 0 0 0 0
+DISTRIBUTED-LOAD SETS
+0
+SOIL-MOVEMENT SETS
+0
+PILE GROUPS
+3
+2 2 1 0 1 0 0 0 0 1
+0.0 0.0 1.0 1.0 1.0 1.0 1.0
+0.0 0.0 -1.8 0.0 90.0 0.0 0.0
+2 2 1 0 1 0 0 0 0 2
+0.0 0.0 1.0 1.0 1.0 1.0 1.0
+0.0 0.0 0.0 0.0 90.0 0.0 0.0
+2 2 1 0 1 0 0 0 0 3
+0.0 0.0 1.0 1.0 1.0 1.0 1.0
+0.0 0.0 1.8 0.0 90.0 0.0 0.0
+PILE PROPERTIES
+1
+1 1
+50 5.0 1
+0.0 5.0 1
+PILE CROSS SECTIONS
+1
+1 1 1 0
+'PIPE 610 x 12.7'
+610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0
+7.7E7 2.383E4 1.060E9 1.060E9 0.0 1.637E5 0.0 0.0 2.0E8 0.0 1916.4 0 0.0 0.0 0
+12 0 12.7 0 0 0
+NONE
+SOIL LAYERS
+1
+1 1
+0.0 10.0
+2 9
+6.0 20.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0
+6.0 30.0 0.0 0.0 0.0 0.01 0.5 0.0 0.0
+GROUPS WITH GENERATED AXIAL CURVES
+0
+GROUPS WITH GENERATED TORQUE-ROTATION CURVES
+3
+1
+2
+3
+USER AXIAL LOAD-SETTLEMENT CURVES
+1
+1 2
+-20000.0 -0.1
+20000.0 0.1
+MOMENT-CURVATURE SETS
+0
+MOMENT-CURVATURE CURVES OF THE CROSS SECTIONS
+0
+MOMENT-CURVATURE CURVES WITH BRANCH POINTS
+0
+)");
+  const char* warning = "THE TANGENT STIFFNESS OF THE PILE CAP CHANGED DEFINITENESS BETWEEN";
+  for (const char* ext : {".res", ".run"}) {
+    int seen = 0;
+    for (const auto& l : out(ext)) seen += l.find(warning) != std::string::npos;
+    EXPECT_EQ(seen, 1) << ext;
+  }
+  bool partial = false;
+  for (const auto& l : out(".sta")) partial = partial || l.find(" 2 SOLUTION AT ") != std::string::npos;
+  EXPECT_TRUE(partial) << read_file(dir_ / "ex.sta");
+  const std::vector<group> line = {{0.0, 0.0, -1.8, 1}, {0.0, 0.0, 0.0, 1}, {0.0, 0.0, 1.8, 1}};
+  int states = 0;
+  EXPECT_LE(worst_balance(out(".dat"), line, 6, 1e-4, states), 1.0);
   EXPECT_EQ(states, 1);
 }
 

@@ -82,8 +82,8 @@ TEST(cap_balance, OutOfBalanceAgainstTheFlowOfItsOwnComponent) {
   const double some[6] = {1e-6, 0, 0, 0, 0, 0};
   EXPECT_FALSE(cap_balanced(6, some, none, nullptr, arm));
 
-  // Plane cap: two forces, one moment. A single pile under the frame point
-  // (arm 0) holds its moment to its own flow.
+  // Plane cap: two forces, one moment. With no arm a moment is held to its
+  // own flow alone (the engine's arm is never below a part of the model).
   const double m3[3] = {200.0, 20.0, 30.0};
   const double r_ok[3] = {0.0, 0.0019, 0.0029};
   const double r_bad[3] = {0.0, 0.0, 0.0031};

@@ -63,6 +63,26 @@ TEST_F(cap_newton_test, StateIsKeptOnlyOnItsOwnBalance) {
   EXPECT_FALSE(cap_newton_verify(w, 0.0));
 }
 
+// A state that passed the displacement test but not the balance, while its
+// out-of-balance still falls as Newton's does (by more than half from one
+// force evaluation to the next), is left to the next increment; once the
+// out-of-balance stops falling, it is the piles' noise, and they close
+// tighter.
+TEST_F(cap_newton_test, FallingOutOfBalanceIsNotTakenForNoise) {
+  cap_newton w = cap_newton_start(3, 1.0);
+  const double u[3] = {0.01, 0.02, 0.0}, dus[3] = {0.01, 0.02, 0.0};
+  w.iter = 1;
+  EXPECT_FALSE(cap_newton_verify(w, 40.0));  // an evaluation with nothing to verify
+  double du[3] = {1e-9, 0.0, 0.0};
+  EXPECT_EQ(next(w, du, u, dus, true), cap_verdict::verify);
+  EXPECT_FALSE(cap_newton_verify(w, 5.0));  // an eighth of the one before: Newton's
+  EXPECT_DOUBLE_EQ(CASEST.TOLLLT, 1.0);
+  double du2[3] = {1e-10, 0.0, 0.0};
+  EXPECT_EQ(next(w, du2, u, dus, true), cap_verdict::verify);
+  EXPECT_FALSE(cap_newton_verify(w, 4.0));  // four fifths: stopped falling
+  EXPECT_DOUBLE_EQ(CASEST.TOLLLT, CAP_TIGHTEN);
+}
+
 TEST_F(cap_newton_test, StallTightensThePilesBeforeTheFloor) {
   // Increments that stay at 1e-5 of a movement of 0.1, in one direction:
   // stalled near the answer (not swinging). Each stall tightens the closure tenfold, CAP_TIGHTEN_MAX times,
