@@ -36,6 +36,7 @@
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
+#include "soil/py_cache.h"
 #include "soil/soil.h"
 
 namespace karvo {
@@ -234,6 +235,9 @@ void fd_steps(const double* U, const double* full, double* step) {
 
 void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_loads& P,
              cap_loads& PL, cap_loads& PD, cap_loads& XP, cap_flags& IDOF) {
+  // The model-only p-y values of every node are computed once in this
+  // analysis and read back by later pile solutions.
+  const py_cache_scope py_cache;
   // Entry: initialised state.
   kpy = OPT.KPYOP;
   OPT.KPYOP = 0;
