@@ -483,6 +483,9 @@ std::string plane_one_pile(const char* load) {
 //   45 % of one pile, 0.4 % of the spatial example under 120 kips): within a
 //   small step the Newton increments stood at the resolution of the pile
 //   forces, which the test against the step's own movement could never pass.
+// - Steps of 0.01 % stalled at 1.52 % of one pile: its pile solutions closed
+//   to a length, a few hundredths of the deflections of such a step, and the
+//   forces jumped by more than the cap could converge on.
 struct increments_case {
   const char* what;
   std::string (*deck)();
@@ -501,7 +504,7 @@ const increments_case INCREMENT_CASES[] = {
     {"embedded_cap_example", embedded_cap_deck, false, {"1.0 0.001", "0.01 0.001", "0.02 0.001"}},
     {"plane_example", plane_example_deck, true, {"1.0 0.001", "0.02 0.001", "0.07 0.001"}},
     {"plane_example_small_steps", plane_example_deck, true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4"}},
-    {"one_pile", one_pile_deck, true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4"}},
+    {"one_pile", one_pile_deck, true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4", "1.0E-4 1.0E-5"}},
     {"spatial_example_120_kips_lateral", spatial_lateral_deck, false, {"1.0 0.05", "0.01 0.001"}},
 };
 
