@@ -627,10 +627,14 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   CASEST.TOLLLT = closure_part;
   copy_pile_warnings_2d();
   const bool none = n == 1 && outcome == -1;
-  if (ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SINGULAR)) {
-    capeq2d_status(ierrg_has(IERRG_NO_CLOSURE) ? "    6 NO CONVERGENCE ON PILES   "
-                                               : "    7 SINGULAR STIFFNESS MATRIX ");
-    if (none && CASEST.KESTMD == 2) capeq2d_flex_failure();
+  // A lateral pile solution that did not close, or a singular tangent, at
+  // the end: without a converged step the case has no result; after one, the
+  // last converged state is reported like any partial solution, and the
+  // warning names the failure that stopped the next step.
+  const bool no_closure = ierrg_has(IERRG_NO_CLOSURE), singular_end = ierrg_has(IERRG_SINGULAR);
+  if ((no_closure || singular_end) && none) {
+    capeq2d_status(no_closure ? "    6 NO CONVERGENCE ON PILES   " : "    7 SINGULAR STIFFNESS MATRIX ");
+    if (CASEST.KESTMD == 2) capeq2d_flex_failure();
     if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
     return;
   }
@@ -654,6 +658,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   end.tconv = tconv;
   for (int i = 0; i < 3; ++i) end.Pc[i] = Pv[i] * tconv;
   end.k = k;
+  end.stopped = no_closure ? "NO CONVERGENCE ON PILES" : singular_end ? "SINGULAR STIFFNESS MATRIX" : nullptr;
   end.P = Pv;
   end.PL = PLv;
   end.XP = XPv;

@@ -22,6 +22,8 @@ struct capeq2d_end {
   double Fpas = 0.0;       // passive force of the embedded cap at the converged iteration
   double Xpas = 0.0;       // and its position
   int k = 0;               // iterations of the last step made
+  const char* stopped = nullptr;  // the failure that stopped the next step (pile closure,
+                                  // singular tangent), nullptr for any other end
   const double* P = nullptr;   // loads of the case at the origin (3)
   const double* PL = nullptr;  // loads given at the point (3)
   const double* XP = nullptr;  // the point (vertical, horizontal)

@@ -256,9 +256,7 @@ void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     capeq2d_status("    1 ANALYSIS COMPLETED");
   } else {
     const std::string p = fmt_f(8, 2, e.tconv * 100.0);
-    for (int lu : {LURES, LUSUM})
-      lines(lu, {"", fmt_x(5) + "** WARNING **  " + "  KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD",
-                 fmt_x(5) + fmt_x(15) + "  RESULTS ARE FOR " + p + "% OF THE TOTAL LOAD", ""});
+    partial_load_warning(e.tconv, e.stopped);
     capeq2d_status(("    2 SOLUTION AT " + p + " % OF THE TOTAL LOAD").c_str());
   }
   RUN.IPHASE = 1;

@@ -452,6 +452,9 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         s.closure_part = CASEST.TOLLLT;
         for (int i = 0; i < 6; ++i) s.FPAS0[i] = s.FPAS[i];
         s.PASPOS0 = s.PASPOS;
+        // The factors this state was balanced with (its last force
+        // evaluation assigned them at its displacement).
+        if (OPT.KREDF >= 1) redf_keep(s.redf_kept);
         s.TCUR += s.DTCUR;
         if (s.TCUR > 1.0 && s.TCONV < 1.0 - RUN.YMIN) s.TCUR = 1.0;
       } else {
@@ -472,9 +475,12 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       capeq_progress(s, progress_moment::end_of_step);
     } while (s.TCUR <= 1.0);
   }
-  // The result pass solves the piles at the state kept, to its own closure.
+  // The result pass solves the piles at the state kept, to its own closure
+  // and with its own reduction factors (a failed attempt after it left
+  // those of its last iterate).
   pile_closure_at(s.TCONV > 0.0 ? s.TCONV : 1.0);
   CASEST.TOLLLT = s.closure_part;
+  redf_restore(s.redf_kept);
   capeq_close(s, FC, UC, istat);
 }
 

@@ -2,6 +2,8 @@
 // subsystems). Main thread only.
 #pragma once
 
+#include <vector>
+
 #include "group3d/group3d.h"
 #include "model/pystate.h"
 #include "pile/cap_balance.h"
@@ -46,6 +48,7 @@ struct capeq_state {
   bool runaway = false;   // the last step failed on the run-away bound
   int negatives = -1;     // non-positive eigenvalues of the tangent of the last accepted step (-1 none yet)
   bool definiteness_told = false;  // the change of definiteness has been written
+  std::vector<double> redf_kept;   // reduction factors of the last accepted state (redf_keep; KREDF >= 1)
 };
 
 enum class progress_moment { iteration, end_of_step, after_loop };

@@ -118,35 +118,42 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   CAPEQ_LAST.KLAST = s.KLAST;
   CAPEQ_LAST.IERRG = s.IERRG;
 
+  // A lateral pile solution that did not close, or a singular tangent, at
+  // the end: without an accepted step the case has no result; after one, the
+  // last state accepted is reported like any partial solution, and the
+  // warning names the failure that stopped the next step.
+  const bool none = s.ISTEP == 1 && s.KLAST == -1;
+  const char* stopped = nullptr;
   if (s.IERRG == IERRG_NO_CLOSURE) {
-    no_result(6, "    6 NO CONVERGENCE ON PILES   ", false);
-    return;
+    if (none) {
+      no_result(6, "    6 NO CONVERGENCE ON PILES   ", false);
+      return;
+    }
+    stopped = "NO CONVERGENCE ON PILES";
   }
   if (s.IERRG == IERRG_SINGULAR) {
-    no_result(7, "    7 SINGULAR STIFFNESS MATRIX ", false);
-    return;
+    if (none) {
+      no_result(7, "    7 SINGULAR STIFFNESS MATRIX ", false);
+      return;
+    }
+    stopped = "SINGULAR STIFFNESS MATRIX";
   }
-  if (s.ISTEP == 1 && s.KLAST == -1) {
+  if (none) {
     no_result(3, "    3 NO CONVERGENCE ON PILE CAP", true);
     return;
   }
   // The passes of a flexibility run, a pushover point, a stiffness level.
   if (capeq_plan_pass(s, FC, UC, istat)) return;
 
-  // Normal result pass: the reduction factors the last iteration applied,
-  // then the state at the last converged load fraction.
+  // Normal result pass: the reduction factors of the state kept, then that
+  // state at the last converged load fraction.
   if (OPT.KREDF > 0) reduction_factor_table(3);
   for (int i = 1; i <= 6; ++i) (*s.P)(i) = s.P0(i) * s.TCONV;
   point_result_pass(s);
   if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6) CASEST.DCOMP = s.U(PLAN.ITDOF);
   case_cap_tables(*s.P, s.U, s.ITER);
   if (s.TCONV < 1.0 - RUN.YMIN) {
-    for (int lu : {LURES, LUSUM}) {
-      chan_line(lu, "");
-      chan_line(lu, "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
-      chan_line(lu, fmt_x(20) + "  RESULTS ARE FOR " + fmt_f(8, 2, 100.0 * s.TCONV) + "% OF THE TOTAL LOAD");
-      chan_line(lu, "");
-    }
+    partial_load_warning(s.TCONV, stopped);
     status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
   } else {
     status_line(1, "    1 ANALYSIS COMPLETED");

@@ -13,6 +13,8 @@
 // number of threads; statuses and warning records merge in group order.
 #pragma once
 
+#include <vector>
+
 #include "loadtransfer/loadtransfer.h"
 #include "model/capvec.h"
 #include "model/farray.h"
@@ -70,6 +72,12 @@ int REDFPIL(const double* W, const double* P, int ITER, int TORS);
 // kept: CAPEQ forgets them at its start (the layout may differ from the last
 // call's).
 void redf_forget();
+// The factors of every group as they stand (PFACY, YFACY, PFACY0, YFACY0,
+// PFACZ, YFACZ), kept with a state the cap equilibrium accepts, and put back
+// by redf_restore, so that the state is reported with the factors it was
+// balanced with (not those of a later attempt). Main thread.
+void redf_keep(std::vector<double>& kept);
+void redf_restore(const std::vector<double>& kept);
 // Cap stiffness KR (6 x 6) of the change of the reduction factors with the
 // direction of movement: central differences of FVEC with the factors
 // assigned again at every perturbed displacement. istat (in/out).

@@ -6,6 +6,7 @@
 // curves apply, become the root of the sum of squares of the Y factors
 // (PFACY0, YFACY0) and the Z factors (PFACZ, YFACZ), weighted by the
 // direction cosines of the lateral cap movement.
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -120,6 +121,31 @@ int REDFPIL(const double* W, const double* P, int ITER, int TORS) {
     WORK.YFACY(g) = std::hypot(wy * WORK.YFACY0(g), wz * WORK.YFACZ(g));
   }
   return 0;
+}
+
+namespace {
+
+// The factor arrays that a state's pile solutions read, in the order kept.
+std::array<r1*, 6> factor_arrays() {
+  return {&WORK.PFACY, &WORK.YFACY, &WORK.PFACY0, &WORK.YFACY0, &WORK.PFACZ, &WORK.YFACZ};
+}
+
+}  // namespace
+
+void redf_keep(std::vector<double>& kept) {
+  const int n = OPT.NPILE;
+  kept.resize(std::size_t(6 * n));
+  std::size_t k = 0;
+  for (r1* a : factor_arrays())
+    for (int g = 1; g <= n; ++g) kept[k++] = (*a)(g);
+}
+
+void redf_restore(const std::vector<double>& kept) {
+  const int n = OPT.NPILE;
+  if (kept.size() != std::size_t(6 * n)) return;
+  std::size_t k = 0;
+  for (r1* a : factor_arrays())
+    for (int g = 1; g <= n; ++g) (*a)(g) = kept[k++];
 }
 
 void REDFITER(double* KR, const double* U, const double* DU, const double* P, int ITER,

@@ -143,6 +143,19 @@ void envelope_status(const envelope_texts& e) {
   chan_line(LUSTAT, "    1 CALCULATED AND PRINTED");
 }
 
+void partial_load_warning(double tconv, const char* stopped) {
+  const std::string p = fmt_f(8, 2, 100.0 * tconv);
+  for (int lu : {LURES, LUSUM, LURUN}) {
+    if (lu == LURUN && stopped == nullptr) continue;
+    chan_line(lu, "");
+    chan_line(lu, "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
+    chan_line(lu, fmt_x(20) + "  RESULTS ARE FOR " + p + "% OF THE TOTAL LOAD");
+    if (stopped != nullptr) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED: " + stopped);
+    chan_line(lu, "");
+  }
+  chan_flush(LURUN);
+}
+
 void group_slots(int g, int& nn, double& h) {
   const int p = WORK.IPROP(g);
   nn = (p >= 1 ? PREP.NINC(p) : 0) + 4;

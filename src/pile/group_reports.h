@@ -102,6 +102,13 @@ void along_part(group_texts& x, int g, int nn, double h, const along_table& R, b
 // the predefined movement when KREDF is 3 or 4. Main thread.
 void reduction_factor_table(int ndim);
 
+// The warning of a state reported at the load fraction tconv, short of the
+// whole load, on the results and summary files. stopped (nullptr when the
+// cap iteration itself did not converge) names the failure that stopped the
+// next load step, a lateral pile solution or the stiffness matrix; the
+// warning then names it and goes to the runtime log as well. Main thread.
+void partial_load_warning(double tconv, const char* stopped);
+
 // Texts of an envelope: kind 1 the load cases, else the combinations; bound
 // 1 the minimum, else the maximum.
 struct envelope_texts {

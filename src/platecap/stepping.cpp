@@ -6,7 +6,8 @@
 // springs met a lateral pile solution that did not close or forces or
 // stiffness that are not finite, is made again
 // from the last accepted state with half the increment, and the increment is
-// never enlarged again. The last step is shortened to land on TEND; a
+// never enlarged again. The last step is shortened to land on TEND (a time
+// within round-off of TEND is TEND); a
 // halving always goes forward from the last accepted time.
 //
 // An iteration converges when its correction is small against the step's
@@ -143,6 +144,13 @@ constexpr double BALANCE_NIL = 1.0E-10;
 // and the next iterate is the midpoint of the two (half the correction).
 constexpr double SWING_COSINE = -0.5;
 constexpr double SWING_LENGTH = 0.5;
+// A time within LANDING times the span TEND - TINI of TEND is TEND: the
+// times are sums of increments, and ten steps of 0.1 come to 1 - 1.1E-16,
+// which would leave an eleventh step of round-off. The sums of the most
+// steps a time line may have (MAX_PLATE_STEPS) stay far within it, and the
+// smallest increment a time line may have, (TEND - TINI) / MAX_PLATE_STEPS,
+// lies far above it.
+constexpr double LANDING = 1.0E-9;
 
 // A line to the standard error stream, the plate progress file and the
 // plate trace file.
@@ -513,6 +521,12 @@ bool turns_back(step_work& w, double extent) {
   return dot <= SWING_COSINE * std::sqrt(a2 * b2) && a2 >= SWING_LENGTH * SWING_LENGTH * b2;
 }
 
+// The time t, or TEND when t lies within round-off of it (LANDING).
+double landed(double t) {
+  const plate_data& p = PLATE;
+  return std::fabs(t - p.TEND) <= LANDING * (p.TEND - p.TINI) ? p.TEND : t;
+}
+
 // Adds f times DSDIS to TSDIS.
 void add_correction(double f) {
   plate_data& p = PLATE;
@@ -542,6 +556,10 @@ outcome attempt(int& st, double extent, step_work& w, bool& singular) {
   double dmin = HUGE_VAL, rmin = HUGE_VAL;
   int since = 0;
   bool pending = false;  // the last correction passed the test: this pass verifies its state
+  // The last iteration whose passing correction is verified: one pass past
+  // the iteration limit may verify, never more (a correction that passes
+  // again after its state failed the balance is then the attempt's end).
+  const int last_verified = std::max(2, p.MAXITER + 1);
   for (;;) {
     norms m;
     cap_balance_state b;
@@ -571,7 +589,7 @@ outcome attempt(int& st, double extent, step_work& w, bool& singular) {
     const kind_test ro{m.err2, m.r, m.ru, m.rrhs, m.tr};
     const bool ok_t = tr.plain() || tr.total_ok();
     const bool ok_r = ro.plain() || ro.total_ok();
-    if (ok_t && ok_r) {
+    if (ok_t && ok_r && p.ITER <= last_verified) {
       // Kept only on its own balance, which the next pass computes (even
       // past the iteration limit).
       pending = true;
@@ -679,7 +697,7 @@ int plate_stepping() {
   if (const int st = check_plate_time(); st != ST_OK) return st;
   const int nvar = p.NDOFN * p.NPOIN;
   const double extent = plate_extent();
-  p.TCUR = p.TINI + p.DT;
+  p.TCUR = landed(p.TINI + p.DT);
   p.DTCUR = p.DT;
   p.ISTEP = 1;
   p.TCONV = p.TINI;
@@ -711,7 +729,7 @@ int plate_stepping() {
       // The landing asks whether the accepted step itself lay before TEND:
       // recomputed as t - DTCUR it may round below TEND after a landed step
       // and land there again and again.
-      const double t = p.TCUR + p.DTCUR;
+      const double t = landed(p.TCUR + p.DTCUR);
       p.TCUR = (t > p.TEND && p.TCUR < p.TEND) ? p.TEND : t;
       ++p.ISTEP;
       continue;
@@ -728,7 +746,7 @@ int plate_stepping() {
     // The new attempt goes forward from the last accepted time by the halved
     // increment, or by half the step that failed when that was a last step
     // shortened to land on TEND (never a step back in time).
-    p.TCUR = p.TCONV + std::min(p.DTCUR, 0.5 * tried);
+    p.TCUR = landed(p.TCONV + std::min(p.DTCUR, 0.5 * tried));
   }
   return ST_OK;
 }

@@ -216,6 +216,95 @@ TEST_P(every_reported_state, BalancesItsLoadWithinTheGate) {
 INSTANTIATE_TEST_SUITE_P(cap_acceptance_run, every_reported_state, ::testing::ValuesIn(DECKS),
                          [](const ::testing::TestParamInfo<deck_case>& i) { return std::string(i.param.what); });
 
+// A step that fails for good after accepted steps: the state reported is the
+// last one accepted, with the data it was accepted with, and it balances its
+// load by hand; the case names what stopped the next step. A case that
+// accepted nothing has no result.
+struct stopped_case {
+  const char* what;
+  std::string (*deck)();
+  int n;
+  const std::vector<group>* groups;
+  double tolcap;
+  const char* status;   // the status line begins with it
+  const char* stopped;  // the failure named in the results and the log ("" none; nullptr not checked)
+};
+
+// Steps of a quarter, at most 10 passes of a lateral pile solution: four
+// steps reach 93.75 % of the spatial example's load, and the lateral pile
+// solutions of the next step do not close.
+std::string spatial_ten_pile_passes() {
+  return lines_edited(example("group3d_soft_clay_sand.inp"), {{9, "0 0 0 1 1 100 10"}});
+}
+
+const stopped_case STOPPED[] = {
+    // Layout reduction factors (option 8 = 1) at thirty times the spatial
+    // example's lateral load by quarters: the state kept was reported with
+    // the factors of the failed attempt's last iterate, 64 gates out of
+    // balance about X.
+    {"layout_factors_of_the_state_kept",
+     [] {
+       return lines_edited(example("group3d_soft_clay_sand.inp"),
+                           {{4, "1 3 0 0 0 0 0 1 0 0 0 1 0 0 0 0 0 1 0 0 0 0 0 0"},
+                            {10, "1.0E-5 1.0E-5 0.25 0.01"},
+                            {17, "400000.0 1200000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}});
+     },
+     6, &SPACE, 1e-5, "    2 SOLUTION AT ", nullptr},
+    {"spatial_pile_pass_limit", spatial_ten_pile_passes, 6, &SPACE, 1e-5,
+     "    2 SOLUTION AT    93.75 % OF THE TOTAL LOAD", "NO CONVERGENCE ON PILES"},
+    // The plane example at twice its lateral load by quarters, at most 5
+    // passes of a lateral pile solution.
+    {"plane_pile_pass_limit",
+     [] {
+       return lines_edited(example("group2d_si.inp"), {{9, "0 0 0 1 1 100 5"},
+                                                       {10, "1.0E-5 1.0E-5 0.25 0.01"},
+                                                       {17, "3000.0 900.0 -300.0 0.0 0.0 0.0 0.0 0.0 0.0"}});
+     },
+     3, &PLANE, 1e-5, "    2 SOLUTION AT ", "NO CONVERGENCE ON PILES"},
+    // The same in one step: halving down to the smallest step accepts none.
+    {"plane_pile_pass_limit_nothing_accepted",
+     [] {
+       return lines_edited(example("group2d_si.inp"), {{9, "0 0 0 1 1 100 3"},
+                                                       {17, "3000.0 900.0 -300.0 0.0 0.0 0.0 0.0 0.0 0.0"}});
+     },
+     3, &PLANE, 1e-5, "    6 NO CONVERGENCE ON PILES", ""},
+};
+
+void PrintTo(const stopped_case& c, std::ostream* os) { *os << c.what; }
+
+class step_stopped : public cap_acceptance_run, public ::testing::WithParamInterface<stopped_case> {};
+
+TEST_P(step_stopped, ReportsTheLastAcceptedStateBalanced) {
+  const stopped_case& k = GetParam();
+  run(k.deck());
+  const lines_t sta = out(".sta");
+  ASSERT_FALSE(sta.empty());
+  EXPECT_EQ(sta.back().rfind(k.status, 0), 0u) << sta.back();
+  int states = 0;
+  const double gate = std::fmin(std::fmax(10.0 * k.tolcap, 1e-6), 1e-2);
+  const double worst = worst_balance(out(".dat"), *k.groups, k.n, gate, states);
+  const bool partial = std::string(k.status).find(" 2 SOLUTION AT ") != std::string::npos;
+  EXPECT_EQ(states, partial ? 1 : 0);
+  EXPECT_LE(worst, 1.0) << "out of balance, in gates";
+  // The failure that stopped the next step, under the partial-load warning.
+  if (k.stopped == nullptr) return;
+  for (const char* ext : {".res", ".run"}) {
+    const lines_t l = out(ext);
+    int named = 0;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+      if (l[i].find("  THE NEXT LOAD STEP FAILED: ") == std::string::npos) continue;
+      ++named;
+      ASSERT_GE(i, 1u);
+      EXPECT_NE(l[i - 1].find("  RESULTS ARE FOR "), std::string::npos) << ext;
+      EXPECT_NE(l[i].find(k.stopped), std::string::npos) << ext << ": " << l[i];
+    }
+    EXPECT_EQ(named, *k.stopped != '\0' ? 1 : 0) << ext;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(cap_acceptance_run, step_stopped, ::testing::ValuesIn(STOPPED),
+                         [](const ::testing::TestParamInfo<stopped_case>& i) { return std::string(i.param.what); });
+
 // The soft-clay abutment in service (3000 kN, 672 kN): the pile solutions
 // close as tightly as the cap needs, and the state reported balances to the
 // resolution of the results data file.

@@ -346,6 +346,57 @@ TEST_F(plate_run, TimeLineToleranceChangesNothing) {
   EXPECT_EQ(progress[2], progress[0]);
 }
 
+// Ten steps of 0.1 sum to 1 - 1.1E-16: the tenth lands on the end of the
+// time line itself, and no eleventh step of round-off follows.
+TEST_F(plate_run, StepsOfATenthMakeTenSteps) {
+  OPT.NPILE = 1;
+  linear_piles piles;
+  PLATE.PILES = &piles;
+  prepare(corner_plate("0.1 0.0 1.0 0.01 5 0.0", true));
+  ASSERT_EQ(plate_stepping(), ST_OK);
+  EXPECT_EQ(PLATE.TCONV, 1.0);
+  EXPECT_EQ(PLATE.ISTEP, 11);
+  PLATE.PILES = nullptr;
+  close_plate_files();
+  release_plate_arrays();
+  const std::vector<std::string> steps = starting("p.ppg", "STEP ");
+  ASSERT_EQ(steps.size(), 10u);
+  EXPECT_EQ(steps.back(), "STEP    10   TCUR   =    1.0000  DT =     0.1000");
+  EXPECT_EQ(starting("p.pst", "STEP ").size(), 10u);
+}
+
+// A pile tangent 1.0E8 times too stiff after the first step: the
+// corrections are negligible against the plate's movement and pass, while
+// no state they reach balances the load, so every verification fails. Each
+// attempt still ends at its iteration limit (MAXITER 5: at most 7 passes,
+// one of them a verification past the limit) and is halved; the stepping
+// ends with the first step's partial solution.
+TEST_F(plate_run, VerificationsEndAtTheIterationLimit) {
+  OPT.NPILE = 1;
+  capacity_piles piles;
+  piles.tangent_scale = 1.0E8;
+  piles.soft_after = 0.5;
+  PLATE.PILES = &piles;
+  prepare(corner_plate("0.5 0.0 1.0 0.2 5 0.0", true));
+  EXPECT_EQ(plate_stepping(), ST_PLATE_PARTIAL);
+  EXPECT_EQ(PLATE.TCONV, 0.5);
+  PLATE.PILES = nullptr;
+  close_plate_files();
+  release_plate_arrays();
+  // 0.5 accepted; 1.0 and 0.75 fail; the next halving is below DTMIN.
+  int attempts = 0, passes = 0, most = 0;
+  for (const std::string& l : file("p.ppg")) {
+    if (l.rfind("STEP ", 0) == 0) {
+      ++attempts;
+      passes = 0;
+    } else if (l.rfind("ITER =", 0) == 0) {
+      most = std::max(most, ++passes);
+    }
+  }
+  EXPECT_EQ(attempts, 3);
+  EXPECT_EQ(most, 7);
+}
+
 // Halving below the minimum increment after accepted steps ends the
 // stepping with its message and the partial solution of the last accepted
 // step: its status-file line with the fraction of the time line reached, the
