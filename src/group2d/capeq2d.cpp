@@ -366,6 +366,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           // A state reached by an increment that passed the displacement
           // test is kept when it balances its load.
           const double ratio = balance_of(Rc, mag);
+          cap_newton_merit(newton, Rc, frame);
           const cap_accept how = newton.pending_how;
           if (cap_newton_verify(newton, ratio)) {
             // The verification closes the iteration whose increment it
@@ -518,16 +519,17 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         }
         const cap_verdict v = cap_newton_next(newton, du, uc, udc, passes, frame, singular);
         if (v == cap_verdict::back_off) {
-          // A singular tangent at an iterate, not at the step's starting
-          // state, was met on the way: half of the increment that led there
-          // is taken back and the iteration goes on from there.
+          // An overshoot (a singular tangent at an iterate, not at the
+          // step's starting state, or an out-of-balance that a cut increment
+          // did not reduce): half of the increment that led there is taken
+          // back and the iteration goes on from there.
           double back[3];
           cap_frame_disp_back(frame, newton.last_du, back);
           for (int i = 0; i < 3; ++i) {
             U[i] -= back[i];
             UD[i] -= back[i];
           }
-          lines(LURUN, {fmt_x(5) + "ITERATION " + fmt_i(4, k) + " SINGULAR TANGENT, HALF OF THE INCREMENT BACK"});
+          lines(LURUN, {fmt_x(5) + "ITERATION " + fmt_i(4, k) + " " + cap_newton_cut_note(newton)});
           chan_flush(LURUN);
           if (k > CASEST.MAXCAP) break;
           continue;
@@ -544,6 +546,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           runaway = true;
           break;
         }
+        if (v == cap_verdict::no_descent) break;
         cap_frame_disp_back(frame, du, dU);
         for (int i = 0; i < 3; ++i) {
           U[i] += dU[i];

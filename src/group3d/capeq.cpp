@@ -246,6 +246,7 @@ iter_end iterate(capeq_state& s, int& istat) {
   double Rc[6];
   cap_frame_force(fr, R.v, Rc);
   const double ratio = balance_of(s, Rc, mag);
+  cap_newton_merit(s.newton, Rc, fr);
   // A state reached by an increment that passed the displacement test is
   // kept when it balances its load.
   const cap_accept how = s.newton.pending_how;
@@ -340,13 +341,14 @@ iter_end iterate(capeq_state& s, int& istat) {
   const cap_verdict v = cap_newton_next(s.newton, du, uc, dusc, passes, fr, ierr != 0);
   switch (v) {
     case cap_verdict::back_off: {
-      // A singular tangent at an iterate, not at the step's starting state,
-      // was met on the way: half of the increment that led there is taken
-      // back and the iteration goes on from there.
+      // An overshoot (a singular tangent at an iterate, not at the step's
+      // starting state, or an out-of-balance that a cut increment did not
+      // reduce): half of the increment that led there is taken back and the
+      // iteration goes on from there.
       double back[6];
       for (int i = 0; i < 6; ++i) back[i] = -s.newton.last_du[i];
       take_increment(s, back);
-      log_line("     ITERATION " + fmt_i(4, s.ITER) + " SINGULAR TANGENT, HALF OF THE INCREMENT BACK");
+      log_line("     ITERATION " + fmt_i(4, s.ITER) + " " + cap_newton_cut_note(s.newton));
       chan_flush(LURUN);
       return s.ITER <= CASEST.MAXCAP ? iter_end::next : iter_end::failed;
     }
@@ -356,6 +358,8 @@ iter_end iterate(capeq_state& s, int& istat) {
       return iter_end::failed;
     case cap_verdict::runaway:
       s.runaway = true;
+      return iter_end::failed;
+    case cap_verdict::no_descent:
       return iter_end::failed;
     default:
       break;

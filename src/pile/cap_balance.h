@@ -192,11 +192,6 @@ struct pile_closure_scope {
   pile_closure_scope& operator=(const pile_closure_scope&) = delete;
   ~pile_closure_scope() { pile_closure_at(1.0); }
 };
-// A tangent found singular at an iterate of a step, not at its starting
-// state, is a state met on the way: the cap goes back half of the increment
-// that led there, once; a step that meets this many singular tangents has
-// collapsed.
-inline constexpr int CAP_SINGULAR_BACK = 2;
 
 // A Newton increment that turns back on the previous one without being much
 // shorter has met a swing: the iteration goes back and forth about the

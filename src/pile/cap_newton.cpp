@@ -73,19 +73,38 @@ cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const do
   const int n = w.n;
   w.pending = false;
   w.pending_how = cap_accept::none;
-  if (singular) {
-    // Met on the way (not at the step's start): back out of it once.
-    if (w.iter > 1 && !w.backed && w.backs + 1 < CAP_SINGULAR_BACK) {
-      w.backs += 1;
-      w.backed = true;
-      w.bracket = false;
-      w.turns = 0;
-      for (int i = 0; i < n; ++i) w.last_du[i] *= 0.5;
-      return cap_verdict::back_off;
+  w.why = cap_cut::none;
+  // Half of the last increment back along its line.
+  auto cut_back = [&](cap_cut why) {
+    w.cuts += 1;
+    w.why = why;
+    w.bracket = false;
+    w.turns = 0;
+    w.prev_inc = 0.0;
+    for (int i = 0; i < n; ++i) w.last_du[i] *= 0.5;
+    return cap_verdict::back_off;
+  };
+  if (w.lining) {
+    // A line search: the cut state is kept when its tangent is regular and
+    // its out-of-balance below that of the state the increment left.
+    const bool fell = w.last_merit >= 0.0 && w.last_merit < w.from_merit;
+    if (!singular && fell) {
+      w.lining = false;
+    } else if (w.cuts < CAP_LINE_CUTS) {
+      return cut_back(singular ? cap_cut::singular : cap_cut::no_fall);
+    } else {
+      w.lining = false;
+      return singular ? cap_verdict::singular : cap_verdict::no_descent;
     }
-    return cap_verdict::singular;
+  } else if (singular) {
+    // Met on the way (not at the step's start): an overshoot.
+    if (w.iter <= 1 || ++w.overshoots >= CAP_OVERSHOOTS) return cap_verdict::singular;
+    w.lining = true;
+    w.cuts = 0;
+    w.from_merit = w.take_merit;
+    return cut_back(cap_cut::singular);
   }
-  w.backed = false;
+  if (singular) return cap_verdict::singular;
 
   // Lengths of the full increment, of the step's movement and of the cap's
   // whole movement after it.
@@ -102,10 +121,11 @@ cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const do
   w.turns = cap_swing(n, du, w.prev_full, f.L) ? w.turns + 1 : 0;
   for (int i = 0; i < n; ++i) w.prev_full[i] = du[i];
 
-  if (passes) {
-    w.pending = true;
-    w.pending_how = cap_accept::converged;
-  } else if (w.bracket || w.turns >= CAP_SWING_TURNS) {
+  // A swing is bisected whether or not its increments pass the displacement
+  // test: two states that straddle the answer both pass it when the swing is
+  // short against the movement, and verifying one after the other would only
+  // reject them in turn.
+  if (w.bracket || w.turns >= CAP_SWING_TURNS) {
     // Bisection: the ends are the state before and this one when the swing
     // is found, then the midpoint replaces the end its increment agrees with.
     if (!w.bracket) {
@@ -130,6 +150,9 @@ cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const do
       w.pending = true;
       w.pending_how = cap_accept::converged;
     }
+  } else if (passes) {
+    w.pending = true;
+    w.pending_how = cap_accept::converged;
   } else if (stalled) {
     // Stopped shrinking near the answer: close the piles tighter first; at
     // the tightest closure, an increment that does not grow, small against
@@ -158,8 +181,27 @@ cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const do
       w.damped = 0;
     }
   }
+  w.take_merit = w.last_merit;
   for (int i = 0; i < n; ++i) w.last_du[i] = du[i];
   return w.pending ? cap_verdict::verify : cap_verdict::iterate;
+}
+
+void cap_newton_merit(cap_newton& w, const double* Rc, const cap_frame& f) {
+  const int nf = forces_of(w.n);
+  double s = 0.0;
+  for (int i = 0; i < w.n; ++i) s += Rc[i] * Rc[i] / (i < nf ? 1.0 : f.L * f.L);
+  w.last_merit = std::isfinite(s) ? std::sqrt(s) : HUGE_VAL;
+}
+
+std::string cap_newton_cut_note(const cap_newton& w) {
+  switch (w.why) {
+    case cap_cut::singular:
+      return "SINGULAR TANGENT, HALF OF THE INCREMENT BACK";
+    case cap_cut::no_fall:
+      return "OUT OF BALANCE NOT REDUCED, HALF OF THE INCREMENT BACK";
+    default:
+      return std::string();
+  }
 }
 
 std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, double ratio) {

@@ -36,11 +36,16 @@
 // verified; a midpoint that does not balance ends the bisection, and Newton
 // goes on from there.
 //
-// Singular tangents. A singular tangent at an iterate (not at the step's
-// start) is backed out of once, by half of the increment that led there; a
-// tangent still singular after that, or a step that meets singular tangents
-// CAP_SINGULAR_BACK times, fails at once, and the step is halved: near
-// collapse that is found in a few iterations.
+// Overshoots. An iterate that lands on a singular tangent while the step's
+// start was regular has overshot (onto the flat end of the axial curves of
+// every pile, say, where the vertical stiffness is nil): the increment that
+// led there is cut back along its line by halves, a line search on the
+// out-of-balance, until the tangent is regular and the out-of-balance is
+// below that of the state the increment left; Newton goes on from there. A
+// singular tangent at the step's start, one that CAP_LINE_CUTS halvings
+// cannot leave with a smaller out-of-balance, or the CAP_OVERSHOOTS-th
+// overshoot of a step, fails the step, and the step is halved: a collapse is
+// found in a bounded number of iterations.
 //
 // Threads: no state of its own; the main thread after the force sums.
 #pragma once
@@ -56,9 +61,10 @@ namespace karvo {
 enum class cap_verdict {
   iterate,    // take the increment (possibly shortened) and iterate on
   verify,     // take the full increment; the next force evaluation decides
-  back_off,   // a singular tangent on the way: half of the last increment back
+  back_off,   // an overshoot: half of the last increment back (cap_newton_cut_note says why)
   runaway,    // the step fails: the cap ran away
   singular,   // the step fails: the tangent is singular
+  no_descent, // the step fails: cutting the increment back does not reduce the out-of-balance
 };
 
 // How a step was accepted.
@@ -81,6 +87,15 @@ inline constexpr double CAP_TIGHTEN_NEAR = 0.1;
 // next increment settles it; a tighter closure would only make every later
 // pile solution dearer.
 inline constexpr double CAP_NOISE_FALL = 0.5;
+// Halvings of an increment along its line before an overshoot is given up
+// (1/64 of the increment).
+inline constexpr int CAP_LINE_CUTS = 6;
+// Overshoots onto a singular tangent met in one step before it fails: a
+// group that keeps meeting them as Newton goes on is collapsing.
+inline constexpr int CAP_OVERSHOOTS = 3;
+
+// Why an iteration cut its increment along its line.
+enum class cap_cut { none, singular, no_fall };
 
 // The state of the iteration of one load step.
 struct cap_newton {
@@ -89,8 +104,13 @@ struct cap_newton {
   bool pending = false;       // the increment taken is verified by the next evaluation ...
   cap_accept pending_how = cap_accept::none;  // ... as a converged one or at the floor
   double prev_inc = 0.0;      // length of the full increment before (0: none since the start or a tightening)
-  bool backed = false;        // the last iteration backed out of a singular tangent
-  int backs = 0;              // singular tangents met in the step
+  bool lining = false;        // cutting the last increment back along its line ...
+  int cuts = 0;               // ... halvings so far
+  int overshoots = 0;         // overshoots onto a singular tangent in the step
+  double from_merit = -1.0;   // ... out-of-balance (cap_newton_merit) of the state the increment left
+  double take_merit = -1.0;   // out-of-balance of the state the last increment was taken from
+  double last_merit = -1.0;   // out-of-balance of the state of the last force evaluation (-1: none)
+  cap_cut why = cap_cut::none;  // the cut of the last iteration
   int damped = 0;             // iterations in a row whose increment was cut at the run-away bound
   int turns = 0;              // full increments in a row that turned back on the one before (cap_swing)
   double prev_full[6] = {};   // the full Newton increment of the iteration before (frame)
@@ -121,6 +141,16 @@ bool cap_newton_verify(cap_newton& w, double ratio);
 // singular (du not used).
 cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
                             const cap_frame& f, bool singular);
+
+// The size of the out-of-balance Rc (frame) of the state just evaluated,
+// kept for the line search of an overshoot: the norm of the forces and of
+// the moments over the model length. Unlike the balance ratio it does not
+// change its scale with the force flow, which an overshoot changes most.
+void cap_newton_merit(cap_newton& w, const double* Rc, const cap_frame& f);
+
+// The words of the runtime log for an iteration that cut its increment
+// (after "ITERATION nnnn "); empty when it did not.
+std::string cap_newton_cut_note(const cap_newton& w);
 
 // The line of the runtime log of an accepted step: how it was accepted, at
 // which iteration, its balance and, when tightened, its pile closure part.

@@ -498,6 +498,24 @@ std::string spatial_lateral_deck() {
   return replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0", "400000.0 120000.0 0.0");
 }
 std::string soft_clay_sand_deck() { return example("group3d_soft_clay_sand.inp"); }
+// One fixed 610-mm concrete pile, 3 m, in soft clay over sand, 20 kN down
+// and a moment of 20 kN-m. By steps of 1 % the Newton increments swung
+// between two states that both passed the displacement test and neither
+// balanced; the swing was verified, rejected and restarted, never bisected,
+// and the case stopped at 21.9 %.
+std::string lone_short_pile_deck() {
+  return "lone short pile\nsoft clay over sand\nOPTIONS\n2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0\n"
+         "PILE CAP\n5.0 5.0 1.2 0.0 0.0 0\nLOAD CASES\n1 0 0 0 0\n0 0 0 1 1 100 100\n1.0E-5 1.0E-5 1.0 0.05\n"
+         "Case 1\n0 0 0 0 0 0 0 0\n2 5 1.0 0 0.0 0.0 0 0 0 0 0\n0\n25*1\n1\n20.0 0.1 20.0 0 0 0 0 0 0\n"
+         "0\n0\n0\n0\nLOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED-LOAD SETS\n0\nSOIL-MOVEMENT SETS\n0\n"
+         "PILE GROUPS\n1\n2 1 1 0 0 0 1\n0.0 2.4 1.0 1.0 1.0\n0.0 0.0 0.0 0.0\nPILE PROPERTIES\n1\n1 1\n"
+         "100 3.0 1\n0.0 3.0 1\nPILE CROSS SECTIONS\n1\n1 1 1 0\n'S1'\n610.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+         "11538461.538461538 292247 6.79656e+09 6.79656e+09 0.0 156844 0.0 0.0 30000000.0 0.0 1916.37 0 0.0 0.0 0\n"
+         "12 0 0 0 0 0\nNONE\nSOIL LAYERS\n2\n1 1\n0.0 4.0\n1 9\n6.0 10.0 0.0 0.0 0.0 0.02 0.5 0.0 0.0\n"
+         "1 4\n4.0 30.0\n1 9\n10.0 0.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0\nGROUPS WITH GENERATED AXIAL CURVES\n1\n1\n"
+         "MOMENT-CURVATURE SETS\n0\nMOMENT-CURVATURE CURVES OF THE CROSS SECTIONS\n0\n"
+         "MOMENT-CURVATURE CURVES WITH BRANCH POINTS\n0\n";
+}
 std::string embedded_cap_deck() { return example("group3d_embedded_cap.inp"); }
 const increments_case INCREMENT_CASES[] = {
     {"soft_clay_sand_example", soft_clay_sand_deck, false, {"1.0 0.001", "0.01 0.001", "0.02 0.001", "0.17 0.001"}},
@@ -506,6 +524,7 @@ const increments_case INCREMENT_CASES[] = {
     {"plane_example_small_steps", plane_example_deck, true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4"}},
     {"one_pile", one_pile_deck, true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4", "1.0E-4 1.0E-5"}},
     {"spatial_example_120_kips_lateral", spatial_lateral_deck, false, {"1.0 0.05", "0.01 0.001"}},
+    {"lone_short_pile", lone_short_pile_deck, true, {"1.0 0.05", "0.01 0.001"}},
 };
 
 void PrintTo(const increments_case& c, std::ostream* os) { *os << c.what; }
@@ -532,6 +551,43 @@ TEST_P(small_increments, ReachTheOneStepAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(cap_balance_run, small_increments, ::testing::ValuesIn(INCREMENT_CASES),
                          [](const ::testing::TestParamInfo<increments_case>& i) { return std::string(i.param.what); });
+
+// Twenty-five times the spatial example's lateral load. On the way the
+// Newton iterates overshoot onto the flat end of the axial curves (every pile
+// failing in bearing, no vertical stiffness): that is cut back along the
+// increment, not taken for collapse, and the case completes on one answer,
+// the same at the example's tolerance and at 5 % (within that tolerance):
+// the tight path by small steps climbs to the same state.
+TEST_F(cap_balance_run, OvershootNearCapacityIsNotCollapse) {
+  const std::string deck =
+      replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0", "400000.0 1000000.0 0.0");
+  struct c {
+    const char* controls;
+    double tol;
+  };
+  for (const c& k : {c{"1.0E-5 1.0E-5 1.0 0.05", 1e-4}, c{"5.0E-2 1.0E-5 1.0 0.05", 2e-3}}) {
+    SCOPED_TRACE(k.controls);
+    run(replaced(deck, "1.0E-5 1.0E-5 1.0 0.05", k.controls));
+    const auto u = cap_displacements(out(".sta"), out(".sum"), false);
+    ASSERT_EQ(u.size(), 6u) << "not completed";
+    EXPECT_NEAR(u[0], 7.2066, k.tol * 43.156 + 5e-5);
+    EXPECT_NEAR(u[1], 43.156, k.tol * 43.156 + 5e-4);
+    EXPECT_NEAR(u[5], -0.1950, k.tol * 0.195 + 5e-5);
+  }
+}
+
+// A thousand times the spatial example's lateral load: far beyond what the
+// group carries. Each attempt meets singular tangents and cuts back a
+// bounded number of times, so the case ends, unsolved, within a bounded
+// number of iterations.
+TEST_F(cap_balance_run, FarBeyondCapacityEndsInBoundedIterations) {
+  run(replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0", "400000.0 40000000.0 0.0"));
+  int iterations = 0;
+  for (const auto& l : out(".run")) iterations += l.rfind("     ITERATION ", 0) == 0;
+  EXPECT_GT(iterations, 0);
+  EXPECT_LE(iterations, 200);
+  EXPECT_EQ(find(out(".sta"), "    1 ANALYSIS COMPLETED"), -1);
+}
 
 // The pile-top reactions of the summary file, one row per pile group.
 std::vector<std::vector<double>> pile_top_reactions(const lines_t& sum, int ng, std::size_t nval) {

@@ -1,7 +1,7 @@
 // The Newton iteration of a load step of a rigid cap: a state is kept only
 // on its own balance, a stall near the answer tightens the pile closure
 // before the floor may accept, the floor never accepts a growing increment,
-// a singular tangent is backed out of once, and a state beyond the run-away
+// an overshoot is cut back along its line, and a state beyond the run-away
 // bound fails the step.
 #include "pile/cap_newton.h"
 
@@ -32,6 +32,11 @@ class cap_newton_test : public ::testing::Test {
     CASEST.TOLCAP = 1.0e-5;
   }
   void TearDown() override { CASEST.reset(); }
+  // A force evaluation whose out-of-balance is m (in the first translation).
+  static void evaluated(cap_newton& w, double m) {
+    const double R[3] = {m, 0.0, 0.0};
+    cap_newton_merit(w, R, plane_frame());
+  }
   // One iteration with the full increment du at the state u (step movement
   // dus): the verdict, the increment taken in du.
   cap_verdict next(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
@@ -139,30 +144,71 @@ TEST_F(cap_newton_test, FloorNeverTakesAGrowingIncrement) {
   }
 }
 
-TEST_F(cap_newton_test, SingularTangentIsBackedOutOfOnce) {
-  cap_newton w = cap_newton_start(3, 1.0);
+// An overshoot onto a singular tangent is cut back along its line by halves
+// until the tangent is regular and the out-of-balance is below that of the
+// state the increment left; a singular tangent at the step's start, or an
+// overshoot that no cut leaves with less out-of-balance, fails the step.
+TEST_F(cap_newton_test, OvershootIsCutBackAlongItsLine) {
   const double u[3] = {0.1, 0.0, 0.0}, dus[3] = {0.1, 0.0, 0.0};
-  double du[3] = {0.02, 0.0, 0.0};
   // At the step's start: singular at once.
   cap_newton first = cap_newton_start(3, 1.0);
-  EXPECT_EQ(next(first, du, u, dus, false, true), cap_verdict::singular);
-  // On the way: half of the increment that led there back, once.
+  double d0[3] = {0.02, 0.0, 0.0};
+  EXPECT_EQ(next(first, d0, u, dus, false, true), cap_verdict::singular);
+  // On the way, from a state 5 out of balance: halves back while singular, then
+  // while the out-of-balance does not fall; kept once it does.
+  cap_newton w = cap_newton_start(3, 1.0);
+  evaluated(w, 5.0);
+  double du[3] = {0.64, 0.0, 0.0};
   EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::iterate);
+  evaluated(w, 1e30);
   EXPECT_EQ(next(w, du, u, dus, false, true), cap_verdict::back_off);
-  EXPECT_DOUBLE_EQ(w.last_du[0], 0.01);
-  // Still singular after the back-off: the step fails.
-  EXPECT_EQ(next(w, du, u, dus, false, true), cap_verdict::singular);
-  // A step that keeps meeting singular tangents fails too.
-  cap_newton again = cap_newton_start(3, 1.0);
-  int backs = 0;
+  EXPECT_DOUBLE_EQ(w.last_du[0], 0.32);
+  EXPECT_EQ(cap_newton_cut_note(w), "SINGULAR TANGENT, HALF OF THE INCREMENT BACK");
+  evaluated(w, 7.0);
+  EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::back_off);
+  EXPECT_DOUBLE_EQ(w.last_du[0], 0.16);
+  EXPECT_EQ(cap_newton_cut_note(w), "OUT OF BALANCE NOT REDUCED, HALF OF THE INCREMENT BACK");
+  evaluated(w, 4.0);
+  double d2[3] = {0.01, 0.0, 0.0};
+  EXPECT_EQ(next(w, d2, u, dus, false), cap_verdict::iterate);
+  EXPECT_FALSE(w.lining);
+  EXPECT_DOUBLE_EQ(d2[0], 0.01);
+  // An overshoot whose out-of-balance no cut reduces fails the step, after
+  // CAP_LINE_CUTS halvings; one that stays singular fails as singular.
+  for (bool stays_singular : {false, true}) {
+    cap_newton x = cap_newton_start(3, 1.0);
+    evaluated(x, 1.0);
+    double e[3] = {0.64, 0.0, 0.0};
+    EXPECT_EQ(next(x, e, u, dus, false), cap_verdict::iterate);
+    int cuts = 0;
+    cap_verdict v = next(x, e, u, dus, false, true);
+    while (v == cap_verdict::back_off && cuts < 100) {
+      ++cuts;
+      evaluated(x, 2.0);
+      v = next(x, e, u, dus, false, stays_singular);
+    }
+    EXPECT_EQ(cuts, CAP_LINE_CUTS);
+    EXPECT_EQ(v, stays_singular ? cap_verdict::singular : cap_verdict::no_descent);
+  }
+}
+
+// A step that keeps overshooting onto singular tangents is collapsing: the
+// CAP_OVERSHOOTS-th overshoot fails it at once.
+TEST_F(cap_newton_test, RepeatedOvershootsFailTheStep) {
+  const double u[3] = {0.1, 0.0, 0.0}, dus[3] = {0.1, 0.0, 0.0};
+  cap_newton w = cap_newton_start(3, 1.0);
+  int lines = 0;
   cap_verdict v = cap_verdict::iterate;
-  for (int i = 0; i < 10 && v != cap_verdict::singular; ++i) {
+  for (int i = 0; i < 40 && v != cap_verdict::singular; ++i) {
+    // Regular and falling: the cut is kept and Newton goes on; then the
+    // next iterate overshoots again.
+    evaluated(w, 10.0 - i * 0.1);
     double d[3] = {0.02, 0.0, 0.0};
-    v = next(again, d, u, dus, false, i % 2 == 1);
-    backs += v == cap_verdict::back_off;
+    v = next(w, d, u, dus, false, i % 2 == 1);
+    lines += v == cap_verdict::back_off;
   }
   EXPECT_EQ(v, cap_verdict::singular);
-  EXPECT_EQ(backs, CAP_SINGULAR_BACK - 1);
+  EXPECT_EQ(lines, CAP_OVERSHOOTS - 1);
 }
 
 TEST_F(cap_newton_test, PassingStateBeyondTheBoundRunsAway) {
