@@ -12,8 +12,7 @@ void cap_results::clear_envelope() {
   CLDMIN.zero();
   CDSMAX.zero();
   CDSMIN.zero();
-  for (int i = 0; i < 3; ++i) PASMAX[i] = PASMIN[i] = 0.0;
-  PASSET = false;
+  clear_passive();
 }
 
 void cap_results::passive_envelope(double fy, double fz, double pos) {

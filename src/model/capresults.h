@@ -32,6 +32,12 @@ struct cap_results {
 
   // Clears the envelope before a series.
   void clear_envelope();
+  // Clears the passive part of the envelope (the plane model's start of a
+  // series clears the rest itself).
+  void clear_passive() {
+    for (int i = 0; i < 3; ++i) PASMAX[i] = PASMIN[i] = 0.0;
+    PASSET = false;
+  }
   // Enters the passive resistance of a state in the envelope.
   void passive_envelope(double fy, double fz, double pos);
   // Restores the load-time state.
