@@ -499,9 +499,12 @@ bool names_section(const std::string& heading, const std::string& section) {
 // missing above shows here as a data line taken for one. When the fault is
 // the end of the file, no heading is marked (the file may end right after a
 // complete section, before the next heading): a last line says that the file
-// ends there, with which section still to be read.
+// ends there, with which section still to be read, and, when a heading read
+// names that section (other than its own heading, when the file ends inside
+// its records: `at_heading` false), that a section is missing before that
+// heading.
 std::string sections_before(const std::vector<std::string>& log, const fs::path& input,
-                            const std::string& section, long fault_line, bool end_of_file) {
+                            const std::string& section, long fault_line, bool end_of_file, bool at_heading) {
   constexpr std::size_t MAX_SECTIONS = 4;
   const std::vector<std::string> deck = input_lines(input, static_cast<std::size_t>(fault_line) + 1);
   std::vector<karvo_runner::section_read> read = karvo_runner::sections_read(log, deck);
@@ -522,9 +525,20 @@ std::string sections_before(const std::vector<std::string>& log, const fs::path&
     out += "\n";
     if (r.first_line > 0) out += "  line " + number(r.first_line) + "           " + shown(r.first) + "\n";
   }
-  if (end_of_file)
+  if (end_of_file) {
     out += "  the file ends after line " + std::to_string(fault_line) + ", with " + karvo_runner::printable(section) +
-           " still to be read\n";
+           " still to be read";
+    // A heading read that names that section was taken for an earlier one:
+    // a section above it is missing, not the end of the file.
+    // Inside the section's records its own heading is the last one read.
+    const std::size_t taken = at_heading || read.empty() ? read.size() : read.size() - 1;
+    for (std::size_t i = 0; i < taken; ++i)
+      if (const karvo_runner::section_read& r = read[i]; names_section(r.heading, section)) {
+        out += ";\n  the heading of line " + std::to_string(r.line) + " names it: a section is missing before that heading";
+        break;
+      }
+    out += "\n";
+  }
   return out;
 }
 
@@ -548,7 +562,10 @@ void tell_failure(const fs::path& runtime, const fs::path& input, const std::vec
   std::string section;
   long fault_line = 0;
   if (!blocks.empty() && karvo_runner::reader_fault(blocks[0], section, fault_line))
-    out += sections_before(log, input, section, fault_line, karvo_runner::end_of_file_fault(blocks[0]));
+    out += sections_before(log, input, section, fault_line, karvo_runner::end_of_file_fault(blocks[0]),
+                           std::find_if(blocks[0].begin(), blocks[0].end(), [](const std::string& l) {
+                             return karvo_runner::squeezed(l) == "WHILE READING HEADING LINE";
+                           }) != blocks[0].end());
   if (!blocks.empty()) {
     out += "karvo: the run failed; the runtime log " + runtime.string() + " says:\n";
     for (std::size_t b = 0; b < blocks.size() && b < MAX_BLOCKS; ++b)

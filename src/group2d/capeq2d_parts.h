@@ -49,5 +49,10 @@ void capeq2d_status(const char* line);
 void cap_origin_table(int lu, const double* P, const double* U, int lead);
 // The cap table at the origin of the results data file, internal units.
 void cap_origin_data(const double* P, const double* U);
+// The passive block of the results data file: the passive force of an
+// embedded cap (force) and the level of its resultant (length), internal
+// units; whether the model reports one.
+void passive_data(double force, double level);
+bool passive_reported_2d();
 
 }  // namespace karvo

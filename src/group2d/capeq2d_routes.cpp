@@ -17,6 +17,7 @@
 
 #include "group2d/capeq2d_parts.h"
 #include "group2d/group2d.h"
+#include "model/capresults.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
 #include "model/files.h"
@@ -112,6 +113,9 @@ bool pushover(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     double pf = CAP2D.PFACT;
     PLANE_WRPUSH(kp, ndim, ip, pf, FC, UC);
   }
+  // The passive force of the state kept, which the pile forces of the point
+  // balance the load with.
+  if (passive_reported_2d()) passive_data(e.Fpas, e.Xpas);
   ENVEWR2DP();
   RUN.IPHASE = 0;
   return true;
@@ -221,11 +225,8 @@ void passive_table(const capeq2d_end& e) {
     for (int lu : {LURES, LUSUM})
       row(lu, 10, 18, 5, {CVLB2K(e.Fpas), CVIN2FT(e.Xpas), CVIN2FT(INPUT.CAPWID)});
   }
-  chan_line(LUDATA, "* PASSIVE RESISTANCE IN PILE CAP *");
-  WRREAL(LUDATA, 18, 8, e.Fpas);
-  WRBLNK(LUDATA, 5);
-  WRREAL(LUDATA, 18, 8, e.Xpas);
-  WREOL(LUDATA);
+  passive_data(e.Fpas, e.Xpas);
+  CAPRES.passive_envelope(e.Fpas, 0.0, e.Xpas);
 }
 
 void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
@@ -260,7 +261,7 @@ void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     capeq2d_status(("    2 SOLUTION AT " + p + " % OF THE TOTAL LOAD").c_str());
   }
   RUN.IPHASE = 1;
-  if (OPT.KCAPEMB >= 1 && (INPUT.IPASM == 0 || INPUT.IPASM == 1)) passive_table(e);
+  if (passive_reported_2d()) passive_table(e);
   if (CASEST.KPRINT > 0)
     for (int lu : {LURES, LUSUM})
       lines(lu, {"", "", "", fmt_x(5) + "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"});
@@ -284,6 +285,16 @@ void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
 }  // namespace
 
 void capeq2d_status(const char* line) { chan_line(LUSTAT, line); }
+
+bool passive_reported_2d() { return OPT.KCAPEMB >= 1 && (INPUT.IPASM == 0 || INPUT.IPASM == 1); }
+
+void passive_data(double force, double level) {
+  chan_line(LUDATA, "* PASSIVE RESISTANCE IN PILE CAP *");
+  WRREAL(LUDATA, 18, 8, force);
+  WRBLNK(LUDATA, 5);
+  WRREAL(LUDATA, 18, 8, level);
+  WREOL(LUDATA);
+}
 
 void cap_origin_table(int lu, const double* P, const double* U, int lead) {
   const std::string l2 = lbl(UNITS.UNLEN2), fk = lbl(UNITS.UNFRCK);

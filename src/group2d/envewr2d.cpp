@@ -130,6 +130,11 @@ void envelope_heading(int kind, int bound) {
   for (int lu : {LURES, LUSUM}) chan_text(lu, "\n\n\n     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE\n");
   chan_text(LUSUMS, "\n     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE\n");
   cap_origin_data(p, u);
+  // The element-wise extremes of the passive resistance, as the cap's.
+  if (passive_reported_2d() && CAPRES.PASSET) {
+    const double* v = bound == 1 ? CAPRES.PASMIN : CAPRES.PASMAX;
+    passive_data(v[0], v[2]);
+  }
 }
 
 // WRPTOP2DH: the summary tables of the result, from the scratch file read

@@ -20,6 +20,7 @@ constexpr int TOP_COLUMNS_2D = 7; // pile-top columns of the plane model
 void ENVINI2D() {
   for (int k = 1; k <= CAP_DOF_2D; ++k)
     CAPRES.CLDMAX(k) = CAPRES.CDSMAX(k) = CAPRES.CLDMIN(k) = CAPRES.CDSMIN(k) = 0.0;
+  CAPRES.clear_passive();
   for (int g = 1; g <= OPT.NPILE; ++g)
     for (int j = 1; j <= TOP_COLUMNS_2D; ++j)
       WORK.PTOPLN(g, j) = WORK.PTOPGN(g, j) = WORK.PTOPLX(g, j) = WORK.PTOPGX(g, j) = 0.0;

@@ -103,7 +103,12 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
 void capeq_passive_force(capeq_state& s, double* F, int& istat);
 void capeq_passive_tangent(capeq_state& s, int& istat);
 // The passive-resistance table of the result pass (results, summary and
-// results data files) from s.FPAS and s.PASPOS.
+// results data files) from s.FPAS and s.PASPOS; it also enters the state in
+// the envelope of the series.
 void write_passive_table(const capeq_state& s);
+// The passive block of the results data file at a pushover point, from the
+// state kept (s.FPAS, s.PASPOS), so that the point's pile forces and the
+// passive force together balance its load.
+void write_passive_point(const capeq_state& s);
 
 }  // namespace karvo

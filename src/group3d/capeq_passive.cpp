@@ -16,6 +16,8 @@
 #include <string>
 
 #include "group3d/capeq_parts.h"
+#include "group3d/results_writer.h"
+#include "model/capresults.h"
 #include "model/capstate2d.h"
 #include "model/files.h"
 #include "model/input.h"
@@ -176,7 +178,7 @@ void capeq_passive_tangent(capeq_state& s, int& istat) {
 }
 
 void write_passive_table(const capeq_state& s) {
-  if (!(OPT.KCAPEMB >= 1 && INPUT.IPASM <= 1)) return;
+  if (!passive_reported()) return;
   auto lab = [](const auto& t) { return std::string(t.c, sizeof(t.c)); };
   const std::string head = fmt_x(5) + "* PASSIVE RESISTANCE IN PILE CAP *";
   const std::string labels = fmt_x(5) + fmt_x(8) + "HOR. LOAD Y," + lab(UNITS.UNFRK3) + fmt_x(4) +
@@ -194,12 +196,24 @@ void write_passive_table(const capeq_state& s) {
       WRREAL(lu, 19, 5, x);
     WREOL(lu);
   }
+  write_passive_data(fy, fz, s.PASPOS);
+  CAPRES.passive_envelope(fy, fz, s.PASPOS);
+}
+
+bool passive_reported() { return OPT.KCAPEMB >= 1 && INPUT.IPASM <= 1; }
+
+void write_passive_data(double fy, double fz, double pos) {
   chan_line(LUDATA, "* PASSIVE RESISTANCE IN PILE CAP *");
-  for (double x : {fy, fz, s.PASPOS}) {
+  for (double x : {fy, fz, pos}) {
     WRREAL(LUDATA, 18, 8, x);
     WRBLNK(LUDATA, 5);
   }
   WREOL(LUDATA);
+}
+
+void write_passive_point(const capeq_state& s) {
+  if (!passive_reported()) return;
+  write_passive_data(std::fabs(s.FPAS[1]), std::fabs(s.FPAS[2]), s.PASPOS);
 }
 
 }  // namespace karvo

@@ -110,6 +110,7 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
     int ip = CASEST.IPOINT;
     double pf = ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0;
     WRPUSH(CASEST.NPPTSC, ndim, ip, pf, FC, UC);
+    write_passive_point(s);
     ENVEWRP();
     RUN.IPHASE = 0;
     return true;

@@ -141,6 +141,11 @@ void envelope_heading(int kind, int bound) {
   report_text d;
   cap_table_data(d, P, U);
   chan_text(LUDATA, d.str());
+  // The element-wise extremes of the passive resistance, as the cap's.
+  if (passive_reported() && CAPRES.PASSET) {
+    const double* v = bound == 1 ? CAPRES.PASMIN : CAPRES.PASMAX;
+    write_passive_data(v[0], v[1], v[2]);
+  }
 }
 
 }  // namespace

@@ -47,4 +47,12 @@ void case_cap_tables(const cap_loads& P, const cap_loads& U, int iter);
 // The Table M heading of a case whose print option is above 0.
 void case_table_m_heading();
 
+// Whether the passive resistance of an embedded cap is reported (an embedded
+// cap with the earth-pressure block or the cap member).
+bool passive_reported();
+// The passive block of the results data file: the magnitudes of the passive
+// force along Y and Z (force) and the level X of its resultant (length), in
+// internal units.
+void write_passive_data(double fy, double fz, double pos);
+
 }  // namespace karvo

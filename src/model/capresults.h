@@ -17,6 +17,11 @@ struct cap_results {
   // --- Envelope of the series (entries 1..6 in the cap order) ---
   cap_loads CLDMAX, CLDMIN;  // largest and smallest cap loads at the origin (force, moment)
   cap_loads CDSMAX, CDSMIN;  // largest and smallest cap displacements at the origin (length, rad)
+  // Passive resistance of an embedded cap over the series, as its table
+  // prints it: 0 the magnitude along Y, 1 along Z (force), 2 the level X of
+  // the resultant (length); PASSET false until a state of the series has one.
+  double PASMAX[3] = {}, PASMIN[3] = {};
+  bool PASSET = false;
 
   // --- Point of definition of the case just reported ---
   int IPT = 0;         // 1 when the case is given at a point other than the origin, else 0
@@ -27,6 +32,14 @@ struct cap_results {
 
   // Clears the envelope before a series.
   void clear_envelope();
+  // Clears the passive part of the envelope (the plane model's start of a
+  // series clears the rest itself).
+  void clear_passive() {
+    for (int i = 0; i < 3; ++i) PASMAX[i] = PASMIN[i] = 0.0;
+    PASSET = false;
+  }
+  // Enters the passive resistance of a state in the envelope.
+  void passive_envelope(double fy, double fz, double pos);
   // Restores the load-time state.
   void reset() { *this = cap_results(); }
 };

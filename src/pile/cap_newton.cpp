@@ -207,7 +207,7 @@ std::string cap_newton_cut_note(const cap_newton& w) {
 std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, double ratio) {
   std::string s = fmt_x(5) + "STEP " + fmt_i(5, step) + " ACCEPTED AT ITERATION " + fmt_i(4, w.iter) +
                   (how == cap_accept::floor ? ", AT THE FLOOR OF THE PILE FORCES" : ", CONVERGED") +
-                  ", OUT OF BALANCE " + fmt_e(12, 5, ratio) + " OF THE GATE" + fmt_e(12, 5, cap_balance_gate());
+                  ", OUT OF BALANCE " + fmt_e(12, 5, ratio) + " TIMES THE GATE" + fmt_e(12, 5, cap_balance_gate());
   if (CASEST.TOLLLT < 1.0) s += ", PILE CLOSURE PART" + fmt_e(12, 5, CASEST.TOLLLT);
   return s;
 }

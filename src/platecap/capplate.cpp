@@ -53,7 +53,7 @@ int CAPPLATE(const double (&P)[6]) {
   // Steps 4 and 5.
   plate_data& p = PLATE;
   if (const int st = SLABNAM(p.FNPDAT, p.FNPKEY); st != ST_OK) {
-    plate_report_status(st);
+    plate_report_status(st, false);
     return st;
   }
   // The pile springs call the model's pile solutions, unless another pile

@@ -227,8 +227,10 @@ int plate_stepping();
 int PLATEFE();
 // The status-file line of a plate analysis that ended with status st and,
 // when st is not 0, the warning in the output results file (nothing for
-// ST_STOPPED).
-void plate_report_status(int st);
+// ST_STOPPED). listed: whether the analysis opened (and so wrote) its plate
+// listing file, which the warning then names; else it points to the runtime
+// log, where the refusal is told.
+void plate_report_status(int st, bool listed = true);
 
 // ---- Plate-cap branch and model generator (capplate.cpp, plategen.cpp) ----
 

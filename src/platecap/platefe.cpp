@@ -44,13 +44,16 @@ int run() {
 // it did not reach the end of its time line, the warning in the output
 // results file. A stop asked for by the user, or a write lost to a file of
 // the run, writes neither (the run's closing tells it, with the file).
-void plate_report_status(int st) {
+void plate_report_status(int st, bool listed) {
   if (st == ST_OK) {
     chan_line(LUSTAT, "    1 ANALYSIS COMPLETED");
     return;
   }
   if (st == ST_STOPPED || st == ST_WRITE_LOST) return;
-  const std::string& listing = PLATE.PFILES.name[PF_LISTING];
+  // A plate analysis refused before its files were opened wrote no listing:
+  // its message is in the runtime log.
+  const std::string see = listed ? "                    SEE THE PLATE LISTING FILE " + PLATE.PFILES.name[PF_LISTING]
+                                 : "                    IT WAS NOT RUN: SEE THE RUNTIME LOG " + FILES.FNRUN;
   if (st == ST_PLATE_PARTIAL) {
     // The partial solution of the last accepted step, as the load stepping
     // of the rigid cap reports its own.
@@ -59,14 +62,14 @@ void plate_report_status(int st) {
     chan_line(LURES, "");
     chan_line(LURES, "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
     chan_line(LURES, fmt_x(20) + "  RESULTS ARE FOR " + pct + "% OF THE TOTAL LOAD");
-    chan_line(LURES, "                    SEE THE PLATE LISTING FILE " + listing);
+    chan_line(LURES, see);
     chan_line(LURES, "");
     return;
   }
   chan_line(LUSTAT, fmt_i(5, st) + " PLATE ANALYSIS FAILED");
   chan_line(LURES, "");
   chan_line(LURES, "     ** WARNING **  THE PLATE ANALYSIS OF THE CAP FAILED WITH STATUS" + fmt_i(5, st));
-  chan_line(LURES, "                    SEE THE PLATE LISTING FILE " + listing);
+  chan_line(LURES, see);
   chan_line(LURES, "");
 }
 
@@ -90,8 +93,9 @@ int PLATEFE() {
     chan_line(LUSTEP, "END_STEP_DATA");
   }
   release_plate_arrays();
+  const bool listed = chan_is_open(LUPLST);
   for (int lu : {LUPDAT, LUPLST, LUSTEP, LUPLOG, LUFRNT, LUSTRS, LURESL, LUPTRC}) chan_close(lu);
-  plate_report_status(st);
+  plate_report_status(st, listed);
   return st;
 }
 

@@ -91,6 +91,16 @@ std::string int_text(long long v) {
   return b == std::string::npos ? s : s.substr(b);
 }
 
+namespace {
+
+// The end of the file where `what` was still to be read: after the last line
+// read, which is the line the message names.
+std::string end_of_file_text(const char* what) {
+  return std::string("END OF FILE AFTER THIS LINE, WHERE ") + what + " WAS STILL TO BE READ";
+}
+
+}  // namespace
+
 std::string free_reader::where() const {
   std::string w;
   if (ctx1_) w += std::string(ctx1_) + " " + int_text(ctx1_i_) + ", ";
@@ -103,7 +113,10 @@ void free_reader::fail(int code, std::string detail, std::string text) {
   e.code = code;
   e.section = section_;
   e.item = where();
-  e.line = line_;
+  // A refused value is placed on its own line, which may lie above the
+  // record's last one.
+  e.line = value_line_ > 0 ? value_line_ : line_;
+  value_line_ = 0;
   e.text = std::move(text);
   e.detail = std::move(detail);
   throw e;
@@ -111,6 +124,7 @@ void free_reader::fail(int code, std::string detail, std::string text) {
 
 bool free_reader::next_line() {
   pos_ = 0;
+  value_line_ = 0;
   bool longer = false;
   if (!chan_getline(lu_, buf_, MAX_LINE, longer)) {
     buf_.clear();
@@ -128,7 +142,7 @@ bool free_reader::next_line() {
 
 std::string_view free_reader::whole_line(const char* item) {
   item_ = item;
-  if (!next_line()) fail(ST_INPUT_EOF, "END OF FILE BEFORE THIS LINE", "(END OF FILE)");
+  if (!next_line()) fail(ST_INPUT_EOF, end_of_file_text("A LINE"), "(END OF FILE)");
   pos_ = buf_.size();  // the line is used up
   return buf_;
 }
@@ -138,7 +152,7 @@ void free_reader::begin(const char* item) {
   ended_ = false;
   need_sep_ = false;
   repeat_left_ = 0;
-  if (!next_line()) fail(ST_INPUT_EOF, "END OF FILE BEFORE THIS RECORD", "(END OF FILE)");
+  if (!next_line()) fail(ST_INPUT_EOF, end_of_file_text("A RECORD"), "(END OF FILE)");
 }
 
 void free_reader::skip_blanks() {
@@ -259,15 +273,20 @@ void free_reader::get(double& x) {
 void free_reader::keep_written(const void* field, const std::string& tok) {
   written_entry& e = written_[next_written_];
   e.field = field;
+  e.line = line_;
   e.text.assign(tok, 0, std::min(tok.size(), MAXSHOWN + 1));
   next_written_ = (next_written_ + 1) % written_.size();
 }
 
 const std::string* free_reader::find_written(const void* field) const {
   // From the newest entry back: a field read twice shows its last text.
+  value_line_ = 0;
   for (std::size_t n = 1; n <= written_.size(); ++n) {
     const written_entry& e = written_[(next_written_ + written_.size() - n) % written_.size()];
-    if (e.field == field) return &e.text;
+    if (e.field == field) {
+      value_line_ = e.line;
+      return &e.text;
+    }
   }
   return nullptr;
 }

@@ -36,7 +36,7 @@ struct input_error {
   int code = 0;          // status of the reader's band (920-959)
   std::string section;   // section of the file being read
   std::string item;      // record or value being read
-  long line = 0;         // line number in the input data file (last line read)
+  long line = 0;         // line number in the input data file: the refused value's own line, else the last line read
   std::string text;      // offending text
   std::string detail;    // what is wrong
 };
@@ -109,6 +109,7 @@ class free_reader {
   // when the field is among the last WRITTEN_KEPT fields read (2.50 stays
   // 2.50, 1.000001 is not shown as 1.0000009999999999), else the value as
   // a free-format item (a field that kept its value, or one read long ago).
+  // A fault raised with this text names the line the value was written on.
   std::string written(const double& x) const;
   std::string written(const int& x) const;
 
@@ -143,9 +144,13 @@ class free_reader {
   struct written_entry {
     const void* field = nullptr;
     std::string text;
+    long line = 0;  // the input line the value was written on
   };
   std::array<written_entry, WRITTEN_KEPT> written_{};
   std::size_t next_written_ = 0;
+  // Line of the value that the latest written() found (0: none, or a new
+  // line was read since): a fault raised with that text names its line.
+  mutable long value_line_ = 0;
 };
 
 }  // namespace karvo

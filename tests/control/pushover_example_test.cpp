@@ -4,11 +4,13 @@
 // shafts yield at their heads at the last two points (and only there), the
 // extremes table of a point is the extreme of its pile rows, and the
 // envelopes of the load cases hold the two ordinary analyses only, never a
-// pushover point. The plane example: its points in the plane columns, and
+// pushover point; every point balances its load by hand with the passive
+// force of the cap. The plane example: its points in the plane columns, and
 // the same bytes in every file with one thread or four.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -123,6 +125,83 @@ TEST_F(pushover_example, CurveHingesExtremesAndEnvelopes) {
     }
     // The last point pushed the heads much further than the envelope holds.
     EXPECT_GT(pushed[static_cast<std::size_t>(28 + g)][1], 2.0 * hi[1]) << g;
+  }
+}
+
+// The pushover data file balances by hand at every point: the load at the
+// origin equals the pile-head forces of the four shafts (the forces the cap
+// exerts on them, global axes, carried to the origin from their heads at
+// X = 0, Y = Z = -+36 in) plus the passive force of the embedded cap, which
+// opposes the cap's movement and acts at its printed level X (a force F
+// along Y at level X has the moment X F about Z; along Z, -X F about Y).
+// Without the passive force the lateral balance misses by far more than the
+// tolerance. The envelopes of the load cases carry the element-wise
+// extremes of the passive blocks of the two ordinary analyses.
+TEST_F(pushover_example, EveryPointBalancesWithThePassiveForce) {
+  test::write_file(dir_ / "ex.inp", read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group3d_pushover.inp"));
+  ASSERT_EQ(std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str()), 0);
+  const auto dat = read_lines(dir_ / "ex.dat");
+  const std::string passive_title = "* PASSIVE RESISTANCE IN PILE CAP *";
+  const double head_y[4] = {-36.0, 36.0, -36.0, 36.0}, head_z[4] = {-36.0, -36.0, 36.0, 36.0};
+
+  // The values on the line after the first line equal to `title` at or
+  // after line i (empty when none).
+  const auto next_after = [&](std::size_t i, const std::string& title, std::size_t& at) {
+    for (at = i; at + 1 < dat.size(); ++at)
+      if (dat[at] == title) return numbers(dat[at + 1]);
+    return std::vector<double>();
+  };
+  int points = 0;
+  for (std::size_t i = 0; i < dat.size(); ++i) {
+    if (dat[i].find("   N:") == std::string::npos || dat[i].find("FACTOR :") == std::string::npos) continue;
+    ++points;
+    SCOPED_TRACE(dat[i]);
+    std::size_t at = 0, pas_at = 0, pile_at = 0;
+    const auto P = next_after(i, "      * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", at);
+    const auto U = next_after(i, "      * DISPLACEMENT OF PILE CAP AT ORIGIN *", at);
+    const auto pas = next_after(i, passive_title, pas_at);
+    ASSERT_EQ(P.size(), 6u);
+    ASSERT_EQ(U.size(), 6u);
+    ASSERT_EQ(pas.size(), 3u);
+    // The passive block belongs to the point: before its pile blocks.
+    next_after(i, "      * COMPUTATION ON INDIVIDUAL PILE *", pile_at);
+    ASSERT_LT(pas_at, pile_at);
+    const double sy = U[1] >= 0.0 ? 1.0 : -1.0, sz = U[2] >= 0.0 ? 1.0 : -1.0;
+    const double fy = sy * pas[0], fz = sz * pas[1], level = pas[2];
+    double sum[6] = {0.0, fy, fz, 0.0, -level * fz, level * fy};
+    double flow = std::fabs(P[0]) + std::fabs(P[1]) + std::fabs(P[2]) + pas[0] + pas[1];
+    std::size_t from = pile_at;
+    for (int g = 0; g < 4; ++g) {
+      const auto row = next_after(from, "      * PILE TOP DISP. AND REACT. GLOBAL", at);
+      from = at + 1;
+      ASSERT_EQ(row.size(), 13u) << g;
+      const double Fx = row[6], Fy = row[7], Fz = row[8], y = head_y[g], z = head_z[g];
+      sum[0] += Fx;
+      sum[1] += Fy;
+      sum[2] += Fz;
+      sum[3] += row[9] + y * Fz - z * Fy;
+      sum[4] += row[10] + z * Fx;
+      sum[5] += row[11] - y * Fx;
+      flow += std::fabs(Fx) + std::fabs(Fy) + std::fabs(Fz);
+    }
+    // Forces to 1.0E-6 of the force flow; moments with a lever arm of the
+    // cap's half width and more (the shafts' head moments).
+    const double tol = 1.0e-6 * flow, arm = 10.0 * 36.0;
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(sum[k], P[static_cast<std::size_t>(k)], k < 3 ? tol : tol * arm) << k;
+    // The passive force is a real part of the balance here.
+    EXPECT_GT(std::fabs(sum[1] - fy - P[1]), 100.0 * tol);
+  }
+  EXPECT_EQ(points, 8);
+
+  // Passive blocks: the service case, the eight points, the total load of
+  // the pushover case, then the minimum and the maximum envelope.
+  std::vector<std::vector<double>> blocks;
+  for (std::size_t i = 0; i + 1 < dat.size(); ++i)
+    if (dat[i] == passive_title) blocks.push_back(numbers(dat[i + 1]));
+  ASSERT_EQ(blocks.size(), 12u);
+  for (std::size_t j = 0; j < 3; ++j) {
+    EXPECT_DOUBLE_EQ(blocks[10][j], std::min(blocks[0][j], blocks[9][j])) << j;
+    EXPECT_DOUBLE_EQ(blocks[11][j], std::max(blocks[0][j], blocks[9][j])) << j;
   }
 }
 

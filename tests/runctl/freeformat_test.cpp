@@ -10,6 +10,7 @@
 #include "model/status.h"
 #include "runctl/channels.h"
 #include "runctl/freeformat.h"
+#include "scratch_dir.h"
 
 namespace karvo {
 namespace {
@@ -18,10 +19,7 @@ namespace {
 struct deck_file {
   std::string path;
   explicit deck_file(const std::string& text) {
-    char tmpl[] = "/tmp/karvo_ff_XXXXXX";
-    int fd = mkstemp(tmpl);
-    close(fd);
-    path = tmpl;
+    path = (test::scratch_dir("karvo_ff") / "deck.inp").string();
     std::ofstream(path, std::ios::binary) << text;
     chan_open(LUINP, path, open_kind::read_only);
   }

@@ -8,6 +8,7 @@
 #include "runctl/channels.h"
 #include "runctl/headers.h"
 #include "runctl/reader_support.h"
+#include "scratch_dir.h"
 
 namespace karvo {
 namespace {
@@ -29,7 +30,7 @@ TEST(Headers, FileNameParts) {
 }
 
 TEST(Headers, DateLineAndShortVersion) {
-  const std::string path = "/tmp/karvo_hdr_" + std::to_string(getpid());
+  const std::string path = (test::scratch_dir("karvo_hdr") / "date.run").string();
   chan_open(LURUN, path, open_kind::emptied);
   write_date_header(LURUN, 2019, 3, 5, 9, 41, 7);
   write_date_header(LURUN, 2019, 0, 5, 9, 41, 7);  // no month: four lines only

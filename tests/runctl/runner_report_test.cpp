@@ -214,7 +214,7 @@ TEST(runner_report, SectionsReadAreFoundInTheInputInOrder) {
   // The end of the file, told by the reader's own words after the line number.
   EXPECT_TRUE(karvo_runner::end_of_file_fault({"     **** FATAL ERROR ****", "     IN THE INPUT DATA FILE, SECTION PILE CAP",
                                                "     WHILE READING HEADING LINE",
-                                               "     INPUT LINE 4: END OF FILE BEFORE THIS LINE",
+                                               "     INPUT LINE 4: END OF FILE AFTER THIS LINE, WHERE A LINE WAS STILL TO BE READ",
                                                "     OFFENDING TEXT: (END OF FILE)"}));
   EXPECT_FALSE(karvo_runner::end_of_file_fault({"     **** FATAL ERROR ****", "     IN THE INPUT DATA FILE, SECTION PILE CAP",
                                                 "     INPUT LINE 6: REAL VALUE EXPECTED",
@@ -352,32 +352,77 @@ std::string example_head(const char* example, int lines) {
   return head;
 }
 
-// A file that ends right after a complete section: its headings were right,
-// so none is marked as taken for another section's; a last line says where
-// the file ends and which section was still to be read.
+// The example without the lines first..last (from 1).
+std::string example_without(const char* example, int first, int last) {
+  std::string deck;
+  const std::vector<std::string> all = read_lines(fs::path(KARVO_SOURCE_DIR) / "examples" / example);
+  for (int i = 0; i < static_cast<int>(all.size()); ++i)
+    if (i + 1 < first || i + 1 > last) deck += all[i] + "\n";
+  return deck;
+}
+
+// A file that ends right after a complete section (or right after a
+// heading): its headings were right, so none is marked as taken for another
+// section's; a last line says where the file ends and which section was
+// still to be read, and the fatal block places the end after the last line,
+// which was read. A file that lacks a section in the middle reads on with
+// every later heading taken for the section before its own, and ends where
+// the section named by a heading shown is still to be read: the last line
+// says that a section is missing before that heading. A value refused in a
+// record that goes on over two lines is placed on its own line.
 TEST_F(runner_report_run, CutFileSaysThatTheFileEndsThere) {
   const struct {
-    int lines;                // of group3d_soft_clay_sand.inp kept
-    const char* last_heading;  // as standard error shows it
-    const char* end;
+    const char* what;
+    std::string deck;
+    int status;
+    const char* last_heading;  // as standard error shows it (null: not checked)
+    const char* end;           // the line that says where the file ends (null: none)
+    const char* missing;       // the line that names a missing section (null: none may show)
+    const char* fatal;         // the input line of the fatal block
   } cases[] = {
-      {4, "  line     3  heading  OPTIONS: UNITS, DIMENSION, CAP, PLATE, CURVE AND PRINT OPTIONS",
-       "  the file ends after line 4, with PILE CAP still to be read"},
-      {6, "  line     5  heading  PILE CAP", "  the file ends after line 6, with LOAD CASES still to be read"},
+      {"cut after the option line", example_head("group3d_soft_clay_sand.inp", 4), 921,
+       "  line     3  heading  OPTIONS: UNITS, DIMENSION, CAP, PLATE, CURVE AND PRINT OPTIONS",
+       "  the file ends after line 4, with PILE CAP still to be read", nullptr,
+       "     INPUT LINE 4: END OF FILE AFTER THIS LINE, WHERE A LINE WAS STILL TO BE READ"},
+      {"cut after the cap heading", example_head("group3d_soft_clay_sand.inp", 5), 921,
+       "  line     5  heading  PILE CAP", "  the file ends after line 5, with PILE CAP still to be read", nullptr,
+       "     INPUT LINE 5: END OF FILE AFTER THIS LINE, WHERE A RECORD WAS STILL TO BE READ"},
+      {"cut after the cap record", example_head("group3d_soft_clay_sand.inp", 6), 921,
+       "  line     5  heading  PILE CAP", "  the file ends after line 6, with LOAD CASES still to be read", nullptr,
+       "     INPUT LINE 6: END OF FILE AFTER THIS LINE, WHERE A LINE WAS STILL TO BE READ"},
+      {"moment-curvature sets missing (lines 88 and 89)", example_without("group3d_soft_clay_sand.inp", 88, 89), 921,
+       "  line    90  heading  MOMENT-CURVATURE CURVES WITH BRANCH POINTS",
+       "  the file ends after line 91, with MOMENT-CURVATURE CURVES WITH BRANCH POINTS still to be read;",
+       "  the heading of line 90 names it: a section is missing before that heading",
+       "     INPUT LINE 91: END OF FILE AFTER THIS LINE, WHERE A LINE WAS STILL TO BE READ"},
+      {"a negative cap tolerance on line 10, its record ending on line 11",
+       example_head("group3d_soft_clay_sand.inp", 9) + "-1.0E-5 1.0E-5\n1.0 0.05\n" +
+           example_without("group3d_soft_clay_sand.inp", 1, 10),
+       926, nullptr, nullptr, nullptr, "     INPUT LINE 10: THE TOLERANCE OF THE CAP MOVEMENT CANNOT BE NEGATIVE"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.lines);
-    test::write_file("deck.inp", example_head("group3d_soft_clay_sand.inp", c.lines));
+    SCOPED_TRACE(c.what);
+    test::write_file("deck.inp", c.deck);
     std::string out, err;
     EXPECT_EQ(test::run_runner_apart("deck.inp", out, err), 1) << out << err;
     const std::vector<std::string> said = lines_of(err);
-    EXPECT_TRUE(has_line(said, "karvo: status 921: INPUT DATA FILE: END OF FILE INSIDE A SECTION")) << err;
-    EXPECT_TRUE(has_line(said, c.last_heading)) << err;
+    EXPECT_NE(err.find("karvo: status " + std::to_string(c.status) + ": INPUT DATA FILE:"), std::string::npos) << err;
+    if (c.last_heading != nullptr) {
+      EXPECT_TRUE(has_line(said, c.last_heading)) << err;
+    }
+    EXPECT_TRUE(has_line(said, c.fatal)) << err;
+    if (c.end == nullptr) continue;
     EXPECT_EQ(err.find("<- taken as"), std::string::npos) << err;
     const auto end = std::find(said.begin(), said.end(), c.end);
     const auto block = std::find(said.begin(), said.end(), "     **** FATAL ERROR ****");
     ASSERT_NE(end, said.end()) << err;
     EXPECT_LT(end - said.begin(), block - said.begin()) << err;
+    if (c.missing != nullptr) {
+      ASSERT_LT(end + 1 - said.begin(), block - said.begin()) << err;
+      EXPECT_EQ(*(end + 1), c.missing) << err;
+    } else {
+      EXPECT_EQ(err.find("a section is missing"), std::string::npos) << err;
+    }
   }
 }
 

@@ -1,0 +1,223 @@
+// The figures the README shows are those a run of its examples prints: the
+// Table L and Table M excerpt of the three-dimensional example (from the
+// line "Table L of the example's case" to "Where each quantity is found"),
+// the slope of pile group 1 at its head in the data file, and the run-away
+// warning of the plane example under five times its load. When the engine's
+// answers change, the test names each README line that no longer holds and
+// the line the run prints in its place, so that the README can be brought up
+// to date line by line.
+//
+// Numbers are compared as the reports print them. A value below 1.0E-10 in
+// magnitude is round-off of a zero (a displacement across the load, say) and
+// counts as equal to any other such value.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runctl/rundir.h"
+#include "runner_env.h"
+
+namespace karvo {
+namespace {
+
+using test::read_file;
+using test::read_lines;
+
+class readme_figures : public test::run_dir {};
+
+constexpr double ROUND_OFF = 1.0e-10;
+
+std::vector<std::string> tokens(const std::string& s) {
+  std::istringstream in(s);
+  std::vector<std::string> v;
+  for (std::string t; in >> t;) v.push_back(t);
+  return v;
+}
+
+bool number(const std::string& t, double& x) {
+  char* end = nullptr;
+  x = std::strtod(t.c_str(), &end);
+  return end != t.c_str() && *end == '\0';
+}
+
+// Whether the README's line holds the same fields as the leading fields of
+// the report's line.
+bool same_fields(const std::string& readme, const std::string& report) {
+  const std::vector<std::string> a = tokens(readme), b = tokens(report);
+  if (a.empty() || a.size() > b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    double x = 0.0, y = 0.0;
+    if (a[i] == b[i]) continue;
+    if (number(a[i], x) && number(b[i], y) && std::fabs(x) < ROUND_OFF && std::fabs(y) < ROUND_OFF) continue;
+    return false;
+  }
+  return true;
+}
+
+// Whether two lines have the same words and the same count of fields (a
+// value line in place of the README's value line).
+bool same_shape(const std::string& readme, const std::string& report) {
+  const std::vector<std::string> a = tokens(readme), b = tokens(report);
+  if (a.empty() || a.size() > b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    double x = 0.0, y = 0.0;
+    if (number(a[i], x) != number(b[i], y)) return false;
+    if (!number(a[i], x) && a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+std::string trimmed_end(const std::string& s) {
+  const std::size_t e = s.find_last_not_of(" \r");
+  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+// The report's line as the README line shows it: the README's indent, then
+// the report's text after its own indent, cut to the README's width (a
+// table row of the README shows the first columns only).
+std::string in_readme_layout(const std::string& readme, const std::string& report) {
+  const std::size_t ri = readme.find_first_not_of(' '), pi = report.find_first_not_of(' ');
+  if (ri == std::string::npos || pi == std::string::npos) return report;
+  return trimmed_end(readme.substr(0, ri) + report.substr(pi, readme.size() - ri));
+}
+
+struct readme_line {
+  int number;        // in README.md, from 1
+  std::string text;  // without the code block's indent of four blanks
+};
+
+// The code lines of README.md between the line that starts with `from` and
+// the one that starts with `to`.
+std::vector<readme_line> code_lines(const std::vector<std::string>& readme, const std::string& from,
+                                    const std::string& to) {
+  std::vector<readme_line> v;
+  bool in = false;
+  for (std::size_t i = 0; i < readme.size(); ++i) {
+    if (readme[i].rfind(from, 0) == 0) in = true;
+    if (in && readme[i].rfind(to, 0) == 0) break;
+    if (in && readme[i].rfind("    ", 0) == 0 && !trimmed_end(readme[i]).empty())
+      v.push_back({static_cast<int>(i) + 1, trimmed_end(readme[i].substr(4))});
+  }
+  return v;
+}
+
+// Walks the README's excerpt along the report: each line must be found
+// within the next few non-blank report lines after the line before it (a
+// "..." line lets the next one be found anywhere further on). Returns one
+// message per README line that the run does not print.
+std::vector<std::string> compare(const std::vector<readme_line>& excerpt, const std::vector<std::string>& report,
+                                 const std::string& what) {
+  constexpr int WINDOW = 3;  // report lines the README may leave out between two of its lines
+  std::vector<std::string> lines;
+  for (const std::string& l : report)
+    if (!trimmed_end(l).empty()) lines.push_back(trimmed_end(l));
+  std::vector<std::string> faults;
+  std::size_t pos = 0;
+  bool anywhere = true;
+  for (const readme_line& r : excerpt) {
+    if (tokens(r.text) == std::vector<std::string>{"..."}) {
+      anywhere = true;
+      continue;
+    }
+    const std::size_t end = anywhere ? lines.size() : std::min(lines.size(), pos + WINDOW);
+    std::size_t found = end, shaped = end;
+    for (std::size_t k = pos; k < end && found == end; ++k) {
+      if (same_fields(r.text, lines[k])) found = k;
+      else if (shaped == end && same_shape(r.text, lines[k])) shaped = k;
+    }
+    anywhere = false;
+    if (found < end) {
+      pos = found + 1;
+      continue;
+    }
+    std::string m = "README.md line " + std::to_string(r.number) + " reads\n    " + r.text + "\n";
+    if (shaped < end) {
+      m += "  the run of " + what + " prints there; write on line " + std::to_string(r.number) + ":\n    " +
+           in_readme_layout(r.text, lines[shaped]);
+      pos = shaped + 1;
+    } else {
+      m += "  and the run of " + what + " prints no such line there (next line: " +
+           (pos < lines.size() ? lines[pos] : std::string("end of the report")) + ")";
+    }
+    faults.push_back(m);
+  }
+  return faults;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& l : v) s += l + "\n";
+  return s;
+}
+
+TEST_F(readme_figures, ThreeDimensionalExampleTablesAreThoseOfARun) {
+  const std::string src = KARVO_SOURCE_DIR;
+  test::write_file(dir_ / "ex.inp", read_file(src + "/examples/group3d_soft_clay_sand.inp"));
+  ASSERT_EQ(std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str()), 0)
+      << read_file(dir_ / "runner.out");
+  const std::vector<std::string> readme = read_lines(src + "/README.md");
+  const std::vector<readme_line> excerpt =
+      code_lines(readme, "For each load case the results report", "Where each quantity is found");
+  ASSERT_GE(excerpt.size(), 20u) << "the README's excerpt of Table L and Table M was not found";
+  const std::vector<std::string> faults =
+      compare(excerpt, read_lines(dir_ / "ex.res"), "examples/group3d_soft_clay_sand.inp (ex.res)");
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+
+  // The slope of pile group 1 at its head in the data file, quoted in
+  // "Signs of the results": the first along-pile row of the data file,
+  // the slope of the y deflection (quantity 26, rotation z-DIR).
+  const std::vector<std::string> dat = read_lines(dir_ / "ex.dat");
+  std::string slope;
+  for (std::size_t i = 0; i + 2 < dat.size() && slope.empty(); ++i)
+    if (dat[i].find("* EFFECTS FOR LATERALLY LOADED PILE *") != std::string::npos) {
+      const std::vector<std::string> flags = tokens(dat[i + 1]), row = tokens(dat[i + 2]);
+      // The row holds the depth, then the quantities switched on, in order.
+      std::size_t col = 1;
+      for (std::size_t q = 1; q < flags.size() && q <= 26; ++q)
+        if (flags[q] == "1") {
+          if (q == 26 && col < row.size()) slope = row[col];
+          ++col;
+        }
+    }
+  ASSERT_FALSE(slope.empty());
+  const std::string quoted = "its slope there in the data file is " + slope + ",";
+  bool said = false;
+  for (std::size_t i = 0; i + 1 < readme.size(); ++i)
+    said = said || (readme[i] + " " + readme[i + 1]).find(quoted) != std::string::npos;
+  EXPECT_TRUE(said) << "README.md, \"Signs of the results\": the data file gives the slope " << slope
+                    << " at the head of pile group 1; write \"" << quoted << "\"";
+}
+
+TEST_F(readme_figures, PlaneExampleRunAwayWarningIsThatOfARun) {
+  const std::string src = KARVO_SOURCE_DIR;
+  std::string deck = read_file(src + "/examples/group2d_si.inp");
+  // Five times the service load: the scale factor of the case's options.
+  const std::string options = "2 5 1.0 0 0.0 0.0 0 0 0 0 0\n";
+  const std::size_t at = deck.find(options);
+  ASSERT_NE(at, std::string::npos);
+  deck.replace(at, options.size(), "2 5 5.0 0 0.0 0.0 0 0 0 0 0\n");
+  test::write_file(dir_ / "ex.inp", deck);
+  std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
+  const std::vector<std::string> readme = read_lines(src + "/README.md");
+  const std::vector<readme_line> excerpt =
+      code_lines(readme, "  and its warning gives the movement that passed the bound", "  (the plane example");
+  ASSERT_EQ(excerpt.size(), 2u) << "the README's run-away warning was not found";
+  const std::vector<std::string> faults =
+      compare(excerpt, read_lines(dir_ / "ex.run"), "examples/group2d_si.inp under five times its load (ex.run)");
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+  // The partial solution the README names.
+  std::string partial;
+  for (const std::string& l : read_lines(dir_ / "ex.sta"))
+    if (l.rfind("    2 SOLUTION AT ", 0) == 0) partial = tokens(l)[3];
+  bool said = false;
+  for (const std::string& l : readme) said = said || l.find("SOLUTION AT " + partial + " % OF THE TOTAL LOAD") != std::string::npos;
+  EXPECT_TRUE(said) << "README.md, the run-away example: the case reports \"2 SOLUTION AT " << partial
+                    << " % OF THE TOTAL LOAD\"";
+}
+
+}  // namespace
+}  // namespace karvo
