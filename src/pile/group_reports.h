@@ -96,10 +96,10 @@ void along_part(group_texts& x, int g, int nn, double h, const along_table& R, b
 
 // Table of the reduction factors for closely spaced piles of a model of
 // dimension ndim (2 or 3), before the cap table of a case: heading and one
-// row per pile group with the p- and y-multipliers PFACY, YFACY as the last
-// cap iteration left them, on the results and summary files, and the same
-// rows in internal precision on the results data file. The heading names
-// the predefined movement when KREDF is 3 or 4. Main thread.
+// row per pile group with the p- and y-multipliers PFACY, YFACY of the state
+// reported (those it was balanced with), on the results and summary files,
+// and the same rows in internal precision on the results data file. The
+// heading names the predefined movement when KREDF is 3 or 4. Main thread.
 void reduction_factor_table(int ndim);
 
 // The warning of a state reported at the load fraction tconv, short of the

@@ -465,7 +465,9 @@ TEST_F(capeq_test, FinalFailureInTheFirstStepAndNoClosure) {
   EXPECT_EQ(file("sta").back(), "    3 NO CONVERGENCE ON PILE CAP");
 
   // A lateral solution that does not close beyond 40 %: 1.0 and 0.5 fail,
-  // 0.25 converges; the warning names the closure and the status line 6.
+  // 0.25 converges, 0.5 and 0.375 fail; the warning names the closure, and
+  // the state of 25 % is reported (status line 2), its warning naming the
+  // failure that stopped the next step.
   SPR = springs();
   SPR.k[3] = SPR.k[4] = SPR.k[5] = 10.0;
   SPR.limit = 0.4 * 100.0 / SPR.k[0];
@@ -474,9 +476,20 @@ TEST_F(capeq_test, FinalFailureInTheFirstStepAndNoClosure) {
   solve(P, st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(CAPEQ_LAST.TCONV, 0.25);
-  EXPECT_EQ(file("sta").back(), "    6 NO CONVERGENCE ON PILES   ");
+  EXPECT_EQ(file("sta").back(), "    2 SOLUTION AT    25.00 % OF THE TOTAL LOAD");
   const auto run = log();
   EXPECT_EQ(count(run, "     ** WARNING **  NO CLOSURE ON LATERAL PILE ANALYSIS    "), 1);
+  const std::string named = "                      THE NEXT LOAD STEP FAILED: NO CONVERGENCE ON PILES";
+  EXPECT_EQ(count(run, named), 1);
+  EXPECT_EQ(count(results(), named), 1);
+  EXPECT_EQ(count(results(), "                      RESULTS ARE FOR    25.00% OF THE TOTAL LOAD"), 1);
+
+  // Beyond 10 %: 1.0, 0.5 and 0.25 fail, no step is reached: status line 6.
+  SPR.limit = 0.1 * 100.0 / SPR.k[0];
+  solve(P, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(CAPEQ_LAST.ISTEP, 1);
+  EXPECT_EQ(file("sta").back(), "    6 NO CONVERGENCE ON PILES   ");
 }
 
 TEST_F(capeq_test, ASingularTangentWarnsAtEveryOccurrenceAndEndsWithStatusSeven) {
