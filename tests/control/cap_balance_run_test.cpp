@@ -243,11 +243,13 @@ TEST_F(cap_balance_run, HugeCohesionReportsNoUnbalancedState) {
 }
 
 // The embedded example under a lateral load the piles and the cap face carry
-// only in part: the partial solution's pile forces plus its passive force
-// equal the reported fraction of the load (the passive force was that of the
-// failed attempt beyond, the sum 120 % of the load).
+// only in part (40 times the example's): the partial solution's pile forces
+// plus its passive force equal the reported fraction of the load (the
+// passive force was that of the failed attempt beyond, the sum 120 % of the
+// load). (At 20 times, once partial because overshoots onto singular tangents
+// were taken for collapse, the whole load is carried.)
 TEST_F(cap_balance_run, EmbeddedCapPartialSolutionBalancesWithItsOwnPassiveForce) {
-  run(replaced(example("group3d_embedded_cap.inp"), "\n400000.0 80000.0 ", "\n400000.0 1600000.0 "));
+  run(replaced(example("group3d_embedded_cap.inp"), "\n400000.0 80000.0 ", "\n400000.0 3200000.0 "));
   const lines_t sta = out(".sta"), sum = out(".sum");
   const int c = find(sta, "LOAD CASE :     1");
   ASSERT_GE(c, 0);
@@ -262,7 +264,7 @@ TEST_F(cap_balance_run, EmbeddedCapPartialSolutionBalancesWithItsOwnPassiveForce
   ASSERT_EQ(g.size(), 4u);
   // The reported load is the fraction of the case's load.
   EXPECT_NEAR(load[0], pct / 100.0 * 400000.0, 1.0);
-  EXPECT_NEAR(load[1], pct / 100.0 * 1600000.0, 1.0);
+  EXPECT_NEAR(load[1], pct / 100.0 * 3200000.0, 1.0);
   EXPECT_GT(pas[0], 0.0);
   double fx = 0.0, fy = pas[0];
   for (const auto& r : g) {
