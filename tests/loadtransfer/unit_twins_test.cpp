@@ -91,7 +91,7 @@ answer read_answer(const std::vector<std::string>& dat, int ndim, bool english) 
     for (int k = 0; k < n6; ++k) (k < nt ? a.T : a.R).push_back(k < nt ? v[k] * len : v[k]);
   };
   for (std::size_t i = 0; i + 1 < dat.size(); ++i) {
-    if (dat[i].rfind("* DISPLACEMENT OF PILE CAP AT ORIGIN", 0) == 0) {
+    if (dat[i].find("* DISPLACEMENT OF PILE CAP AT ORIGIN") != std::string::npos) {
       const std::vector<double> v = numbers(dat[i + 1]);
       if (static_cast<int>(v.size()) >= n6) displacements(v);
     } else if (dat[i].find("PILE TOP DISP. AND REACT. GLOBAL") != std::string::npos) {
@@ -123,11 +123,13 @@ struct twin_case {
 };
 
 // Plane abutment (the two-dimensional example, driven piles in soft clay
-// over sand), a rigid cap of four piles on soft clay over sand, on soft clay
-// alone and on sand alone. The sand t-z rule moves the plane example by up to
-// 4.8e-4 (cap rotation) and the four piles on sand by 1e-4 (settlement).
+// over sand) under its service load and pushed over by factors of it, a
+// rigid cap of four piles on soft clay over sand, on soft clay alone and on
+// sand alone. The sand t-z rule moves the plane example by up to 4.8e-4 (cap
+// rotation) and the four piles on sand by 1e-4 (settlement).
 const twin_case CASES[] = {
     {"plane_abutment", 2, 1.0e-3, 1.0e-3},
+    {"plane_pushover", 2, 1.0e-3, 1.0e-3},
     {"cap4_clay_sand", 3, 1.0e-4, 1.0e-3},
     {"cap4_soft_clay", 3, 1.0e-4, 1.0e-3},
     {"cap4_sand", 3, 2.0e-4, 1.0e-3},
@@ -171,8 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Twins, unit_twins, ::testing::ValuesIn(CASES),
                          });
 
 // The English twin of the plane example is the deck a reviewer wrote by hand
-// from the SI example: the conversion of the template reproduces its lines.
-TEST(UnitTwinDecks, EnglishPlaneTwinHasTheHandConvertedValues) {
+// from the SI example: the conversion of the template reproduces its lines;
+// the SI twins are the examples themselves.
+TEST(UnitTwinDecks, TwinsAreTheExamplesAndTheHandConvertedEnglishDeck) {
   const std::string tpl =
       read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/twins/plane_abutment.twin");
   const std::vector<std::string> en = test::lines_of(write_deck(tpl, true));
@@ -181,12 +184,21 @@ TEST(UnitTwinDecks, EnglishPlaneTwinHasTheHandConvertedValues) {
   EXPECT_EQ(en[16], "6.7442682930E+05 1.0116402439E+05 -2.6552237374E+06 0.0 0.0 0.0 0.0 0.0 0.0");
   EXPECT_EQ(en[53], "3.8195282126E+01 4.1770868466E+02 0.0 0.0 0.0 0.02 0.5 0.0 0.0");
   EXPECT_EQ(en[58], "6.3658803543E+01 0.0 36.0 6.0048524175E+01 0.0 0.0 0.0 0.0 0.0");
-  // The SI deck is the example's, value for value.
-  const std::vector<std::string> si = test::lines_of(write_deck(tpl, false));
-  const std::vector<std::string> ex =
-      read_lines(std::string(KARVO_SOURCE_DIR) + "/examples/group2d_si.inp");
-  ASSERT_EQ(si.size(), ex.size());
-  for (std::size_t k = 2; k < si.size(); ++k) EXPECT_EQ(si[k], ex[k]) << "line " << k + 1;
+  // The SI decks are the examples', value for value (below the plane
+  // twin's title).
+  const struct {
+    const char *twin, *example;
+    std::size_t from;
+  } same[] = {{"plane_abutment", "group2d_si", 2}, {"plane_pushover", "group2d_pushover", 0}};
+  for (const auto& c : same) {
+    const std::vector<std::string> si = test::lines_of(write_deck(
+        read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/twins/" + c.twin + ".twin"), false));
+    const std::vector<std::string> ex =
+        read_lines(std::string(KARVO_SOURCE_DIR) + "/examples/" + c.example + ".inp");
+    ASSERT_EQ(si.size(), ex.size()) << c.twin;
+    for (std::size_t k = c.from; k < si.size(); ++k)
+      EXPECT_EQ(si[k], ex[k]) << c.twin << " line " << k + 1;
+  }
 }
 
 }  // namespace
