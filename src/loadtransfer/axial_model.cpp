@@ -35,14 +35,12 @@ namespace {
 constexpr int HEAD_SLOT = 4;                          // slot of node 1 in DAX / PAX
 constexpr double DEG_PER_RAD = double(180.0f) / double(3.1416f);
 constexpr double HEAD_TMAX = double(1.0e-6f);         // capacity of the two head nodes
-constexpr double PULL_TIP_AREA = double(1.0e-4f);     // tip area in pull-out
 constexpr double QT_GIVEN = 1.0e-10;                  // a tip capacity from this value on
 constexpr double CU_CLAY = double(0.1f);              // a tip with more cohesion than this ...
 constexpr double PHI_CLAY = 1.0e-4;                   // ... and a smaller angle is clay
 constexpr double CLAY_TIP_FACTOR = 9.0;               // Skempton: 9 cu
-constexpr double MID_TOL = 1.0e-4;                    // middle movement settled (length)
 constexpr int MID_MAXREP = 100;                       // repetitions of a segment's iteration
-constexpr double DW_STEP = 1.0e-6;                    // tip movement step of the Newton slope
+constexpr double DW_STEP_IN = 1.0e-6;                 // tip movement step of the Newton slope (in)
 constexpr int MAX_UPDATES = 25;                       // updates of the tip movement
 constexpr int LS_FIRST = 1, LS_LAST = 19;             // points of the 19-point table
 
@@ -163,7 +161,8 @@ void QWPILE(int IG, int IP, double UAXH, int& ISTAT, axial_work& W) {
   int code = TIPSOIL(xt);
 
   // Step 2: tip area.
-  const double area = UAXH < 0.0 ? PULL_TIP_AREA : p.ARBOT(IP, ns);
+  const double area =
+      UAXH < 0.0 ? axial::square_inches(axial::PULL_TIP_AREA_IN2) : p.ARBOT(IP, ns);
 
   // Step 3: eps50, cohesion, given capacity and angle at the tip.
   double eps50 = SE50(xt);
@@ -210,6 +209,7 @@ namespace {
 struct march_state {
   int ig, ip, N;
   double len, h, lv, hv, xhead;
+  double mid_tol = 0.0;  // middle movement settled (internal length)
   int capped = 0;  // segments whose middle iteration reached its bound
 };
 
@@ -238,7 +238,7 @@ double march(march_state& m, axial_work& W, double v, double sg, double* DAX, do
       Pn = P + F;
       Mn = M + (P + F / 2.0) * m.h / ea;
       const double mid_new = M + (P + (P + Pn) / 2.0) * (m.h / 4.0) / ea;
-      if (!(std::fabs(mid_new - mid) > MID_TOL)) break;
+      if (!(std::fabs(mid_new - mid) > m.mid_tol)) break;
       if (rep == MID_MAXREP) {
         ++m.capped;
         break;
@@ -262,6 +262,8 @@ void AXDIST(int IG, int IP, double UAXH, double* DAX, double* PAX, axial_work& W
   if (m.N < 1 || W.NTZ != m.N + 1 || W.NSP < 2) return;  // curves not built
   m.h = m.len / m.N;
   m.hv = m.lv / m.N;
+  m.mid_tol = axial::inches(axial::MID_MOVE_TOL_IN);
+  const double dw_step = axial::inches(DW_STEP_IN);
 
   // Step 1: starting tip movement and bracket from the 19-point table.
   int range = 0;
@@ -291,7 +293,7 @@ void AXDIST(int IG, int IP, double UAXH, double* DAX, double* PAX, axial_work& W
   // limit reached within the user's tolerances is no failure.
   const axial::head_tolerance tol = axial::head_movement_tolerance(UAXH, CASEST.TOLLLT);
   for (int updates = 0;;) {
-    const double dw = std::fabs(w) < DW_STEP ? 0.5 * std::fabs(w) : DW_STEP;
+    const double dw = std::fabs(w) < dw_step ? 0.5 * std::fabs(w) : dw_step;
     const double sg = w > 0.0 ? 1.0 : -1.0;
     const double M1 = march(m, W, std::fabs(w) - dw, sg, DAX, PAX);
     const double M2 = march(m, W, std::fabs(w) + dw, sg, DAX, PAX);

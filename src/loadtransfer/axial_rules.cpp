@@ -47,6 +47,10 @@ constexpr double NC_TIP = double(9.0f);           // bearing factor of clay and 
 
 bool si_units() { return OPT.IUNITS == 2; }
 
+double inches(double x) { return si_units() ? x * M_PER_INCH : x; }
+
+double square_inches(double a) { return inches(inches(a)); }
+
 double adhesion_alpha(double cu, double sv) {
   // A layer without unit weight has no effective stress: psi is taken as very
   // large (alpha tends to 0) so that cu / 0 never gives a NaN.
@@ -123,7 +127,7 @@ head_tolerance head_movement_tolerance(double uaxh, double part) {
   const double k = part > 0.0 && part < 1.0 ? part : 1.0;
   const double head = std::fabs(uaxh);
   head_tolerance t;
-  t.user = head < HEAD_ZERO ? HEAD_TOL_ABS : HEAD_TOL_REL * head;
+  t.user = head < inches(HEAD_ZERO_IN) ? inches(HEAD_TOL_ABS_IN) : HEAD_TOL_REL * head;
   t.user_relaxed = HEAD_TOL_RELAXED * head;
   const double floor = HEAD_TOL_ROUNDOFF * head;
   t.tight = std::fmax(t.user * k, floor);

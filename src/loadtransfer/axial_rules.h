@@ -11,6 +11,22 @@ namespace karvo::axial {
 // pounds and takes every English grid, factor and depth conversion.
 bool si_units();
 
+// Numerical lengths of the load-transfer marches (settling tolerances,
+// difference steps) are stated in inches and converted here, so that one
+// physical pile gives the same answer in every unit system: the length x
+// given in inches, in internal length units (metres in SI, exactly 0.0254 m
+// per inch; inches otherwise). Any thread.
+inline constexpr double M_PER_INCH = 0.0254;
+double inches(double x);
+// The area a given in square inches, in internal area units.
+double square_inches(double a);
+// Tip area of the pull-out march, so small that the tip carries practically
+// nothing (square inches).
+inline constexpr double PULL_TIP_AREA_IN2 = double(1.0e-4f);
+// Change of a segment's middle movement below which the marches of the
+// load-settlement table and of the run-time axial model accept it (inches).
+inline constexpr double MID_MOVE_TOL_IN = 1.0e-4;
+
 // Adhesion factor of driven piles in clay (API RP 2A, 1987 form):
 // psi = cu / sv, alpha = 0.5 / sqrt(psi) for psi <= 1, 0.5 / psi^0.25 above;
 // alpha = 1.0 in very soft clay (alpha < 0.5 and cu below 0.5 ksf).
@@ -60,15 +76,16 @@ double clay_tip(double cu);
 // Head-movement tolerances of the run-time axial model (the search for the
 // tip movement whose march reproduces the head displacement uaxh): 1e-4 of
 // |uaxh| (an absolute 1e-4 for a zero displacement), relaxed to 1e-3 after
-// ten updates. The cap iteration may ask for closer pile solutions
-// (CASEST.TOLLLT, 1 or a power of ten below it): the tolerances in force are
-// these times that part, never below round-off of the marches (1e-12 of
-// |uaxh|). The user's tolerances are the untightened ones; an update limit
-// reached within them is no failure.
+// ten updates; the absolute tolerance and the zero displacement are lengths
+// in inches (converted by `inches`). The cap iteration may ask for closer
+// pile solutions (CASEST.TOLLLT, 1 or a power of ten below it): the
+// tolerances in force are these times that part, never below round-off of
+// the marches (1e-12 of |uaxh|). The user's tolerances are the untightened
+// ones; an update limit reached within them is no failure.
 inline constexpr double HEAD_TOL_REL = 1.0e-4;
 inline constexpr double HEAD_TOL_RELAXED = 1.0e-3;
-inline constexpr double HEAD_TOL_ABS = 1.0e-4;
-inline constexpr double HEAD_ZERO = 1.0e-14;       // |uaxh| below this is a zero displacement
+inline constexpr double HEAD_TOL_ABS_IN = 1.0e-4;   // inches
+inline constexpr double HEAD_ZERO_IN = 1.0e-14;     // |uaxh| below it is zero (inches)
 inline constexpr double HEAD_TOL_ROUNDOFF = 1.0e-12;
 inline constexpr int HEAD_RELAX_AFTER = 10;        // updates before the relaxed tolerance
 struct head_tolerance {

@@ -16,7 +16,7 @@ namespace karvo::gen {
 inline constexpr int NSTEP = 9;          // assumed tip movements of one branch
 inline constexpr int MXREP = 100;        // repetitions of an element iteration
 inline constexpr int MXCSET = MXLNOD;    // curves of a set: nodes 1..NINC+1, or 3 NLAYER + 2
-inline constexpr double ITER_TOL = 1.0e-4;  // change of the middle movement / rotation accepted
+inline constexpr double ROT_TOL = 1.0e-4;   // change of the middle rotation accepted (radians)
 inline constexpr double DEG_PER_RAD = double(180.0f) / double(3.1416f);
 
 // Section list along the pile: entry 2j-1 the top, 2j the bottom of section j

@@ -11,8 +11,8 @@ namespace karvo {
 namespace {
 
 constexpr double GIVEN = 1.0e-10;             // a given value from this on
-constexpr double Z_MIN = 1.0e-10;             // depth taken as one length unit below this
-constexpr double Z_SURFACE = 1.0;
+constexpr double Z_MIN_IN = 1.0e-10;          // depth taken as Z_SURFACE_IN below this (in)
+constexpr double Z_SURFACE_IN = 1.0;          // that depth, inches (converted in SI)
 constexpr double CU_CLAY = double(0.1f);
 constexpr double PHI_CLAY = 1.0e-4;
 
@@ -46,7 +46,7 @@ void ESTFRIC(int KSOIL, double XD, int& KFEST, double& FSDRV, double& FSDRL, int
     if (ISTAT != 0) return;
     const double cu = SCOHES(XD, ISTAT);
     if (ISTAT != 0) return;
-    if (z < Z_MIN) z = Z_SURFACE;
+    if (z < axial::inches(Z_MIN_IN)) z = axial::inches(Z_SURFACE_IN);
     const double sv = gam * z;
     const axial::cap_class c = axial::side_class(KSOIL);
     FSDRV = axial::driven_side(c, cu, sv, phi, false, 0.0, fs);

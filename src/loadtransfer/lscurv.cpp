@@ -24,7 +24,6 @@ namespace {
 constexpr double LAYER_OFFSET_IN = double(0.1f);       // curve offset from a boundary (inches)
 constexpr double LAYER_OFFSET_M = double(0.00254f);    // the same in metres
 constexpr double SURFACE_TMAX = double(1.0e-6f);       // capacity of the two ground curves
-constexpr double PULL_TIP_AREA = double(1.0e-4f);      // tip area of the pull-out pass
 constexpr int LS_MID = 10;                             // origin point of the 19-point tables
 
 // Geometry of one pile property at the position of one pile group.
@@ -145,7 +144,8 @@ bool ls_pass(int ip, int KPASS, int JCURVE, int IG, int& status, ls_steps& s, in
 
   // Step 4: the tip curve; a driven clay tip needs eps50 and a capacity.
   const double zt = g.xhead + g.lenv;
-  const double area = KPASS == 1 ? PULL_TIP_AREA : PREP.ARBOT(ip, PREP.NSECP(ip));
+  const double area = KPASS == 1 ? axial::square_inches(axial::PULL_TIP_AREA_IN2)
+                                  : PREP.ARBOT(ip, PREP.NSECP(ip));
   int tipcode = TIPSOIL(zt);
   double qt = 0.0, eps50 = 0.0;
   QWCAP(zt, tipcode, area, g.lenv - WORK.GROUND(IG), g.iptype, qt, eps50, status);
@@ -166,6 +166,7 @@ bool ls_pass(int ip, int KPASS, int JCURVE, int IG, int& status, ls_steps& s, in
   const std::array<double, gen::NSTEP> tipw = gen::tip_movements(g.d1);
   std::array<double, gen::NSTEP> tipq{};
   const double sg = KPASS == 1 ? -1.0 : 1.0;
+  const double mid_tol = axial::inches(axial::MID_MOVE_TOL_IN);
   for (int m = 0; m < gen::NSTEP; ++m) {
     tipq[m] = qw_at(tip, tipw[m]);
     double P = tipq[m], u = tipw[m];
@@ -180,7 +181,7 @@ bool ls_pass(int ip, int KPASS, int JCURVE, int IG, int& status, ls_steps& s, in
         Pn = P + dF;
         un = u + (P + dF / 2.0) * g.h / ea;
         const double wn = u + (P + (P + Pn) / 2.0) * g.h / (4.0 * ea);
-        if (std::fabs(wn - w) <= gen::ITER_TOL) break;
+        if (std::fabs(wn - w) <= mid_tol) break;
         if (rep == gen::MXREP) {  // bound reached: the last values stand
           ++NCAP;
           break;
@@ -219,8 +220,8 @@ void store_ls_tables(int ip, int KPASS, const ls_steps& s) {
 
 // LSCURV: one pass of the load-settlement curve of pile property ip placed at
 // pile group IG (see loadtransfer.h). The element iteration repeats until the
-// middle movement changes by no more than 1.0E-4 length units, at most 100
-// times; NCAP counts the elements that reached the bound (their last values
+// middle movement changes by no more than 1.0E-4 inches (its metre value in
+// SI), at most 100 times; NCAP counts the elements that reached the bound (their last values
 // are kept). Writes the 19-point tables of row ip, the load-transfer report,
 // the axial load distribution file and (pull-out pass) the t-z curve list
 // file. Caller's thread (the tables of the property are shared by its groups).

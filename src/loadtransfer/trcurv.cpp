@@ -26,7 +26,6 @@ namespace {
 constexpr double LAYER_OFFSET_IN = double(0.1f);     // curve offset from a boundary (inches)
 constexpr double LAYER_OFFSET_M = double(0.00254f);  // the same in metres
 constexpr double FIRST_TMAX = double(1.0e-6f);       // capacity of the first curve of a set
-constexpr double PULL_TIP_AREA = double(1.0e-4f);    // tip area of the first pass
 constexpr double GJ_MIN = double(1.0e-6f);           // a section at or below it has no GJ
 constexpr double CHECK_MIN = 1.0e-14;                // eps50 and Q_t of a driven clay tip
 constexpr double QT_GIVEN = 1.0e-10;                 // a given tip resistance from this on
@@ -56,7 +55,8 @@ bool tip_checks(int ip, int kpass, int iptype, double xt, int& status) {
   if (status != 0) return false;
   // A missing eps50 comes from the cohesion (soft-clay classes, always positive).
   if (e50 <= 0.0) E50AXL(ct, e50, 1, OPT.IUNITS == 2 ? 2 : 1);
-  const double at = kpass == 1 ? PULL_TIP_AREA : PREP.ARBOT(ip, PREP.NSECP(ip));
+  const double at = kpass == 1 ? axial::square_inches(axial::PULL_TIP_AREA_IN2)
+                                : PREP.ARBOT(ip, PREP.NSECP(ip));
   const bool clay = code <= 3 || code == 10 || code == 13 || code == 14;
   double qt = 0.0;
   if (clay) {
@@ -213,7 +213,7 @@ void TRCURV(int IPROP, int KPASS, int JCURVE, int IG, int& ISTAT, int& NBRPT,
         const double tmid = T + dT / 2.0;
         thn = th + tmid * flex;
         const double thmid = th + ((T + tmid) / 2.0) * (flex / 2.0);
-        if (std::fabs(thmid - ths) <= gen::ITER_TOL) break;
+        if (std::fabs(thmid - ths) <= gen::ROT_TOL) break;
         if (rep == gen::MXREP) {  // bound reached: the last values stand
           ++NCAP;
           break;

@@ -8,8 +8,8 @@ namespace karvo {
 namespace {
 
 constexpr double FS_GIVEN = 1.0e-10;  // a given unit side friction from this value on
-constexpr double ZB_MIN = 1.0e-10;    // depth below ground taken as one length unit below this
-constexpr double ZB_SURFACE = 1.0;    // that depth (one internal length unit)
+constexpr double ZB_MIN_IN = 1.0e-10;  // depth below ground taken as ZB_SURFACE_IN below this (in)
+constexpr double ZB_SURFACE_IN = 1.0;  // that depth, inches (converted in SI)
 
 }  // namespace
 
@@ -41,15 +41,16 @@ double side_capacity(double z, double zb, double zbeta, int isoil, int iptype, d
   if (fs >= FS_GIVEN) return fs;
   const cap_class c = side_class(isoil);
   if (iptype == 1) {
-    // Driven pile: the three lookups for every soil code; zb is at least one
-    // length unit in the effective stress.
+    // Driven pile: the three lookups for every soil code; at the ground
+    // surface the effective stress is taken one inch down (its metre value in
+    // SI), so that the surface curve is the same in every unit system.
     const double gam = GAMAVG(z, istat);
     if (istat != 0) return 0.0;
     const double phi = SPHI(z, istat);
     if (istat != 0) return 0.0;
     const double cu = SCOHES(z, istat);
     if (istat != 0) return 0.0;
-    const double sv = gam * (zb < ZB_MIN ? ZB_SURFACE : zb);
+    const double sv = gam * (zb < inches(ZB_MIN_IN) ? inches(ZB_SURFACE_IN) : zb);
     return driven_side(c, cu, sv, phi, kbatter == 1, pangle, fs);
   }
   // Drilled shaft: unit weight and friction angle for sand and silt (the

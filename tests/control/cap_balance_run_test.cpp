@@ -111,7 +111,7 @@ lines_t block(const lines_t& v, int a, int b) {
 // A plane case whose first load step never converges (a vertical load far
 // beyond the axial capacity) after the example's case: no converged step,
 // so status 3, no tables of its own, and the envelopes are the example
-// case's own tables (the minimum axial force stays 337.22 kN, not 0).
+// case's own tables (the minimum axial force stays 337.07 kN, not 0).
 TEST_F(cap_balance_run, PlaneCaseWithoutAConvergedStepHasNoTablesAndNoEnvelopeEntry) {
   const std::string ex = example("group2d_si.inp");
   const std::string head = "LOAD CASES\n1 0 0 0 0\n";
@@ -167,10 +167,10 @@ TEST_F(cap_balance_run, PlaneCaseWithoutAConvergedStepHasNoTablesAndNoEnvelopeEn
     EXPECT_EQ(row_after(sum, find(sum, "     * DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *", e), 3),
               row_after(sum, d1, 3));
   }
-  // The smallest axial force of the minimum envelope is group 1's 337.22 kN.
+  // The smallest axial force of the minimum envelope is group 1's 337.07 kN.
   const auto g = group_rows(sum, find(sum, "       * PILE TOP REACTIONS *", e1), 2, 4);
   ASSERT_EQ(g.size(), 2u);
-  EXPECT_DOUBLE_EQ(g[0][1], 337.22);
+  EXPECT_DOUBLE_EQ(g[0][1], 337.07);
 }
 
 // A collapse load on the plane example: the lateral load far beyond what the

@@ -315,9 +315,12 @@ TEST_F(plane_results, StatusLinesOfEachRoute) {
 std::string rj(int w, const std::string& s) { return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s; }
 
 // The values are those of the pile solutions closed against the piles' own
-// deflections (1e-5 of the largest); with the pile closure tightened to
-// 1.0E-8 m the head forces agree to 1e-5 of the largest (the small head
-// moment of group 1, 1.7597 against 1.7595 kN-m, to 1e-4 of itself).
+// deflections (1e-5 of the largest). The same foundation written in English
+// units gives the same answer (tests/loadtransfer/unit_twins_test.cpp): cap
+// displacements 9.9779E-04 m, 4.9069E-04 m, -1.2044E-04 rad against the
+// English 9.9790E-04, 4.9079E-04, -1.2050E-04; group 1 carries 337.07 kN,
+// 93.906 kN and 1.9774 kN-m against 337.08, 93.906 and 1.9725, the cap
+// rotation and the moment apart by the sand t-z rule's own SI rounding.
 TEST_F(plane_results, ExactLinesOfTheExampleCase) {
   run("ex", read_file(std::string(KARVO_SOURCE_DIR) + "/examples/group2d_si.inp"));
   const auto res = read_lines(dir_ / "ex.res");
@@ -342,14 +345,14 @@ TEST_F(plane_results, ExactLinesOfTheExampleCase) {
       std::string(8, ' ') + "DISP.X," + " M" + "   " + "DISP.Y," + " M" + "     SLOPE     " + "FOR.X," + " KN" + "   " +
           "FOR.Y," + " KN" + "   " + "BM," + " KN- M" + "   " + "STRESS," + " KN/ M**2",
       "",
-      std::string(6, ' ') + rj(12, "8.5053E-04") + rj(12, "4.9489E-04") + rj(12, "-1.2281E-04") + rj(12, "337.22") +
-          rj(12, "93.912") + rj(12, "1.7597") + std::string(4, ' ') + rj(12, "1.5191E+04") + " ",
+      std::string(6, ' ') + rj(12, "8.4724E-04") + rj(12, "4.9069E-04") + rj(12, "-1.2044E-04") + rj(12, "337.07") +
+          rj(12, "93.906") + rj(12, "1.9774") + std::string(4, ' ') + rj(12, "1.5247E+04") + " ",
       "", "", "       THE PILE COORDINATE SYSTEM (LOCAL AXES)", rule, "",
       std::string(8, ' ') + "DISP.x," + " M" + "   " + "DISP.y," + " M" + "     SLOPE     " + "AXIAL," + " KN" + "    " +
           "LAT," + " KN" + "    " + "BM," + " KN- M" + "   " + "STRESS," + " KN/ M**2",
       "",
-      std::string(6, ' ') + rj(12, "9.4499E-04") + rj(12, "2.7443E-04") + rj(12, "-1.2281E-04") + rj(12, "349.93") +
-          rj(12, "9.5408") + rj(12, "1.7597") + std::string(4, ' ') + rj(12, "1.5191E+04") + " ",
+      std::string(6, ' ') + rj(12, "9.4078E-04") + rj(12, "2.7115E-04") + rj(12, "-1.2044E-04") + rj(12, "349.78") +
+          rj(12, "9.5713") + rj(12, "1.9774") + std::string(4, ' ') + rj(12, "1.5247E+04") + " ",
       "", "", "        * EFFECTS FOR LATERALLY LOADED PILE *   "};
   for (std::size_t i = 0; i < pile.size(); ++i) EXPECT_EQ(res.at(p + i), pile[i]) << "line " << p + 1 + i;
 
@@ -365,11 +368,11 @@ TEST_F(plane_results, ExactLinesOfTheExampleCase) {
     return s;
   };
   EXPECT_EQ(dat[d + 1], "       * PILE TOP DISP. AND REACT. GLOBAL");
-  EXPECT_EQ(dat[d + 2], data_line({"8.50526023E-04", "4.94893717E-04", "-1.22807749E-04", "337.224048", "93.9122790",
-                                   "1.75966614", "15190.6031"}));
+  EXPECT_EQ(dat[d + 2], data_line({"8.47237962E-04", "4.90694947E-04", "-1.20443882E-04", "337.072294", "93.9058234",
+                                   "1.97742640", "15247.0159"}));
   EXPECT_EQ(dat[d + 3], "       * PILE TOP DISP. AND REACT. LOCAL");
-  EXPECT_EQ(dat[d + 4], data_line({"9.44987391E-04", "2.74432391E-04", "-1.22807749E-04", "349.926489", "9.54080206",
-                                   "1.75966614", "15190.6031"}));
+  EXPECT_EQ(dat[d + 4], data_line({"9.40781226E-04", "2.71153796E-04", "-1.20443882E-04", "349.777681", "9.57125085",
+                                   "1.97742640", "15247.0159"}));
 
   // Records 1 to 4 of the pile result scratch file for pile group 1.
   const auto pre = read_lines(dir_ / "ex.pre");
@@ -379,10 +382,10 @@ TEST_F(plane_results, ExactLinesOfTheExampleCase) {
     for (std::size_t k = 0; k < v.size(); ++k) s += (k ? "  " : "") + v[k];
     return s;
   };
-  EXPECT_EQ(pre[0], record({" 8.50526E-04", " 4.94894E-04", "-1.22808E-04"}));
-  EXPECT_EQ(pre[1], record({"  337.22    ", "  93.912    ", "  1.7597    ", "  15191.    "}));
-  EXPECT_EQ(pre[2], record({" 9.44987E-04", " 2.74432E-04", "-1.22808E-04"}));
-  EXPECT_EQ(pre[3], record({"  349.93    ", "  9.5408    ", "  1.7597    ", "  15191.    "}));
+  EXPECT_EQ(pre[0], record({" 8.47238E-04", " 4.90695E-04", "-1.20444E-04"}));
+  EXPECT_EQ(pre[1], record({"  337.07    ", "  93.906    ", "  1.9774    ", "  15247.    "}));
+  EXPECT_EQ(pre[2], record({" 9.40781E-04", " 2.71154E-04", "-1.20444E-04"}));
+  EXPECT_EQ(pre[3], record({"  349.78    ", "  9.5713    ", "  1.9774    ", "  15247.    "}));
   EXPECT_EQ(pre.size(), 16u);  // eight records per pile group
 
   // The summary table of the global reactions: columns from position 20
@@ -396,13 +399,13 @@ TEST_F(plane_results, ExactLinesOfTheExampleCase) {
           " KN- M" + "  " + "STRESS," + " KN/ M**2",
       std::string(7, ' ') + std::string(10, '*') + "  " + std::string(11, '*') + "  " + std::string(11, '*') + "  " +
           std::string(12, '*') + "  " + std::string(16, '*'),
-      std::string(7, ' ') + rj(6, "1") + std::string(6, ' ') + rj(11, "337.22") + "  " + rj(11, "93.912") + "  " +
-          rj(11, "1.7597") + "  " + rj(11, "1.5191E+04") + "   ",
-      std::string(7, ' ') + rj(6, "2") + std::string(6, ' ') + rj(11, "412.78") + "  " + rj(11, "18.588") + "  " +
-          rj(11, "17.680") + "  " + rj(11, "2.2409E+04") + "   ",
+      std::string(7, ' ') + rj(6, "1") + std::string(6, ' ') + rj(11, "337.07") + "  " + rj(11, "93.906") + "  " +
+          rj(11, "1.9774") + "  " + rj(11, "1.5247E+04") + "   ",
+      std::string(7, ' ') + rj(6, "2") + std::string(6, ' ') + rj(11, "412.93") + "  " + rj(11, "18.594") + "  " +
+          rj(11, "17.842") + "  " + rj(11, "2.2462E+04") + "   ",
       "",
-      std::string(7, ' ') + "  MINIMUM " + "  " + rj(11, "337.22") + "  " + rj(11, "18.588") + "  " + rj(11, "1.7597") +
-          "  " + rj(11, "1.5191E+04") + "   ",
+      std::string(7, ' ') + "  MINIMUM " + "  " + rj(11, "337.07") + "  " + rj(11, "18.594") + "  " + rj(11, "1.9774") +
+          "  " + rj(11, "1.5247E+04") + "   ",
       std::string(7, ' ') + "  Pile G. " + "  " + rj(6, "1") + std::string(7, ' ') + rj(6, "2") + std::string(7, ' ') +
           rj(6, "1") + std::string(7, ' ') + rj(6, "1") + " "};
   for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(sum.at(s + i), table[i]) << "line " << s + 1 + i;

@@ -168,6 +168,27 @@ TEST(AxialHeadTolerance, TightenedUserAndFloor) {
   EXPECT_DOUBLE_EQ(head_movement_tolerance(0.0, 1.0e-2).user, 1.0e-4);
 }
 
+// The numerical lengths of the marches are inches, converted in SI by the
+// exact 0.0254 m per inch: the generic system keeps the English values, and
+// the tolerance of a zero head displacement is the same physical length.
+TEST(AxialUnitFreeLengths, InchesAreConvertedOnlyInSI) {
+  using namespace axial;
+  const int iu0 = OPT.IUNITS;
+  for (int iu : {1, 3}) {
+    OPT.IUNITS = iu;
+    EXPECT_EQ(inches(MID_MOVE_TOL_IN), MID_MOVE_TOL_IN) << iu;
+    EXPECT_EQ(square_inches(PULL_TIP_AREA_IN2), PULL_TIP_AREA_IN2) << iu;
+    EXPECT_DOUBLE_EQ(head_movement_tolerance(0.0, 1.0).user, HEAD_TOL_ABS_IN) << iu;
+  }
+  OPT.IUNITS = 2;
+  EXPECT_DOUBLE_EQ(inches(MID_MOVE_TOL_IN), 2.54e-6);
+  EXPECT_DOUBLE_EQ(square_inches(PULL_TIP_AREA_IN2), PULL_TIP_AREA_IN2 * 6.4516e-4);
+  EXPECT_DOUBLE_EQ(head_movement_tolerance(0.0, 1.0).user, 2.54e-6);
+  // A displacement of a millionth of an inch is no zero displacement in SI.
+  EXPECT_DOUBLE_EQ(head_movement_tolerance(2.54e-8, 1.0).user, 2.54e-12);
+  OPT.IUNITS = iu0;
+}
+
 // Node curves: the two head nodes in the soil carry 1.0E-6; with the ground
 // 30 in below the head the nodes above it carry nothing and have no angle.
 TEST_F(AxialModel, NodeCapacitiesAtTheHeadAndAboveTheGround) {

@@ -89,6 +89,28 @@ TEST_F(Capacities, DrivenAndDrilledSand) {
   EXPECT_EQ(st, 0);
 }
 
+// At the ground line a driven pile's effective stress is taken one inch
+// down in every unit system: the same sand in SI (unit weight in kN/m3)
+// gives the English capacity in kPa, and the step below which the depth is
+// replaced is the same physical length.
+TEST_F(Capacities, SurfaceStressIsOneInchDownInEveryUnitSystem) {
+  constexpr double M_PER_IN = 0.0254, KN_PER_LB = 4.4482216152605e-3;
+  constexpr double KPA_PER_PSI = KN_PER_LB / (M_PER_IN * M_PER_IN);
+  constexpr double KNM3_PER_PCI = KPA_PER_PSI / M_PER_IN;
+  profile(4, 0.0, 30.0);
+  const double en = TZFMAX(0.0, 0.0, 4, 1, 0.0, 0, st);
+  const double tand = std::tan(30.0 * DEG - 0.087);
+  EXPECT_NEAR(en, 0.8 * GAM * tand, 1e-8);
+  OPT.IUNITS = 2;
+  const double g = GAM * KNM3_PER_PCI;
+  layer(1, 4, 0.0, 400.0 * M_PER_IN, {g, 0, 30.0, 0, 0, 0, 0, 0, 0}, {g, 0, 30.0, 0, 0, 0, 0, 0, 0});
+  build_soil_profile();
+  EXPECT_NEAR(TZFMAX(0.0, 0.0, 4, 1, 0.0, 0, st) / KPA_PER_PSI, en, 1e-12 * en);
+  // Half an inch down is a real depth in both systems.
+  EXPECT_NEAR(TZFMAX(0.5 * M_PER_IN, 0.0, 4, 1, 0.0, 0, st) / KPA_PER_PSI, 0.5 * en, 1e-12 * en);
+  EXPECT_EQ(st, 0);
+}
+
 TEST_F(Capacities, SiltTakesBothParts) {
   profile(7, 30.0, 30.0);
   // z = 40: sv = 2, psi = 15, alpha = 0.5 / 15^0.25 (cu above the step).
