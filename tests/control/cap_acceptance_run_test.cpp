@@ -238,16 +238,16 @@ std::string spatial_ten_pile_passes() {
 }
 
 const stopped_case STOPPED[] = {
-    // Layout reduction factors (option 8 = 1) at thirty times the spatial
-    // example's lateral load by quarters: the state kept was reported with
-    // the factors of the failed attempt's last iterate, 64 gates out of
-    // balance about X.
+    // Layout reduction factors (option 8 = 1) at 75 times the spatial
+    // example's lateral load by quarters (at thirty times the group now
+    // carries the whole load): the state kept was reported with the factors
+    // of the failed attempt's last iterate, many gates out of balance.
     {"layout_factors_of_the_state_kept",
      [] {
        return lines_edited(example("group3d_soft_clay_sand.inp"),
                            {{4, "1 3 0 0 0 0 0 1 0 0 0 1 0 0 0 0 0 1 0 0 0 0 0 0"},
                             {10, "1.0E-5 1.0E-5 0.25 0.01"},
-                            {17, "400000.0 1200000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}});
+                            {17, "400000.0 3000000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}});
      },
      6, &SPACE, 1e-5, "    2 SOLUTION AT ", nullptr},
     {"spatial_pile_pass_limit", spatial_ten_pile_passes, 6, &SPACE, 1e-5,
