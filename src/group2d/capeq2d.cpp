@@ -239,8 +239,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // The model-only p-y values of every node are computed once in this
   // analysis and read back by later pile solutions.
   const py_cache_scope py_cache;
-  // Every pile solution of the analysis starts from the shape its pile last
-  // closed to (the differenced neighbours of the tangent from their base's).
+  // The differenced neighbours of the cap tangent start from the shapes of
+  // their base.
   const llp_shapes_scope llp_shapes;
   // Entry: initialised state.
   kpy = OPT.KPYOP;

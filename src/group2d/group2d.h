@@ -59,9 +59,9 @@ void FVEC2D(double* F, const double* U, int& status);
 // The same, and mag (3): per component the sum over the pile groups of the
 // magnitudes of their forces in cap axes (the scale of the cap's balance),
 // at the origin, or at the frame point of about when it is given. from:
-// where the pile solutions start (kept: from the shapes the piles last
-// closed to, keeping theirs; base: the differenced neighbours of the cap
-// tangent, from the shapes of its base, keeping nothing).
+// where the pile solutions start (kept: cold, keeping their shapes; base:
+// the differenced neighbours of the cap tangent, from the shapes of its
+// base, keeping nothing).
 void FVEC2D(double* F, const double* U, int& status, double* mag, const cap_frame* about = nullptr,
             llp_from from = llp_from::kept);
 

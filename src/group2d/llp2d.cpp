@@ -14,8 +14,9 @@
 // Reads the model and the current case; writes IERRG (no closure,
 // atomically), IERREI (through EIUPDT) and, in the result passes, the rows of
 // pile ig in the result arrays; within an analysis that keeps the piles'
-// shapes (lateral_passes.h) a solution may start from the shape its pile
-// last closed to, and keep its own (the row of pile ig only). Worker
+// shapes (lateral_passes.h) a differenced neighbour of the cap tangent
+// starts from the shape of its base, and a base keeps its own (the row of
+// pile ig only). Worker
 // threads: yes; every working array is automatic storage of the call.
 #include <cmath>
 
@@ -138,8 +139,8 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
   }
   set_up(w);
 
-  // A pile solved before in this analysis starts from the shape it last
-  // closed to: the moduli (and soil-movement loads) of that shape.
+  // A differenced neighbour starts from the shape of its base: the moduli
+  // (and soil-movement loads) of that shape.
   int least = 0;
   const llp_shape start = llp_start_for(ig, from, CASEST.MAXLLP, least);
   if (start.y) {

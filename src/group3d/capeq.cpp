@@ -395,8 +395,8 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   // The model-only p-y values of every node are computed once in this
   // analysis and read back by later pile solutions.
   const py_cache_scope py_cache;
-  // Every pile solution of the analysis starts from the shape its pile last
-  // closed to.
+  // The differenced neighbours of the head stiffnesses start from the shape
+  // of their base.
   const llp_shapes_scope llp_shapes;
   CAPEQ_LAST = capeq_outcome();
   redf_forget();

@@ -182,9 +182,9 @@ int llp_tangent_passes(double rate, int maxllp) {
 
 llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least) {
   least = 0;
-  if (from == llp_from::cold) return llp_shape{};
+  if (from != llp_from::base) return llp_shape{};
   const llp_shape s = llp_kept_shape(ig);
-  if (from == llp_from::kept || !s.y) return s;
+  if (!s.y) return s;
   least = llp_tangent_passes(s.rate, maxllp);
   return least > 0 ? s : llp_shape{};
 }

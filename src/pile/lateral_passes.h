@@ -96,16 +96,16 @@ namespace karvo {
 // ---------------------------------------------------------------------------
 // The shapes the piles last closed to.
 //
-// Within one analysis of a load case a pile is solved again and again for
-// head movements that differ less and less: once per force evaluation and
-// thirteen times per head stiffness (its base and the twelve differenced
-// neighbours). Started cold (from the soil modulus times the depth) every
-// solution pays the whole secant iteration again. The store keeps, per pile
-// group, the deflected shape (both directions, every slot) of the pile's
-// last closed solution and the rate at which its passes were closing, so that
-// the next solution of that pile starts from it. A start changes only where
-// the iteration begins: every solution still closes by the same rule, so it
-// lies within the closure of the cold one.
+// A head stiffness solves a pile thirteen times (its base and the twelve
+// differenced neighbours) for head movements a step apart. Started cold
+// (from the soil modulus times the depth) every neighbour pays the whole
+// secant iteration again. The store keeps, per pile group, the deflected
+// shape (both directions, every slot) of the base and the rate at which its
+// passes were closing, and the neighbours start from it. A start changes
+// only where the iteration begins: every solution still closes by the same
+// rule. The solutions whose forces the cap balances and reports start cold:
+// a warm start would make them depend on the pile's history, and a result
+// pass would no longer reproduce the balanced forces.
 //
 // A group's row is written and read only by the worker thread that solves the
 // group (the group is the slowest index), and the row depends only on the
@@ -156,7 +156,7 @@ double llp_rate(double d0, double d1, double d2, double noise);
 // its answers within 3e-6, where 1e-4 (the closure's own depth) spent more
 // passes than the cold start (the secant iteration gains about a quarter
 // of a digit per pass).
-inline constexpr double LLP_TANGENT_PART = 1.0e-2;
+inline constexpr double LLP_TANGENT_PART = 1.0e-3;
 // Passes for a differenced neighbour started from its base with the given
 // rate (taken as at least a quarter), one more than bring the rate's power
 // below LLP_TANGENT_PART, at least 2 and at most maxllp; 0 when the rate is
@@ -164,9 +164,8 @@ inline constexpr double LLP_TANGENT_PART = 1.0e-2;
 int llp_tangent_passes(double rate, int maxllp);
 
 // The start of a solution of group ig that begins as `from` says (pile.h):
-// the kept shape for kept; for base the kept shape only with a rate to trust,
-// and then least (out) the passes the rate asks for (else 0); nothing (a cold
-// start) otherwise.
+// for base the kept shape, only with a rate to trust, and then least (out)
+// the passes the rate asks for (else 0); nothing (a cold start) otherwise.
 llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least);
 
 // Largest |yp(m) - y(m)|, m = 4..T (not-finite values are skipped).

@@ -16,8 +16,9 @@
 // the rows of pile ig in the result arrays. A solution that does not close,
 // or meets a value that is not finite, returns zero head forces, raises the
 // no-closure code and leaves zeroed result rows. Within an analysis that
-// keeps the piles' shapes (lateral_passes.h) a solution may start from the
-// shape its pile last closed to, and keep its own: only the row of pile ig.
+// keeps the piles' shapes (lateral_passes.h) a differenced neighbour starts
+// from the shape of its base, and a base keeps its own: only the row of
+// pile ig.
 // Worker threads: yes; all working arrays are automatic storage of the call.
 #include <cmath>
 
@@ -178,8 +179,8 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
   set_up(w);
   if (status != 0) return;
 
-  // A pile solved before in this analysis starts from the shape it last
-  // closed to: the moduli (and soil-movement loads) of that shape.
+  // A differenced neighbour starts from the shape of its base: the moduli
+  // (and soil-movement loads) of that shape.
   int least = 0;
   const llp_shape start = llp_start_for(ig, from, CASEST.MAXLLP, least);
   if (start.y) {

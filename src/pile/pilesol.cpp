@@ -61,7 +61,7 @@ void pilesol_passes(int ig, double* F, const double* uh, int& status, axial_work
 
 void PILESOL(int ig, double* F, const double* uh, int& status, axial_work& work) {
   int passes = 0;
-  pilesol_passes(ig, F, uh, status, work, 0, passes, llp_from::kept);
+  pilesol_passes(ig, F, uh, status, work, 0, passes);
 }
 
 void STPSCL(const double* d, double& hu, double& hr, int kf, int n) {
@@ -110,16 +110,15 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
   }
   const double h[6] = {hu, hu, hu, hr, hr, hr};
 
-  // The base at uh, from the shape the pile last closed to: its closed shape
-  // is the start of the twelve. They all start from it, so what its own
+  // The base at uh, cold: its closed shape is the start of the twelve. They all start from it, so what its own
   // closure left undone is the same in each and drops out of the
   // differences; what remains of a difference after n passes is the rate of
   // the iteration to the power n, and they run the passes that bring it
   // below LLP_TANGENT_PART. Without a kept shape or a rate they start cold
   // and close by the rule of every solution.
-  const llp_from begin = llp_from::base;
+  const llp_from begin = PHSTIF_FROM_BASE ? llp_from::base : llp_from::cold;
   int solved = 0, spent = 0;
-  if (llp_shapes_serving()) {
+  if (PHSTIF_FROM_BASE && llp_shapes_serving()) {
     double F0[6];
     int n0 = 0;
     pilesol_passes(ig, F0, uh, status, work, 0, n0, llp_from::kept);

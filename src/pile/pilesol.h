@@ -26,8 +26,7 @@ void PILESOL(int ig, double* F, const double* uh, int& status, axial_work& work)
 // PILESOL with control of the lateral passes (see llp3d_passes): force > 0
 // runs that many, 0 runs to closure; passes (out) those of the solution, 0
 // when the lateral solution gave none.
-// from: where the lateral solution starts (pile.h); PILESOL starts from the
-// shape the pile last closed to and keeps the one it closes to.
+// from: where the lateral solution starts (pile.h); PILESOL starts cold.
 void pilesol_passes(int ig, double* F, const double* uh, int& status, axial_work& work,
                     int force, int& passes, llp_from from = llp_from::cold);
 
@@ -59,9 +58,15 @@ bool head_at_rest(const double* uh);
 // different numbers of passes is solved again with both at the larger count
 // (PILEST.NSTREDO + 1), so that the difference does not carry the closure
 // test. Within an analysis that keeps the piles' shapes the base at uh is
-// solved first (from the pile's kept shape) and the twelve start from the
+// solved first (cold) and the twelve start from the
 // shape it closes to, each running at least the passes that the rate of the
 // pile's iteration needs for the difference (llp_tangent_passes).
+// Whether PHSTIF starts its twelve from their base (false: cold, each
+// closing by the rule of every solution). Off: a head stiffness within a
+// hundredth, or a thousandth, moves the cap iteration enough to change where
+// a limit point on the load path is seen (the definiteness warning of a
+// deck near its capacity came twice or not at all).
+inline constexpr bool PHSTIF_FROM_BASE = false;
 void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf, int& status,
             axial_work& work);
 
