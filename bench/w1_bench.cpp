@@ -18,6 +18,10 @@
 // part of each run (the "Serial processing" line: the input, the
 // preparation with the generated axial and torque curves, the serial parts
 // of the analysis).
+// Beside the times it prints the lateral pile passes per pile solution, of
+// all solutions and of those inside the head stiffnesses (the twelve
+// differenced neighbours of each, and their base), the cost that the
+// closure of the lateral solutions sets.
 // The machine's other load distorts the times: compare the two runs of one
 // bench call, and the CPU time of the one-thread run.
 //
@@ -39,6 +43,7 @@
 
 #include "group3d/group3d.h"
 #include "karvo.h"
+#include "model/pilestate.h"
 
 using namespace karvo;
 
@@ -182,7 +187,14 @@ struct run_result {
   std::uint64_t curves_hash = 0;
   std::size_t text_hash = 0;
   std::size_t text_size = 0;
+  long long lat_solutions = 0, lat_passes = 0;  // lateral solutions closed, their passes
+  long long stf_solutions = 0, stf_passes = 0;  // of them, inside the head stiffnesses
 };
+
+// Passes per solution, 0 without solutions.
+double per_solution(long long passes, long long solutions) {
+  return solutions > 0 ? double(passes) / double(solutions) : 0.0;
+}
 
 double cpu_seconds() {
   struct rusage ru {};
@@ -202,6 +214,10 @@ run_result run(int n, int nthreads) {
   long total = 0;
   for (long k : SOLUTIONS) total += k;
   run_result r{t, c, parallel_seconds(), total, rc, CAPEQ_LAST.U, last_status_line()};
+  r.lat_solutions = PILEST.NLLSOL;
+  r.lat_passes = PILEST.NLLPAS;
+  r.stf_solutions = PILEST.NSTSOL;
+  r.stf_passes = PILEST.NSTPAS;
   r.printing = printing_seconds();
   r.serial = serial_seconds();
   r.curves_hash = curve_files_hash();
@@ -226,7 +242,7 @@ int main(int argc, char** argv) {
   getrusage(RUSAGE_SELF, &ru);
   bool same = one.rc == 0 && par.rc == 0 && one.status == par.status;
   for (int i = 1; i <= 6; ++i) same = same && one.U(i) == par.U(i);
-  same = same && one.solutions == par.solutions;
+  same = same && one.solutions == par.solutions && one.lat_passes == par.lat_passes;
   std::printf("W1 %d x %d piles, 200 increments: status '%s'\n", n, n, par.status.c_str());
   std::printf("  1 thread : %9.3f s (CPU %.3f s), parallel sums %9.3f s\n", one.seconds, one.cpu,
               one.parallel);
@@ -237,6 +253,14 @@ int main(int argc, char** argv) {
   std::printf("  pile solutions %ld: %.0f per second on 1 thread, %.0f on %d (in the sums)\n",
               par.solutions, double(one.solutions) / one.parallel,
               double(par.solutions) / par.parallel, all);
+  for (const run_result* r : {&one, &par}) {
+    const long long fs = r->lat_solutions - r->stf_solutions, fp = r->lat_passes - r->stf_passes;
+    std::printf("  lateral passes per pile solution, %s: %.2f of %lld (force evaluations %.2f of %lld, "
+                "head stiffnesses %.2f of %lld)\n",
+                r == &one ? "1 thread " : "all     ", per_solution(r->lat_passes, r->lat_solutions),
+                r->lat_solutions, per_solution(fp, fs), fs, per_solution(r->stf_passes, r->stf_solutions),
+                r->stf_solutions);
+  }
   std::printf("  cap displacement X %.6e  Y %.6e  (1 and %d threads %s)\n", par.U(1), par.U(2), all,
               same ? "equal to the bit" : "DIFFER");
   std::printf("  peak memory %.1f MB\n", ru.ru_maxrss / 1024.0);

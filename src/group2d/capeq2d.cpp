@@ -33,6 +33,7 @@
 #include "pile/cap_balance.h"
 #include "pile/cap_newton.h"
 #include "pile/dense.h"
+#include "pile/lateral_passes.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
@@ -238,6 +239,9 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // The model-only p-y values of every node are computed once in this
   // analysis and read back by later pile solutions.
   const py_cache_scope py_cache;
+  // The differenced neighbours of the cap tangent start from the shapes of
+  // their base.
+  const llp_shapes_scope llp_shapes;
   // Entry: initialised state.
   kpy = OPT.KPYOP;
   OPT.KPYOP = 0;
@@ -391,7 +395,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
               double Vc[3] = {Uc[0], Uc[1], Uc[2]}, V[3], Fo[3], Qo[3] = {};
               Vc[j] += sgn * step[j];
               cap_frame_disp_back(frame, Vc, V);
-              FVEC2D(Fo, V, pst);
+              FVEC2D(Fo, V, pst, nullptr, nullptr, llp_from::base);
               if (OPT.KCAPEMB > 0 && INPUT.IPASM <= 1) passive(V, Qo, pst);
               cap_frame_force(frame, Fo, (sgn < 0 ? Fm : Fp) + 3 * j);
               cap_frame_force(frame, Qo, (sgn < 0 ? Qm : Qp) + 3 * j);

@@ -46,7 +46,8 @@ int SETTHR(int request, int items, bool two_sections, int& peak_case, int& peak_
 
 void FVEC2D(double* F, const double* U, int& status) { FVEC2D(F, U, status, nullptr); }
 
-void FVEC2D(double* F, const double* U, int& status, double* mag, const cap_frame* about) {
+void FVEC2D(double* F, const double* U, int& status, double* mag, const cap_frame* about,
+            llp_from from) {
   F[0] = F[1] = F[2] = 0.0;
   if (mag) mag[0] = mag[1] = mag[2] = 0.0;
   const int np = OPT.NPILE;
@@ -73,7 +74,7 @@ void FVEC2D(double* F, const double* U, int& status, double* mag, const cap_fram
     fa *= WORK.FAXLD(g);
     PILDISC2D(g, st);
     double fl = 0.0, m = 0.0;
-    if (st == 0) LLP2D(g, d[1], d[2], fa, fl, m, st, d, T, W, N);
+    if (st == 0) LLP2D(g, d[1], d[2], fa, fl, m, st, d, T, W, N, from);
     const double c = WORK.NOPILE(g);
     const double f[3] = {fa * c, fl * c, m * c};
     double* r = rows.data() + 3 * std::size_t(g);

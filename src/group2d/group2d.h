@@ -34,8 +34,11 @@ void AXPILE2D(int ig, double& F, const double* uh, double* W, double* N, int& st
 // under the axial head force P. V, M: lateral force and moment at the head,
 // written only when the solution closes. uh: head displacement in pile axes;
 // T: pile to cap axes (3 x 3 by columns); W, N as from AXPILE2D.
+// from: where the solution starts (pile.h, the kept shapes of the lateral
+// passes).
 void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& status,
-           const double* uh, const double* T, const double* W, const double* N);
+           const double* uh, const double* T, const double* W, const double* N,
+           llp_from from = llp_from::cold);
 
 // ---------------------------------------------------------------------------
 // Cap routines (caller's thread).
@@ -55,8 +58,12 @@ int SETTHR(int request, int items, bool two_sections, int& peak_case, int& peak_
 void FVEC2D(double* F, const double* U, int& status);
 // The same, and mag (3): per component the sum over the pile groups of the
 // magnitudes of their forces in cap axes (the scale of the cap's balance),
-// at the origin, or at the frame point of about when it is given.
-void FVEC2D(double* F, const double* U, int& status, double* mag, const cap_frame* about = nullptr);
+// at the origin, or at the frame point of about when it is given. from:
+// where the pile solutions start (kept: cold, keeping their shapes; base:
+// the differenced neighbours of the cap tangent, from the shapes of its
+// base, keeping nothing).
+void FVEC2D(double* F, const double* U, int& status, double* mag, const cap_frame* about = nullptr,
+            llp_from from = llp_from::kept);
 
 // Bordered system of displacements given at a point XP (1 vertical, 2
 // horizontal) for the degrees with IDOF(k) = 0.

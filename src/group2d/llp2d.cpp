@@ -13,14 +13,18 @@
 //
 // Reads the model and the current case; writes IERRG (no closure,
 // atomically), IERREI (through EIUPDT) and, in the result passes, the rows of
-// pile ig in the result arrays. Worker threads: yes; every working array is
-// automatic storage of the call.
+// pile ig in the result arrays; within an analysis that keeps the piles'
+// shapes (lateral_passes.h) a differenced neighbour of the cap tangent
+// starts from the shape of its base, and a base keeps its own (the row of
+// pile ig only). Worker
+// threads: yes; every working array is automatic storage of the call.
 #include <cmath>
 
 #include "group2d/llp2d_work.h"
 #include "model/casestate.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/pilestate.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
@@ -116,7 +120,8 @@ void no_closure(const llp2d_work& w) {
 }  // namespace
 
 void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& status,
-           const double* uh, const double* T3, const double* W, const double* N) {
+           const double* uh, const double* T3, const double* W, const double* N,
+           llp_from from) {
   llp2d_work w;
   w.ig = ig;
   w.p = WORK.IPROP(ig);
@@ -134,6 +139,15 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
   }
   set_up(w);
 
+  // A differenced neighbour starts from the shape of its base: the moduli
+  // (and soil-movement loads) of that shape.
+  int least = 0;
+  const llp_shape start = llp_start_for(ig, from, CASEST.MAXLLP, least);
+  if (start.y) {
+    for (int s = HEAD; s <= Ts; ++s) w.y[s] = start.y[s];
+    if (!new_moduli(w, status)) return;
+  }
+
   // Head rows: the fixed head holds the slope of the cap rotation.
   const double h = w.f.h;
   bc_head_rows(w.c, WORK.ICONZ(ig), yh, -th, h, w.EI[HEAD], WORK.SPZ(ig));
@@ -141,6 +155,9 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
 
   const bool nonlinear = OPT.KNLEI > 0;
   const llp_closure closure = llp_closure_now();
+  // Largest changes of the last three passes that moved from a solved shape
+  // (a cold first pass moves from nothing), for the rate of the iteration.
+  double d0 = 0.0, d1 = 0.0, d2 = 0.0;
   for (int pass = 1;; ++pass) {
     if (nonlinear && CASEST.KEIPRV == 1) EIUPDT(ig, 0, P, w.EI, w.y, w.hinge);
     bc_forward(w.f, line, Ts);
@@ -148,13 +165,26 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
     bc_tip_and_back(w.f, line);
     if (nonlinear && CASEST.KEIPRV == 0) EIUPDT(ig, 0, P, w.EI2, w.y, w.hinge);
     llp_pass_test r;
-    llp_test_line(closure, llp_largest(w.yp, w.y, Ts, 0.0), w.yp, w.y, Ts, r);
-    const llp_next next = llp_after_pass(r, pass, CASEST.MAXLLP);
+    const double ymax = llp_largest(w.yp, w.y, Ts, 0.0);
+    llp_test_line(closure, ymax, w.yp, w.y, Ts, r);
+    if (pass > 1 || start.y) {
+      d0 = d1;
+      d1 = d2;
+      d2 = llp_change(w.yp, w.y, Ts);
+    }
+    llp_next next = llp_after_pass(r, pass, CASEST.MAXLLP);
+    if (next == llp_next::closed && pass < least) next = llp_next::more;
     if (next == llp_next::failed) {
       no_closure(w);
       return;
     }
-    if (next == llp_next::closed) break;
+    if (next == llp_next::closed) {
+      if (from == llp_from::kept)
+        llp_keep_shape(ig, w.y, nullptr, Ts, llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax));
+      PILEST.NLLSOL.add(1);
+      PILEST.NLLPAS.add(pass);
+      break;
+    }
     if (!new_moduli(w, status)) return;
     for (int s = HEAD; s <= Ts + 1; ++s) w.EI[s] = w.EI2[s];
   }

@@ -31,6 +31,7 @@
 #include "model/status.h"
 #include "pile/cap_balance.h"
 #include "pile/dense.h"
+#include "pile/lateral_passes.h"
 #include "pile/pile.h"
 #include "platecap/platecap.h"
 #include "runctl/channels.h"
@@ -398,6 +399,9 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   // The model-only p-y values of every node are computed once in this
   // analysis and read back by later pile solutions.
   const py_cache_scope py_cache;
+  // The differenced neighbours of the head stiffnesses start from the shape
+  // of their base.
+  const llp_shapes_scope llp_shapes;
   CAPEQ_LAST = capeq_outcome();
   redf_forget();
   // A cap given as a plate is analysed by the plate model (its own files

@@ -68,6 +68,20 @@ struct alloc_fault {
     if (countdown <= 0) return false;
     return --countdown == 0;
   }
+  // Runs take() with the hook set aside and returns its result: for tables
+  // held outside the run's catalogue (the caches of one analysis), which do
+  // not count in its allocations nor in its fault injection.
+  template <class F>
+  static bool set_aside(F take) {
+    const long c = countdown;
+    void (*p)() = pause;
+    countdown = 0;
+    pause = nullptr;
+    const bool ok = take();
+    countdown = c;
+    pause = p;
+    return ok;
+  }
 };
 
 template <class T, int R>

@@ -12,6 +12,10 @@ void pile_state::reset() {
   NWPULL = 0;
   NWTORS = 0;
   NSTREDO = 0;
+  NLLSOL = 0;
+  NLLPAS = 0;
+  NSTSOL = 0;
+  NSTPAS = 0;
   KWDIVR = 0;
   KWMPSET = 0;
 }

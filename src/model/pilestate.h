@@ -25,6 +25,10 @@ struct pile_state {
   // solutions on worker threads; the group analysis resets it and writes it
   // to the iteration trace).
   atomic_word<int> NSTREDO = 0;
+  // Lateral pile solutions closed in the run and their passes, all of them
+  // and those of the head stiffnesses (pile solutions on worker threads; read
+  // by the benchmarks to watch the cost of the passes).
+  atomic_word<long long> NLLSOL = 0, NLLPAS = 0, NSTSOL = 0, NSTPAS = 0;
 
   // Once-per-run marks (worker threads; the first thread to raise one writes
   // the warning): a demand/capacity ratio or the total stress met a divisor at

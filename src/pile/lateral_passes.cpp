@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/casestate.h"
+#include "model/options.h"
 #include "model/prepared.h"
 #include "model/storage.h"
 #include "pile/cap_balance.h"
@@ -70,6 +71,131 @@ void llp_start_moduli(int ig, int N, double* k) {
     if (L <= PREP.NLAYER && x >= PREP.XLTOP(L)) ++L;
     k[n + 3] = L == 1 ? 0.0 : SKPYDEF(x) * (x - ground);
   }
+}
+
+}  // namespace karvo
+
+namespace karvo {
+
+namespace {
+
+// Row of a group: y by slot, z by slot, then the rate.
+constexpr int ROW_Z = NSLOT + 1;
+constexpr int ROW_RATE = 2 * (NSLOT + 1);
+constexpr int ROW = ROW_RATE + 1;
+// Largest rate a start trusts: slower iterations start their neighbours cold.
+constexpr double RATE_MAX = 0.95;
+// Smallest rate a start trusts (see llp_tangent_passes).
+constexpr double RATE_MIN = 0.25;
+
+struct llp_shape_area {
+  farray<double, 2> REC{"LLPSHAPE", std::pair{1, MXG}, std::pair{1, ROW}};
+  farray<int, 1> STAMP{"LLPSTAMP", std::pair{1, MXG}};  // analysis of the row
+  int analysis = 0;  // number of the current analysis (never 0 while serving)
+  bool serving = false;
+};
+llp_shape_area LLPSHAPES;
+
+}  // namespace
+
+void llp_shapes_begin() {
+  llp_shape_area& a = LLPSHAPES;
+  a.serving = false;
+  // The store's tables are held for one analysis (zero pages until a worker
+  // writes a row); they are not tables of the run's catalogue and do not
+  // count in its allocations (nor in its fault injection).
+  const bool held = alloc_fault::set_aside(
+      [&] { return a.REC.allocated() || (a.REC.allocate() && a.STAMP.allocate()); });
+  if (!held) {
+    llp_shapes_end();
+    return;  // no room: every solution starts cold
+  }
+  ++a.analysis;
+  if (a.analysis <= 0) {  // after the last number: forget every stamp
+    a.STAMP.zero();
+    a.analysis = 1;
+  }
+  a.serving = OPT.KNLEI <= 0;
+}
+
+void llp_shapes_end() {
+  llp_shape_area& a = LLPSHAPES;
+  a.serving = false;
+  a.REC.release();
+  a.STAMP.release();
+}
+
+bool llp_shapes_serving() { return LLPSHAPES.serving; }
+
+llp_shape llp_kept_shape(int ig) {
+  const llp_shape_area& a = LLPSHAPES;
+  llp_shape s;
+  if (!a.serving || ig < 1 || ig > MXG || a.STAMP(ig) != a.analysis) return s;
+  const double* row = &a.REC(ig, 1);
+  s.y = row;
+  s.z = row + ROW_Z;
+  s.rate = row[ROW_RATE];
+  return s;
+}
+
+void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate) {
+  llp_shape_area& a = LLPSHAPES;
+  if (!a.serving || ig < 1 || ig > MXG || T > NSLOT) return;
+  double* row = &a.REC(ig, 1);
+  // A pile at rest keeps nothing: a start from no deflection would put every
+  // node at the origin of its curve, where the soft clays' secant has no
+  // bound; the cold start is made for it.
+  bool moved = false;
+  for (int s = HEAD; s <= T; ++s) moved = moved || y[s] != 0.0 || (z && z[s] != 0.0);
+  if (!moved) {
+    a.STAMP(ig) = 0;
+    return;
+  }
+  if (a.STAMP(ig) != a.analysis) row[ROW_RATE] = 0.0;
+  for (int s = 0; s < HEAD; ++s) row[s] = row[ROW_Z + s] = 0.0;
+  for (int s = HEAD; s <= T; ++s) {
+    row[s] = y[s];
+    row[ROW_Z + s] = z ? z[s] : 0.0;
+  }
+  if (rate > 0.0) row[ROW_RATE] = rate;
+  a.STAMP(ig) = a.analysis;
+}
+
+double llp_rate(double d0, double d1, double d2, double noise) {
+  // The changes must stand well clear of round-off to measure anything.
+  const double floor = 100.0 * noise;
+  if (!(d1 > floor) || !(d2 > 0.0)) return 0.0;
+  const double r = d0 > floor ? std::sqrt(d2 / d0) : d2 / d1;
+  return std::isfinite(r) && r > 0.0 ? r : 0.0;
+}
+
+int llp_tangent_passes(double rate, int maxllp) {
+  if (!(rate > 0.0) || rate >= RATE_MAX || maxllp < 2) return 0;
+  // The rate measured at the end of the base's closure can be that of its
+  // fastest modes (a short stiff pile closes its last passes at a rate of a
+  // few hundredths while the difference still carries several percent after
+  // two passes): no rate below RATE_MIN is trusted, and one more pass is run.
+  const double r = std::fmax(rate, RATE_MIN);
+  const int n = 1 + static_cast<int>(std::ceil(std::log(LLP_TANGENT_PART) / std::log(r)));
+  return n < 2 ? 2 : (n > maxllp ? maxllp : n);
+}
+
+llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least) {
+  least = 0;
+  if (from != llp_from::base) return llp_shape{};
+  const llp_shape s = llp_kept_shape(ig);
+  if (!s.y) return s;
+  least = llp_tangent_passes(s.rate, maxllp);
+  return least > 0 ? s : llp_shape{};
+}
+
+double llp_change(const double* yp, const double* y, int T) {
+  double d = 0.0;
+  for (int s = HEAD; s <= T; ++s) {
+    const double c = std::fabs(yp[s] - y[s]);
+    if (std::isfinite(c)) d = std::fmax(d, c);
+  }
+  return d;
 }
 
 }  // namespace karvo

@@ -90,3 +90,85 @@ llp_next llp_after_pass(const llp_pass_test& r, int pass, int maxllp);
 void llp_start_moduli(int ig, int N, double* k);
 
 }  // namespace karvo
+
+namespace karvo {
+
+// ---------------------------------------------------------------------------
+// The shapes the piles last closed to.
+//
+// A head stiffness solves a pile thirteen times (its base and the twelve
+// differenced neighbours) for head movements a step apart. Started cold
+// (from the soil modulus times the depth) every neighbour pays the whole
+// secant iteration again. The store keeps, per pile group, the deflected
+// shape (both directions, every slot) of the base and the rate at which its
+// passes were closing, and the neighbours start from it. A start changes
+// only where the iteration begins: every solution still closes by the same
+// rule. The solutions whose forces the cap balances and reports start cold:
+// a warm start would make them depend on the pile's history, and a result
+// pass would no longer reproduce the balanced forces.
+//
+// A group's row is written and read only by the worker thread that solves the
+// group (the group is the slowest index), and the row depends only on the
+// solutions of that group, in their order, so the results are the same for
+// every thread count. The store serves between llp_shapes_begin and
+// llp_shapes_end (one analysis of a load case, on the main thread);
+// llp_shapes_begin forgets everything kept before. Outside it, when its
+// tables cannot be had, and with nonlinear bending stiffness (whose secant
+// stiffness the start would also have to carry), every solution starts cold.
+void llp_shapes_begin();
+void llp_shapes_end();
+// True between llp_shapes_begin and llp_shapes_end when the store serves.
+bool llp_shapes_serving();
+struct llp_shapes_scope {
+  llp_shapes_scope() { llp_shapes_begin(); }
+  ~llp_shapes_scope() { llp_shapes_end(); }
+  llp_shapes_scope(const llp_shapes_scope&) = delete;
+  llp_shapes_scope& operator=(const llp_shapes_scope&) = delete;
+};
+
+// The kept shape of group ig: y and z by slot (entry s is slot s, slots
+// 4..T of the kept solution), and the rate of its passes (0 when unknown).
+struct llp_shape {
+  const double* y = nullptr;
+  const double* z = nullptr;
+  double rate = 0.0;
+};
+// The shape kept for group ig in this analysis; y = z = nullptr when there is
+// none (the store not serving, nothing kept, or a pile at rest).
+llp_shape llp_kept_shape(int ig);
+// Keeps y and z (slots 4..T; z = nullptr for a pile of the plane model,
+// kept as zeros) of a closed solution of group ig; rate > 0
+// replaces the kept rate, rate = 0 keeps the one before. No effect when the
+// store is not serving.
+void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate);
+
+// Rate of a closing iteration from the largest changes of its last three
+// passes (d2 the last): their mean ratio, 0 when the changes are too close to
+// round-off (noise) to tell.
+double llp_rate(double d0, double d1, double d2, double noise);
+
+// Part of its own change that a head-stiffness difference may still miss:
+// the differenced neighbours of a pile start from the shape of their base
+// and run the passes that its rate needs to bring what the iteration has
+// not yet carried of the difference below this part. A Newton tangent off
+// by a part q converges, near the answer, by the factor q per iteration on
+// top of Newton's own: at 1e-2 the large group kept its iteration count and
+// its answers within 3e-6, where 1e-4 (the closure's own depth) spent more
+// passes than the cold start (the secant iteration gains about a quarter
+// of a digit per pass).
+inline constexpr double LLP_TANGENT_PART = 1.0e-3;
+// Passes for a differenced neighbour started from its base with the given
+// rate (taken as at least a quarter), one more than bring the rate's power
+// below LLP_TANGENT_PART, at least 2 and at most maxllp; 0 when the rate is
+// unknown or too slow to trust (the neighbours then start cold).
+int llp_tangent_passes(double rate, int maxllp);
+
+// The start of a solution of group ig that begins as `from` says (pile.h):
+// for base the kept shape, only with a rate to trust, and then least (out)
+// the passes the rate asks for (else 0); nothing (a cold start) otherwise.
+llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least);
+
+// Largest |yp(m) - y(m)|, m = 4..T (not-finite values are skipped).
+double llp_change(const double* yp, const double* y, int T);
+
+}  // namespace karvo

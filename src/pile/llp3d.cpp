@@ -15,13 +15,17 @@
 // closure, atomically), IERREI (through EIUPDT) and, in the result passes,
 // the rows of pile ig in the result arrays. A solution that does not close,
 // or meets a value that is not finite, returns zero head forces, raises the
-// no-closure code and leaves zeroed result rows. Worker threads: yes; all
-// working arrays are automatic storage of the call.
+// no-closure code and leaves zeroed result rows. Within an analysis that
+// keeps the piles' shapes (lateral_passes.h) a differenced neighbour starts
+// from the shape of its base, and a base keeps its own: only the row of
+// pile ig.
+// Worker threads: yes; all working arrays are automatic storage of the call.
 #include <cmath>
 
 #include "model/casestate.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/pilestate.h"
 #include "model/prepared.h"
 #include "model/pystate.h"
 #include "model/runstate.h"
@@ -151,7 +155,7 @@ void LLP3D(int ig, double yt, double ty, double zt, double tz, double P, double 
 void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, double T,
                   double& Vy, double& Vz, double& Mz, double& My, int& status, const double* u,
                   const double* M3, const double* DAX, const double* PAX, int force,
-                  int& passes) {
+                  int& passes, llp_from from) {
   Vy = Vz = Mz = My = 0.0;
   passes = 0;
   llp3d_work w;
@@ -175,6 +179,18 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
   set_up(w);
   if (status != 0) return;
 
+  // A differenced neighbour starts from the shape of its base: the moduli
+  // (and soil-movement loads) of that shape.
+  int least = 0;
+  const llp_shape start = llp_start_for(ig, from, CASEST.MAXLLP, least);
+  if (start.y) {
+    for (int s = HEAD; s <= Ts; ++s) {
+      w.y[s] = start.y[s];
+      w.z[s] = start.z[s];
+    }
+    if (!new_moduli(w, status)) return;
+  }
+
   // Head rows, once per call, with the head stiffness in force now.
   const double h = w.f.h;
   bc_head_rows(w.cy, WORK.ICONZ(ig), yt, ty, h, w.Ry[HEAD], WORK.SPZ(ig));
@@ -185,6 +201,9 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
   // Passes.
   const bool nonlinear = OPT.KNLEI > 0;
   const llp_closure closure = llp_closure_now();
+  // Largest changes of the last three passes that moved from a solved shape
+  // (a cold first pass moves from nothing), for the rate of the iteration.
+  double d0 = 0.0, d1 = 0.0, d2 = 0.0;
   for (int pass = 1;; ++pass) {
     if (nonlinear && pass > 1)
       for (int s = HEAD; s <= Ts + 1; ++s) {
@@ -216,8 +235,16 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       no_closure(w);
       return;
     }
-    const llp_next next = force > 0 ? (pass >= force ? llp_next::closed : llp_next::more)
-                                    : llp_after_pass(r, pass, CASEST.MAXLLP);
+    if (pass > 1 || start.y) {
+      d0 = d1;
+      d1 = d2;
+      d2 = std::fmax(llp_change(w.yp, w.y, Ts), llp_change(w.zp, w.z, Ts));
+    }
+    llp_next next = force > 0 ? (pass >= force ? llp_next::closed : llp_next::more)
+                              : llp_after_pass(r, pass, CASEST.MAXLLP);
+    if (next == llp_next::closed && force <= 0 && pass < least) next = llp_next::more;
+    if (next == llp_next::closed && from == llp_from::kept)
+      llp_keep_shape(ig, w.y, w.z, Ts, llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax));
     if (next == llp_next::failed) {
       no_closure(w);
       return;
@@ -248,6 +275,8 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
     no_closure(w);
     return;
   }
+  PILEST.NLLSOL.add(1);
+  PILEST.NLLPAS.add(passes);
   Vy = vy;
   Vz = vz;
   Mz = mz;

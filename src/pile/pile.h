@@ -70,14 +70,25 @@ void EISECT(int ig, int s, double P, double phi, double& EIs, int& fs);
 void LLP3D(int ig, double yt, double ty, double zt, double tz, double P, double T, double& Vy,
            double& Vz, double& Mz, double& My, int& status, const double* u, const double* M3,
            const double* DAX, const double* PAX);
+// Where a lateral solution starts (the kept shapes of lateral_passes.h):
+// cold (the first moduli of the soil; nothing kept), kept (cold, and its
+// closed shape kept: the base of a head stiffness or of a cap tangent), base
+// (from the kept shape, nothing kept: the differenced neighbours, which run
+// at least the passes that the kept rate of the iteration asks for; cold
+// without a rate). A solution that is not a differenced neighbour always
+// starts cold, so that its forces are a function of its head movement alone
+// and the state that a result pass reports carries the forces its cap
+// balanced.
+enum class llp_from { cold, kept, base };
 // LLP3D with control of the passes: force > 0 runs exactly that many passes
 // (no closure test before it; it must not exceed MAXLLP), force = 0 runs to
-// closure. passes (out): the passes of the returned solution, 0 when there
-// is none (no closure, a status, a value that is not finite).
+// closure. passes (out): the passes of the
+// returned solution, 0 when there is none (no closure, a status, a value
+// that is not finite).
 void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, double T,
                   double& Vy, double& Vz, double& Mz, double& My, int& status, const double* u,
                   const double* M3, const double* DAX, const double* PAX, int force,
-                  int& passes);
+                  int& passes, llp_from from = llp_from::cold);
 
 // ---------------------------------------------------------------------------
 // Pile results (rows of group g of the result arrays in the working storage).

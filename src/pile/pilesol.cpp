@@ -7,6 +7,7 @@
 #include "model/pilestate.h"
 #include "model/storage.h"
 #include "pile/head_response.h"
+#include "pile/lateral_passes.h"
 #include "pile/pile.h"
 
 namespace karvo {
@@ -19,7 +20,7 @@ constexpr int PINNED = 1;
 }  // namespace
 
 void pilesol_passes(int ig, double* F, const double* uh, int& status, axial_work& work,
-                    int force, int& passes) {
+                    int force, int& passes, llp_from from) {
   passes = 0;
   double M1[36], M2[36], M3[36], M4[36];
   PTRAN3(ig, M1, M2, M3, M4);
@@ -45,7 +46,7 @@ void pilesol_passes(int ig, double* F, const double* uh, int& status, axial_work
 
   double Vy = 0.0, Vz = 0.0, Mz = 0.0, My = 0.0;
   llp3d_passes(ig, ul[1], -ul[5], ul[2], ul[4], Fax, T, Vy, Vz, Mz, My, status, ul, M3, DAX,
-               PAX, force, passes);
+               PAX, force, passes, from);
   if (status != 0) {
     passes = 0;
     return;
@@ -109,19 +110,39 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
   }
   const double h[6] = {hu, hu, hu, hr, hr, hr};
 
+  // The base at uh, cold: its closed shape is the start of the twelve. They all start from it, so what its own
+  // closure left undone is the same in each and drops out of the
+  // differences; what remains of a difference after n passes is the rate of
+  // the iteration to the power n, and they run the passes that bring it
+  // below LLP_TANGENT_PART. Without a kept shape or a rate they start cold
+  // and close by the rule of every solution.
+  const llp_from begin = PHSTIF_FROM_BASE ? llp_from::base : llp_from::cold;
+  int solved = 0, spent = 0;
+  if (PHSTIF_FROM_BASE && llp_shapes_serving()) {
+    double F0[6];
+    int n0 = 0;
+    pilesol_passes(ig, F0, uh, status, work, 0, n0, llp_from::kept);
+    solved += n0 > 0;
+    spent += n0;
+  }
+
   // The + solutions of every column, then the - solutions.
   double U[6], Fp[6][6], Fm[6][6];
   int np[6], nm[6];
   for (int j = 0; j < 6; ++j) U[j] = uh[j];
   for (int j = 0; j < 6; ++j) {
     U[j] = uh[j] + h[j];
-    pilesol_passes(ig, Fp[j], U, status, work, 0, np[j]);
+    pilesol_passes(ig, Fp[j], U, status, work, 0, np[j], begin);
     U[j] = uh[j];
   }
   for (int j = 0; j < 6; ++j) {
     U[j] = uh[j] - h[j];
-    pilesol_passes(ig, Fm[j], U, status, work, 0, nm[j]);
+    pilesol_passes(ig, Fm[j], U, status, work, 0, nm[j], begin);
     U[j] = uh[j];
+  }
+  for (int j = 0; j < 6; ++j) {
+    solved += (np[j] > 0) + (nm[j] > 0);
+    spent += np[j] + nm[j];
   }
 
   // Both sides at the larger pass count where they closed after different
@@ -133,10 +154,15 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
     const int m = plus_short ? nm[j] : np[j];
     int got = 0;
     U[j] = plus_short ? uh[j] + h[j] : uh[j] - h[j];
-    pilesol_passes(ig, plus_short ? Fp[j] : Fm[j], U, status, work, m, got);
+    pilesol_passes(ig, plus_short ? Fp[j] : Fm[j], U, status, work, m, got, begin);
     U[j] = uh[j];
     PILEST.NSTREDO.add(1);
+    solved += got > 0;
+    spent += got;
   }
+
+  PILEST.NSTSOL.add(solved);
+  PILEST.NSTPAS.add(spent);
 
   for (int j = 0; j < 6; ++j)
     for (int i = 0; i < 6; ++i) K[cm_at(i + 1, j + 1, 6)] = ((Fp[j][i] - Fm[j][i]) / h[j]) * 0.5;

@@ -6,10 +6,11 @@
 // (warning records are kept with the group and written in group order after
 // the loop). All working storage is automatic storage of the call, except the
 // run-time axial work area, which the caller owns (one per thread). Nothing is
-// allocated and nothing is kept between calls.
+// allocated; between calls only the pile's own shape is kept (lateral_passes.h).
 #pragma once
 
 #include "loadtransfer/loadtransfer.h"
+#include "pile/pile.h"
 
 namespace karvo {
 
@@ -25,8 +26,9 @@ void PILESOL(int ig, double* F, const double* uh, int& status, axial_work& work)
 // PILESOL with control of the lateral passes (see llp3d_passes): force > 0
 // runs that many, 0 runs to closure; passes (out) those of the solution, 0
 // when the lateral solution gave none.
+// from: where the lateral solution starts (pile.h); PILESOL starts cold.
 void pilesol_passes(int ig, double* F, const double* uh, int& status, axial_work& work,
-                    int force, int& passes);
+                    int force, int& passes, llp_from from = llp_from::cold);
 
 // Base steps of the central differences: translations 1.0E-7 inch (the same
 // length in metres in SI units), rotations 1.0E-11 radian.
@@ -55,7 +57,16 @@ bool head_at_rest(const double* uh);
 // tested between them). A column whose + and - solutions closed after
 // different numbers of passes is solved again with both at the larger count
 // (PILEST.NSTREDO + 1), so that the difference does not carry the closure
-// test.
+// test. Within an analysis that keeps the piles' shapes the base at uh is
+// solved first (cold) and the twelve start from the
+// shape it closes to, each running at least the passes that the rate of the
+// pile's iteration needs for the difference (llp_tangent_passes).
+// Whether PHSTIF starts its twelve from their base (false: cold, each
+// closing by the rule of every solution). Off: a head stiffness within a
+// hundredth, or a thousandth, moves the cap iteration enough to change where
+// a limit point on the load path is seen (the definiteness warning of a
+// deck near its capacity came twice or not at all).
+inline constexpr bool PHSTIF_FROM_BASE = false;
 void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf, int& status,
             axial_work& work);
 

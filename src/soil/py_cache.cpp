@@ -66,15 +66,10 @@ void py_cache_begin() {
   // The cache's tables are held for one analysis (zero pages until a worker
   // writes them); they are not tables of the run's catalogue and do not
   // count in its allocations (nor in its fault injection).
-  const long countdown = alloc_fault::countdown;
-  void (*pause)() = alloc_fault::pause;
-  alloc_fault::countdown = 0;
-  alloc_fault::pause = nullptr;
-  const bool held = a.REC.allocated() || (a.REC.allocate() && a.STAMP.allocate() &&
-                                          a.OFF.allocate() && a.USED.allocate() &&
-                                          a.GSTAMP.allocate());
-  alloc_fault::countdown = countdown;
-  alloc_fault::pause = pause;
+  const bool held = alloc_fault::set_aside([&] {
+    return a.REC.allocated() || (a.REC.allocate() && a.STAMP.allocate() && a.OFF.allocate() &&
+                                 a.USED.allocate() && a.GSTAMP.allocate());
+  });
   if (!held) {
     release(a);
     return;  // no room: every evaluation computes afresh

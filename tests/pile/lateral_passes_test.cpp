@@ -6,6 +6,7 @@
 // the limit does not reach still fails.
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "pile/cap_balance.h"
 #include "pile/lateral_passes.h"
@@ -147,6 +148,142 @@ TEST_F(lateral_limit, TheUsersClosureOutOfReachStillFails) {
   const head r = solve(1, 0.03, 0.0, 0.0, 0.0);
   EXPECT_TRUE(ierrg_has(IERRG_NO_CLOSURE));
   EXPECT_EQ(r.Vy, 0.0);
+}
+
+}  // namespace
+}  // namespace karvo::test
+
+namespace karvo::test {
+namespace {
+
+// A pile started from a shape closed before closes to the answer of a cold
+// start within the closure; the differences of a head stiffness started
+// from their base agree with a cold reference within the tangent's part.
+struct start_row {
+  const char* what;
+  soil_layer soil;
+  double L, b, EI;  // length (m), width (m), bending stiffness (kN m2)
+  double y0, y1;    // head deflections: the earlier solution, the one tested (m)
+};
+
+class lateral_start : public pile_test {
+ protected:
+  void use(const start_row& r) {
+    profile({r.soil});
+    PREP.SJKRM(1) = PREP.SJKRM(2) = 0.5;
+    pile(1, 1, 0.0, r.L, 100, r.b, r.EI, 2, -1.0e-3);
+    PYST.KLOAD = 1;
+    CASEST.TOLLLP = 1.0;  // the part of the largest deflection rules
+  }
+  // One solution from `from` at head deflection y (z a third of it, fixed
+  // head); the head shears and the passes.
+  struct solved {
+    double Vy = 0, Vz = 0;
+    int passes = 0;
+  };
+  solved run(double y, llp_from from) {
+    solved s;
+    int st = 0;
+    PILDISC(1, st);
+    double Mz = 0, My = 0, u[6] = {0.0, y, y / 3.0, 0, 0, 0}, M3[36] = {};
+    for (int i = 0; i < 6; ++i) M3[i + 6 * i] = 1.0;
+    llp3d_passes(1, y, 0.0, y / 3.0, 0.0, 0.0, 0.0, s.Vy, s.Vz, Mz, My, st, u, M3, dax_, pax_, 0,
+                 s.passes, from);
+    EXPECT_EQ(st, 0);
+    return s;
+  }
+  // The kept shape of group 1 (slots 4..T), copied.
+  std::vector<double> kept() {
+    const llp_shape s = llp_kept_shape(1);
+    std::vector<double> v;
+    if (!s.y) return v;
+    for (int k = HEAD; k <= HEAD + 100; ++k) {
+      v.push_back(s.y[k]);
+      v.push_back(s.z[k]);
+    }
+    return v;
+  }
+};
+
+const start_row START_ROWS[] = {
+    {"stiff short pile, soft clay", {0.0, 60.0, 1, 20, 30, 8, 8, 0.02, 0.02, 0, 0}, 6.0, 1.2, 5.0e6, 0.010, 0.015},
+    {"flexible pile, soft clay", {0.0, 60.0, 1, 20, 30, 8, 8, 0.02, 0.02, 0, 0}, 20.0, 0.4, 2.0e4, 0.020, 0.030},
+    {"soft clay, large movement", {0.0, 60.0, 1, 10, 20, 7, 7, 0.02, 0.02, 0, 0}, 20.0, 0.6, 2.0e5, 0.050, 0.080},
+    {"sand", {0.0, 60.0, 4, 0, 0, 9, 9, 0, 0, 2.0e4, 2.0e4, 0.61, 0.61}, 20.0, 0.6, 2.0e5, 0.010, 0.016},
+};
+
+TEST_F(lateral_start, AWarmStartClosesToTheColdAnswer) {
+  for (const start_row& r : START_ROWS) {
+    SCOPED_TRACE(r.what);
+    use(r);
+    // Cold at y1; the shape it keeps is the cold shape.
+    llp_shapes_scope scope;
+    const solved c = run(r.y1, llp_from::kept);
+    const std::vector<double> cold = kept();
+    ASSERT_FALSE(cold.empty());
+    double ymax = 0.0;
+    for (double v : cold) ymax = std::fmax(ymax, std::fabs(v));
+    EXPECT_GT(ymax, 0.9 * r.y1);
+    // Warm at y1, from the shape closed at y0: the same head forces within
+    // what the closure leaves (a part of the deflection of a few closures).
+    run(r.y0, llp_from::kept);
+    ASSERT_GT(llp_kept_shape(1).rate, 0.0);
+    const solved w = run(r.y1, llp_from::base);
+    EXPECT_NEAR(w.Vy, c.Vy, 1e-4 * std::fabs(c.Vy));
+    EXPECT_NEAR(w.Vz, c.Vz, 1e-4 * std::fabs(c.Vz));
+    EXPECT_GE(w.passes, 2);
+    // And from the cold shape at y1 itself the same answer in the fewest
+    // passes the rate allows.
+    run(r.y1, llp_from::kept);
+    const solved s = run(r.y1, llp_from::base);
+    EXPECT_NEAR(s.Vy, c.Vy, 1e-5 * std::fabs(c.Vy));
+    EXPECT_EQ(s.passes, llp_tangent_passes(llp_kept_shape(1).rate, CASEST.MAXLLP));
+    EXPECT_LT(s.passes, c.passes + 1);
+  }
+}
+
+TEST_F(lateral_start, DifferencesFromTheBaseAgreeWithColdOnes) {
+  for (const start_row& r : START_ROWS) {
+    SCOPED_TRACE(r.what);
+    use(r);
+    // The reference: cold solutions at the tightest closure, a thousandth
+    // of the deflection apart.
+    const double H = 1.0e-3 * r.y1;
+    CASEST.TOLLLT = LLP_PART_TIGHTEST;
+    const solved cp = run(r.y1 + H, llp_from::cold), cm = run(r.y1 - H, llp_from::cold);
+    CASEST.TOLLLT = 1.0;
+    const double kc = (cp.Vy - cm.Vy) / (2.0 * H);
+    // The differences of a head stiffness, from their base.
+    const double h = 1.0e-7 * r.y1;
+    llp_shapes_scope scope;
+    const solved b = run(r.y1, llp_from::kept);
+    const solved bp = run(r.y1 + h, llp_from::base), bm = run(r.y1 - h, llp_from::base);
+    const double kb = (bp.Vy - bm.Vy) / (2.0 * h);
+    // The rate read at the end of the base's closure is an estimate: a
+    // short stiff pile ends within a few times the tangent's part.
+    EXPECT_NEAR(kb, kc, 5.0 * LLP_TANGENT_PART * std::fabs(kc));
+    EXPECT_GT(kc, 0.0);
+    EXPECT_LT(bp.passes, b.passes + cp.passes);
+    EXPECT_EQ(bp.passes, bm.passes);
+
+  }
+}
+
+TEST(lateral_start_rule, PassesForTheRate) {
+  EXPECT_EQ(llp_tangent_passes(0.0, 100), 0);   // unknown: cold
+  EXPECT_EQ(llp_tangent_passes(0.97, 100), 0);  // too slow to trust
+  // A fast rate counts as the slowest one trusted, never fewer than two.
+  EXPECT_EQ(llp_tangent_passes(1e-6, 100), llp_tangent_passes(0.25, 100));
+  EXPECT_GE(llp_tangent_passes(0.25, 100), 2);
+  // One pass more than the first power of the rate below LLP_TANGENT_PART.
+  const int n = llp_tangent_passes(0.5, 100);
+  EXPECT_LT(std::pow(0.5, n - 1), LLP_TANGENT_PART);
+  EXPECT_GE(std::pow(0.5, n - 2), LLP_TANGENT_PART);
+  EXPECT_EQ(llp_tangent_passes(0.94, 30), 30);
+  // The rate of changes halving, from three passes or two.
+  EXPECT_DOUBLE_EQ(llp_rate(4e-3, 2e-3, 1e-3, 1e-12), 0.5);
+  EXPECT_DOUBLE_EQ(llp_rate(0.0, 2e-3, 1e-3, 1e-12), 0.5);
+  EXPECT_EQ(llp_rate(4e-3, 2e-11, 1e-11, 1e-12), 0.0);  // round-off tells nothing
 }
 
 }  // namespace
