@@ -258,10 +258,13 @@ int cap_tangent_negatives(int n, const double* Kc, double L) {
 }
 
 std::vector<std::string> cap_definiteness_warning(double t0, double t1) {
-  return {"THE TANGENT STIFFNESS OF THE PILE CAP CHANGED DEFINITENESS BETWEEN",
-          "LOAD FRACTIONS" + fmt_f(8, 4, t0) + " AND" + fmt_f(8, 4, t1) +
-              ": A LIMIT OR BIFURCATION POINT LIES ON THE LOAD PATH,",
-          "AND THE STATE REPORTED BEYOND IT MAY DEPEND ON THE LOAD INCREMENTS"};
+  // Worded as what is measured: the sign count of the differenced tangent's
+  // symmetric part. A limit or a bifurcation point changes it, but so may a
+  // cusp of the pile forces that the path passes without losing capacity.
+  return {"THE SYMMETRIC PART OF THE PILE CAP'S TANGENT STIFFNESS CHANGED THE SIGN OF AN EIGENVALUE",
+          "BETWEEN LOAD FRACTIONS" + fmt_f(8, 4, t0) + " AND" + fmt_f(8, 4, t1) +
+              ": THE STATE REACHED MAY DEPEND ON THE LOAD INCREMENTS;",
+          "COMPARE A RUN WITH SMALLER INCREMENTS"};
 }
 
 }  // namespace karvo

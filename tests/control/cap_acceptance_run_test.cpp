@@ -475,7 +475,7 @@ MOMENT-CURVATURE CURVES OF THE CROSS SECTIONS
 MOMENT-CURVATURE CURVES WITH BRANCH POINTS
 0
 )");
-  const char* warning = "THE TANGENT STIFFNESS OF THE PILE CAP CHANGED DEFINITENESS BETWEEN";
+  const char* warning = "THE SYMMETRIC PART OF THE PILE CAP'S TANGENT STIFFNESS CHANGED THE SIGN OF AN EIGENVALUE";
   for (const char* ext : {".res", ".run"}) {
     int seen = 0;
     for (const auto& l : out(ext)) seen += l.find(warning) != std::string::npos;
