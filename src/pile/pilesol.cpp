@@ -110,21 +110,12 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
   }
   const double h[6] = {hu, hu, hu, hr, hr, hr};
 
-  // The base at uh, cold: its closed shape is the start of the twelve. They all start from it, so what its own
-  // closure left undone is the same in each and drops out of the
-  // differences; what remains of a difference after n passes is the rate of
-  // the iteration to the power n, and they run the passes that bring it
-  // below LLP_TANGENT_PART. Without a kept shape or a rate they start cold
-  // and close by the rule of every solution.
-  const llp_from begin = PHSTIF_FROM_BASE ? llp_from::base : llp_from::cold;
+  // The twelve start cold and each closes by the rule of every solution:
+  // started from the base's shape, a head stiffness within a hundredth or a
+  // thousandth moved the cap iteration enough to change where a limit point
+  // on the load path is seen.
+  const llp_from begin = llp_from::cold;
   int solved = 0, spent = 0;
-  if (PHSTIF_FROM_BASE && llp_shapes_serving()) {
-    double F0[6];
-    int n0 = 0;
-    pilesol_passes(ig, F0, uh, status, work, 0, n0, llp_from::kept);
-    solved += n0 > 0;
-    spent += n0;
-  }
 
   // The + solutions of every column, then the - solutions.
   double U[6], Fp[6][6], Fm[6][6];

@@ -57,16 +57,7 @@ bool head_at_rest(const double* uh);
 // tested between them). A column whose + and - solutions closed after
 // different numbers of passes is solved again with both at the larger count
 // (PILEST.NSTREDO + 1), so that the difference does not carry the closure
-// test. Within an analysis that keeps the piles' shapes the base at uh is
-// solved first (cold) and the twelve start from the
-// shape it closes to, each running at least the passes that the rate of the
-// pile's iteration needs for the difference (llp_tangent_passes).
-// Whether PHSTIF starts its twelve from their base (false: cold, each
-// closing by the rule of every solution). Off: a head stiffness within a
-// hundredth, or a thousandth, moves the cap iteration enough to change where
-// a limit point on the load path is seen (the definiteness warning of a
-// deck near its capacity came twice or not at all).
-inline constexpr bool PHSTIF_FROM_BASE = false;
+// test. The twelve start cold.
 void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf, int& status,
             axial_work& work);
 
