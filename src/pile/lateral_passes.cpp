@@ -79,10 +79,14 @@ namespace karvo {
 
 namespace {
 
-// Row of a group: y by slot, z by slot, then the rate.
+// Row of a group: y by slot, z by slot, the Newton moduli of the y and z
+// lines by slot, then the rate and whether the moduli were kept.
 constexpr int ROW_Z = NSLOT + 1;
-constexpr int ROW_RATE = 2 * (NSLOT + 1);
-constexpr int ROW = ROW_RATE + 1;
+constexpr int ROW_KY = 2 * (NSLOT + 1);
+constexpr int ROW_KZ = 3 * (NSLOT + 1);
+constexpr int ROW_RATE = 4 * (NSLOT + 1);
+constexpr int ROW_HAS_K = ROW_RATE + 1;
+constexpr int ROW = ROW_HAS_K + 1;
 // Largest rate a start trusts: slower iterations start their neighbours cold.
 constexpr double RATE_MAX = 0.95;
 // Smallest rate a start trusts (see llp_tangent_passes).
@@ -135,10 +139,15 @@ llp_shape llp_kept_shape(int ig) {
   s.y = row;
   s.z = row + ROW_Z;
   s.rate = row[ROW_RATE];
+  if (row[ROW_HAS_K] != 0.0) {
+    s.ky = row + ROW_KY;
+    s.kz = row + ROW_KZ;
+  }
   return s;
 }
 
-void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate) {
+void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate,
+                    const double* ky, const double* kz) {
   llp_shape_area& a = LLPSHAPES;
   if (!a.serving || ig < 1 || ig > MXG || T > NSLOT) return;
   double* row = &a.REC(ig, 1);
@@ -158,7 +167,19 @@ void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate
     row[ROW_Z + s] = z ? z[s] : 0.0;
   }
   if (rate > 0.0) row[ROW_RATE] = rate;
+  row[ROW_HAS_K] = ky && kz ? 1.0 : 0.0;
+  if (ky && kz)
+    for (int s = 0; s <= NSLOT; ++s) {
+      row[ROW_KY + s] = s >= HEAD && s <= T ? ky[s] : 0.0;
+      row[ROW_KZ + s] = s >= HEAD && s <= T ? kz[s] : 0.0;
+    }
   a.STAMP(ig) = a.analysis;
+}
+
+void llp_forget_shape(int ig) {
+  llp_shape_area& a = LLPSHAPES;
+  if (!a.serving || ig < 1 || ig > MXG) return;
+  a.STAMP(ig) = 0;
 }
 
 double llp_rate(double d0, double d1, double d2, double noise) {
@@ -185,6 +206,10 @@ llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least) {
   if (from != llp_from::base) return llp_shape{};
   const llp_shape s = llp_kept_shape(ig);
   if (!s.y) return s;
+  if (s.ky) {
+    least = maxllp >= 2 ? 2 : 0;
+    return least > 0 ? s : llp_shape{};
+  }
   least = llp_tangent_passes(s.rate, maxllp);
   return least > 0 ? s : llp_shape{};
 }

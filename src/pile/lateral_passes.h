@@ -96,16 +96,32 @@ namespace karvo {
 // ---------------------------------------------------------------------------
 // The shapes the piles last closed to.
 //
-// A head stiffness solves a pile thirteen times (its base and the twelve
-// differenced neighbours) for head movements a step apart. Started cold
-// (from the soil modulus times the depth) every neighbour pays the whole
-// secant iteration again. The store keeps, per pile group, the deflected
-// shape (both directions, every slot) of the base and the rate at which its
-// passes were closing, and the neighbours start from it. A start changes
-// only where the iteration begins: every solution still closes by the same
-// rule. The solutions whose forces the cap balances and reports start cold:
-// a warm start would make them depend on the pile's history, and a result
-// pass would no longer reproduce the balanced forces.
+// A head stiffness solves a pile thirteen times: its base and the twelve
+// differenced neighbours, for head movements a step apart. The secant-modulus
+// passes close linearly, and a difference taken over solutions that each ran
+// k of them carries the iteration's error to the power k whatever the start:
+// started cold or from the base's shape, every neighbour paid the whole
+// secant iteration again (about fifteen passes on soft clay).
+//
+// The store keeps, per pile group, the deflected shape of the base (both
+// directions, every slot), the rate at which its passes were closing and,
+// for the three-dimensional piles, the Newton moduli of the shape: along
+// each lateral direction the slope of the soil reaction against that
+// direction's deflection, from the slope and the secant of the p-y curve at
+// the resultant deflection. A neighbour started from the base then runs
+// Newton passes: each solves the beam with the Newton moduli k and the load
+// term (k - Es) y of the shape before it, Es its secant moduli. Where the
+// pass leaves the shape as it was, the beam stands in equilibrium with the
+// secant moduli of that shape, whatever k is: the passes close on the same
+// equilibrium as the secant passes, by the same closure rule, and only the
+// way there is shorter (two passes from the base: one that carries the
+// difference, one that shows it has closed).
+//
+// A start changes only where the iteration begins and how its passes move:
+// every solution still closes by the same rule. The solutions whose forces
+// the cap balances and reports start cold: a warm start would make them
+// depend on the pile's history, and a result pass would no longer reproduce
+// the balanced forces.
 //
 // A group's row is written and read only by the worker thread that solves the
 // group (the group is the slowest index), and the row depends only on the
@@ -127,20 +143,26 @@ struct llp_shapes_scope {
 };
 
 // The kept shape of group ig: y and z by slot (entry s is slot s, slots
-// 4..T of the kept solution), and the rate of its passes (0 when unknown).
+// 4..T of the kept solution), the rate of its passes (0 when unknown) and the
+// Newton moduli of the y and z lines by slot (nullptr when not kept).
 struct llp_shape {
   const double* y = nullptr;
   const double* z = nullptr;
   double rate = 0.0;
+  const double* ky = nullptr;
+  const double* kz = nullptr;
 };
 // The shape kept for group ig in this analysis; y = z = nullptr when there is
 // none (the store not serving, nothing kept, or a pile at rest).
 llp_shape llp_kept_shape(int ig);
 // Keeps y and z (slots 4..T; z = nullptr for a pile of the plane model,
-// kept as zeros) of a closed solution of group ig; rate > 0
-// replaces the kept rate, rate = 0 keeps the one before. No effect when the
-// store is not serving.
-void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate);
+// kept as zeros) of a closed solution of group ig, and its Newton moduli ky
+// and kz when both are given; rate > 0 replaces the kept rate, rate = 0
+// keeps the one before. No effect when the store is not serving.
+void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate,
+                    const double* ky = nullptr, const double* kz = nullptr);
+// Forgets the shape of group ig (its base is about to be solved again).
+void llp_forget_shape(int ig);
 
 // Rate of a closing iteration from the largest changes of its last three
 // passes (d2 the last): their mean ratio, 0 when the changes are too close to
@@ -157,6 +179,16 @@ double llp_rate(double d0, double d1, double d2, double noise);
 // passes than the cold start (the secant iteration gains about a quarter
 // of a digit per pass).
 inline constexpr double LLP_TANGENT_PART = 1.0e-3;
+// Relative step of the resultant deflection over which the Newton moduli
+// difference the p-y curves (a central difference: its error is of the
+// step's square, far below what a Newton pass needs).
+inline constexpr double LLP_NEWTON_STEP = 1.0e-4;
+// Newton passes a solution runs before it goes on with secant passes: from
+// its base a neighbour closes in two; one that has not closed in this many,
+// or whose change grew from one pass to the next, is too far from the base's
+// shape for its moduli and finishes by the secant passes, which close from
+// anywhere.
+inline constexpr int LLP_NEWTON_PASSES = 6;
 // Passes for a differenced neighbour started from its base with the given
 // rate (taken as at least a quarter), one more than bring the rate's power
 // below LLP_TANGENT_PART, at least 2 and at most maxllp; 0 when the rate is
@@ -164,8 +196,9 @@ inline constexpr double LLP_TANGENT_PART = 1.0e-3;
 int llp_tangent_passes(double rate, int maxllp);
 
 // The start of a solution of group ig that begins as `from` says (pile.h):
-// for base the kept shape, only with a rate to trust, and then least (out)
-// the passes the rate asks for (else 0); nothing (a cold start) otherwise.
+// for base the kept shape, with its Newton moduli (least, out: 2) or, without
+// them, only with a rate to trust (least: the passes the rate asks for);
+// nothing (a cold start, least 0) otherwise.
 llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least);
 
 // Largest |yp(m) - y(m)|, m = 4..T (not-finite values are skipped).

@@ -17,8 +17,9 @@
 // or meets a value that is not finite, returns zero head forces, raises the
 // no-closure code and leaves zeroed result rows. Within an analysis that
 // keeps the piles' shapes (lateral_passes.h) a differenced neighbour starts
-// from the shape of its base, and a base keeps its own: only the row of
-// pile ig.
+// from the shape of its base and runs Newton passes with the base's Newton
+// moduli, and a base keeps its shape and those moduli: only the row of pile
+// ig.
 // Worker threads: yes; all working arrays are automatic storage of the call.
 #include <cmath>
 
@@ -135,6 +136,56 @@ bool new_moduli(llp3d_work& w, int& status) {
   return true;
 }
 
+// Newton moduli of the shape (y, z) of the pass: along each lateral
+// direction the slope of the soil reaction against that direction's
+// deflection. The reaction of a node is p(r) along the resultant deflection
+// r, so its slope is the secant p/r across the resultant and the slope of
+// the curve along it, mixed by the direction cosines (the cross terms of a
+// deflection skew to both axes are left out: the passes then close a little
+// slower, on the same equilibrium). The curve's slope is a central
+// difference over LLP_NEWTON_STEP of r; a falling curve counts as flat, so
+// that no beam is solved on negative springs. False when the evaluation set
+// the status or gave a value that is not finite.
+bool newton_moduli(llp3d_work& w, double* ky, double* kz, int& status) {
+  const int ig = w.ig, N = w.N, T = w.f.T;
+  slot_array rp, rm, Ep, Em, sp, sm, pp, pq;
+  for (double* a : {rp, rm, Ep, Em, sp, sm, pp, pq})
+    for (int s = 0; s <= T + 3; ++s) a[s] = 0.0;
+  for (int s = HEAD; s <= T; ++s) {
+    const double r = std::sqrt(w.y[s] * w.y[s] + w.z[s] * w.z[s]);
+    rp[s] = r * (1.0 + LLP_NEWTON_STEP);
+    rm[s] = r * (1.0 - LLP_NEWTON_STEP);
+  }
+  if (user_curves(ig)) {
+    PYUSER(ig, slots_of(rp), slots_of(Ep), slots_of(w.sy), slots_of(w.sz), slots_of(sp),
+           slots_of(pp));
+    PYUSER(ig, slots_of(rm), slots_of(Em), slots_of(w.sy), slots_of(w.sz), slots_of(sm),
+           slots_of(pq));
+  } else {
+    PYSOIL(w.p, status, ig, ig, nodes_of(rp, N), nodes_of(Ep, N), nodes_of(w.sy, N),
+           nodes_of(w.sz, N), nodes_of(sp, N), nodes_of(pp, N));
+    if (status != 0) return false;
+    PYSOIL(w.p, status, ig, ig, nodes_of(rm, N), nodes_of(Em, N), nodes_of(w.sy, N),
+           nodes_of(w.sz, N), nodes_of(sm, N), nodes_of(pq, N));
+    if (status != 0) return false;
+  }
+  for (int s = HEAD; s <= T; ++s) {
+    const double r = std::sqrt(w.y[s] * w.y[s] + w.z[s] * w.z[s]);
+    double ks = Ep[s], kt = Ep[s], cy = 1.0, cz = 1.0;
+    if (r > 0.0) {
+      const double Pp = Ep[s] * rp[s], Pm = Em[s] * rm[s];
+      ks = 0.5 * (Pp + Pm) / r;
+      kt = std::fmax((Pp - Pm) / (rp[s] - rm[s]), 0.0);
+      cy = w.y[s] / r;
+      cz = w.z[s] / r;
+    }
+    ky[s] = ks + (kt - ks) * cy * cy;
+    kz[s] = ks + (kt - ks) * cz * cz;
+    if (!std::isfinite(ky[s]) || !std::isfinite(kz[s])) return false;
+  }
+  return true;
+}
+
 // A pile without a solution: the warning, the problem code and, in a result
 // pass, zeroed rows.
 void no_closure(const llp3d_work& w) {
@@ -191,12 +242,29 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
     if (!new_moduli(w, status)) return;
   }
 
+  // Newton passes (from a base with its Newton moduli): each line solves
+  // with the kept moduli and the load term that holds the secant
+  // equilibrium of the shape before the pass.
+  bool newton = start.y && start.ky && !w.moves;
+  slot_array ny, nz, nwy, nwz;
+  if (newton)
+    for (int s = 0; s <= Ts + 3; ++s) {
+      const bool node = s >= HEAD && s <= Ts;
+      ny[s] = node ? start.ky[s] : 0.0;
+      nz[s] = node ? start.kz[s] : 0.0;
+      nwy[s] = w.wy[s];
+      nwz[s] = w.wz[s];
+    }
+  const bc_frame fny{Ts, w.f.h, w.Q, ny}, fnz{Ts, w.f.h, w.Q, nz};
+
   // Head rows, once per call, with the head stiffness in force now.
   const double h = w.f.h;
   bc_head_rows(w.cy, WORK.ICONZ(ig), yt, ty, h, w.Ry[HEAD], WORK.SPZ(ig));
   bc_head_rows(w.cz, WORK.ICONY(ig), zt, tz, h, w.Rz[HEAD], WORK.SPY(ig));
   bc_line ly{w.y, w.Ry, w.wy, &w.cy};
   bc_line lz{w.z, w.Rz, w.wz, &w.cz};
+  bc_line nly{w.y, w.Ry, nwy, &w.cy};
+  bc_line nlz{w.z, w.Rz, nwz, &w.cz};
 
   // Passes.
   const bool nonlinear = OPT.KNLEI > 0;
@@ -214,14 +282,28 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       EIUPDT(ig, 0, P, w.Ry, w.y, w.fy);
       EIUPDT(ig, 1, P, w.Rz, w.z, w.fz);
     }
-    bc_forward(w.f, ly, Ts + 1);
-    bc_forward(w.f, lz, Ts + 1);
+    if (newton) {
+      for (int s = HEAD; s <= Ts; ++s) {
+        nwy[s] = w.wy[s] + (ny[s] - w.k[s]) * w.y[s];
+        nwz[s] = w.wz[s] + (nz[s] - w.k[s]) * w.z[s];
+      }
+      bc_forward(fny, nly, Ts + 1);
+      bc_forward(fnz, nlz, Ts + 1);
+    } else {
+      bc_forward(w.f, ly, Ts + 1);
+      bc_forward(w.f, lz, Ts + 1);
+    }
     for (int s = HEAD; s <= Ts; ++s) {
       w.yp[s] = w.y[s];
       w.zp[s] = w.z[s];
     }
-    bc_tip_and_back(w.f, ly);
-    bc_tip_and_back(w.f, lz);
+    if (newton) {
+      bc_tip_and_back(fny, nly);
+      bc_tip_and_back(fnz, nlz);
+    } else {
+      bc_tip_and_back(w.f, ly);
+      bc_tip_and_back(w.f, lz);
+    }
     if (nonlinear && CASEST.KEIPRV == 0) {
       EIUPDT(ig, 0, P, w.Rys, w.y, w.fy);
       EIUPDT(ig, 1, P, w.Rzs, w.z, w.fz);
@@ -243,8 +325,13 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
     llp_next next = force > 0 ? (pass >= force ? llp_next::closed : llp_next::more)
                               : llp_after_pass(r, pass, CASEST.MAXLLP);
     if (next == llp_next::closed && force <= 0 && pass < least) next = llp_next::more;
-    if (next == llp_next::closed && from == llp_from::kept)
-      llp_keep_shape(ig, w.y, w.z, Ts, llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax));
+    if (next == llp_next::closed && from == llp_from::kept && !w.moves) {
+      slot_array ky, kz;
+      const bool has_k = newton_moduli(w, ky, kz, status);
+      if (status != 0) return;
+      llp_keep_shape(ig, w.y, w.z, Ts, llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax),
+                     has_k ? ky : nullptr, has_k ? kz : nullptr);
+    }
     if (next == llp_next::failed) {
       no_closure(w);
       return;
@@ -257,18 +344,23 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       no_closure(w);
       return;
     }
+    // Newton passes that do not close near the base give way to secant
+    // passes (the same rule in a forced run, so both repeat one path).
+    if (newton && (pass >= LLP_NEWTON_PASSES || (pass > 1 && d2 > d1))) newton = false;
     if (!new_moduli(w, status)) return;
   }
 
-  // Outputs of the closed pass.
+  // Outputs of the closed pass: the reactions and load terms of the moduli
+  // the pass solved with.
   bc_forces(w.f, w.y, w.Ry, w.Sy, w.Mz, w.Vy);
   bc_forces(w.f, w.z, w.Rz, w.Sz, w.My, w.Vz);
   double py[NSLOT + 1], pz[NSLOT + 1];
   for (int s = HEAD; s <= Ts; ++s) {
-    py[s] = w.k[s] * w.y[s];
-    pz[s] = w.k[s] * w.z[s];
+    py[s] = (newton ? ny[s] : w.k[s]) * w.y[s];
+    pz[s] = (newton ? nz[s] : w.k[s]) * w.z[s];
   }
-  const double vy = bc_head_shear(w.f, py, w.wy), vz = bc_head_shear(w.f, pz, w.wz);
+  const double vy = bc_head_shear(w.f, py, newton ? nwy : w.wy),
+               vz = bc_head_shear(w.f, pz, newton ? nwz : w.wz);
   const double mz = w.Mz[HEAD], my = w.My[HEAD];
   if (!std::isfinite(vy) || !std::isfinite(vz) || !std::isfinite(mz) || !std::isfinite(my)) {
     passes = 0;

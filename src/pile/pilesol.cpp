@@ -110,12 +110,24 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
   }
   const double h[6] = {hu, hu, hu, hr, hr, hr};
 
-  // The twelve start cold and each closes by the rule of every solution:
-  // started from the base's shape, a head stiffness within a hundredth or a
-  // thousandth moved the cap iteration enough to change where a limit point
-  // on the load path is seen.
-  const llp_from begin = llp_from::cold;
+  // Within an analysis that keeps the piles' shapes, the pile is solved at
+  // the head movement itself (its base, started cold), and the twelve start
+  // from its shape with Newton passes: each closes by the rule of every
+  // solution, and the differences are those of the closed solutions, not of
+  // a secant iteration cut short (which, started from anywhere, carries its
+  // error into the difference to the power of its passes). Without the store
+  // (nonlinear bending stiffness, no room) the twelve start cold.
+  llp_from begin = llp_from::cold;
   int solved = 0, spent = 0;
+  if (llp_shapes_serving()) {
+    llp_forget_shape(ig);
+    double Fb[6];
+    int nb = 0;
+    pilesol_passes(ig, Fb, uh, status, work, 0, nb, llp_from::kept);
+    solved += nb > 0;
+    spent += nb;
+    begin = llp_from::base;
+  }
 
   // The + solutions of every column, then the - solutions.
   double U[6], Fp[6][6], Fm[6][6];
