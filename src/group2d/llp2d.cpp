@@ -112,6 +112,40 @@ bool new_moduli(llp2d_work& w, int& status) {
   return true;
 }
 
+// Newton moduli of the shape y of the pass: the slope of the p-y curve at
+// each node's deflection, a central difference over LLP_NEWTON_STEP of it (a
+// node at rest takes its secant; a falling curve counts as flat). False when
+// the evaluation set the status or gave a value that is not finite.
+bool newton_moduli(llp2d_work& w, double* k, int& status) {
+  const int ig = w.ig, N = w.N, T = w.f.T;
+  slot_array yp, ym, Ep, Em, sp, sm, pp, pq;
+  for (double* a : {yp, ym, Ep, Em, sp, sm, pp, pq})
+    for (int s = 0; s <= NSLOT; ++s) a[s] = 0.0;
+  for (int s = HEAD; s <= T; ++s) {
+    yp[s] = w.y[s] * (1.0 + LLP_NEWTON_STEP);
+    ym[s] = w.y[s] * (1.0 - LLP_NEWTON_STEP);
+  }
+  if (user_curves(ig)) {
+    PYUSER(ig, slots_of(yp), slots_of(Ep), slots_of(w.ys), slots_of(w.ys2), slots_of(sp),
+           slots_of(pp));
+    PYUSER(ig, slots_of(ym), slots_of(Em), slots_of(w.ys), slots_of(w.ys2), slots_of(sm),
+           slots_of(pq));
+  } else {
+    PYSOIL(w.p, status, ig, ig, nodes_of(yp, N), nodes_of(Ep, N), nodes_of(w.ys, N),
+           nodes_of(w.ys2, N), nodes_of(sp, N), nodes_of(pp, N));
+    if (status != 0) return false;
+    PYSOIL(w.p, status, ig, ig, nodes_of(ym, N), nodes_of(Em, N), nodes_of(w.ys, N),
+           nodes_of(w.ys2, N), nodes_of(sm, N), nodes_of(pq, N));
+    if (status != 0) return false;
+  }
+  for (int s = HEAD; s <= T; ++s) {
+    k[s] = yp[s] != ym[s] ? std::fmax((Ep[s] * yp[s] - Em[s] * ym[s]) / (yp[s] - ym[s]), 0.0)
+                          : Ep[s];
+    if (!std::isfinite(k[s])) return false;
+  }
+  return true;
+}
+
 void no_closure(const llp2d_work& w) {
   bc_no_closure_warning(w.ig, CASEST.MAXLLP, CASEST.KEST <= 0 && CASEST.IPUSH <= 0);
   ierrg_raise(IERRG_NO_CLOSURE);
@@ -148,10 +182,22 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
     if (!new_moduli(w, status)) return;
   }
 
+  // Newton passes (from a base with its Newton moduli): the line solves
+  // with the kept moduli and the load term that holds the secant
+  // equilibrium of the shape before the pass.
+  bool newton = start.y && start.ky && !w.moves;
+  slot_array nk, nq;
+  for (int s = 0; s <= NSLOT; ++s) {
+    nk[s] = newton && s >= HEAD && s <= Ts ? start.ky[s] : 0.0;
+    nq[s] = w.q[s];
+  }
+  const bc_frame fn{Ts, w.f.h, w.Q, nk};
+
   // Head rows: the fixed head holds the slope of the cap rotation.
   const double h = w.f.h;
   bc_head_rows(w.c, WORK.ICONZ(ig), yh, -th, h, w.EI[HEAD], WORK.SPZ(ig));
   bc_line line{w.y, w.EI, w.q, &w.c};
+  bc_line nline{w.y, w.EI, nq, &w.c};
 
   const bool nonlinear = OPT.KNLEI > 0;
   const llp_closure closure = llp_closure_now();
@@ -160,9 +206,15 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
   double d0 = 0.0, d1 = 0.0, d2 = 0.0;
   for (int pass = 1;; ++pass) {
     if (nonlinear && CASEST.KEIPRV == 1) EIUPDT(ig, 0, P, w.EI, w.y, w.hinge);
-    bc_forward(w.f, line, Ts);
+    if (newton) {
+      for (int s = HEAD; s <= Ts; ++s) nq[s] = w.q[s] + (nk[s] - w.Es[s]) * w.y[s];
+      bc_forward(fn, nline, Ts);
+    } else {
+      bc_forward(w.f, line, Ts);
+    }
     for (int s = HEAD; s <= Ts; ++s) w.yp[s] = w.y[s];
-    bc_tip_and_back(w.f, line);
+    if (newton) bc_tip_and_back(fn, nline);
+    else bc_tip_and_back(w.f, line);
     if (nonlinear && CASEST.KEIPRV == 0) EIUPDT(ig, 0, P, w.EI2, w.y, w.hinge);
     llp_pass_test r;
     const double ymax = llp_largest(w.yp, w.y, Ts, 0.0);
@@ -179,20 +231,30 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
       return;
     }
     if (next == llp_next::closed) {
-      if (from == llp_from::kept)
-        llp_keep_shape(ig, w.y, nullptr, Ts, llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax));
+      if (from == llp_from::kept) {
+        const double rate = llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax);
+        slot_array k, none;
+        for (int s = 0; s <= NSLOT; ++s) none[s] = 0.0;
+        const bool has_k = !w.moves && newton_moduli(w, k, status);
+        if (status != 0) return;
+        llp_keep_shape(ig, w.y, nullptr, Ts, rate, has_k ? k : nullptr, has_k ? k : nullptr,
+                       has_k ? none : nullptr);
+      }
       PILEST.NLLSOL.add(1);
       PILEST.NLLPAS.add(pass);
       break;
     }
+    // Newton passes that do not close near the base give way to secant
+    // passes.
+    if (newton && (pass >= LLP_NEWTON_PASSES || (pass > 1 && d2 > d1))) newton = false;
     if (!new_moduli(w, status)) return;
     for (int s = HEAD; s <= Ts + 1; ++s) w.EI[s] = w.EI2[s];
   }
 
   // Head forces of the closed pass.
   bc_forces(w.f, w.y, w.EI, w.S, w.Mw, w.Vs);
-  for (int s = HEAD; s <= Ts; ++s) w.pr[s] = w.Es[s] * w.y[s];
-  const double v = bc_head_shear(w.f, w.pr, w.q), m = w.Mw[HEAD];
+  for (int s = HEAD; s <= Ts; ++s) w.pr[s] = (newton ? nk[s] : w.Es[s]) * w.y[s];
+  const double v = bc_head_shear(w.f, w.pr, newton ? nq : w.q), m = w.Mw[HEAD];
   if (!std::isfinite(v) || !std::isfinite(m)) {
     no_closure(w);
     return;

@@ -80,11 +80,13 @@ namespace karvo {
 namespace {
 
 // Row of a group: y by slot, z by slot, the Newton moduli of the y and z
-// lines by slot, then the rate and whether the moduli were kept.
+// lines and their coupling by slot, then the rate and whether the moduli
+// were kept.
 constexpr int ROW_Z = NSLOT + 1;
 constexpr int ROW_KY = 2 * (NSLOT + 1);
 constexpr int ROW_KZ = 3 * (NSLOT + 1);
-constexpr int ROW_RATE = 4 * (NSLOT + 1);
+constexpr int ROW_KC = 4 * (NSLOT + 1);
+constexpr int ROW_RATE = 5 * (NSLOT + 1);
 constexpr int ROW_HAS_K = ROW_RATE + 1;
 constexpr int ROW = ROW_HAS_K + 1;
 // Largest rate a start trusts: slower iterations start their neighbours cold.
@@ -142,12 +144,13 @@ llp_shape llp_kept_shape(int ig) {
   if (row[ROW_HAS_K] != 0.0) {
     s.ky = row + ROW_KY;
     s.kz = row + ROW_KZ;
+    s.kc = row + ROW_KC;
   }
   return s;
 }
 
 void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate,
-                    const double* ky, const double* kz) {
+                    const double* ky, const double* kz, const double* kc) {
   llp_shape_area& a = LLPSHAPES;
   if (!a.serving || ig < 1 || ig > MXG || T > NSLOT) return;
   double* row = &a.REC(ig, 1);
@@ -167,11 +170,14 @@ void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate
     row[ROW_Z + s] = z ? z[s] : 0.0;
   }
   if (rate > 0.0) row[ROW_RATE] = rate;
-  row[ROW_HAS_K] = ky && kz ? 1.0 : 0.0;
-  if (ky && kz)
+  const bool newton = ky && kz && kc;
+  row[ROW_HAS_K] = newton ? 1.0 : 0.0;
+  if (newton)
     for (int s = 0; s <= NSLOT; ++s) {
-      row[ROW_KY + s] = s >= HEAD && s <= T ? ky[s] : 0.0;
-      row[ROW_KZ + s] = s >= HEAD && s <= T ? kz[s] : 0.0;
+      const bool node = s >= HEAD && s <= T;
+      row[ROW_KY + s] = node ? ky[s] : 0.0;
+      row[ROW_KZ + s] = node ? kz[s] : 0.0;
+      row[ROW_KC + s] = node ? kc[s] : 0.0;
     }
   a.STAMP(ig) = a.analysis;
 }
@@ -212,6 +218,23 @@ llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least) {
   }
   least = llp_tangent_passes(s.rate, maxllp);
   return least > 0 ? s : llp_shape{};
+}
+
+int llp_newton_sweeps(const llp_shape& s, int T) {
+  if (!s.ky || !s.kz || !s.kc) return 1;
+  // The local ratio of the coupling to the lines' own moduli bounds what a
+  // sweep leaves of the coupled response (the beam's stiffness only adds to
+  // the lines' diagonal): the first sweep leaves about rho of it, every
+  // further one rho squared.
+  double rho = 0.0;
+  for (int m = HEAD; m <= T; ++m) {
+    const double d = s.ky[m] * s.kz[m], c = s.kc[m];
+    if (c != 0.0) rho = d > 0.0 ? std::fmax(rho, std::fabs(c) / std::sqrt(d)) : 1.0;
+  }
+  if (!(rho > LLP_NEWTON_COUPLED)) return 1;
+  rho = std::fmin(rho, 0.9);
+  const int n = 1 + static_cast<int>(std::ceil(std::log(LLP_NEWTON_COUPLED / rho) / std::log(rho * rho)));
+  return n < 2 ? 2 : (n > LLP_NEWTON_SWEEPS ? LLP_NEWTON_SWEEPS : n);
 }
 
 double llp_change(const double* yp, const double* y, int T) {

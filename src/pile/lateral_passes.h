@@ -151,16 +151,19 @@ struct llp_shape {
   double rate = 0.0;
   const double* ky = nullptr;
   const double* kz = nullptr;
+  const double* kc = nullptr;
 };
 // The shape kept for group ig in this analysis; y = z = nullptr when there is
 // none (the store not serving, nothing kept, or a pile at rest).
 llp_shape llp_kept_shape(int ig);
 // Keeps y and z (slots 4..T; z = nullptr for a pile of the plane model,
-// kept as zeros) of a closed solution of group ig, and its Newton moduli ky
-// and kz when both are given; rate > 0 replaces the kept rate, rate = 0
-// keeps the one before. No effect when the store is not serving.
+// kept as zeros) of a closed solution of group ig, and its Newton moduli ky,
+// kz and their coupling kc when all are given; rate > 0 replaces the kept
+// rate, rate = 0 keeps the one before. No effect when the store is not
+// serving.
 void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate,
-                    const double* ky = nullptr, const double* kz = nullptr);
+                    const double* ky = nullptr, const double* kz = nullptr,
+                    const double* kc = nullptr);
 // Forgets the shape of group ig (its base is about to be solved again).
 void llp_forget_shape(int ig);
 
@@ -179,6 +182,20 @@ double llp_rate(double d0, double d1, double d2, double noise);
 // passes than the cold start (the secant iteration gains about a quarter
 // of a digit per pass).
 inline constexpr double LLP_TANGENT_PART = 1.0e-3;
+// Where a pile deflects skew to its axes the two lines are coupled through
+// the soil: the reaction along y answers a deflection along z by the
+// coupling (slope - secant) cy cz. A Newton pass solves the lines in turn,
+// each with the coupling of the other's latest deflection as a load, in
+// sweeps enough to bring what the coupling leaves below this part of the
+// response (one sweep where no node is coupled by more than this part).
+inline constexpr double LLP_NEWTON_COUPLED = 1.0e-4;
+// Most sweeps of one Newton pass.
+inline constexpr int LLP_NEWTON_SWEEPS = 12;
+// Sweeps of each Newton pass from the kept moduli of s (slots 4..T): 1 for
+// lines not coupled, else enough for LLP_NEWTON_COUPLED, at most
+// LLP_NEWTON_SWEEPS.
+int llp_newton_sweeps(const llp_shape& s, int T);
+
 // Relative step of the resultant deflection over which the Newton moduli
 // difference the p-y curves (a central difference: its error is of the
 // step's square, far below what a Newton pass needs).

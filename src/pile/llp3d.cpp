@@ -140,13 +140,13 @@ bool new_moduli(llp3d_work& w, int& status) {
 // direction the slope of the soil reaction against that direction's
 // deflection. The reaction of a node is p(r) along the resultant deflection
 // r, so its slope is the secant p/r across the resultant and the slope of
-// the curve along it, mixed by the direction cosines (the cross terms of a
-// deflection skew to both axes are left out: the passes then close a little
-// slower, on the same equilibrium). The curve's slope is a central
+// the curve along it, mixed by the direction cosines: ky and kz along the
+// lines, kc across them (a deflection skew to both axes). The curve's slope
+// is a central
 // difference over LLP_NEWTON_STEP of r; a falling curve counts as flat, so
 // that no beam is solved on negative springs. False when the evaluation set
 // the status or gave a value that is not finite.
-bool newton_moduli(llp3d_work& w, double* ky, double* kz, int& status) {
+bool newton_moduli(llp3d_work& w, double* ky, double* kz, double* kc, int& status) {
   const int ig = w.ig, N = w.N, T = w.f.T;
   slot_array rp, rm, Ep, Em, sp, sm, pp, pq;
   for (double* a : {rp, rm, Ep, Em, sp, sm, pp, pq})
@@ -181,7 +181,8 @@ bool newton_moduli(llp3d_work& w, double* ky, double* kz, int& status) {
     }
     ky[s] = ks + (kt - ks) * cy * cy;
     kz[s] = ks + (kt - ks) * cz * cz;
-    if (!std::isfinite(ky[s]) || !std::isfinite(kz[s])) return false;
+    kc[s] = (kt - ks) * cy * cz;
+    if (!std::isfinite(ky[s]) || !std::isfinite(kz[s]) || !std::isfinite(kc[s])) return false;
   }
   return true;
 }
@@ -246,12 +247,14 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
   // with the kept moduli and the load term that holds the secant
   // equilibrium of the shape before the pass.
   bool newton = start.y && start.ky && !w.moves;
-  slot_array ny, nz, nwy, nwz;
+  slot_array ny, nz, nc, nwy, nwz;
+  const int sweeps = newton ? llp_newton_sweeps(start, Ts) : 0;
   if (newton)
     for (int s = 0; s <= Ts + 3; ++s) {
       const bool node = s >= HEAD && s <= Ts;
       ny[s] = node ? start.ky[s] : 0.0;
       nz[s] = node ? start.kz[s] : 0.0;
+      nc[s] = node ? start.kc[s] : 0.0;
       nwy[s] = w.wy[s];
       nwz[s] = w.wz[s];
     }
@@ -282,25 +285,26 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       EIUPDT(ig, 0, P, w.Ry, w.y, w.fy);
       EIUPDT(ig, 1, P, w.Rz, w.z, w.fz);
     }
-    if (newton) {
-      for (int s = HEAD; s <= Ts; ++s) {
-        nwy[s] = w.wy[s] + (ny[s] - w.k[s]) * w.y[s];
-        nwz[s] = w.wz[s] + (nz[s] - w.k[s]) * w.z[s];
-      }
-      bc_forward(fny, nly, Ts + 1);
-      bc_forward(fnz, nlz, Ts + 1);
-    } else {
-      bc_forward(w.f, ly, Ts + 1);
-      bc_forward(w.f, lz, Ts + 1);
-    }
     for (int s = HEAD; s <= Ts; ++s) {
       w.yp[s] = w.y[s];
       w.zp[s] = w.z[s];
     }
     if (newton) {
-      bc_tip_and_back(fny, nly);
-      bc_tip_and_back(fnz, nlz);
+      // The lines in turn, each loaded by the coupling of the other's
+      // latest deflection.
+      for (int sweep = 1; sweep <= sweeps; ++sweep) {
+        for (int s = HEAD; s <= Ts; ++s)
+          nwy[s] = w.wy[s] + (ny[s] - w.k[s]) * w.yp[s] - nc[s] * (w.z[s] - w.zp[s]);
+        bc_forward(fny, nly, Ts + 1);
+        bc_tip_and_back(fny, nly);
+        for (int s = HEAD; s <= Ts; ++s)
+          nwz[s] = w.wz[s] + (nz[s] - w.k[s]) * w.zp[s] - nc[s] * (w.y[s] - w.yp[s]);
+        bc_forward(fnz, nlz, Ts + 1);
+        bc_tip_and_back(fnz, nlz);
+      }
     } else {
+      bc_forward(w.f, ly, Ts + 1);
+      bc_forward(w.f, lz, Ts + 1);
       bc_tip_and_back(w.f, ly);
       bc_tip_and_back(w.f, lz);
     }
@@ -326,11 +330,11 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
                               : llp_after_pass(r, pass, CASEST.MAXLLP);
     if (next == llp_next::closed && force <= 0 && pass < least) next = llp_next::more;
     if (next == llp_next::closed && from == llp_from::kept && !w.moves) {
-      slot_array ky, kz;
-      const bool has_k = newton_moduli(w, ky, kz, status);
+      slot_array ky, kz, kc;
+      const bool has_k = newton_moduli(w, ky, kz, kc, status);
       if (status != 0) return;
       llp_keep_shape(ig, w.y, w.z, Ts, llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax),
-                     has_k ? ky : nullptr, has_k ? kz : nullptr);
+                     has_k ? ky : nullptr, has_k ? kz : nullptr, has_k ? kc : nullptr);
     }
     if (next == llp_next::failed) {
       no_closure(w);

@@ -232,13 +232,14 @@ TEST_F(lateral_start, AWarmStartClosesToTheColdAnswer) {
     EXPECT_NEAR(w.Vy, c.Vy, 1e-4 * std::fabs(c.Vy));
     EXPECT_NEAR(w.Vz, c.Vz, 1e-4 * std::fabs(c.Vz));
     EXPECT_GE(w.passes, 2);
-    // And from the cold shape at y1 itself the same answer in the fewest
-    // passes the rate allows.
+    // And from the cold shape at y1 itself the same answer in two Newton
+    // passes: one that moves, one that shows it has closed.
     run(r.y1, llp_from::kept);
+    ASSERT_NE(llp_kept_shape(1).ky, nullptr);
     const solved s = run(r.y1, llp_from::base);
     EXPECT_NEAR(s.Vy, c.Vy, 1e-5 * std::fabs(c.Vy));
-    EXPECT_EQ(s.passes, llp_tangent_passes(llp_kept_shape(1).rate, CASEST.MAXLLP));
-    EXPECT_LT(s.passes, c.passes + 1);
+    EXPECT_NEAR(s.Vz, c.Vz, 1e-5 * std::fabs(c.Vz));
+    EXPECT_EQ(s.passes, 2);
   }
 }
 
@@ -256,15 +257,18 @@ TEST_F(lateral_start, DifferencesFromTheBaseAgreeWithColdOnes) {
     // The differences of a head stiffness, from their base.
     const double h = 1.0e-7 * r.y1;
     llp_shapes_scope scope;
-    const solved b = run(r.y1, llp_from::kept);
+    run(r.y1, llp_from::kept);
     const solved bp = run(r.y1 + h, llp_from::base), bm = run(r.y1 - h, llp_from::base);
     const double kb = (bp.Vy - bm.Vy) / (2.0 * h);
-    // The rate read at the end of the base's closure is an estimate: a
-    // short stiff pile ends within a few times the tangent's part.
-    EXPECT_NEAR(kb, kc, 5.0 * LLP_TANGENT_PART * std::fabs(kc));
+    // Newton passes carry the difference whole: the neighbours agree with
+    // the reference within its own accuracy (solutions closed to 1e-7 of
+    // the deflection, differenced over a thousandth of it), in two passes
+    // each, on every pile of the table (the z line a third of the y line
+    // couples the two through the soil).
+    EXPECT_NEAR(kb, kc, 2.0e-4 * std::fabs(kc));
     EXPECT_GT(kc, 0.0);
-    EXPECT_LT(bp.passes, b.passes + cp.passes);
-    EXPECT_EQ(bp.passes, bm.passes);
+    EXPECT_EQ(bp.passes, 2);
+    EXPECT_EQ(bm.passes, 2);
 
   }
 }
