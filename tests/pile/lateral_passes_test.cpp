@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include "group2d/group2d.h"
+#include "model/pilestate.h"
 #include "pile/cap_balance.h"
 #include "pile/lateral_passes.h"
 #include "pile/pile_fixture.h"
@@ -270,6 +272,42 @@ TEST_F(lateral_start, DifferencesFromTheBaseAgreeWithColdOnes) {
     EXPECT_EQ(bp.passes, 2);
     EXPECT_EQ(bm.passes, 2);
 
+  }
+}
+
+TEST_F(lateral_start, PlaneDifferencesFromTheBaseAgreeWithColdOnes) {
+  // The plane model's lateral solution, by the same rule: fixed head
+  // deflected by y, no rotation.
+  const double W[NSLOT + 1] = {}, N[NSLOT + 1] = {}, T3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  auto plane = [&](double y, llp_from from, int& passes) {
+    int st = 0;
+    PILDISC2D(1, st);
+    const double u[3] = {0.0, y, 0.0};
+    double V = 0, M = 0;
+    const long long before = PILEST.NLLPAS;
+    LLP2D(1, y, 0.0, 0.0, V, M, st, u, T3, W, N, from);
+    passes = int(PILEST.NLLPAS - before);
+    EXPECT_EQ(st, 0);
+    return V;
+  };
+  for (const start_row& r : START_ROWS) {
+    SCOPED_TRACE(r.what);
+    use(r);
+    OPT.NDIM = 2;
+    int n = 0, np = 0, nm = 0;
+    const double H = 1.0e-3 * r.y1;
+    CASEST.TOLLLT = LLP_PART_TIGHTEST;
+    const double kc = (plane(r.y1 + H, llp_from::cold, n) - plane(r.y1 - H, llp_from::cold, n)) / (2.0 * H);
+    CASEST.TOLLLT = 1.0;
+    const double h = 1.0e-7 * r.y1;
+    llp_shapes_scope scope;
+    plane(r.y1, llp_from::kept, n);
+    ASSERT_NE(llp_kept_shape(1).ky, nullptr);
+    const double kb = (plane(r.y1 + h, llp_from::base, np) - plane(r.y1 - h, llp_from::base, nm)) / (2.0 * h);
+    EXPECT_GT(kc, 0.0);
+    EXPECT_NEAR(kb, kc, 2.0e-4 * std::fabs(kc));
+    EXPECT_EQ(np, 2);
+    EXPECT_EQ(nm, 2);
   }
 }
 
