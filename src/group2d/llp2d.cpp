@@ -185,12 +185,22 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
   // Newton passes (from a base with its Newton moduli): the line solves
   // with the kept moduli and the load term that holds the secant
   // equilibrium of the shape before the pass.
-  bool newton = start.y && start.ky && !w.moves;
+  // The first neighbour of a base forms the base's Newton moduli (from the
+  // start, which is the base's shape) and keeps them for the others.
+  bool newton = start.y && (start.ky || start.pending) && !w.moves;
   slot_array nk, nq;
   for (int s = 0; s <= NSLOT; ++s) {
-    nk[s] = newton && s >= HEAD && s <= Ts ? start.ky[s] : 0.0;
+    nk[s] = newton && start.ky && s >= HEAD && s <= Ts ? start.ky[s] : 0.0;
     nq[s] = w.q[s];
   }
+  if (newton && !start.ky) {
+    newton = newton_moduli(w, nk, status);
+    if (status != 0) return;
+    if (newton) llp_keep_moduli(ig, nk, nk, nullptr, Ts);
+    for (int s = 0; s <= NSLOT; ++s)
+      if (!newton || s < HEAD || s > Ts) nk[s] = 0.0;
+  }
+  const bool newton_start = newton;
   const bc_frame fn{Ts, w.f.h, w.Q, nk};
 
   // Head rows: the fixed head holds the slope of the cap rotation.
@@ -225,6 +235,9 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
       d2 = llp_change(w.yp, w.y, Ts);
     }
     llp_next next = llp_after_pass(r, pass, CASEST.MAXLLP);
+    // A Newton pass from a closed shape runs on moduli the soil has shaped:
+    // it may close on the first pass.
+    if (next == llp_next::more && pass == 1 && newton_start && r.closed) next = llp_next::closed;
     if (next == llp_next::closed && pass < least) next = llp_next::more;
     if (next == llp_next::failed) {
       no_closure(w);
@@ -232,13 +245,8 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
     }
     if (next == llp_next::closed) {
       if (from == llp_from::kept) {
-        const double rate = llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax);
-        slot_array k, none;
-        for (int s = 0; s <= NSLOT; ++s) none[s] = 0.0;
-        const bool has_k = !w.moves && newton_moduli(w, k, status);
-        if (status != 0) return;
-        llp_keep_shape(ig, w.y, nullptr, Ts, rate, has_k ? k : nullptr, has_k ? k : nullptr,
-                       has_k ? none : nullptr);
+        llp_keep_shape(ig, w.y, nullptr, Ts, llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax));
+        if (!w.moves) llp_keep_pending(ig, nullptr);
       }
       PILEST.NLLSOL.add(1);
       PILEST.NLLPAS.add(pass);

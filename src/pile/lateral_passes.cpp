@@ -80,15 +80,17 @@ namespace karvo {
 namespace {
 
 // Row of a group: y by slot, z by slot, the Newton moduli of the y and z
-// lines and their coupling by slot, then the rate and whether the moduli
-// were kept.
+// lines and their coupling by slot, the rate, the state of the moduli
+// (K_NONE, K_KEPT, K_PENDING) and the head movement of the shape.
 constexpr int ROW_Z = NSLOT + 1;
 constexpr int ROW_KY = 2 * (NSLOT + 1);
 constexpr int ROW_KZ = 3 * (NSLOT + 1);
 constexpr int ROW_KC = 4 * (NSLOT + 1);
 constexpr int ROW_RATE = 5 * (NSLOT + 1);
 constexpr int ROW_HAS_K = ROW_RATE + 1;
-constexpr int ROW = ROW_HAS_K + 1;
+constexpr int ROW_U = ROW_HAS_K + 1;
+constexpr int ROW = ROW_U + 6;
+constexpr double K_NONE = 0.0, K_KEPT = 1.0, K_PENDING = 2.0;
 // Largest rate a start trusts: slower iterations start their neighbours cold.
 constexpr double RATE_MAX = 0.95;
 // Smallest rate a start trusts (see llp_tangent_passes).
@@ -141,16 +143,25 @@ llp_shape llp_kept_shape(int ig) {
   s.y = row;
   s.z = row + ROW_Z;
   s.rate = row[ROW_RATE];
-  if (row[ROW_HAS_K] != 0.0) {
+  if (row[ROW_HAS_K] == K_KEPT) {
     s.ky = row + ROW_KY;
     s.kz = row + ROW_KZ;
     s.kc = row + ROW_KC;
   }
+  s.pending = row[ROW_HAS_K] == K_PENDING;
+  s.u = row + ROW_U;
   return s;
 }
 
-void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate,
-                    const double* ky, const double* kz, const double* kc) {
+bool llp_kept_at(int ig, const double* u) {
+  const llp_shape s = llp_kept_shape(ig);
+  if (!s.y || !(s.ky || s.pending)) return false;
+  for (int j = 0; j < 6; ++j)
+    if (!(s.u[j] == u[j])) return false;
+  return true;
+}
+
+void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate) {
   llp_shape_area& a = LLPSHAPES;
   if (!a.serving || ig < 1 || ig > MXG || T > NSLOT) return;
   double* row = &a.REC(ig, 1);
@@ -170,16 +181,39 @@ void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate
     row[ROW_Z + s] = z ? z[s] : 0.0;
   }
   if (rate > 0.0) row[ROW_RATE] = rate;
-  const bool newton = ky && kz && kc;
-  row[ROW_HAS_K] = newton ? 1.0 : 0.0;
-  if (newton)
-    for (int s = 0; s <= NSLOT; ++s) {
-      const bool node = s >= HEAD && s <= T;
-      row[ROW_KY + s] = node ? ky[s] : 0.0;
-      row[ROW_KZ + s] = node ? kz[s] : 0.0;
-      row[ROW_KC + s] = node ? kc[s] : 0.0;
-    }
+  row[ROW_HAS_K] = K_NONE;
+  for (int j = 0; j < 6; ++j) row[ROW_U + j] = std::nan("");
   a.STAMP(ig) = a.analysis;
+}
+
+namespace {
+
+// The row of group ig when it holds a shape of this analysis, else nullptr.
+double* kept_row(int ig) {
+  llp_shape_area& a = LLPSHAPES;
+  if (!a.serving || ig < 1 || ig > MXG || a.STAMP(ig) != a.analysis) return nullptr;
+  return &a.REC(ig, 1);
+}
+
+}  // namespace
+
+void llp_keep_pending(int ig, const double* u) {
+  double* row = kept_row(ig);
+  if (!row) return;
+  row[ROW_HAS_K] = K_PENDING;
+  for (int j = 0; j < 6; ++j) row[ROW_U + j] = u ? u[j] : std::nan("");
+}
+
+void llp_keep_moduli(int ig, const double* ky, const double* kz, const double* kc, int T) {
+  double* row = kept_row(ig);
+  if (!row || T > NSLOT) return;
+  for (int s = 0; s <= NSLOT; ++s) {
+    const bool node = s >= HEAD && s <= T;
+    row[ROW_KY + s] = node ? ky[s] : 0.0;
+    row[ROW_KZ + s] = node ? kz[s] : 0.0;
+    row[ROW_KC + s] = node && kc ? kc[s] : 0.0;
+  }
+  row[ROW_HAS_K] = K_KEPT;
 }
 
 void llp_forget_shape(int ig) {
@@ -212,9 +246,9 @@ llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least) {
   if (from != llp_from::base) return llp_shape{};
   const llp_shape s = llp_kept_shape(ig);
   if (!s.y) return s;
-  if (s.ky) {
-    least = maxllp >= 2 ? 2 : 0;
-    return least > 0 ? s : llp_shape{};
+  if (s.ky || s.pending) {
+    least = 1;
+    return s;
   }
   least = llp_tangent_passes(s.rate, maxllp);
   return least > 0 ? s : llp_shape{};

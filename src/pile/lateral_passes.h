@@ -152,18 +152,28 @@ struct llp_shape {
   const double* ky = nullptr;
   const double* kz = nullptr;
   const double* kc = nullptr;
+  bool pending = false;        // Newton moduli to be formed by the first start
+  const double* u = nullptr;   // head movement of the shape (6, pile axes)
 };
 // The shape kept for group ig in this analysis; y = z = nullptr when there is
 // none (the store not serving, nothing kept, or a pile at rest).
 llp_shape llp_kept_shape(int ig);
 // Keeps y and z (slots 4..T; z = nullptr for a pile of the plane model,
-// kept as zeros) of a closed solution of group ig, and its Newton moduli ky,
-// kz and their coupling kc when all are given; rate > 0 replaces the kept
-// rate, rate = 0 keeps the one before. No effect when the store is not
-// serving.
-void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate,
-                    const double* ky = nullptr, const double* kz = nullptr,
-                    const double* kc = nullptr);
+// kept as zeros) of a closed solution of group ig, without Newton moduli;
+// rate > 0 replaces the kept rate, rate = 0 keeps the one before. No effect
+// when the store is not serving.
+void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate);
+// Marks the shape just kept for group ig as one whose Newton moduli the first
+// neighbour started from it forms (and keeps), solved at the head movement u
+// (6 values in pile axes; nullptr: none to compare).
+void llp_keep_pending(int ig, const double* u);
+// Keeps the Newton moduli of the shape kept for group ig: ky, kz and their
+// coupling kc (nullptr: none, the plane model) by slot, slots 4..T.
+void llp_keep_moduli(int ig, const double* ky, const double* kz, const double* kc, int T);
+// True when the shape kept for group ig was solved at exactly the head
+// movement u (pile axes) and serves Newton starts: a head stiffness at u
+// takes it as its base.
+bool llp_kept_at(int ig, const double* u);
 // Forgets the shape of group ig (its base is about to be solved again).
 void llp_forget_shape(int ig);
 
@@ -213,7 +223,8 @@ inline constexpr int LLP_NEWTON_PASSES = 6;
 int llp_tangent_passes(double rate, int maxllp);
 
 // The start of a solution of group ig that begins as `from` says (pile.h):
-// for base the kept shape, with its Newton moduli (least, out: 2) or, without
+// for base the kept shape, with its Newton moduli kept or pending (least,
+// out: 1: a Newton pass from a closed shape may close at once) or, without
 // them, only with a rate to trust (least: the passes the rate asks for);
 // nothing (a cold start, least 0) otherwise.
 llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least);

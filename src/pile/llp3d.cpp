@@ -246,18 +246,35 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
   // Newton passes (from a base with its Newton moduli): each line solves
   // with the kept moduli and the load term that holds the secant
   // equilibrium of the shape before the pass.
-  bool newton = start.y && start.ky && !w.moves;
+  // The first neighbour of a base forms the base's Newton moduli (from the
+  // start, which is the base's shape) and keeps them for the others.
+  bool newton = start.y && (start.ky || start.pending) && !w.moves;
   slot_array ny, nz, nc, nwy, nwz;
-  const int sweeps = newton ? llp_newton_sweeps(start, Ts) : 0;
-  if (newton)
+  if (newton && !start.ky) {
+    newton = newton_moduli(w, ny, nz, nc, status);
+    if (status != 0) return;
+    if (newton) llp_keep_moduli(ig, ny, nz, nc, Ts);
+  } else if (newton) {
+    for (int s = HEAD; s <= Ts; ++s) {
+      ny[s] = start.ky[s];
+      nz[s] = start.kz[s];
+      nc[s] = start.kc[s];
+    }
+  }
+  int sweeps = 0;
+  if (newton) {
     for (int s = 0; s <= Ts + 3; ++s) {
-      const bool node = s >= HEAD && s <= Ts;
-      ny[s] = node ? start.ky[s] : 0.0;
-      nz[s] = node ? start.kz[s] : 0.0;
-      nc[s] = node ? start.kc[s] : 0.0;
+      if (s < HEAD || s > Ts) ny[s] = nz[s] = nc[s] = 0.0;
       nwy[s] = w.wy[s];
       nwz[s] = w.wz[s];
     }
+    llp_shape moduli;
+    moduli.ky = ny;
+    moduli.kz = nz;
+    moduli.kc = nc;
+    sweeps = llp_newton_sweeps(moduli, Ts);
+  }
+  const bool newton_start = newton;
   const bc_frame fny{Ts, w.f.h, w.Q, ny}, fnz{Ts, w.f.h, w.Q, nz};
 
   // Head rows, once per call, with the head stiffness in force now.
@@ -328,13 +345,14 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
     }
     llp_next next = force > 0 ? (pass >= force ? llp_next::closed : llp_next::more)
                               : llp_after_pass(r, pass, CASEST.MAXLLP);
+    // A Newton pass from a closed shape runs on moduli the soil has shaped:
+    // it may close on the first pass.
+    if (next == llp_next::more && force <= 0 && pass == 1 && newton_start && r.closed)
+      next = llp_next::closed;
     if (next == llp_next::closed && force <= 0 && pass < least) next = llp_next::more;
     if (next == llp_next::closed && from == llp_from::kept && !w.moves) {
-      slot_array ky, kz, kc;
-      const bool has_k = newton_moduli(w, ky, kz, kc, status);
-      if (status != 0) return;
-      llp_keep_shape(ig, w.y, w.z, Ts, llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax),
-                     has_k ? ky : nullptr, has_k ? kz : nullptr, has_k ? kc : nullptr);
+      llp_keep_shape(ig, w.y, w.z, Ts, llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax));
+      llp_keep_pending(ig, u);
     }
     if (next == llp_next::failed) {
       no_closure(w);

@@ -60,8 +60,10 @@ void pilesol_passes(int ig, double* F, const double* uh, int& status, axial_work
 }
 
 void PILESOL(int ig, double* F, const double* uh, int& status, axial_work& work) {
+  // Started cold; where the analysis keeps the piles' shapes, the closed
+  // shape is left for a head stiffness at the same head movement.
   int passes = 0;
-  pilesol_passes(ig, F, uh, status, work, 0, passes);
+  pilesol_passes(ig, F, uh, status, work, 0, passes, llp_from::kept);
 }
 
 void STPSCL(const double* d, double& hu, double& hr, int kf, int n) {
@@ -117,15 +119,22 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
   // a secant iteration cut short (which, started from anywhere, carries its
   // error into the difference to the power of its passes). Without the store
   // (nonlinear bending stiffness, no room) the twelve start cold.
+  // The force evaluation of the iteration has normally just solved the pile
+  // at this very head movement and left its shape: it is the base.
   llp_from begin = llp_from::cold;
   int solved = 0, spent = 0;
   if (llp_shapes_serving()) {
-    llp_forget_shape(ig);
-    double Fb[6];
-    int nb = 0;
-    pilesol_passes(ig, Fb, uh, status, work, 0, nb, llp_from::kept);
-    solved += nb > 0;
-    spent += nb;
+    double M1[36], M2[36], M3[36], M4[36], ul[6];
+    PTRAN3(ig, M1, M2, M3, M4);
+    MATV6(ul, M4, uh, 1);
+    if (!llp_kept_at(ig, ul)) {
+      llp_forget_shape(ig);
+      double Fb[6];
+      int nb = 0;
+      pilesol_passes(ig, Fb, uh, status, work, 0, nb, llp_from::kept);
+      solved += nb > 0;
+      spent += nb;
+    }
     begin = llp_from::base;
   }
 

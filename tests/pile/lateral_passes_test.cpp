@@ -234,14 +234,17 @@ TEST_F(lateral_start, AWarmStartClosesToTheColdAnswer) {
     EXPECT_NEAR(w.Vy, c.Vy, 1e-4 * std::fabs(c.Vy));
     EXPECT_NEAR(w.Vz, c.Vz, 1e-4 * std::fabs(c.Vz));
     EXPECT_GE(w.passes, 2);
-    // And from the cold shape at y1 itself the same answer in two Newton
-    // passes: one that moves, one that shows it has closed.
+    // And from the cold shape at y1 itself the same answer in at most two
+    // Newton passes (the first moves by what the base's closure left, and
+    // closes when that is within the closure).
     run(r.y1, llp_from::kept);
-    ASSERT_NE(llp_kept_shape(1).ky, nullptr);
+    ASSERT_TRUE(llp_kept_shape(1).pending);
     const solved s = run(r.y1, llp_from::base);
+    ASSERT_NE(llp_kept_shape(1).ky, nullptr);
     EXPECT_NEAR(s.Vy, c.Vy, 1e-5 * std::fabs(c.Vy));
     EXPECT_NEAR(s.Vz, c.Vz, 1e-5 * std::fabs(c.Vz));
-    EXPECT_EQ(s.passes, 2);
+    EXPECT_GE(s.passes, 1);
+    EXPECT_LE(s.passes, 2);
   }
 }
 
@@ -264,13 +267,13 @@ TEST_F(lateral_start, DifferencesFromTheBaseAgreeWithColdOnes) {
     const double kb = (bp.Vy - bm.Vy) / (2.0 * h);
     // Newton passes carry the difference whole: the neighbours agree with
     // the reference within its own accuracy (solutions closed to 1e-7 of
-    // the deflection, differenced over a thousandth of it), in two passes
+    // the deflection, differenced over a thousandth of it), in at most two passes
     // each, on every pile of the table (the z line a third of the y line
     // couples the two through the soil).
     EXPECT_NEAR(kb, kc, 2.0e-4 * std::fabs(kc));
     EXPECT_GT(kc, 0.0);
-    EXPECT_EQ(bp.passes, 2);
-    EXPECT_EQ(bm.passes, 2);
+    EXPECT_LE(bp.passes, 2);
+    EXPECT_EQ(bp.passes, bm.passes);
 
   }
 }
@@ -302,12 +305,12 @@ TEST_F(lateral_start, PlaneDifferencesFromTheBaseAgreeWithColdOnes) {
     const double h = 1.0e-7 * r.y1;
     llp_shapes_scope scope;
     plane(r.y1, llp_from::kept, n);
-    ASSERT_NE(llp_kept_shape(1).ky, nullptr);
+    ASSERT_TRUE(llp_kept_shape(1).pending);
     const double kb = (plane(r.y1 + h, llp_from::base, np) - plane(r.y1 - h, llp_from::base, nm)) / (2.0 * h);
     EXPECT_GT(kc, 0.0);
     EXPECT_NEAR(kb, kc, 2.0e-4 * std::fabs(kc));
-    EXPECT_EQ(np, 2);
-    EXPECT_EQ(nm, 2);
+    EXPECT_LE(np, 2);
+    EXPECT_EQ(np, nm);
   }
 }
 
