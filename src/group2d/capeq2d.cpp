@@ -281,8 +281,18 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   cap_newton newton;           // the Newton iteration of the step (pile/cap_newton.h)
   double closure_part = 1.0;   // the pile closure part of the last accepted step
   bool runaway = false;        // the last step ran away
-  int negatives = -1;          // non-positive eigenvalues of the last accepted step's tangent (-1 none yet)
-  bool definiteness_told = false;
+  cap_definiteness definiteness;  // the count of non-positive eigenvalues along the path
+  // The warning of a change of definiteness that persisted.
+  auto definiteness_warning = [&] {
+    const std::vector<std::string> w = cap_definiteness_warning(definiteness.t0, definiteness.t1);
+    for (int lu : {LURES, LURUN}) {
+      if (lu == LURES && !(CASEST.KEST <= 0 && CASEST.IPUSH <= 0)) continue;
+      lines(lu, {"", warn(w[0])});
+      for (std::size_t i = 1; i < w.size(); ++i) lines(lu, {fmt_x(20) + w[i]});
+      lines(lu, {""});
+    }
+    chan_flush(LURUN);
+  };
   // The pile solutions close to TOLLLP times the load fraction of the step;
   // the whole tolerance again once the analysis returns.
   const pile_closure_scope closure;
@@ -586,23 +596,12 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         if (v != cap_verdict::verify && k > CASEST.MAXCAP) break;
       }
       if (converged) {
-        // The definiteness of the step's last tangent against the step
-        // before: a change is written once a call.
+        // The definiteness of the step's last tangent against the path
+        // before it: a change that persists is written once a call.
         double Sc[9];
         cap_frame_tangent(frame, S_it, Sc);
         const int neg = cap_tangent_negatives(3, Sc, frame.L);
-        if (negatives >= 0 && neg >= 0 && neg != negatives && !definiteness_told) {
-          definiteness_told = true;
-          const std::vector<std::string> w = cap_definiteness_warning(tconv, tcur);
-          for (int lu : {LURES, LURUN}) {
-            if (lu == LURES && !(CASEST.KEST <= 0 && CASEST.IPUSH <= 0)) continue;
-            lines(lu, {"", warn(w[0])});
-            for (std::size_t i = 1; i < w.size(); ++i) lines(lu, {fmt_x(20) + w[i]});
-            lines(lu, {""});
-          }
-          chan_flush(LURUN);
-        }
-        if (neg >= 0) negatives = neg;
+        if (cap_definiteness_step(definiteness, neg, tconv, tcur)) definiteness_warning();
         closure_part = CASEST.TOLLLT;
         COPY3(U, Ustart);
         COPY3(w_it, end.w);
@@ -627,6 +626,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       tcur -= dt;
       --n;
     }
+    if (cap_definiteness_end(definiteness)) definiteness_warning();
   }
 
   // The result pass solves the piles at the state kept, to its own closure.

@@ -106,27 +106,29 @@ void final_failure_warning(const capeq_state& s) {
   chan_flush(LURUN);
 }
 
+// The warning of a change of definiteness that persisted, to the runtime
+// log and the results.
+void definiteness_warning(const capeq_state& s) {
+  const std::vector<std::string> w = cap_definiteness_warning(s.definiteness.t0, s.definiteness.t1);
+  const bool to_results = CASEST.KEST < 1 && CASEST.IPUSH <= 0;
+  for (int lu : {LURUN, LURES}) {
+    if (lu == LURES && !to_results) continue;
+    chan_line(lu, "");
+    chan_line(lu, "     ** WARNING **  " + w[0]);
+    for (std::size_t i = 1; i < w.size(); ++i) chan_line(lu, fmt_x(20) + w[i]);
+    chan_line(lu, "");
+  }
+  chan_flush(LURUN);
+}
+
 // The definiteness of the tangent of the step just accepted (its last
-// Newton tangent) against that of the step before: a change is written once
-// a call, to the runtime log and the results.
+// Newton tangent) against that of the path before it: a change that
+// persists is written once a call.
 void definiteness_along_path(capeq_state& s) {
   double Kc[36];
   cap_frame_tangent(s.frame, s.K, Kc);
   const int neg = cap_tangent_negatives(6, Kc, s.frame.L);
-  if (s.negatives >= 0 && neg >= 0 && neg != s.negatives && !s.definiteness_told) {
-    s.definiteness_told = true;
-    const std::vector<std::string> w = cap_definiteness_warning(s.TCONV, s.TCUR);
-    const bool to_results = CASEST.KEST < 1 && CASEST.IPUSH <= 0;
-    for (int lu : {LURUN, LURES}) {
-      if (lu == LURES && !to_results) continue;
-      chan_line(lu, "");
-      chan_line(lu, "     ** WARNING **  " + w[0]);
-      for (std::size_t i = 1; i < w.size(); ++i) chan_line(lu, fmt_x(20) + w[i]);
-      chan_line(lu, "");
-    }
-    chan_flush(LURUN);
-  }
-  if (neg >= 0) s.negatives = neg;
+  if (cap_definiteness_step(s.definiteness, neg, s.TCONV, s.TCUR)) definiteness_warning(s);
 }
 
 }  // namespace
@@ -482,6 +484,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       }
       capeq_progress(s, progress_moment::end_of_step);
     } while (s.TCUR <= 1.0);
+    if (cap_definiteness_end(s.definiteness)) definiteness_warning(s);
   }
   // The result pass solves the piles at the state kept, to its own closure
   // and with its own reduction factors (a failed attempt after it left

@@ -46,8 +46,7 @@ struct capeq_state {
   cap_newton newton;      // the Newton iteration of the step (pile/cap_newton.h)
   double closure_part = 1.0;  // the pile closure part (CASEST.TOLLLT) of the last accepted step
   bool runaway = false;   // the last step failed on the run-away bound
-  int negatives = -1;     // non-positive eigenvalues of the tangent of the last accepted step (-1 none yet)
-  bool definiteness_told = false;  // the change of definiteness has been written
+  cap_definiteness definiteness;  // the count of non-positive eigenvalues along the path
   std::vector<double> redf_kept;   // reduction factors of the last accepted state (redf_keep; KREDF >= 1)
 };
 

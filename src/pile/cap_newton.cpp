@@ -267,4 +267,35 @@ std::vector<std::string> cap_definiteness_warning(double t0, double t1) {
           "COMPARE A RUN WITH SMALLER INCREMENTS"};
 }
 
+bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1) {
+  if (neg < 0) return false;
+  if (d.negatives < 0) {
+    d.negatives = neg;
+    return false;
+  }
+  if (d.pending >= 0) {
+    const bool kept = neg == d.pending;
+    d.pending = -1;
+    if (kept) {
+      d.negatives = neg;
+      if (d.told) return false;
+      d.told = true;
+      return true;
+    }
+  }
+  if (neg != d.negatives) {
+    d.pending = neg;
+    d.t0 = t0;
+    d.t1 = t1;
+  }
+  return false;
+}
+
+bool cap_definiteness_end(cap_definiteness& d) {
+  const bool tell = d.pending >= 0 && !d.told;
+  d.pending = -1;
+  if (tell) d.told = true;
+  return tell;
+}
+
 }  // namespace karvo

@@ -178,4 +178,25 @@ int cap_tangent_negatives(int n, const double* Kc, double L);
 // changed between the accepted load fractions t0 and t1.
 std::vector<std::string> cap_definiteness_warning(double t0, double t1);
 
+// The count along the path of one case. A change is told once, and only when
+// it persists: the next accepted step has the same count, or the path ends
+// on it. A pile force with a cusp (a soft-clay node crossing zero
+// deflection, where the curve rises as the cube root) can turn the smallest
+// eigenvalue for the one step that straddles it, by a percent of the
+// largest, and the path goes on as before; past a limit or bifurcation point
+// the new count stays, however small the eigenvalue that changed.
+struct cap_definiteness {
+  int negatives = -1;           // the path's count (-1: none yet)
+  int pending = -1;             // a changed count not yet confirmed (-1: none)
+  double t0 = 0.0, t1 = 0.0;    // the load fractions between which it changed
+  bool told = false;            // the warning has been written
+};
+// After an accepted step whose tangent has count neg (-1: not finite), the
+// step from load fraction t0 to t1: true when a change is confirmed now
+// (write cap_definiteness_warning(d.t0, d.t1)).
+bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1);
+// At the end of the path: true when a change was still pending (it lasted to
+// the last accepted step).
+bool cap_definiteness_end(cap_definiteness& d);
+
 }  // namespace karvo

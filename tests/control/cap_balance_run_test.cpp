@@ -546,6 +546,11 @@ TEST_P(small_increments, ReachTheOneStepAnswer) {
     run(replaced(deck, "1.0E-5 1.0E-5 1.0 0.05", std::string("1.0E-5 1.0E-5 ") + inc));
     const auto u = cap_displacements(out(".sta"), out(".sum"), k.plane);
     ASSERT_FALSE(u.empty()) << "not completed";
+    // A path that reaches the one-step answer at every increment passes no
+    // limit or bifurcation point: no warning that the state may depend on
+    // the increments.
+    for (const auto& l : out(".run"))
+      EXPECT_EQ(l.find("CHANGED THE SIGN OF AN EIGENVALUE"), std::string::npos) << l;
     if (first.empty()) first = u;
     else expect_same_movement(u, first, k.plane ? 2 : 3);
   }

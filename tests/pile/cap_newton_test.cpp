@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "model/casestate.h"
 
@@ -318,6 +319,47 @@ TEST(cap_definiteness, NonPositiveEigenvaluesOfTheSymmetricPart) {
   EXPECT_EQ(cap_tangent_negatives(3, K, 100.0), 1);
   const double bad[9] = {1, 0, 0, 0, std::numeric_limits<double>::infinity(), 0, 0, 0, 1};
   EXPECT_EQ(cap_tangent_negatives(3, bad, 1.0), -1);
+}
+
+TEST(cap_definiteness, AChangeIsToldOnceAndOnlyWhenItPersists) {
+  // Counts of the accepted steps 1, 2, ... (step k from fraction k/10 to
+  // (k+1)/10); the step after which the warning is written (0: at the end
+  // of the path, -1: never) and the fractions it names.
+  const struct {
+    std::vector<int> counts;
+    int told_after;
+    double t0, t1;
+  } cases[] = {
+      {{0, 0, 1, 0, 0}, -1, 0, 0},      // one step across a cusp: not told
+      {{0, 0, 1, 1, 1}, 4, 0.3, 0.4},   // a limit point: told when it stays
+      {{0, 0, 0, 1}, 0, 0.4, 0.5},      // changed on the last step: told at the end
+      {{0, 1, 2, 2, 0, 0}, 4, 0.3, 0.4},  // a second change confirmed; once only
+      {{0, -1, 1, 1}, 4, 0.3, 0.4},     // a tangent that is not finite counts nothing
+      {{1, 0, 1, 1, 0, 0}, 6, 0.5, 0.6},
+  };
+  for (const auto& c : cases) {
+    cap_definiteness d;
+    int told = -1, times = 0;
+    double t0 = 0.0, t1 = 0.0;
+    for (std::size_t k = 0; k < c.counts.size(); ++k)
+      if (cap_definiteness_step(d, c.counts[k], 0.1 * double(k + 1), 0.1 * double(k + 2))) {
+        told = int(k + 1);
+        ++times;
+        t0 = d.t0;
+        t1 = d.t1;
+      }
+    if (cap_definiteness_end(d)) {
+      told = 0;
+      ++times;
+      t0 = d.t0;
+      t1 = d.t1;
+    }
+    SCOPED_TRACE(::testing::PrintToString(c.counts));
+    EXPECT_EQ(told, c.told_after);
+    EXPECT_LE(times, 1);
+    EXPECT_DOUBLE_EQ(t0, c.t0);
+    EXPECT_DOUBLE_EQ(t1, c.t1);
+  }
 }
 
 }  // namespace
