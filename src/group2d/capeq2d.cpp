@@ -139,9 +139,10 @@ void progress(int kind, int n, double tcur, int k) {
 
 // The failure message of the stepping, chosen by the error word.
 // A cap that ran away says so, with the movement that passed the bound.
-void stepping_failed(bool runaway, double run_t, double run_r, double lpile) {
+void stepping_failed(const cap_newton& w, bool runaway, double lpile) {
   std::vector<std::string> t;
-  if (runaway) t = cap_runaway_warning(run_t, run_r, lpile);
+  if (w.unresolved) t = cap_unresolved_warning(w.swing_len, w.unresolved_part);
+  else if (runaway) t = cap_runaway_warning(w.run_t, w.run_r, lpile);
   else if (ierrg_has(IERRG_NO_CLOSURE)) t = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
   else if (ierrg_has(IERRG_SHORT_CURVES)) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else if (ierrg_has(IERRG_SINGULAR)) return;
@@ -392,6 +393,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             converged = true;
             break;
           }
+          // A response the iteration cannot resolve ends the step at once.
+          if (newton.unresolved) break;
           if (k > CASEST.MAXCAP + 1) break;
           // Tangent of the piles (and of the passive resistance) in the
           // frame at the piles: central differences of the frame point's
@@ -618,8 +621,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       dt *= 0.5;
       COPY3(Ustart, U);
       outcome = -1;
-      if (dt < CASEST.DTMINC) {
-        stepping_failed(runaway, newton.run_t, newton.run_r, frame.Lpile);
+      // A step that could not be resolved is not halved: a smaller load
+      // leaves the cap nearer rest, where it is resolved still less.
+      if (dt < CASEST.DTMINC || newton.unresolved) {
+        stepping_failed(newton, runaway, frame.Lpile);
         break;
       }
       // The step is made again, under its own number.

@@ -88,9 +88,11 @@ void singular_warning() {
 // away.
 void final_failure_warning(const capeq_state& s) {
   const int ierrg = s.IERRG;
-  if (ierrg == IERRG_SINGULAR && !s.runaway) return;
+  const bool unresolved = s.newton.unresolved;
+  if (ierrg == IERRG_SINGULAR && !s.runaway && !unresolved) return;
   std::vector<std::string> w;
-  if (s.runaway) w = cap_runaway_warning(s.newton.run_t, s.newton.run_r, s.frame.Lpile);
+  if (unresolved) w = cap_unresolved_warning(s.newton.swing_len, s.newton.unresolved_part);
+  else if (s.runaway) w = cap_runaway_warning(s.newton.run_t, s.newton.run_r, s.frame.Lpile);
   else if (ierrg == IERRG_NO_CLOSURE) w = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
   else if (ierrg == IERRG_SHORT_CURVES) w = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else w = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
@@ -262,6 +264,8 @@ iter_end iterate(capeq_state& s, int& istat) {
     chan_flush(LURUN);
     return iter_end::converged;
   }
+  // A response the iteration cannot resolve ends the step at once.
+  if (s.newton.unresolved) return iter_end::failed;
   if (s.ITER > CASEST.MAXCAP + 1) return iter_end::failed;
 
   PILEST.NSTREDO = 0;
@@ -474,7 +478,9 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         for (int i = 0; i < 6; ++i) s.FPAS[i] = s.FPAS0[i];
         s.PASPOS = s.PASPOS0;
         s.KLAST = -1;
-        if (s.DTCUR >= CASEST.DTMINC) {
+        // A step that could not be resolved is not halved: a smaller load
+        // leaves the cap nearer rest, where it is resolved still less.
+        if (s.DTCUR >= CASEST.DTMINC && !s.newton.unresolved) {
           s.TCUR -= s.DTCUR;
           s.ISTEP -= 1;
         } else {

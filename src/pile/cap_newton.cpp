@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/casestate.h"
+#include "model/units.h"
 #include "runctl/format_items.h"
 
 namespace karvo {
@@ -54,9 +55,18 @@ bool cap_newton_verify(cap_newton& w, double ratio) {
   if (ratio <= 1.0) return true;
   if (w.bracket) {
     // A bisection that closed on a state out of balance: the answer does
-    // not lie on its segment; Newton goes on from here.
+    // not lie on its segment; Newton goes on from here. Unless most of the
+    // forces are out of balance within the tolerance of the movement: the
+    // iteration cannot resolve that response.
     w.bracket = false;
     w.turns = 0;
+    const double part = ratio * cap_balance_gate();
+    if (part >= CAP_UNRESOLVED_PART) {
+      if (++w.unresolved_closes >= CAP_UNRESOLVED_CLOSES) {
+        w.unresolved = true;
+        w.unresolved_part = std::fmin(part, 1.0);
+      }
+    }
     return false;
   }
   // The displacements had settled, the forces had not. While the
@@ -146,7 +156,8 @@ cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const do
       d[i] = w.b[i] - w.a[i];
       du[i] = 0.5 * (w.a[i] + w.b[i]) - u[i];
     }
-    if (length_of(n, d, f.L) <= CASEST.TOLCAP * std::fmax(moved, whole)) {
+    w.swing_len = length_of(n, d, f.L);
+    if (w.swing_len <= CASEST.TOLCAP * std::fmax(moved, whole)) {
       w.pending = true;
       w.pending_how = cap_accept::converged;
     }
@@ -202,6 +213,16 @@ std::string cap_newton_cut_note(const cap_newton& w) {
     default:
       return std::string();
   }
+}
+
+std::vector<std::string> cap_unresolved_warning(double len, double part) {
+  std::string unit(UNITS.UNLEN.c, UNITS.UNLEN.length());
+  while (!unit.empty() && unit.front() == ' ') unit.erase(unit.begin());
+  while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+  return {"PILE CAP EQUILIBRIUM NOT RESOLVED: STATES WITHIN" + fmt_e(12, 5, len) + " " + unit +
+              " OF EACH OTHER ARE OUT OF BALANCE",
+          "BY" + fmt_e(12, 5, part) + " OF THE FORCES ON THE CAP: THE SOIL HAS NO FINITE STIFFNESS AT REST",
+          "(SUCH AS SOFT CLAY) AND THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT"};
 }
 
 std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, double ratio) {

@@ -47,6 +47,19 @@
 // overshoot of a step, fails the step, and the step is halved: a collapse is
 // found in a bounded number of iterations.
 //
+// Unresolved at rest. Soil whose p-y curves rise as the cube root of the
+// deflection (soft clay) has no finite stiffness at rest. Under a load so
+// small that the cap barely leaves rest laterally, the tangent, differenced
+// over a step far longer than the movement it should resolve, is a chord
+// much softer than the soil at the answer: the iterates swing about the
+// answer over a length of the order of the difference step, and the
+// bisection of the swing closes within the cap tolerance on a state whose
+// out-of-balance is a large part of all the forces on the cap (ten thousand
+// times the gate). Smaller load steps only leave the cap nearer rest. Such a
+// step ends at once (cap_newton::unresolved) and its warning says what was
+// measured (cap_unresolved_warning), instead of spending the iteration limit
+// at every halving of the load.
+//
 // Threads: no state of its own; the main thread after the force sums.
 #pragma once
 
@@ -94,6 +107,16 @@ inline constexpr int CAP_LINE_CUTS = 6;
 // group that keeps meeting them as Newton goes on is collapsing.
 inline constexpr int CAP_OVERSHOOTS = 3;
 
+// A bisection that closes within the cap tolerance on a state out of
+// balance by at least this part of its force flow ...
+inline constexpr double CAP_UNRESOLVED_PART = 0.1;
+// ... for the second time in a step (Newton from the first midpoint swung
+// back into the same swing) has met a response that the iteration cannot
+// resolve (unresolved at rest, above). Once is not enough: a swing about the
+// kink of a lightly loaded group can close a third of its flow out of
+// balance, and Newton from the midpoint then converges.
+inline constexpr int CAP_UNRESOLVED_CLOSES = 2;
+
 // Why an iteration cut its increment along its line.
 enum class cap_cut { none, singular, no_fall };
 
@@ -119,6 +142,10 @@ struct cap_newton {
   double last_du[6] = {};     // the increment taken last (frame)
   double run_t = 0.0, run_r = 0.0;  // the movement of a run-away iterate (frame)
   double last_ratio = -1.0;   // balance of the force evaluation before (-1: none in the step)
+  double swing_len = 0.0;     // length of the bisected swing when its midpoint was taken (frame)
+  int unresolved_closes = 0;  // bisections closed CAP_UNRESOLVED_PART or more out of balance
+  bool unresolved = false;    // the step ends: a closed bisection left CAP_UNRESOLVED_PART or more ...
+  double unresolved_part = 0.0;  // ... of the force flow out of balance (this part)
 };
 
 // A fresh state for a step of an n-degree cap, its pile closure at the part
@@ -131,7 +158,9 @@ cap_newton cap_newton_start(int n, double closure_part);
 // iteration goes on; a state that passed the displacement test but does not
 // balance, and whose out-of-balance no longer falls (CAP_NOISE_FALL),
 // tightens the pile closure (when it can still be tightened). Called at every
-// force evaluation of the step, pending or not.
+// force evaluation of the step, pending or not. A bisection that closed on a
+// state out of balance by CAP_UNRESOLVED_PART of its flow or more sets
+// w.unresolved: the caller ends the step without halving the load.
 bool cap_newton_verify(cap_newton& w, double ratio);
 
 // What to do with the full Newton increment du (frame; in/out: out, the
@@ -151,6 +180,12 @@ void cap_newton_merit(cap_newton& w, const double* Rc, const cap_frame& f);
 // The words of the runtime log for an iteration that cut its increment
 // (after "ITERATION nnnn "); empty when it did not.
 std::string cap_newton_cut_note(const cap_newton& w);
+
+// The warning lines (after the warning marker) of a step whose equilibrium
+// could not be resolved (cap_newton::unresolved): the swing's length len
+// (frame, length units of the model) and the part of the force flow left out
+// of balance.
+std::vector<std::string> cap_unresolved_warning(double len, double part);
 
 // The line of the runtime log of an accepted step: how it was accepted, at
 // which iteration, its balance and, when tightened, its pile closure part.

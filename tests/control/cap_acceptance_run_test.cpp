@@ -316,11 +316,12 @@ TEST_F(cap_acceptance_run, SoftClayServiceCaseBalancesToRoundOff) {
   EXPECT_LE(worst, 1.0);
 }
 
-// Thirty times the spatial example's lateral load: the group collapses on
-// the way. The attempts that meet a singular tangent after a back-off fail
-// at once and are halved, so the collapse is found in few iterations, and
-// the partial state reported balances.
-TEST_F(cap_acceptance_run, CollapseIsFoundInFewIterations) {
+// Thirty times the spatial example's lateral load, in one step: two piles
+// are pushed past their bearing curves on the way, and overshoots onto
+// singular tangents are cut back along their lines. The case ends within a
+// bounded number of iterations and cut-backs (it completes in 17), and the
+// state it reports, complete or partial, balances.
+TEST_F(cap_acceptance_run, ThirtyTimesTheLateralLoadEndsBoundedAndBalanced) {
   run(replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0", "400000.0 1200000.0 0.0"));
   int iterations = 0, backs = 0;
   for (const auto& l : out(".run")) {
@@ -331,6 +332,47 @@ TEST_F(cap_acceptance_run, CollapseIsFoundInFewIterations) {
   EXPECT_LE(backs, 20);
   int states = 0;
   EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 1.0);
+}
+
+// A millionth of the embedded-cap example's load: 0.4 lb down, 0.08 lb
+// across. The heads of its piles lie 3 ft deep in soft clay, whose p-y
+// curves have no finite slope at rest; the cap settles 4e-8 in and the
+// lateral answer lies some 1e-16 in from rest, where the tangent, differenced
+// over 1e-11 in, is a chord far softer than the soil. The iterates swing
+// about it over 1e-12 in, with the lateral forces out of balance by most of
+// their flow whichever way the swing goes (it spent 505 iterations, the
+// limit at five halvings of the load, before ending with no message of
+// why). The case now ends in its first step, says why in the results and
+// the runtime log, and reports no state. The other spatial example, whose
+// heads stand at the ground surface, under the same factor still completes,
+// balanced.
+TEST_F(cap_acceptance_run, TinyLoadOnSoftClayAtRestEndsEarlyAndSaysWhy) {
+  run(replaced(example("group3d_embedded_cap.inp"), "2 5 1.0 0 0.0", "2 5 1.0E-6 0 0.0"));
+  bool status3 = false;
+  for (const auto& l : out(".sta")) status3 = status3 || l == "    3 NO CONVERGENCE ON PILE CAP";
+  EXPECT_TRUE(status3) << read_file(dir_ / "ex.sta");
+  const char* said = "PILE CAP EQUILIBRIUM NOT RESOLVED: STATES WITHIN";
+  for (const char* ext : {".res", ".run"}) {
+    int told = 0;
+    for (const auto& l : out(ext)) told += l.find(said) != std::string::npos;
+    EXPECT_EQ(told, 1) << ext;
+  }
+  int iterations = 0, attempts = 0;
+  for (const auto& l : out(".run")) {
+    iterations += l.rfind("     ITERATION ", 0) == 0;
+    attempts += l.rfind("     STEP     1, TCUR", 0) == 0;
+  }
+  EXPECT_EQ(attempts, 1);
+  EXPECT_LE(iterations, 2 * 20);
+  for (const auto& l : out(".dat")) EXPECT_EQ(l.find("* TABLE L *"), std::string::npos);
+
+  run(replaced(example("group3d_soft_clay_sand.inp"), "2 5 1.0 0 0.0", "2 5 1.0E-6 0 0.0"));
+  bool completed = false;
+  for (const auto& l : out(".sta")) completed = completed || l == "    1 ANALYSIS COMPLETED";
+  EXPECT_TRUE(completed) << read_file(dir_ / "ex.sta");
+  int states = 0;
+  EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 1.0);
+  EXPECT_EQ(states, 1);
 }
 
 // One fixed pile under a plane cap (300 kN, 20 kN) at 2 % of its load by

@@ -295,6 +295,46 @@ TEST_F(cap_newton_test, BisectionClosesOnACubeRoot) {
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], want[i], 1e-3 * std::fabs(want[i])) << i;
 }
 
+// A swing that its bisection closes on a state still out of balance by a
+// large part of its flow, twice in a step, is a response the iteration
+// cannot resolve: the step says so and ends. Newton from 1e-3 beyond the
+// answer 1 overshoots by twice its distance, as on a cube root; the
+// bisection closes within the tolerance of the movement. Out of balance by
+// half the flow: the first closure lets Newton go on, the second ends the
+// step. By a twentieth: never.
+TEST_F(cap_newton_test, SwingClosedFarOutOfBalanceTwiceIsUnresolved) {
+  const cap_frame f = plane_frame();
+  const double dus[3] = {0.5, 0.0, 0.0};
+  const double gate = cap_balance_gate();
+  // Iterates until the bisection's midpoint is verified at the balance
+  // ratio given: true when it was (and not accepted).
+  auto close_swing = [&](cap_newton& w, double* u, double ratio) {
+    for (int i = 0; i < 80; ++i) {
+      const bool was_pending = w.pending;
+      EXPECT_FALSE(cap_newton_verify(w, ratio));
+      if (was_pending) return true;
+      double du[3] = {-2.0 * (u[0] - 1.0), 0.0, 0.0};
+      w.iter += 1;
+      EXPECT_NE(cap_newton_next(w, du, u, dus, false, f, false), cap_verdict::runaway);
+      u[0] += du[0];
+    }
+    return false;
+  };
+  for (double part : {0.5, 0.05}) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    double u[3] = {1.0 + 1e-3, 0.0, 0.0};
+    ASSERT_TRUE(close_swing(w, u, part / gate)) << part;
+    EXPECT_LE(w.swing_len, CASEST.TOLCAP * 1.01);
+    EXPECT_NEAR(u[0], 1.0, 2e-5);
+    EXPECT_FALSE(w.unresolved);
+    ASSERT_TRUE(close_swing(w, u, part / gate)) << part;
+    EXPECT_EQ(w.unresolved, part >= CAP_UNRESOLVED_PART) << part;
+    if (w.unresolved) {
+      EXPECT_DOUBLE_EQ(w.unresolved_part, part);
+    }
+  }
+}
+
 TEST(cap_definiteness, NonPositiveEigenvaluesOfTheSymmetricPart) {
   // Plane tangents by columns, L = 1. A stiff diagonal one; the same with a
   // coupling that makes it indefinite (det of the leading 2 x 2 block
