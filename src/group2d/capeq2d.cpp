@@ -143,6 +143,7 @@ void stepping_failed(const cap_newton& w, bool runaway, double lpile) {
   std::vector<std::string> t;
   if (w.unresolved) t = cap_unresolved_warning(w.swing_len, w.unresolved_part);
   else if (runaway) t = cap_runaway_warning(w.run_t, w.run_r, lpile);
+  else if (w.against) t = cap_against_warning();
   else if (ierrg_has(IERRG_NO_CLOSURE)) t = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
   else if (ierrg_has(IERRG_SHORT_CURVES)) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else if (ierrg_has(IERRG_SINGULAR)) return;
@@ -597,6 +598,17 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         // A taken increment that passed is verified by one more force
         // evaluation, even at the iteration limit.
         if (v != cap_verdict::verify && k > CASEST.MAXCAP) break;
+      }
+      // A balanced state that moved the cap against the load the step added
+      // lies on another branch of the equilibrium.
+      if (converged && !at_point && cap_loads_alone()) {
+        const double dU[3] = {U[0] - Ustart[0], U[1] - Ustart[1], U[2] - Ustart[2]};
+        if (cap_moves_against_load(3, Pv, dU, tcur - tconv)) {
+          lines(LURUN, {cap_against_line(n)});
+          chan_flush(LURUN);
+          newton.against = true;
+          converged = false;
+        }
       }
       if (converged) {
         // The definiteness of the step's last tangent against the path

@@ -89,10 +89,12 @@ void singular_warning() {
 void final_failure_warning(const capeq_state& s) {
   const int ierrg = s.IERRG;
   const bool unresolved = s.newton.unresolved;
-  if (ierrg == IERRG_SINGULAR && !s.runaway && !unresolved) return;
+  const bool against = s.newton.against;
+  if (ierrg == IERRG_SINGULAR && !s.runaway && !unresolved && !against) return;
   std::vector<std::string> w;
   if (unresolved) w = cap_unresolved_warning(s.newton.swing_len, s.newton.unresolved_part);
   else if (s.runaway) w = cap_runaway_warning(s.newton.run_t, s.newton.run_r, s.frame.Lpile);
+  else if (against) w = cap_against_warning();
   else if (ierrg == IERRG_NO_CLOSURE) w = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
   else if (ierrg == IERRG_SHORT_CURVES) w = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else w = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
@@ -456,6 +458,15 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       do e = iterate(s, istat);
       while (e == iter_end::next);
       if (e == iter_end::abort) return;
+      // A balanced state that moved the cap against the load the step added
+      // lies on another branch of the equilibrium.
+      if (e == iter_end::converged && !s.at_point && cap_loads_alone() &&
+          cap_moves_against_load(6, s.P0.v, s.DUS.v, s.TCUR - s.TCONV)) {
+        log_line(cap_against_line(s.ISTEP));
+        chan_flush(LURUN);
+        s.newton.against = true;
+        e = iter_end::failed;
+      }
       if (s.at_point) point_step_end(s, e == iter_end::converged);
       if (e == iter_end::converged) {
         s.KLAST = 1;

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "model/casestate.h"
+#include "model/input.h"
+#include "model/options.h"
+#include "model/storage.h"
 #include "model/units.h"
 #include "runctl/format_items.h"
 
@@ -223,6 +226,35 @@ std::vector<std::string> cap_unresolved_warning(double len, double part) {
               " OF EACH OTHER ARE OUT OF BALANCE",
           "BY" + fmt_e(12, 5, part) + " OF THE FORCES ON THE CAP: THE SOIL HAS NO FINITE STIFFNESS AT REST",
           "(SUCH AS SOFT CLAY) AND THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT"};
+}
+
+bool cap_moves_against_load(int n, const double* P, const double* dU, double dt) {
+  if (!(dt >= CAP_AGAINST_LEAST)) return false;
+  double work = 0.0, size = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double t = P[i] * dU[i];
+    if (!std::isfinite(t)) return false;
+    work += t;
+    size += std::fabs(t);
+  }
+  return work < -CAP_AGAINST_PART * size;
+}
+
+bool cap_loads_alone() {
+  if (INPUT.NSMPT > 0) return false;
+  for (int g = 1; g <= OPT.NPILE; ++g)
+    if (WORK.NSMNOD(g) > 0 || WORK.NDLNOD(g) != 0) return false;
+  return true;
+}
+
+std::string cap_against_line(int step) {
+  return fmt_x(5) + "STEP " + fmt_i(5, step) +
+         " NOT ACCEPTED: ITS BALANCED STATE MOVES THE PILE CAP AGAINST THE LOAD ADDED";
+}
+
+std::vector<std::string> cap_against_warning() {
+  return {"THE NEXT LOAD STEP BALANCES ONLY ON A STATE THAT MOVES THE PILE CAP AGAINST THE LOAD ADDED:",
+          "ANOTHER BRANCH OF EQUILIBRIUM, PAST A LIMIT POINT OF THE LOAD PATH; IT IS NOT TAKEN"};
 }
 
 std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, double ratio) {

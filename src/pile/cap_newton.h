@@ -146,6 +146,7 @@ struct cap_newton {
   int unresolved_closes = 0;  // bisections closed CAP_UNRESOLVED_PART or more out of balance
   bool unresolved = false;    // the step ends: a closed bisection left CAP_UNRESOLVED_PART or more ...
   double unresolved_part = 0.0;  // ... of the force flow out of balance (this part)
+  bool against = false;       // the step balanced on a state that moved the cap against its load
 };
 
 // A fresh state for a step of an n-degree cap, its pile closure at the part
@@ -186,6 +187,37 @@ std::string cap_newton_cut_note(const cap_newton& w);
 // (frame, length units of the model) and the part of the force flow left out
 // of balance.
 std::vector<std::string> cap_unresolved_warning(double len, double part);
+
+// The work of the load added. Along a load path whose tangent stays
+// positive definite, the load a step adds does positive work on the cap's
+// movement in the step (the work of P on K^-1 P). A state that balances the
+// step's load but moved the cap against it (negative work) lies on another
+// branch of the equilibrium, reached past a limit point of the path, such as
+// piles toppled under their own axial load: the step is not accepted and is
+// halved like one that does not converge, and a path that cannot go on ends
+// as a partial solution that says so. Only where the loads alone move the
+// cap: soil that moves, distributed loads on the piles and displacements
+// given at a point do work of their own.
+// The negative work must exceed this part of the sum of the magnitudes of
+// its terms, so that round-off of a step that hardly moves tells nothing.
+inline constexpr double CAP_AGAINST_PART = 1.0e-3;
+// A step that adds less than this part of the load (the last step of a
+// path whose fractions summed to just below the whole load) moves the cap by
+// round-off, in no direction the load sets: it is not judged.
+inline constexpr double CAP_AGAINST_LEAST = 1.0e-9;
+// True when the step that added the part dt of the loads P (n = 3 or 6:
+// forces, then moments) did negative work with them on its movement dU
+// (translations, then rotations) beyond CAP_AGAINST_PART; false for a step
+// of less than CAP_AGAINST_LEAST of the load.
+bool cap_moves_against_load(int n, const double* P, const double* dU, double dt);
+// True when nothing but the cap loads moves the cap in the current case: no
+// soil movement and no distributed loads on any pile group.
+bool cap_loads_alone();
+// The runtime log's line of a step not accepted for moving against its load.
+std::string cap_against_line(int step);
+// The warning lines (after the warning marker) of a path that ended on such
+// a step.
+std::vector<std::string> cap_against_warning();
 
 // The line of the runtime log of an accepted step: how it was accepted, at
 // which iteration, its balance and, when tightened, its pile closure part.

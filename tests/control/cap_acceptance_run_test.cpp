@@ -433,14 +433,11 @@ TEST_F(cap_acceptance_run, ServiceDeckCompletesWithFiveIterationsAllowed) {
   EXPECT_EQ(states, 1);
 }
 
-// Three fixed piles in a line across a lateral load, 5 m long in soft clay
-// (cyclic), on linear axial curves, stepped by quarters towards more than
-// the group can carry. Near its capacity the soil past its peak softens the
-// group; the tangent loses its definiteness on the way, and the states
-// beyond depend on the increments. The case says so, once, in the results
-// and the runtime log, and the partial state it reports balances.
-TEST_F(cap_acceptance_run, LimitPointOnTheLoadPathIsWarned) {
-  run(R"(Three 610 mm steel pipe piles in a line across the load, 5 m long
+// Three fixed 610-mm pipe piles in a line across a lateral load beyond the
+// group's capacity (it carries about 72 % of it), 5 m long in soft clay,
+// with linear axial curves, stepped by quarters.
+std::string limit_point_deck() {
+  return R"(Three 610 mm steel pipe piles in a line across the load, 5 m long
 Soft clay, linear user axial curves; lateral load in Y near the capacity
 OPTIONS
 2 3 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0
@@ -516,7 +513,17 @@ MOMENT-CURVATURE CURVES OF THE CROSS SECTIONS
 0
 MOMENT-CURVATURE CURVES WITH BRANCH POINTS
 0
-)");
+)";
+}
+
+// Three fixed piles in a line across a lateral load, 5 m long in soft clay
+// (cyclic), on linear axial curves, stepped by quarters towards more than
+// the group can carry. Near its capacity the soil past its peak softens the
+// group; the tangent loses its definiteness on the way, and the states
+// beyond depend on the increments. The case says so, once, in the results
+// and the runtime log, and the partial state it reports balances.
+TEST_F(cap_acceptance_run, LimitPointOnTheLoadPathIsWarned) {
+  run(limit_point_deck());
   const char* warning = "THE SYMMETRIC PART OF THE PILE CAP'S TANGENT STIFFNESS CHANGED THE SIGN OF AN EIGENVALUE";
   for (const char* ext : {".res", ".run"}) {
     int seen = 0;
@@ -530,6 +537,39 @@ MOMENT-CURVATURE CURVES WITH BRANCH POINTS
   int states = 0;
   EXPECT_LE(worst_balance(out(".dat"), line, 6, 1e-4, states), 1.0);
   EXPECT_EQ(states, 1);
+}
+
+// The same group in one step. Past its capacity the step still balances on
+// another branch of the equilibrium: the piles toppled under their axial
+// load, the cap 0.77 m against the lateral load and turned 0.3 rad. That
+// state is not taken (the load added does negative work on the movement):
+// the step is halved, and the case ends where the small steps end, on the
+// path, balanced.
+TEST_F(cap_acceptance_run, OneStepPastTheCapacityStaysOnThePath) {
+  run(replaced(limit_point_deck(), "1.0E-5 1.0E-5 0.25 0.001", "1.0E-5 1.0E-5 1.0 0.001"));
+  double fraction = 0.0;
+  for (const auto& l : out(".sta"))
+    if (l.find(" 2 SOLUTION AT ") != std::string::npos)
+      fraction = std::strtod(l.substr(l.find(" AT ") + 4).c_str(), nullptr);
+  EXPECT_GT(fraction, 70.0) << read_file(dir_ / "ex.sta");
+  EXPECT_LT(fraction, 73.0);
+  int refused = 0;
+  for (const auto& l : out(".run"))
+    refused += l.find("NOT ACCEPTED: ITS BALANCED STATE MOVES THE PILE CAP AGAINST THE LOAD ADDED") !=
+               std::string::npos;
+  EXPECT_GE(refused, 1);
+  const std::vector<group> line = {{0.0, 0.0, -1.8, 1}, {0.0, 0.0, 0.0, 1}, {0.0, 0.0, 1.8, 1}};
+  int states = 0;
+  EXPECT_LE(worst_balance(out(".dat"), line, 6, 1e-4, states), 1.0);
+  EXPECT_EQ(states, 1);
+  // On the path: the cap moves with the lateral load.
+  const auto dat = out(".dat");
+  for (std::size_t j = 0; j + 1 < dat.size(); ++j)
+    if (dat[j].find("* PILE TOP DISP. AND REACT. GLOBAL") != std::string::npos) {
+      const auto v = numbers(dat[j + 1]);
+      ASSERT_GE(v.size(), 2u);
+      EXPECT_GT(v[1], 0.0) << dat[j + 1];
+    }
 }
 
 // The reactions (global, n values) of the first ng pile groups of the first

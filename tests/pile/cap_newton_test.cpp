@@ -402,5 +402,27 @@ TEST(cap_definiteness, AChangeIsToldOnceAndOnlyWhenItPersists) {
   }
 }
 
+TEST(cap_against_load, TheWorkOfTheLoadAddedDecides) {
+  // Plane loads: vertical 1500, lateral 300, no moment.
+  const double P[3] = {1500.0, 300.0, 0.0};
+  const struct {
+    double dU[3], dt;
+    bool against;
+  } cases[] = {
+      {{2.5e-3, 0.08, -0.02}, 0.25, false},   // down and with the load
+      {{2.5e-3, -0.77, 0.30}, 0.25, true},    // toppled: against the lateral load
+      {{2.5e-3, -1.0e-5, 0.0}, 0.25, false},  // a little against, outweighed
+      {{-1.0e-9, 0.0, 0.0}, 0.25, true},      // up under a downward load
+      {{2.5e-3, -0.77, 0.30}, 1.0e-12, false},  // a step of round-off
+      {{0.0, 0.0, 0.0}, 0.25, false},         // no movement
+      {{std::nan(""), 0.1, 0.0}, 0.25, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(cap_moves_against_load(3, P, c.dU, c.dt), c.against) << c.dU[0] << " " << c.dU[1];
+  // The work is that of forces on translations and moments on rotations.
+  const double P6[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 100.0}, turn[6] = {0.0, 1.0, 0.0, 0.0, 0.0, -0.5};
+  EXPECT_TRUE(cap_moves_against_load(6, P6, turn, 0.5));
+}
+
 }  // namespace
 }  // namespace karvo
