@@ -113,37 +113,12 @@ bool new_moduli(llp2d_work& w, int& status) {
 }
 
 // Newton moduli of the shape y of the pass: the slope of the p-y curve at
-// each node's deflection, a central difference over LLP_NEWTON_STEP of it (a
-// node at rest takes its secant; a falling curve counts as flat). False when
-// the evaluation set the status or gave a value that is not finite.
+// each node's deflection (llp_curve_slopes). False when the evaluation set
+// the status or gave a value that is not finite.
 bool newton_moduli(llp2d_work& w, double* k, int& status) {
-  const int ig = w.ig, N = w.N, T = w.f.T;
-  slot_array yp, ym, Ep, Em, sp, sm, pp, pq;
-  for (double* a : {yp, ym, Ep, Em, sp, sm, pp, pq})
-    for (int s = 0; s <= NSLOT; ++s) a[s] = 0.0;
-  for (int s = HEAD; s <= T; ++s) {
-    yp[s] = w.y[s] * (1.0 + LLP_NEWTON_STEP);
-    ym[s] = w.y[s] * (1.0 - LLP_NEWTON_STEP);
-  }
-  if (user_curves(ig)) {
-    PYUSER(ig, slots_of(yp), slots_of(Ep), slots_of(w.ys), slots_of(w.ys2), slots_of(sp),
-           slots_of(pp));
-    PYUSER(ig, slots_of(ym), slots_of(Em), slots_of(w.ys), slots_of(w.ys2), slots_of(sm),
-           slots_of(pq));
-  } else {
-    PYSOIL(w.p, status, ig, ig, nodes_of(yp, N), nodes_of(Ep, N), nodes_of(w.ys, N),
-           nodes_of(w.ys2, N), nodes_of(sp, N), nodes_of(pp, N));
-    if (status != 0) return false;
-    PYSOIL(w.p, status, ig, ig, nodes_of(ym, N), nodes_of(Em, N), nodes_of(w.ys, N),
-           nodes_of(w.ys2, N), nodes_of(sm, N), nodes_of(pq, N));
-    if (status != 0) return false;
-  }
-  for (int s = HEAD; s <= T; ++s) {
-    k[s] = yp[s] != ym[s] ? std::fmax((Ep[s] * yp[s] - Em[s] * ym[s]) / (yp[s] - ym[s]), 0.0)
-                          : Ep[s];
-    if (!std::isfinite(k[s])) return false;
-  }
-  return true;
+  slot_array ks;
+  return llp_curve_slopes(w.ig, w.p, w.N, w.f.T, user_curves(w.ig), w.y, w.ys, w.ys2, ks, k,
+                          status);
 }
 
 void no_closure(const llp2d_work& w) {

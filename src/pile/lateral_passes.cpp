@@ -271,6 +271,41 @@ int llp_newton_sweeps(const llp_shape& s, int T) {
   return n < 2 ? 2 : (n > LLP_NEWTON_SWEEPS ? LLP_NEWTON_SWEEPS : n);
 }
 
+bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, double* s1,
+                      double* s2, double* ks, double* kt, int& status) {
+  double dp[NSLOT + 1], dm[NSLOT + 1], Ep[NSLOT + 1], Em[NSLOT + 1];
+  double mp[NSLOT + 1], mm[NSLOT + 1], rp[NSLOT + 1], rm[NSLOT + 1];
+  for (double* a : {dp, dm, Ep, Em, mp, mm, rp, rm})
+    for (int s = 0; s <= NSLOT; ++s) a[s] = 0.0;
+  for (int s = HEAD; s <= T; ++s) {
+    dp[s] = d[s] * (1.0 + LLP_NEWTON_STEP);
+    dm[s] = d[s] * (1.0 - LLP_NEWTON_STEP);
+  }
+  // The evaluations read the slot layout (user curves) or the nodes from
+  // the head (generated curves).
+  auto slots = [](double* a) { return node_view{a + 1, NSLOT}; };
+  auto nodes = [N](double* a) { return node_view{a + HEAD, N + 1}; };
+  if (user) {
+    PYUSER(ig, slots(dp), slots(Ep), slots(s1), slots(s2), slots(mp), slots(rp));
+    PYUSER(ig, slots(dm), slots(Em), slots(s1), slots(s2), slots(mm), slots(rm));
+  } else {
+    PYSOIL(p, status, ig, ig, nodes(dp), nodes(Ep), nodes(s1), nodes(s2), nodes(mp), nodes(rp));
+    if (status != 0) return false;
+    PYSOIL(p, status, ig, ig, nodes(dm), nodes(Em), nodes(s1), nodes(s2), nodes(mm), nodes(rm));
+    if (status != 0) return false;
+  }
+  for (int s = HEAD; s <= T; ++s) {
+    ks[s] = kt[s] = Ep[s];
+    if (d[s] != 0.0) {
+      const double Pp = Ep[s] * dp[s], Pm = Em[s] * dm[s];
+      ks[s] = 0.5 * (Pp + Pm) / d[s];
+      kt[s] = std::fmax((Pp - Pm) / (dp[s] - dm[s]), 0.0);
+    }
+    if (!std::isfinite(ks[s]) || !std::isfinite(kt[s])) return false;
+  }
+  return true;
+}
+
 double llp_change(const double* yp, const double* y, int T) {
   double d = 0.0;
   for (int s = HEAD; s <= T; ++s) {

@@ -201,6 +201,19 @@ inline constexpr double LLP_TANGENT_PART = 1.0e-3;
 inline constexpr double LLP_NEWTON_COUPLED = 1.0e-4;
 // Most sweeps of one Newton pass.
 inline constexpr int LLP_NEWTON_SWEEPS = 12;
+// The secant ks and slope kt of the p-y curves of pile group ig (property
+// set p, N increments; user curves when user) at the deflections d, slots
+// 4..T (the resultant of the spatial model, the signed deflection of the
+// plane one): the reactions at d times 1 +- LLP_NEWTON_STEP, their mean over
+// d and their central difference. A deflection of zero takes the modulus
+// there for both; a falling curve counts as flat (kt = 0), so that no beam
+// is solved on negative springs. s1, s2: the soil movement handed to the
+// evaluation. False when the evaluation set the status or gave a value that
+// is not finite. Worker threads: writes only the caller's arrays (and what
+// the evaluation writes of group ig).
+bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, double* s1,
+                      double* s2, double* ks, double* kt, int& status);
+
 // Sweeps of each Newton pass from the kept moduli of s (slots 4..T): 1 for
 // lines not coupled, else enough for LLP_NEWTON_COUPLED, at most
 // LLP_NEWTON_SWEEPS.

@@ -140,48 +140,21 @@ bool new_moduli(llp3d_work& w, int& status) {
 // direction the slope of the soil reaction against that direction's
 // deflection. The reaction of a node is p(r) along the resultant deflection
 // r, so its slope is the secant p/r across the resultant and the slope of
-// the curve along it, mixed by the direction cosines: ky and kz along the
-// lines, kc across them (a deflection skew to both axes). The curve's slope
-// is a central
-// difference over LLP_NEWTON_STEP of r; a falling curve counts as flat, so
-// that no beam is solved on negative springs. False when the evaluation set
-// the status or gave a value that is not finite.
+// the curve along it (llp_curve_slopes), mixed by the direction cosines: ky
+// and kz along the lines, kc across them (a deflection skew to both axes).
+// False when the evaluation set the status or gave a value that is not
+// finite.
 bool newton_moduli(llp3d_work& w, double* ky, double* kz, double* kc, int& status) {
-  const int ig = w.ig, N = w.N, T = w.f.T;
-  slot_array rp, rm, Ep, Em, sp, sm, pp, pq;
-  for (double* a : {rp, rm, Ep, Em, sp, sm, pp, pq})
-    for (int s = 0; s <= T + 3; ++s) a[s] = 0.0;
+  const int T = w.f.T;
+  slot_array r, ks, kt;
+  for (int s = HEAD; s <= T; ++s) r[s] = std::sqrt(w.y[s] * w.y[s] + w.z[s] * w.z[s]);
+  if (!llp_curve_slopes(w.ig, w.p, w.N, T, user_curves(w.ig), r, w.sy, w.sz, ks, kt, status))
+    return false;
   for (int s = HEAD; s <= T; ++s) {
-    const double r = std::sqrt(w.y[s] * w.y[s] + w.z[s] * w.z[s]);
-    rp[s] = r * (1.0 + LLP_NEWTON_STEP);
-    rm[s] = r * (1.0 - LLP_NEWTON_STEP);
-  }
-  if (user_curves(ig)) {
-    PYUSER(ig, slots_of(rp), slots_of(Ep), slots_of(w.sy), slots_of(w.sz), slots_of(sp),
-           slots_of(pp));
-    PYUSER(ig, slots_of(rm), slots_of(Em), slots_of(w.sy), slots_of(w.sz), slots_of(sm),
-           slots_of(pq));
-  } else {
-    PYSOIL(w.p, status, ig, ig, nodes_of(rp, N), nodes_of(Ep, N), nodes_of(w.sy, N),
-           nodes_of(w.sz, N), nodes_of(sp, N), nodes_of(pp, N));
-    if (status != 0) return false;
-    PYSOIL(w.p, status, ig, ig, nodes_of(rm, N), nodes_of(Em, N), nodes_of(w.sy, N),
-           nodes_of(w.sz, N), nodes_of(sm, N), nodes_of(pq, N));
-    if (status != 0) return false;
-  }
-  for (int s = HEAD; s <= T; ++s) {
-    const double r = std::sqrt(w.y[s] * w.y[s] + w.z[s] * w.z[s]);
-    double ks = Ep[s], kt = Ep[s], cy = 1.0, cz = 1.0;
-    if (r > 0.0) {
-      const double Pp = Ep[s] * rp[s], Pm = Em[s] * rm[s];
-      ks = 0.5 * (Pp + Pm) / r;
-      kt = std::fmax((Pp - Pm) / (rp[s] - rm[s]), 0.0);
-      cy = w.y[s] / r;
-      cz = w.z[s] / r;
-    }
-    ky[s] = ks + (kt - ks) * cy * cy;
-    kz[s] = ks + (kt - ks) * cz * cz;
-    kc[s] = (kt - ks) * cy * cz;
+    const double cy = r[s] > 0.0 ? w.y[s] / r[s] : 1.0, cz = r[s] > 0.0 ? w.z[s] / r[s] : 1.0;
+    ky[s] = ks[s] + (kt[s] - ks[s]) * cy * cy;
+    kz[s] = ks[s] + (kt[s] - ks[s]) * cz * cz;
+    kc[s] = (kt[s] - ks[s]) * cy * cz;
     if (!std::isfinite(ky[s]) || !std::isfinite(kz[s]) || !std::isfinite(kc[s])) return false;
   }
   return true;
