@@ -201,13 +201,12 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
     if (newton) bc_tip_and_back(fn, nline);
     else bc_tip_and_back(w.f, line);
     if (nonlinear && CASEST.KEIPRV == 0) EIUPDT(ig, 0, P, w.EI2, w.y, w.hinge);
-    llp_pass_test r;
-    const double ymax = llp_largest(w.yp, w.y, Ts, 0.0);
-    llp_test_line(closure, ymax, w.yp, w.y, Ts, r);
+    double ymax = 0.0, change = 0.0;
+    const llp_pass_test r = llp_test_pass(closure, w.yp, w.y, nullptr, nullptr, Ts, ymax, change);
     if (pass > 1 || start.y) {
       d0 = d1;
       d1 = d2;
-      d2 = llp_change(w.yp, w.y, Ts);
+      d2 = change;
     }
     llp_next next = llp_after_pass(r, pass, CASEST.MAXLLP);
     // A Newton pass from a closed shape runs on moduli the soil has shaped:

@@ -22,35 +22,52 @@ llp_closure llp_closure_now() {
   return c;
 }
 
-double llp_largest(const double* yp, const double* y, int T, double start) {
-  double m = start;
+namespace {
+
+// One direction of a pass into the measures: the largest finite deflection,
+// the largest finite change, and whether any deflection or change is not
+// finite.
+void measure_line(const double* yp, const double* y, int T, double& m, double& d, bool& finite,
+                  bool& settled) {
   for (int s = HEAD; s <= T; ++s) {
-    if (std::isfinite(y[s])) m = std::fmax(m, std::fabs(y[s]));
-    if (std::isfinite(yp[s])) m = std::fmax(m, std::fabs(yp[s]));
+    const double a = std::fabs(y[s]), b = std::fabs(yp[s]), c = std::fabs(yp[s] - y[s]);
+    if (!std::isfinite(a)) finite = false;
+    else if (a > m) m = a;
+    if (std::isfinite(b) && b > m) m = b;
+    if (!std::isfinite(c)) settled = false;
+    else if (c > d) d = c;
   }
-  return m;
 }
 
-void llp_test_line(const llp_closure& c, double ymax, const double* yp, const double* y, int T,
-                   llp_pass_test& r) {
+}  // namespace
+
+llp_pass_test llp_test_pass(const llp_closure& c, const double* yp, const double* y,
+                            const double* zp, const double* z, int T, double& ymax,
+                            double& change) {
+  llp_pass_test r;
+  double m = 0.0, d = 0.0;
+  bool finite = true, settled = true;
+  measure_line(yp, y, T, m, d, finite, settled);
+  if (z) measure_line(zp, z, T, m, d, finite, settled);
+  ymax = m;
+  change = d;
+  if (!finite) {
+    r.finite = r.closed = r.user = false;
+    return r;
+  }
   // The closure in force: the length, or the part of the largest deflection
   // if smaller; round-off of the largest deflection always settles. The cap
   // iteration's tightening never asks for less than LLP_PART_TIGHTEST of the
   // part of the deflection (a short length in a small load step would
-  // otherwise ask for round-off), and never for more than the user's.
-  const double own = std::fmin(c.user, LLP_CLOSURE_PART * ymax);
-  const double tightened = std::fmin(c.length, LLP_CLOSURE_PART * c.part * ymax);
-  const double tight = std::fmin(own, std::fmax(tightened, LLP_CLOSURE_PART * LLP_PART_TIGHTEST * ymax));
-  const double noise = LLP_CLOSURE_ROUNDOFF * ymax;
-  for (int m = HEAD; m <= T; ++m) {
-    if (!std::isfinite(y[m])) {
-      r.finite = r.closed = r.user = false;
-      return;
-    }
-    const double d = std::fabs(yp[m] - y[m]);
-    if (!(d < tight) && !(d <= noise)) r.closed = false;
-    if (!(d < c.user) && !(d <= noise)) r.user = false;
-  }
+  // otherwise ask for round-off), and never for more than the user's. Every
+  // change meets a bound when the largest does.
+  const double own = std::fmin(c.user, LLP_CLOSURE_PART * m);
+  const double tightened = std::fmin(c.length, LLP_CLOSURE_PART * c.part * m);
+  const double tight = std::fmin(own, std::fmax(tightened, LLP_CLOSURE_PART * LLP_PART_TIGHTEST * m));
+  const double noise = LLP_CLOSURE_ROUNDOFF * m;
+  r.closed = settled && (d < tight || d <= noise);
+  r.user = settled && (d < c.user || d <= noise);
+  return r;
 }
 
 llp_next llp_after_pass(const llp_pass_test& r, int pass, int maxllp) {
@@ -304,15 +321,6 @@ bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, d
     if (!std::isfinite(ks[s]) || !std::isfinite(kt[s])) return false;
   }
   return true;
-}
-
-double llp_change(const double* yp, const double* y, int T) {
-  double d = 0.0;
-  for (int s = HEAD; s <= T; ++s) {
-    const double c = std::fabs(yp[s] - y[s]);
-    if (std::isfinite(c)) d = std::fmax(d, c);
-  }
-  return d;
 }
 
 }  // namespace karvo

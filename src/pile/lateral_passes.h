@@ -64,16 +64,15 @@ struct llp_pass_test {
   bool user = true;    // the user's closure
 };
 
-// Largest |y(m)| and |yp(m)|, m = 4..T, and start (not-finite values are
-// skipped; the test reports them).
-double llp_largest(const double* yp, const double* y, int T, double start);
-
-// Tests one direction of a pass (deflections y against those of the pass
-// before, yp, at m = 4..T) against the closures c, with ymax the largest
-// deflection of the pile over every direction (llp_largest); clears the
-// flags of r that it does not meet.
-void llp_test_line(const llp_closure& c, double ymax, const double* yp, const double* y, int T,
-                   llp_pass_test& r);
+// Tests a pass: the deflections y (and z; nullptr in the plane model)
+// against those of the pass before, yp (zp), at m = 4..T, against the
+// closures c, with the largest deflection of the pile over every direction.
+// Out: ymax, that largest deflection (of this pass and the one before), and
+// change, the largest change of a deflection (values that are not finite are
+// left out of both; the flags report them).
+llp_pass_test llp_test_pass(const llp_closure& c, const double* yp, const double* y,
+                            const double* zp, const double* z, int T, double& ymax,
+                            double& change);
 
 // How a solution goes on after pass `pass` (1, 2, ...) of at most maxllp.
 enum class llp_next { more, closed, failed };
@@ -242,7 +241,5 @@ int llp_tangent_passes(double rate, int maxllp);
 // nothing (a cold start, least 0) otherwise.
 llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least);
 
-// Largest |yp(m) - y(m)|, m = 4..T (not-finite values are skipped).
-double llp_change(const double* yp, const double* y, int T);
 
 }  // namespace karvo

@@ -303,10 +303,8 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       EIUPDT(ig, 1, P, w.Rzs, w.z, w.fz);
     }
     // Closure of both directions against the pile's largest deflection.
-    llp_pass_test r;
-    const double ymax = llp_largest(w.zp, w.z, Ts, llp_largest(w.yp, w.y, Ts, 0.0));
-    llp_test_line(closure, ymax, w.yp, w.y, Ts, r);
-    llp_test_line(closure, ymax, w.zp, w.z, Ts, r);
+    double ymax = 0.0, change = 0.0;
+    const llp_pass_test r = llp_test_pass(closure, w.yp, w.y, w.zp, w.z, Ts, ymax, change);
     if (!r.finite) {
       no_closure(w);
       return;
@@ -314,7 +312,7 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
     if (pass > 1 || start.y) {
       d0 = d1;
       d1 = d2;
-      d2 = std::fmax(llp_change(w.yp, w.y, Ts), llp_change(w.zp, w.z, Ts));
+      d2 = change;
     }
     llp_next next = force > 0 ? (pass >= force ? llp_next::closed : llp_next::more)
                               : llp_after_pass(r, pass, CASEST.MAXLLP);

@@ -55,9 +55,12 @@ TEST(lateral_passes, TheRuleOfAPass) {
       y[s] = yp[s] + r.d;
     }
     const llp_closure c{r.length, r.user, r.part};
-    llp_pass_test t;
-    llp_test_line(c, llp_largest(yp, y, T, 0.0), yp, y, T, t);
+    double ymax = 0.0, change = 0.0;
+    const llp_pass_test t = llp_test_pass(c, yp, y, nullptr, nullptr, T, ymax, change);
     EXPECT_EQ(llp_after_pass(t, r.pass, r.maxllp), r.expect) << r.what;
+    if (std::isfinite(r.d)) {
+      EXPECT_NEAR(change, std::fabs(r.d), 1e-12 * (std::fabs(r.d) + std::fabs(r.y0))) << r.what;
+    }
   }
 }
 
@@ -69,16 +72,14 @@ TEST(lateral_passes, TheLargestDeflectionIsTheOneOfEveryDirection) {
     zp[s] = 1e-9;
     z[s] = 2e-9;
   }
-  const double ymax = llp_largest(zp, z, T, llp_largest(yp, y, T, 0.0));
-  EXPECT_EQ(ymax, 0.01);
   const llp_closure c{1e-5, 1e-5, 1.0};
-  llp_pass_test t;
-  llp_test_line(c, ymax, yp, y, T, t);
-  llp_test_line(c, ymax, zp, z, T, t);
+  double ymax = 0.0, change = 0.0;
+  const llp_pass_test t = llp_test_pass(c, yp, y, zp, z, T, ymax, change);
+  EXPECT_EQ(ymax, 0.01);
+  EXPECT_DOUBLE_EQ(change, 1e-9);
   EXPECT_TRUE(t.closed);
   // Against its own deflection alone it would not.
-  llp_pass_test u;
-  llp_test_line(c, llp_largest(zp, z, T, 0.0), zp, z, T, u);
+  const llp_pass_test u = llp_test_pass(c, zp, z, nullptr, nullptr, T, ymax, change);
   EXPECT_FALSE(u.closed);
 }
 
