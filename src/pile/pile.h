@@ -73,12 +73,13 @@ void LLP3D(int ig, double yt, double ty, double zt, double tz, double P, double 
 // Where a lateral solution starts (the kept shapes of lateral_passes.h):
 // cold (the first moduli of the soil; nothing kept), kept (cold, and its
 // closed shape kept: the base of a head stiffness or of a cap tangent), base
-// (from the kept shape, nothing kept: the differenced neighbours, which run
-// at least the passes that the kept rate of the iteration asks for; cold
-// without a rate). A solution that is not a differenced neighbour always
-// starts cold, so that its forces are a function of its head movement alone
-// and the state that a result pass reports carries the forces its cap
-// balanced.
+// (from the kept shape, nothing kept: the differenced neighbours, by Newton
+// passes with the kept shape's Newton moduli; where the soil moves, by
+// secant passes, at least those that the kept rate of the iteration asks
+// for; cold without a shape). A solution that is not a differenced
+// neighbour always starts cold, so that its forces are a function of its
+// head movement alone and the state that a result pass reports carries the
+// forces its cap balanced.
 enum class llp_from { cold, kept, base };
 // LLP3D with control of the passes: force > 0 runs exactly that many passes
 // (no closure test before it; it must not exceed MAXLLP), force = 0 runs to

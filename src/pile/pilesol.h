@@ -26,7 +26,9 @@ void PILESOL(int ig, double* F, const double* uh, int& status, axial_work& work)
 // PILESOL with control of the lateral passes (see llp3d_passes): force > 0
 // runs that many, 0 runs to closure; passes (out) those of the solution, 0
 // when the lateral solution gave none.
-// from: where the lateral solution starts (pile.h); PILESOL starts cold.
+// from: where the lateral solution starts (pile.h); PILESOL starts cold and
+// keeps its closed shape (kept), the base of a head stiffness at the same
+// head movement.
 void pilesol_passes(int ig, double* F, const double* uh, int& status, axial_work& work,
                     int force, int& passes, llp_from from = llp_from::cold);
 
@@ -53,11 +55,14 @@ bool head_at_rest(const double* uh);
 // changed), by central differences with the steps of STPSCL from the base
 // steps of the units; on the first iteration (n = 1, kf not 1) of a head at
 // rest the translations take the base step itself, the soft clays' curves
-// having no finite slope at zero deflection. Twelve pile solutions, all with the same status (not
-// tested between them). A column whose + and - solutions closed after
-// different numbers of passes is solved again with both at the larger count
-// (PILEST.NSTREDO + 1), so that the difference does not carry the closure
-// test. The twelve start cold.
+// having no finite slope at zero deflection. Twelve pile solutions, all with
+// the same status (not tested between them). A column whose + and -
+// solutions closed after different numbers of passes is solved again with
+// both at the larger count (PILEST.NSTREDO + 1), so that the difference does
+// not carry the closure test. Within an analysis that keeps the piles'
+// shapes, the twelve start from the shape of the pile solved at uh (the
+// force evaluation's, when it was at exactly uh; else a base solved here)
+// and run Newton passes; otherwise they start cold.
 void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf, int& status,
             axial_work& work);
 
