@@ -271,15 +271,14 @@ llp_shape llp_start_for(int ig, llp_from from, int maxllp, int& least) {
   return least > 0 ? s : llp_shape{};
 }
 
-int llp_newton_sweeps(const llp_shape& s, int T) {
-  if (!s.ky || !s.kz || !s.kc) return 1;
+int llp_newton_sweeps(const double* ky, const double* kz, const double* kc, int T) {
   // The local ratio of the coupling to the lines' own moduli bounds what a
   // sweep leaves of the coupled response (the beam's stiffness only adds to
   // the lines' diagonal): the first sweep leaves about rho of it, every
   // further one rho squared.
   double rho = 0.0;
   for (int m = HEAD; m <= T; ++m) {
-    const double d = s.ky[m] * s.kz[m], c = s.kc[m];
+    const double d = ky[m] * kz[m], c = kc[m];
     if (c != 0.0) rho = d > 0.0 ? std::fmax(rho, std::fabs(c) / std::sqrt(d)) : 1.0;
   }
   if (!(rho > LLP_NEWTON_COUPLED)) return 1;

@@ -213,10 +213,10 @@ inline constexpr int LLP_NEWTON_SWEEPS = 12;
 bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, double* s1,
                       double* s2, double* ks, double* kt, int& status);
 
-// Sweeps of each Newton pass from the kept moduli of s (slots 4..T): 1 for
-// lines not coupled, else enough for LLP_NEWTON_COUPLED, at most
-// LLP_NEWTON_SWEEPS.
-int llp_newton_sweeps(const llp_shape& s, int T);
+// Sweeps of each Newton pass with the moduli ky, kz of the lines and their
+// coupling kc (slots 4..T): 1 for lines not coupled, else enough for
+// LLP_NEWTON_COUPLED, at most LLP_NEWTON_SWEEPS.
+int llp_newton_sweeps(const double* ky, const double* kz, const double* kc, int T);
 
 // Relative step of the resultant deflection over which the Newton moduli
 // difference the p-y curves (a central difference: its error is of the

@@ -218,9 +218,9 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
 
   // Newton passes (from a base with its Newton moduli): each line solves
   // with the kept moduli and the load term that holds the secant
-  // equilibrium of the shape before the pass.
-  // The first neighbour of a base forms the base's Newton moduli (from the
-  // start, which is the base's shape) and keeps them for the others.
+  // equilibrium of the shape before the pass. The first neighbour of a base
+  // forms the base's Newton moduli (from the start, which is the base's
+  // shape) and keeps them for the others.
   bool newton = start.y && (start.ky || start.pending) && !w.moves;
   slot_array ny, nz, nc, nwy, nwz;
   if (newton && !start.ky) {
@@ -241,11 +241,7 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       nwy[s] = w.wy[s];
       nwz[s] = w.wz[s];
     }
-    llp_shape moduli;
-    moduli.ky = ny;
-    moduli.kz = nz;
-    moduli.kc = nc;
-    sweeps = llp_newton_sweeps(moduli, Ts);
+    sweeps = llp_newton_sweeps(ny, nz, nc, Ts);
   }
   const bool newton_start = newton;
   const bc_frame fny{Ts, w.f.h, w.Q, ny}, fnz{Ts, w.f.h, w.Q, nz};

@@ -17,16 +17,22 @@ namespace {
 // Head connection code of a pinned head.
 constexpr int PINNED = 1;
 
+// The head movement uh (global axes) in the axes of the pile of group ig,
+// ul, and the matrix M3 that turns the pile's head forces into global axes.
+void head_in_pile_axes(int ig, const double* uh, double* ul, double* M3) {
+  double M1[36], M2[36], M4[36];
+  PTRAN3(ig, M1, M2, M3, M4);
+  MATV6(ul, M4, uh, 1);
+}
+
 }  // namespace
 
 void pilesol_passes(int ig, double* F, const double* uh, int& status, axial_work& work,
                     int force, int& passes, llp_from from) {
   passes = 0;
-  double M1[36], M2[36], M3[36], M4[36];
-  PTRAN3(ig, M1, M2, M3, M4);
   for (int i = 0; i < 6; ++i) F[i] = 0.0;
-  double ul[6];
-  MATV6(ul, M4, uh, 1);
+  double ul[6], M3[36];
+  head_in_pile_axes(ig, uh, ul, M3);
 
   // Axial response, scaled by the group's factor; the axial distribution
   // along the pile when the run-time model runs.
@@ -112,21 +118,20 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
   }
   const double h[6] = {hu, hu, hu, hr, hr, hr};
 
-  // Within an analysis that keeps the piles' shapes, the pile is solved at
-  // the head movement itself (its base, started cold), and the twelve start
-  // from its shape with Newton passes: each closes by the rule of every
-  // solution, and the differences are those of the closed solutions, not of
-  // a secant iteration cut short (which, started from anywhere, carries its
-  // error into the difference to the power of its passes). Without the store
-  // (nonlinear bending stiffness, no room) the twelve start cold.
-  // The force evaluation of the iteration has normally just solved the pile
-  // at this very head movement and left its shape: it is the base.
+  // Within an analysis that keeps the piles' shapes, the twelve start from
+  // the shape of the pile closed at the head movement itself (its base) and
+  // run Newton passes: each closes by the rule of every solution, and the
+  // differences are those of the closed solutions, not of a secant iteration
+  // cut short (which, started from anywhere, carries its error into the
+  // difference to the power of its passes). The base is normally the force
+  // evaluation that the iteration has just made at this very head movement;
+  // otherwise it is solved here, started cold. Without the store (nonlinear
+  // bending stiffness, no room) the twelve start cold.
   llp_from begin = llp_from::cold;
   int solved = 0, spent = 0;
   if (llp_shapes_serving()) {
-    double M1[36], M2[36], M3[36], M4[36], ul[6];
-    PTRAN3(ig, M1, M2, M3, M4);
-    MATV6(ul, M4, uh, 1);
+    double ul[6], M3[36];
+    head_in_pile_axes(ig, uh, ul, M3);
     if (!llp_kept_at(ig, ul)) {
       llp_forget_shape(ig);
       double Fb[6];
