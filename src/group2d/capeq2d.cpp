@@ -52,6 +52,9 @@ constexpr double STEP_ROT = 1.0e-8;     // finite-difference step of the rotatio
 // over a fraction f of the deflection errs by about f^2 / 5 of the slope: 5 %
 // at a half, a Newton that gains only a digit an iteration; 0.2 % at a tenth.
 constexpr double FD_FRACTION = 0.1;
+// Part of the cap's movement within which a displacement is round-off of
+// the other degrees (fd_steps): the iteration's own floor of convergence.
+constexpr double FD_NIL_PART = 1.0e-6;
 constexpr double DET_TINY = 1.0e-14;    // |det| at or below this: singular tangent
 constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
 // ... when also within this part (or the cap tolerance, if larger) of the
@@ -227,10 +230,19 @@ bool invert3(const double* S, double* Si) {
 // instead of closing on it. A step within the displacement keeps both
 // perturbed states on its side of zero. Loads that move the cap more than
 // ten times the full step see the full step.
-void fd_steps(const double* U, const double* full, double* step) {
+// A displacement within FD_NIL_PART of the cap's movement (the largest
+// translation, or rotation times L, the cap's length) is zero: it is what
+// the increments of the other degrees leave in this one by round-off (a
+// pair of vertical piles pushed sideways came to rest 6e-26 m off level),
+// and a step of a tenth of it moves no pile by a digit of its force: the
+// column came out nil and the tangent singular. It takes the full step, as
+// an exact zero does.
+void fd_steps(const double* U, const double* full, double L, double* step) {
+  const double moved = std::fmax(std::fmax(std::fabs(U[0]), std::fabs(U[1])), L * std::fabs(U[2]));
   for (int j = 0; j < 3; ++j) {
-    const double a = std::fabs(U[j]);
-    step[j] = a > 0.0 && FD_FRACTION * a < full[j] ? FD_FRACTION * a : full[j];
+    const double a = std::fabs(U[j]), own = j < 2 ? a : L * a;
+    const bool nil = !(own > FD_NIL_PART * moved);
+    step[j] = !nil && FD_FRACTION * a < full[j] ? FD_FRACTION * a : full[j];
   }
 }
 
@@ -402,7 +414,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           // movement, its rotation about that point.
           double Uc[3], step[3];
           cap_frame_disp(frame, U, Uc);
-          fd_steps(Uc, step_full, step);
+          fd_steps(Uc, step_full, frame.L, step);
           double Fm[9], Fp[9], Qm[9] = {}, Qp[9] = {};
           for (int sgn : {-1, 1}) {
             for (int j = 0; j < 3; ++j) {
