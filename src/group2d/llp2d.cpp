@@ -227,9 +227,13 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
       return;
     }
     if (next == llp_next::closed) {
-      if (from == llp_from::kept) {
+      // Where the soil moves, nothing is kept and the neighbours start cold:
+      // their secant passes from the base's shape, stopped after the passes
+      // its rate asks for, left the tangent of a stiff clay under free water
+      // 5.5e-3 off (4e-5 cold) and the cap took 54 iterations for 35.
+      if (from == llp_from::kept && !w.moves) {
         llp_keep_shape(ig, w.y, nullptr, Ts, llp_rate(d0, d1, d2, LLP_CLOSURE_ROUNDOFF * ymax));
-        if (!w.moves) llp_keep_pending(ig, nullptr);
+        llp_keep_pending(ig, nullptr);
       }
       PILEST.NLLSOL.add(1);
       PILEST.NLLPAS.add(pass);
