@@ -147,11 +147,17 @@ class plate_run : public test::plate_dir {
   // files for a stepping run in this process.
   void prepare(const std::string& text) {
     ASSERT_EQ(read_plate(text), ST_OK);
+    open_step_files(true);
+    PLATE.TOL = 1.0E-4;
+  }
+  // Opens the plate listing, step data, progress and trace files and, with
+  // solver, the scratch files of the frontal solver.
+  void open_step_files(bool solver) {
     for (auto [lu, name] : {std::pair{LUPLST, "p.pls"}, {LUSTEP, "p.pst"}, {LUPLOG, "p.ppg"}, {LUPTRC, "p.ptr"}})
       ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
+    if (!solver) return;
     for (auto [lu, name] : {std::pair{LUFRNT, "fort2"}, {LUSTRS, "fort3"}, {LURESL, "fort4"}})
       ASSERT_TRUE(chan_open(lu, name, open_kind::unformatted));
-    PLATE.TOL = 1.0E-4;
   }
 };
 
@@ -222,8 +228,7 @@ TEST_F(plate_run, StressResultantsOfUniformTension) {
   p.DTMIN = 0.1;
   p.MAXITER = 3;
   p.TOL = 1.0E-4;
-  for (auto [lu, name] : {std::pair{LUPLST, "p.pls"}, {LUSTEP, "p.pst"}, {LUPLOG, "p.ppg"}, {LUPTRC, "p.ptr"}})
-    ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
+  open_step_files(false);
   ASSERT_EQ(plate_stepping(), ST_OK);
   const double sxx = q / m.t;
   EXPECT_NEAR(p.ASDIS(6 * (m.node(2, 1) - 1) + 1), q * 2.0 / (m.E * m.t), 1.0E-12);
@@ -826,10 +831,7 @@ TEST_F(plate_run, LinearPlateOnNodeSpringsBalancesInTwoOrThreeIterations) {
     p.DTMIN = 0.05;
     p.MAXITER = 100;
     p.TOL = 1.0E-4;
-    for (auto [lu, name] : {std::pair{LUPLST, "p.pls"}, {LUSTEP, "p.pst"}, {LUPLOG, "p.ppg"}, {LUPTRC, "p.ptr"}})
-      ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
-    for (auto [lu, name] : {std::pair{LUFRNT, "fort2"}, {LUSTRS, "fort3"}, {LURESL, "fort4"}})
-      ASSERT_TRUE(chan_open(lu, name, open_kind::unformatted));
+    open_step_files(true);
     // The linear answer: one solution of the whole load from rest.
     const int nvar = 6 * p.NPOIN;
     p.ASDIS.zero();
