@@ -52,6 +52,8 @@ void check_pile_lengths(int& istat);
 void check_pile_heads(int& istat);
 // Pile tips within the soil profile where the soil is read there.
 void check_pile_tips(int& istat);
+// User p-y curves down to every node that uses them.
+void check_user_curve_reach(int& istat);
 
 // --- Line helpers of the echo file -------------------------------------------
 // n empty lines.

@@ -72,6 +72,9 @@ void ECHOINP(int& istat) {
   // Pile tips against the bottom of the soil profile.
   check_pile_tips(istat);
   if (istat != 0) return;
+  // User p-y curves against the deepest node that uses them.
+  check_user_curve_reach(istat);
+  if (istat != 0) return;
   // Curve tables G, H, I; moment-curvature sets J, J1, J2; Table K.
   echo_curve_tables(istat);
   if (istat != 0) return;

@@ -412,4 +412,79 @@ void check_pile_tips(int& istat) {
   }
 }
 
+// The deepest curve of user p-y set s (a depth, internal units), or false
+// when the set's curves serve every depth (one curve) or the set is none.
+bool deepest_user_curve(int s, double& depth) {
+  const input_tables& t = INPUT;
+  if (s < 1 || s > t.NPYSET || s > MXPYSET) return false;
+  const int nc = std::clamp(t.NPYRAW(s, 0), 0, MXPYCRV);
+  if (nc < 2) return false;
+  depth = t.PYRAW1(s, nc, 0);
+  return true;
+}
+
+// The deepest node of group g that its user p-y set serves, and where the
+// set serves it: the whole pile (a positive set with the option of user
+// curves), at the depths the pile solution gives its nodes (head plus the
+// distance along the pile); or the layers of model 5 the pile reaches, at
+// the node depths of the layer walk (nodes on a boundary as there). Returns
+// false when the set serves no node of the pile.
+bool deepest_user_node(int g, double& x, const char*& where) {
+  const prepared_model& pp = PREP;
+  const int p = WORK.IPROP(g);
+  const int n = pp.NINC(p);
+  const double head = OPT.NDIM == 2 ? WORK.XHEAD(g) : WORK.XCOOR(g);
+  if (OPT.KPYUSR == 1 && WORK.IPYCRV(g) > 0) {
+    x = head + n * pp.HINC(p);
+    where = "THE WHOLE PILE FOLLOWS THE SET";
+    return true;
+  }
+  // Layers of model 5: the deepest node at or below the top of such a layer
+  // and above the top of the next.
+  const double hv = vertical_node_spacing(g, pp.HINC(p));
+  const double tol = NODE_ON_BOUNDARY * std::fabs(pp.PLEN(p));
+  bool found = false;
+  double sum = head;
+  for (int i = 1; i <= n + 1; ++i, sum += hv) {
+    const double xi = node_depth(sum, tol);
+    for (int L = 1; L <= pp.NLAYER; ++L) {
+      if (pp.ISOIL(L) != 5 || xi < pp.XLTOP(L)) continue;
+      if (L < pp.NLAYER && xi >= pp.XLTOP(L + 1)) continue;
+      x = xi;
+      found = true;
+    }
+  }
+  where = "THE NODES IN LAYERS OF MODEL 5 (USER P-Y CURVES) FOLLOW THE SET";
+  return found;
+}
+
+// User p-y curves that do not reach every node that uses them: the pile
+// solution would stop at the first node below the deepest curve ("P-Y
+// CURVES DO NOT EXTEND LENGTH OF PILE(S)") at every load, a data error
+// known before the analysis.
+//   istat (in/out): ST_PREP_USER_CURVES_SHORT naming the group, its set,
+//   the depth of the deepest curve and of the deepest node, with a fatal
+//   message.
+// Reads the per-group arrays, the user p-y tables of the input (depths in
+// internal units), PLEN, HINC, NINC, the layer table, KPYUSR, KBATTER and
+// NDIM. Call after check_pile_lengths and check_soil_and_curves. Main
+// thread.
+void check_user_curve_reach(int& istat) {
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    const int s = std::abs(WORK.IPYCRV(g));
+    double deepest = 0.0, x = 0.0;
+    const char* where = nullptr;
+    if (!deepest_user_curve(s, deepest) || !deepest_user_node(g, x, where) || !(x > deepest)) continue;
+    std::string t_node, t_curve;
+    depth_texts(x, deepest, t_node, t_curve);
+    FATAL(istat, ST_PREP_USER_CURVES_SHORT,
+          {"PILE GROUP " + num(g) + ": ITS USER P-Y CURVES (SET " + num(s) + ") END AT A DEPTH OF " + t_curve +
+               ",",
+           "ABOVE ITS DEEPEST NODE THAT USES THEM, AT " + t_node + ":", std::string(where) + ".",
+           "DEPTHS ARE VERTICAL COORDINATES FROM THE ORIGIN OF THE MODEL, LIKE THOSE OF THE CURVES.",
+           "ADD A CURVE AT OR BELOW THAT DEPTH TO THE SET."});
+    return;
+  }
+}
+
 }  // namespace karvo

@@ -123,7 +123,9 @@ void TZPILE(int IG, int IP, int& ISTAT, axial_work& W) {
   const double zground = xhead + WORK.GROUND(IG);
   const double hv = vertical_length(IG, IP) / N;
   W.NTZ = N + 1;
-  for (int k = 1; k <= N + 1; ++k) W.XTZ[k - 1] = xhead + (k - 1) * hv;
+  // (a node within NODE_ON_BOUNDARY of the pile length of a layer boundary on it)
+  const double on_boundary = NODE_ON_BOUNDARY * std::fabs(p.PLEN(IP));
+  for (int k = 1; k <= N + 1; ++k) W.XTZ[k - 1] = node_depth(xhead + (k - 1) * hv, on_boundary);
   W.XASC = never_decreasing(W.X(), W.NTZ);
 
   // Step 3: the curve of every node.

@@ -90,11 +90,12 @@ void layer_curves(gen::curve_set& c, const pile_geo& g, int& status) {
   }
 }
 
-// Step 3: one curve per node, node 1 at the head.
+// Step 3: one curve per node, node 1 at the head (a node within
+// NODE_ON_BOUNDARY of the pile length of a layer boundary on it).
 void node_curves(gen::curve_set& c, const pile_geo& g, int& status) {
   c.n = g.ninc + 1;
   for (int i = 1; i <= c.n; ++i) {
-    const double x = g.xhead + (i - 1) * g.hv;
+    const double x = node_depth(g.xhead + (i - 1) * g.hv, NODE_ON_BOUNDARY * std::fabs(g.len));
     build_curve(c, i, x, SOILTYP(x), g, false, status);
     if (status != 0) return;
   }

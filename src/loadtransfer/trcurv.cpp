@@ -159,11 +159,14 @@ void TRCURV(int IPROP, int KPASS, int JCURVE, int IG, int& ISTAT, int& NBRPT,
   }
   chan_flush(LURUN);
 
-  // Stage 3: node curves; nodes above the ground or without soil resist nothing.
+  // Stage 3: node curves; nodes above the ground or without soil resist
+  // nothing; a node within NODE_ON_BOUNDARY of the pile length of a layer
+  // boundary lies on it.
   gen::curve_set nod;
   nod.n = ninc + 1;
   for (int n = 1; n <= nod.n; ++n) {
-    const double x = xhead + (n - 1) * h, z = x - ground - xhead;
+    const double x = node_depth(xhead + (n - 1) * h, NODE_ON_BOUNDARY * std::fabs(p.PLEN(ip)));
+    const double z = x - ground - xhead;
     int code = SOILTYP(x);
     if (z < 0.0) code = 0;
     if (code == 0) {  // the given value is still looked up (its status counts)

@@ -51,6 +51,7 @@ void each_array(plate_data& p, F f) {
   f(p.ELFOR, "ELFOR", n(p.NEVAB) * nelem);
   f(p.ELSTF, "ELSTF", n(p.NEVAB) * n(p.NEVAB) * nelem);
   f(p.RNODE, "RNODE", dof * npoin);
+  f(p.SPRFOR, "SPRFOR", dof * npoin);
   f(p.STNOD, "STNOD", p.NSTRE * npoin);
   f(p.CTNOD, "CTNOD", npoin);
   f(p.ELSREC, "ELSREC", STRREC * nelem);

@@ -205,6 +205,9 @@ struct plate_data {
   farray<double, 1> ELFOR;   // NEVAB NELEM: element vectors
   farray<double, 1> ELSTF;   // NEVAB NEVAB NELEM: element matrices
   farray<double, 1> RNODE;   // NDOFN NPOIN: nodal residual, then reactions
+  farray<double, 1> SPRFOR;  // NDOFN NPOIN: forces of the support springs on each node, k U
+                             // summed over the springs (SHELSTF, latest pass; read by the
+                             // stepping's balance test)
   farray<double, 1> STNOD;   // NSTRE NPOIN: stress output work space
   farray<double, 1> CTNOD;   // NPOIN: stress output work space
   farray<double, 1> ELSREC;  // STRREC NELEM: the element stress records of the latest pass

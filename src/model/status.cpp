@@ -79,6 +79,7 @@ const status_row rows[] = {
     {975, {"    PILE PROPERTY WITH A LENGTH THAT IS NOT POSITIVE", nullptr, nullptr}},
     {976, {"    PILE GROUP WHOSE NODES DO NOT ADVANCE IN DEPTH", nullptr, nullptr}},
     {977, {"    PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE", nullptr, nullptr}},
+    {978, {"    USER P-Y CURVES END ABOVE A PILE NODE THAT USES THEM", nullptr, nullptr}},
     {980, {"    PLATE MODEL: THE PSEUDO-TIME CONTROLS COULD NEVER END", nullptr, nullptr}},
     {981, {"    PLATE MODEL: A PILE SOLUTION OF THE PILE SPRINGS FAILED", nullptr, nullptr}},
     {982, {"    PLATE MODEL: NO PILE SOLUTION FOR THE PILE SPRINGS", nullptr, nullptr}},

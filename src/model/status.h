@@ -99,6 +99,7 @@ inline constexpr int ST_PREP_NO_SOIL = 974;      // piles that need soil layers 
 inline constexpr int ST_PREP_PILE_LENGTH = 975;  // a pile length zero, negative or not finite
 inline constexpr int ST_PREP_NODE_SPACING = 976; // a vertical node spacing that does not advance
 inline constexpr int ST_PREP_PILE_TIP = 977;     // a pile that needs the soil reaches below the profile
+inline constexpr int ST_PREP_USER_CURVES_SHORT = 978;  // user p-y curves end above a node that uses them
 
 // 991-999 three-dimensional group analysis and the load stepping of the cases
 inline constexpr int ST_MSG_BUFFER_FILE = 991;   // the message buffer file cannot be opened or read

@@ -73,6 +73,10 @@ int CHKPLEN() {
   WORK.XNODV(g, 1) = WORK.XNODP(g, 1) = WORK.XCOOR(g);
   for (int k = 2; k <= n + 1; ++k) WORK.XNODV(g, k) = WORK.XNODP(g, k) = WORK.XNODV(g, k - 1) + h;
   if (nl < 1) return ST_OK;
+  // A node within NODE_ON_BOUNDARY of the member's height of a layer
+  // boundary lies on it.
+  for (int k = 1; k <= n + 1; ++k)
+    WORK.XNODV(g, k) = WORK.XNODP(g, k) = node_depth(WORK.XNODV(g, k), NODE_ON_BOUNDARY * std::fabs(PREP.PCHGT));
   // (The walk never looks at a layer below the deepest, so the bottom of
   // the deepest layer is not stored as the top of a layer below it: the
   // layer table holds 40 layers, without room for a 41st top.)

@@ -2,8 +2,10 @@
 //
 // The nodes lie every HINC along the pile from the head (node 1) to the tip
 // (node NINC+1); the vertical coordinate steps by HINC cos(PANGLE) when the
-// batter adjustment is on, else by HINC. A layer's first node is the first
-// node at or below its top (the current layer advances by at most one layer
+// batter adjustment is on, else by HINC. A node within NODE_ON_BOUNDARY of
+// the pile length of a layer boundary lies on it (node_depth: its depth is
+// the boundary's, the walk going on from the unrounded sum). A layer's
+// first node is the first node at or below its top (the current layer advances by at most one layer
 // per node, so a layer thinner than the spacing lags by one node); when the
 // head lies below the soil top the layers above it take imaginary node
 // numbers 0, -1, ... at the same spacing, at most MXIMAG of them. A pile
@@ -76,6 +78,7 @@ void pile_layout(int ig, double head_x, int fatal_code, int& status) {
   const double h = PREP.HINC(p);
   const double hv = vertical_node_spacing(ig, h);
   WORK.XNODP(ig, 1) = WORK.XNODV(ig, 1) = head_x;
+  const double on_boundary = NODE_ON_BOUNDARY * std::fabs(PREP.PLEN(p));
 
   // Step 3: a pile on user p-y curves needs no layer ranges (nor does a
   // model without layers, which the preparation refuses for soil piles).
@@ -92,12 +95,12 @@ void pile_layout(int ig, double head_x, int fatal_code, int& status) {
   const double deepest = PREP.XLBOT(nl);
   auto top = [&](int L) { return L <= nl ? PREP.XLTOP(L) : deepest; };
   int L = 1;
+  double sum = head_x;  // the depth of node i as a sum of increments
   for (int i = 1; i <= n + 1; ++i) {
-    double x = WORK.XNODV(ig, 1);
+    double x = node_depth(sum, on_boundary);
+    WORK.XNODV(ig, i) = x;
     if (i >= 2) {
       WORK.XNODP(ig, i) = WORK.XNODP(ig, i - 1) + h;
-      x = WORK.XNODV(ig, i - 1) + hv;
-      WORK.XNODV(ig, i) = x;
       if (x > deepest + BELOW_DEEPEST_TOL) {
         for (int k = 1; k <= nl; ++k) WORK.NDLAY1(ig, k) = nd1[k];
         pile_too_long(p, fatal_code, status);
@@ -109,6 +112,7 @@ void pile_layout(int ig, double head_x, int fatal_code, int& status) {
       ++L;
       nd1[L] = i;
     }
+    sum += hv;
   }
 
   // Step 5: layers below the last one reached start where it started.
@@ -123,7 +127,8 @@ void pile_layout(int ig, double head_x, int fatal_code, int& status) {
       if (PREP.XLTOP(j) >= head) break;
       k = j;
     }
-    double x = head - hv;
+    double sum_up = head_x - hv;
+    double x = node_depth(sum_up, on_boundary);
     int m = 0;
     while (x >= PREP.XLTOP(1) && k >= 1) {
       if (m <= -MXIMAG) {
@@ -134,7 +139,8 @@ void pile_layout(int ig, double head_x, int fatal_code, int& status) {
       if (x > PREP.XLTOP(k)) nd1[k] = m;
       else --k;
       --m;
-      x -= hv;
+      sum_up -= hv;
+      x = node_depth(sum_up, on_boundary);
     }
   }
 

@@ -41,18 +41,30 @@ namespace {
 constexpr double SHEAR_DIVISOR = 2.4;  // E t / (2.4 (1 + nu)) = G t 5/6
 constexpr double TINY = 1.0E-30;       // smaller spring or load values add nothing
 
+// The global variable of element variable r of element e.
+int gvar(const plate_data& p, int e, int r) {
+  const int a = (r - 1) / p.NDOFN + 1, f = (r - 1) % p.NDOFN + 1;
+  return (p.IELNOD((e - 1) * p.NNODE + a) - 1) * p.NDOFN + f;
+}
+
 // Current displacement of element variable r of element e: ASDIS + TSDIS.
 double udisp(const plate_data& p, int e, int r) {
-  const int a = (r - 1) / p.NDOFN + 1, f = (r - 1) % p.NDOFN + 1;
-  const int v = (p.IELNOD((e - 1) * p.NNODE + a) - 1) * p.NDOFN + f;
+  const int v = gvar(p, e, r);
   return p.ASDIS(v) + p.TSDIS(v);
 }
 
+// Adds the force f of a support spring on element variable r of element e:
+// from the element vector, and to the springs' nodal forces SPRFOR.
+void spring_force(plate_data& p, int e, int r, double f) {
+  p.ELFOR((e - 1) * p.NEVAB + r) -= f;
+  p.SPRFOR(gvar(p, e, r)) += f;
+}
+
 // Adds the spring k on element variable r: to the diagonal of Ke, and its
-// force k U from the element vector.
+// force k U (spring_force).
 void spring(plate_data& p, int e, int r, double k) {
   p.ESTIF(r, r) += k;
-  p.ELFOR((e - 1) * p.NEVAB + r) -= udisp(p, e, r) * k;
+  spring_force(p, e, r, udisp(p, e, r) * k);
 }
 
 int pvar(int a, int i) { return 6 * (a - 1) + i; }
@@ -109,7 +121,7 @@ int support_springs(plate_data& p, int e) {
       if (!at_node)
         for (int b = 1; b <= nn; ++b) u += p.SHPVAL(b) * udisp(p, e, pvar(b, f));
       for (int a = 1; a <= nn; ++a)
-        p.ELFOR((e - 1) * p.NEVAB + pvar(a, f)) -= p.SHPVAL(a) * v * (at_node ? udisp(p, e, pvar(a, f)) : u);
+        spring_force(p, e, pvar(a, f), p.SHPVAL(a) * v * (at_node ? udisp(p, e, pvar(a, f)) : u));
     }
     point_spring(p, 1.0, kc);
   }
@@ -200,8 +212,9 @@ void DBMATP() {
 
 // SHELSTF: the element pass.
 // Reads the mesh, materials, springs and the displacements ASDIS + TSDIS of
-// PLATE; adds into ELFOR (cleared by the caller), overwrites ELSTF, writes
-// ELSREC and one record per element to the element stress file. Returns 0,
+// PLATE; adds into ELFOR (cleared by the caller), overwrites ELSTF and
+// SPRFOR (the support springs' nodal forces k U, for the balance test),
+// writes ELSREC and one record per element to the element stress file. Returns 0,
 // or ST_PLATE_JACOBIAN (after JACOB2's message) when an element has a
 // determinant that is not positive; the nodal-stiffness marks are cleared
 // either way.
@@ -219,6 +232,7 @@ int SHELSTF() {
   p.PSTAT = 0;
   // The pile points first (the pile springs of step 9 take their values).
   if (const int st = pile_point_pass(); st != ST_OK) return st;
+  p.SPRFOR.zero();
   for (int e = 1; e <= p.NELEM; ++e) {
     // Step 1: geometry and material.
     QSHAPE(0.0, 0.0, nn);

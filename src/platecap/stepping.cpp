@@ -119,11 +119,21 @@ constexpr double CLOSURE_TIGHTEST = 1.0E-4;
 // forces and the plate's reactions. Each component i is held against its
 // own force flow, the sum of the magnitudes of the terms that meet in it:
 // the loads' (their forces, and for a moment their forces times their arms
-// about the centre) and the pile heads' (likewise, the arm being the
+// about the centre), the support springs' (their forces k U at the nodes,
+// likewise) and the pile heads' (likewise, the arm being the
 // spread of the pile heads about the centre). A component is balanced when
 // its out-of-balance is within BALANCE_TOLS times TOL (never less than
-// BALANCE_MIN, never more than BALANCE_MAX) of its flow, or at most
-// BALANCE_NIL. With TOL 1.0E-4 the
+// BALANCE_MIN, never more than BALANCE_MAX) of its flow, or is nil: at most
+// BALANCE_NIL times the largest flow of the state (a moment's flow divided
+// by the plate's extent, so that forces and moments compare, and a
+// moment's nil times the extent). A component that no term meets (a moment
+// about the centre of a load through it, on springs under it) holds only
+// the round-off of the residual, which is some 1.0E-16 of the element
+// forces that cancel in it: a load through the centre of a plate of 1,281
+// nodes on four corner springs leaves 1.0E-9 (kN, m) in every component,
+// 7.0E-13 of the flow.
+// An absolute nil would judge the same state by the units of the file and
+// the size of the load. With TOL 1.0E-4 the
 // gate is 2.5E-3 of the flow; in the vertical the flow is twice the load,
 // so that is the 5.0E-3 of the load that a test on the norm of the nodal
 // residual allowed before, while the horizontal forces and the moments,
@@ -136,7 +146,7 @@ constexpr double CLOSURE_TIGHTEST = 1.0E-4;
 constexpr double BALANCE_TOLS = 25.0;
 constexpr double BALANCE_MIN = 1.0E-3;
 constexpr double BALANCE_MAX = 2.5E-3;
-constexpr double BALANCE_NIL = 1.0E-10;
+constexpr double BALANCE_NIL = 1.0E-9;
 // Two corrections turn back on each other when the angle between them is
 // wider than that of this cosine (120 degrees) and the later one is at
 // least SWING_LENGTH of the earlier (rotations counted times the plate's
@@ -187,11 +197,19 @@ struct norms {
 // moments about X, Y, Z.
 struct cap_balance_state {
   double R[6] = {}, flow[6] = {};
-  // The largest ratio |R(i)| / flow(i) (0 where |R(i)| <= BALANCE_NIL).
+  double extent = 1.0;  // the plate's largest plan dimension (> 0)
+  // The nil of component i: BALANCE_NIL of the largest flow, the moments'
+  // flows divided by the extent (and a moment's nil times it).
+  double nil(int i) const {
+    double s = 0.0;
+    for (int j = 0; j < 6; ++j) s = std::max(s, j < 3 ? flow[j] : flow[j] / extent);
+    return BALANCE_NIL * s * (i < 3 ? 1.0 : extent);
+  }
+  // The largest ratio |R(i)| / flow(i) (0 where R(i) is nil).
   double worst() const {
     double w = 0.0;
     for (int i = 0; i < 6; ++i)
-      if (!(std::fabs(R[i]) <= BALANCE_NIL)) w = std::max(w, flow[i] > 0.0 ? std::fabs(R[i]) / flow[i] : HUGE_VAL);
+      if (!(std::fabs(R[i]) <= nil(i))) w = std::max(w, flow[i] > 0.0 ? std::fabs(R[i]) / flow[i] : HUGE_VAL);
     return w;
   }
 };
@@ -205,6 +223,7 @@ struct step_work {
   std::vector<char> prescribed;  // by global variable, 1-based
   std::vector<double> pile_yz;   // (Y, Z) of pile point k at 2(k - 1)
   double cy = 0, cz = 0;         // the centre: Y, Z
+  double extent = 1.0;           // the plate's largest plan dimension (1 for a plate of none)
   double load_R[6] = {}, load_flow[6] = {};
   bool loads_set = false;
   std::vector<double> prev;      // previous correction, by global variable, 1-based
@@ -381,6 +400,8 @@ int set_step_work(step_work& w) {
   }
   w.cy = sy / used;
   w.cz = sz / used;
+  const double extent = plate_extent();
+  w.extent = extent > 0.0 ? extent : 1.0;
   return ST_OK;
 }
 
@@ -405,12 +426,16 @@ int set_load_scale(step_work& w) {
 
 // The balance of the state of the latest element pass: the out-of-balance
 // from the residual RNODE (before the solution), the flow from the loads at
-// the load factor tf and the pile-head forces of PPOINT.
+// the load factor tf, the support springs' forces SPRFOR on the free
+// freedoms and the pile-head forces of PPOINT.
 void state_balance(const step_work& w, double tf, cap_balance_state& b) {
   const plate_data& p = PLATE;
   double unused[6] = {};
   free_resultant(w, p.RNODE, b.R, unused);
   for (int i = 0; i < 6; ++i) b.flow[i] = tf * w.load_flow[i];
+  b.extent = w.extent;
+  double ignore_springs[6] = {};
+  free_resultant(w, p.SPRFOR, ignore_springs, b.flow);
   const int n = std::min(p.NCTSTI, static_cast<int>(p.PPOINT.size()));
   for (int k = 1; k <= n; ++k) {
     const plate_pile_point& q = p.PPOINT[static_cast<std::size_t>(k - 1)];

@@ -38,10 +38,11 @@ void curve_node_arrays::run(int p, int& istat, int g) {
          node_view{ys2 + 1, n}, node_view{pm + 1, n}, node_view{this->p + 1, n});
 }
 
-int set_curve_station(int g, double x) {
+int set_curve_station(int g, double x_station) {
   const int p = WORK.IPROP(g);
   double h = 0.0, hv = 0.0;
   increments(g, p, h, hv);
+  const double x = node_depth(x_station, NODE_ON_BOUNDARY * std::fabs(PREP.PLEN(p)));
   const double head = WORK.XHEAD(g);
   const double xp = hv > 0.0 ? head + (x - head) * (h / hv) : x;
   WORK.XNODV(g, 1) = x;
@@ -67,7 +68,8 @@ int set_curve_station(int g, double x) {
   return lay;
 }
 
-// The pile's own nodes from the head at its increment; a node belongs to the
+// The pile's own nodes from the head at its increment (a node within
+// NODE_ON_BOUNDARY of the pile length of a boundary on it); a node belongs to the
 // layer whose top lies at or above it and whose bottom lies below it (the
 // deepest layer keeps a node on its bottom), so that a node on a boundary
 // starts the lower layer; a layer without nodes gets 0 in both marks.
@@ -83,8 +85,9 @@ void prime_equivalent_depths(int g, int& istat) {
 
   // Step 1: node table and layer marks.
   bool needed = false;
+  const double on_boundary = NODE_ON_BOUNDARY * std::fabs(PREP.PLEN(p));
   for (int i = 1; i <= nnod; ++i) {
-    WORK.XNODV(g, i) = WORK.XHEAD(g) + (i - 1) * hv;
+    WORK.XNODV(g, i) = node_depth(WORK.XHEAD(g) + (i - 1) * hv, on_boundary);
     WORK.XNODP(g, i) = WORK.XHEAD(g) + (i - 1) * h;
   }
   for (int L = 1; L <= nl; ++L) {

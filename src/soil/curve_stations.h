@@ -17,7 +17,9 @@ struct curve_node_arrays {
   void run(int p, int& istat, int g);
 };
 
-// Station of group g at the vertical coordinate x: node 1 at x, node 2 one
+// Station of group g at the vertical coordinate x (a station within
+// NODE_ON_BOUNDARY of the pile length of a layer boundary lies on it, at
+// the top of the layer below): node 1 at x, node 2 one
 // vertical increment of the pile below it (XNODV), the matching coordinates
 // along the pile axis (XNODP, so that the section is looked up at the
 // station), and the layer marks: layer L, the first whose bottom lies deeper

@@ -84,6 +84,21 @@ double SQTMAX(double z, int& status);    // maximum unit tip resistance (26)
 double SBPHI(double z, int& status);     // friction angle for the axial curves (27)
 double HYPOT2(double a, double b);       // length of (a, b); components below 1.0E-24 count 0
 double XNODEA(int g, int i);             // vertical coordinate of node i (i < 1 extrapolated)
+
+// A node on a layer boundary. A node's depth is a sum of increments, so a
+// node meant to lie on a boundary (a round boundary on a round increment,
+// or its twin in the other unit system) lies a few units of round-off above
+// or below it, and exact comparisons would put it in either layer. A node
+// within NODE_ON_BOUNDARY of its pile's length (along the axis) of a layer
+// boundary lies on it: node_depth returns the boundary's depth for it, and
+// every node-to-layer assignment and soil lookup then applies its rule for
+// a depth on a boundary. In every layer walk (both models, the cap member,
+// the equivalent depths) a node on a boundary is the first node of the
+// layer below, and a tip on a boundary the last node of the layer above.
+inline constexpr double NODE_ON_BOUNDARY = 1.0e-9;
+// The depth of node x: the layer top or bottom of the working layer table
+// nearest x when within tol (>= 0, a length) of it, else x itself.
+double node_depth(double x, double tol);
 double XNODEB(int g, int i);             // coordinate of node i along the pile axis
 
 // ---------------------------------------------------------------------------

@@ -285,6 +285,19 @@ double XNODEA(int g, int i) {
   return WORK.XNODV(g, 1) + (i - 1) * (WORK.XNODV(g, 2) - WORK.XNODV(g, 1));
 }
 
+double node_depth(double x, double tol) {
+  double best = x, gap = tol;
+  for (int L = 1; L <= PREP.NLAYER; ++L)
+    for (double b : {PREP.XLTOP(L), PREP.XLBOT(L)}) {
+      const double d = std::fabs(x - b);
+      if (d <= gap) {
+        best = b;
+        gap = d;
+      }
+    }
+  return best;
+}
+
 double XNODEB(int g, int i) {
   if (i >= 1) return WORK.XNODP(g, i);
   return WORK.XNODP(g, 1) + (i - 1) * (WORK.XNODP(g, 2) - WORK.XNODP(g, 1));

@@ -165,9 +165,15 @@ TEST_F(passive, CapMemberLayoutCheckKeepsItsOwnStatus) {
   PILSUM(FP, U, st);
   EXPECT_EQ(st, 0);
   EXPECT_NEAR(FP[1], -c.e() * 0.01 * c.T, 1e-9);
-  // Deeper by a hair: status 3 and the fatal message, no force; a status set
-  // before stays as it was.
+  // Within 1.0E-9 of the member's height of the bottom: a node on the
+  // bottom, accepted alike.
   PREP.XLBOT(1) = c.top + c.T - 1.0e-9;
+  PILSUM(FP, U, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_NEAR(FP[1], -c.e() * 0.01 * c.T, 1e-6);
+  // Deeper by a hair beyond that: status 3 and the fatal message, no force;
+  // a status set before stays as it was.
+  PREP.XLBOT(1) = c.top + c.T - 1.0e-6;
   PILSUM(FP, U, st);
   EXPECT_EQ(st, ST_BELOW_DEEPEST_LAYER);
   for (double f : FP) EXPECT_EQ(f, 0.0);

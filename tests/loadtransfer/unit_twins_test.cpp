@@ -126,8 +126,13 @@ struct twin_case {
 // over sand) under its service load and pushed over by factors of it, a
 // rigid cap of four piles on soft clay over sand, on soft clay alone and on
 // sand alone. The sand t-z rule moves the plane example by up to 4.8e-4 (cap
-// rotation) and the four piles on sand by 1e-4 (settlement).
+// rotation) and the four piles on sand by 1e-4 (settlement). The plane
+// abutment on soft clay over stiff clay with the boundary at 4 m, on a node
+// of its 0.25-m increments (13.123359580 ft in English, where the node's
+// sum of increments falls on the other side of it by round-off): the node
+// lies on the boundary in both systems, and the twins agree to round-off.
 const twin_case CASES[] = {
+    {"layer_boundary_on_node", 2, 1.0e-6, 1.0e-6},
     {"plane_abutment", 2, 1.0e-3, 1.0e-3},
     {"plane_pushover", 2, 1.0e-3, 1.0e-3},
     {"cap4_clay_sand", 3, 1.0e-4, 1.0e-3},

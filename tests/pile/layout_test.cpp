@@ -1,7 +1,9 @@
 // Node layout of a pile, the pile-to-cap transformations and the case loads
 // on the nodes.
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "model/prepared.h"
 #include "model/status.h"
@@ -46,6 +48,43 @@ TEST_F(layout, LayerRangesFollowTheHead) {
       EXPECT_EQ(WORK.NDLAY1(1, k), r.n1[k - 1]) << "head " << r.head << " layer " << k;
       EXPECT_EQ(WORK.NDLAY2(1, k), r.n2[k - 1]) << "head " << r.head << " layer " << k;
     }
+  }
+}
+
+// Nodes meant to lie on the layer boundaries (a round boundary on a round
+// increment) lie a few units of round-off above or below them as sums of
+// increments, and in another unit system on the other side. Within
+// NODE_ON_BOUNDARY of the pile length they lie on the boundary: the first
+// node of the lower layer, at the boundary's depth. The same profile and
+// pile in metres, feet and inches (boundaries and lengths converted and
+// rounded as an input file would hold them) give the same layer ranges.
+TEST_F(layout, NodeOnABoundaryStartsTheLowerLayerInEveryUnitSystem) {
+  // Layers 0-2-4-6-8-10 m; a pile of 8 m in 80 increments of 0.1 m, whose
+  // sums miss 2, 4 and 6 by round-off.
+  const double per_m[] = {1.0, 1.0 / 0.3048, 1.0 / 0.0254};
+  for (double f : per_m) {
+    SCOPED_TRACE(f);
+    auto in_units = [f](double m) {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "%.10E", m * f);  // as the input file holds it
+      return std::stod(buf);
+    };
+    std::vector<soil_layer> L;
+    for (int i = 0; i < 5; ++i)
+      L.push_back({in_units(2.0 * i), in_units(2.0 * i + 2.0), 1, 10, 10, 8, 8, 0.01, 0.01, 0, 0});
+    profile(L);
+    pile(1, 1, 0.0, in_units(8.0), 80, 1.0, 1.0e5, 1);
+    int st = 0;
+    PILDISC(1, st);
+    ASSERT_EQ(st, 0);
+    const int n1[] = {1, 21, 41, 61, 0}, n2[] = {20, 40, 60, 81, 0};
+    for (int k = 1; k <= 5; ++k) {
+      EXPECT_EQ(WORK.NDLAY1(1, k), n1[k - 1]) << "layer " << k;
+      EXPECT_EQ(WORK.NDLAY2(1, k), n2[k - 1]) << "layer " << k;
+    }
+    for (int k = 2; k <= 4; ++k) EXPECT_EQ(WORK.XNODV(1, 20 * (k - 1) + 1), PREP.XLTOP(k)) << "layer " << k;
+    // Nodes off the boundaries keep their sums.
+    EXPECT_NEAR(WORK.XNODV(1, 11), in_units(1.0), 1.0e-12 * in_units(8.0));
   }
 }
 

@@ -147,11 +147,17 @@ class plate_run : public test::plate_dir {
   // files for a stepping run in this process.
   void prepare(const std::string& text) {
     ASSERT_EQ(read_plate(text), ST_OK);
+    open_step_files(true);
+    PLATE.TOL = 1.0E-4;
+  }
+  // Opens the plate listing, step data, progress and trace files and, with
+  // solver, the scratch files of the frontal solver.
+  void open_step_files(bool solver) {
     for (auto [lu, name] : {std::pair{LUPLST, "p.pls"}, {LUSTEP, "p.pst"}, {LUPLOG, "p.ppg"}, {LUPTRC, "p.ptr"}})
       ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
+    if (!solver) return;
     for (auto [lu, name] : {std::pair{LUFRNT, "fort2"}, {LUSTRS, "fort3"}, {LURESL, "fort4"}})
       ASSERT_TRUE(chan_open(lu, name, open_kind::unformatted));
-    PLATE.TOL = 1.0E-4;
   }
 };
 
@@ -222,8 +228,7 @@ TEST_F(plate_run, StressResultantsOfUniformTension) {
   p.DTMIN = 0.1;
   p.MAXITER = 3;
   p.TOL = 1.0E-4;
-  for (auto [lu, name] : {std::pair{LUPLST, "p.pls"}, {LUSTEP, "p.pst"}, {LUPLOG, "p.ppg"}, {LUPTRC, "p.ptr"}})
-    ASSERT_TRUE(chan_open(lu, name, open_kind::emptied));
+  open_step_files(false);
   ASSERT_EQ(plate_stepping(), ST_OK);
   const double sxx = q / m.t;
   EXPECT_NEAR(p.ASDIS(6 * (m.node(2, 1) - 1) + 1), q * 2.0 / (m.E * m.t), 1.0E-12);
@@ -758,6 +763,117 @@ TEST_F(plate_run, PlateOnPenaltySpringsEqualsThePlateClamped) {
   const double w5 = u[0][6 * 4 + 2];
   EXPECT_LT(w5, 0.0);
   for (std::size_t i = 0; i < u[0].size(); ++i) EXPECT_NEAR(u[1][i], u[0][i], 1.0E-8 * std::fabs(w5)) << i;
+}
+
+// A linear plate on node springs: a plate of 5.0 x 3.6 m, 0.2 m thick, in
+// 8-node elements (E 3.0E7, nu 0.2 in kN and m), on springs of 5.0E7 on the
+// six freedoms of its four corner nodes under 3000 at its centre, or of
+// every node under 1 at every node; stepped by halves of the load. Each
+// step balances at its second or third iteration, whatever the mesh and
+// whatever the units (the same plate in N and m: every force a thousand
+// times larger, the residuals' round-off too): the moments of a load
+// through the centre are met by the springs alone, and their residuals
+// hold only round-off. The answer is the linear one, solved once; the
+// springs carry the load: a quarter at each corner, or a uniform
+// settlement of load over spring at every node.
+TEST_F(plate_run, LinearPlateOnNodeSpringsBalancesInTwoOrThreeIterations) {
+  struct spring_case {
+    int n;
+    bool corners;
+    double scale;  // forces and stiffnesses times this (1: kN, 1000: N)
+  };
+  const spring_case cases[] = {{5, true, 1.0}, {20, true, 1.0}, {20, true, 1.0E3}, {5, false, 1.0}};
+  const double k = 5.0E7, P = 3000.0, q = 1.0;
+  for (const spring_case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.n << " x " << c.n << (c.corners ? " corners" : " all nodes") << " scale "
+                                      << c.scale);
+    test::rect_plate m;
+    m.nx = m.ny = c.n;
+    m.nnode = 8;
+    m.a = 5.0;
+    m.b = 3.6;
+    m.E = 3.0E7 * c.scale;
+    m.nu = 0.2;
+    m.t = 0.2;
+    // Nodes of the 8-node grid: (2n + 1)^2 points less the n^2 element centres.
+    const int nodes = (2 * c.n + 1) * (2 * c.n + 1) - c.n * c.n;
+    m.nnsti = c.corners ? 4 : nodes;
+    m.nclod = c.corners ? 1 : 0;
+    m.nnlod = c.corners ? 0 : nodes;
+    m.build();
+    plate_data& p = PLATE;
+    ASSERT_EQ(p.NPOIN, nodes);
+    std::vector<int> held;
+    for (int j = 0; j <= m.gy(); ++j)
+      for (int i = 0; i <= m.gx(); ++i)
+        if (m.node(i, j) > 0 && (!c.corners || ((i == 0 || i == m.gx()) && (j == 0 || j == m.gy()))))
+          held.push_back(m.node(i, j));
+    ASSERT_EQ(static_cast<int>(held.size()), m.nnsti);
+    for (std::size_t s = 0; s < held.size(); ++s) {
+      const int i = static_cast<int>(s) + 1;
+      p.INSTI(i) = held[s];
+      for (int f = 1; f <= 6; ++f) p.VNSTI(6 * (i - 1) + f) = k * c.scale;
+      if (!c.corners) {
+        p.INLOD(i) = held[s];
+        p.VNLOD(6 * (i - 1) + 3) = -q * c.scale;
+      }
+    }
+    if (c.corners) {
+      p.XCLOD(1) = 0.5 * m.a;
+      p.XCLOD(2) = 0.5 * m.b;
+      p.VCLOD(3) = -P * c.scale;
+      LOCPNT(1, p.XCLOD, p.ICLOD);
+      ASSERT_GT(p.ICLOD(1), 0);
+    }
+    for (int n = 1; n <= p.NPOIN; ++n) p.NODLAB(n) = n;
+    for (int e = 1; e <= p.NELEM; ++e) p.ELMLAB(e) = e;
+    p.DT = 0.5;
+    p.DTMIN = 0.05;
+    p.MAXITER = 100;
+    p.TOL = 1.0E-4;
+    open_step_files(true);
+    // The linear answer: one solution of the whole load from rest.
+    const int nvar = 6 * p.NPOIN;
+    p.ASDIS.zero();
+    p.TSDIS.zero();
+    p.ELFOR.zero();
+    p.TCUR = 1.0;
+    ASSERT_EQ(SHELSTF(), ST_OK);
+    ASSERT_EQ(PLOADV(1.0), ST_OK);
+    ASSERT_EQ(FRSOLV(1.0), ST_OK);
+    std::vector<double> lin(static_cast<std::size_t>(nvar) + 1, 0.0);
+    double wmax = 0.0;
+    for (int v = 1; v <= nvar; ++v) {
+      lin[static_cast<std::size_t>(v)] = p.DSDIS(v);
+      if ((v - 1) % 6 == 2) wmax = std::max(wmax, std::fabs(p.DSDIS(v)));
+    }
+    ASSERT_GT(wmax, 0.0);
+    // The stepping: two steps of two or three iterations each.
+    ASSERT_EQ(plate_stepping(), ST_OK);
+    EXPECT_EQ(p.ISTEP, 3);
+    EXPECT_EQ(p.TCONV, 1.0);
+    chan_close(LUPLOG);
+    int iterations = 0;
+    for (const std::string& s : read_lines(dir_ / "p.ppg"))
+      if (s.rfind("ITER =", 0) == 0) ++iterations;
+    EXPECT_GE(iterations, 4);
+    EXPECT_LE(iterations, 6);
+    for (int v = 1; v <= nvar; ++v) EXPECT_NEAR(p.ASDIS(v), lin[static_cast<std::size_t>(v)], 1.0E-9 * wmax) << v;
+    // The springs carry the load.
+    double carried = 0.0;
+    for (int n : held) {
+      const double w = p.ASDIS(6 * (n - 1) + 3);
+      carried -= k * c.scale * w;
+      if (c.corners)
+        EXPECT_NEAR(-k * c.scale * w, 0.25 * P * c.scale, 1.0E-9 * P * c.scale) << n;
+      else
+        EXPECT_NEAR(w, -q / k, 1.0E-9 * q / k) << n;
+    }
+    const double load = c.corners ? P : q * static_cast<double>(held.size());
+    EXPECT_NEAR(carried, load * c.scale, 1.0E-9 * load * c.scale);
+    close_plate_files();
+    release_plate_arrays();
+  }
 }
 
 // A stop written into the cancel file during a plate analysis is heard at

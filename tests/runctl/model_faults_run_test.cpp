@@ -6,7 +6,9 @@
 // a pile of zero, negative or tiny length, or a horizontal pile with the
 // depths adjusted for batter, under a cap whose soil lies above the heads
 // walked the imaginary nodes above the head without end. A pile reaching
-// below the soil profile ended in the analysis with a soil lookup's status.
+// below the soil profile ended in the analysis with a soil lookup's status,
+// and user p-y curves that end above the pile tip with no convergence of
+// the cap after halvings of no iteration.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,7 +60,7 @@ TEST_F(model_fault_run, HostileModelsEndInThePreparation) {
     const std::string name = e.path().filename().string();
     if (e.path().extension() != ".inp") continue;
     const int st = std::stoi(name.substr(0, 3));
-    if (st >= ST_PREP_PILE_LENGTH && st <= ST_PREP_PILE_TIP) decks.push_back(e.path());
+    if (st >= ST_PREP_PILE_LENGTH && st <= ST_PREP_USER_CURVES_SHORT) decks.push_back(e.path());
   }
   // A zero, a negative and a tiny length and a horizontal battered pile, in
   // both models; a pile reaching below the soil profile in each model.
@@ -90,7 +92,8 @@ TEST_F(model_fault_run, HostileModelsEndInThePreparation) {
 
 // The same decks with their legal values run: the 3-D cap embedded 3 ft and
 // the 2-D front row battered 14 degrees with the depths adjusted for batter
-// lay their nodes and are analysed.
+// lay their nodes and are analysed, and so are piles on user p-y curves
+// whose deepest curve lies exactly at the tip.
 TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
   struct legal {
     const char* deck;
@@ -101,6 +104,8 @@ TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
        "\n0.0 -3.0 -3.0 0.0 70.0 0.0 -3.0\n"},
       {"976_horizontal_battered_pile_embedded_cap_2d.inp", "\n0.0 -1.25 90.0 0.0\n",
        "\n0.0 -1.25 14.0 0.0\n"},
+      // The user p-y curves reaching the tip exactly.
+      {"978_user_py_curves_short_of_the_tip.inp", "\n20.0\n3\n", "\n60.0\n3\n"},
   };
   for (const legal& c : cases) {
     SCOPED_TRACE(c.deck);

@@ -52,7 +52,7 @@ TEST(ReadinFaults, CorpusOfMalformedInputs) {
     const int expected = std::stoi(name.substr(0, 3));  // the file name starts with its status
     // Decks that the model preparation refuses read cleanly (their whole
     // runs are walked in model_faults_run_test.cpp).
-    if (expected >= ST_PREP_LIMITS && expected <= ST_PREP_PILE_TIP) continue;
+    if (expected >= ST_PREP_LIMITS && expected <= ST_PREP_USER_CURVES_SHORT) continue;
     const test::reader_run r = test::run_reader(test::slurp(p.string()), true);
     EXPECT_EQ(r.istat, expected) << r.runtime;
     const bool read = expected != ST_INPUT_OVERFLOW;

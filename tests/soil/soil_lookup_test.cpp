@@ -42,6 +42,28 @@ TEST_F(SoilLookup, LayerCodeAndColumns) {
   EXPECT_DOUBLE_EQ(SKPY(300.0), 200.0);  // below the table: last value, no report
 }
 
+// A node within the tolerance of a layer boundary lies on it: its depth is
+// the boundary's to the last bit, so that every lookup then applies its rule
+// for a boundary (the layer code of the upper layer, the doubled depth's
+// choice of the columns); a node farther away keeps its own depth, and the
+// nearest boundary wins where two are within reach.
+TEST_F(SoilLookup, NodeWithinToleranceOfABoundaryLiesOnIt) {
+  const double tol = NODE_ON_BOUNDARY * 480.0;  // a pile of 480
+  const double eps = 120.0 * 4.0e-16;           // a few units of round-off
+  for (double x : {120.0 - eps, 120.0 + eps, 120.0 - 0.9 * tol, 120.0 + 0.9 * tol}) {
+    EXPECT_EQ(node_depth(x, tol), 120.0) << x;
+    EXPECT_EQ(SOILTYP(node_depth(x, tol)), 1) << x;
+    EXPECT_DOUBLE_EQ(SKPY(node_depth(x, tol)), 100.0) << x;
+  }
+  for (double x : {0.5 * tol, 240.0 - 0.5 * tol}) EXPECT_EQ(node_depth(x, tol), std::round(x)) << x;
+  for (double x : {120.0 - 2.0 * tol, 120.0 + 2.0 * tol, 60.0}) EXPECT_EQ(node_depth(x, tol), x) << x;
+  EXPECT_EQ(node_depth(120.0 + eps, 0.0), 120.0 + eps);  // no tolerance: only the boundary itself
+  // The nearest of two boundaries within reach.
+  PREP.XLTOP(2) = PREP.XLBOT(1) = 120.0;
+  EXPECT_EQ(node_depth(120.0 + 0.3 * tol, 10.0 * tol), 120.0);
+  EXPECT_EQ(node_depth(240.0 - 0.3 * tol, 10.0 * tol), 240.0);
+}
+
 TEST_F(SoilLookup, CohesionAtBoundaryAndJustBelowTheTable) {
   int st = 0;
   EXPECT_DOUBLE_EQ(SCOHES(120.0, st), 10.0);  // lower layer
