@@ -156,7 +156,9 @@ void partial_load_warning(double tconv, const char* stopped, bool point) {
     chan_line(lu, fmt_x(20) + "  RESULTS ARE FOR " + p + "% OF THE TOTAL LOAD");
     if (stopped != nullptr) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED: " + stopped);
     else if (blocks || records) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS BELOW");
-    if (blocks) failed_step_write();
+    // (once each: the steps accepted before met them too, as the runtime
+    // log counts)
+    if (blocks) failed_step_write(false);
     if (records) {
       chan_line(lu, "");
       chan_line(lu, fmt_x(20) + "  PILE WARNINGS OF THE LAST ITERATION OF THE STEP THAT FAILED:");

@@ -32,9 +32,9 @@ void failed_step_block(std::vector<std::string> lines, bool counted) {
   FAILED_STEP.blocks.push_back({std::move(lines), counted, 1});
 }
 
-void failed_step_write() {
+void failed_step_write(bool counting) {
   for (const failed_step_report::block& b : FAILED_STEP.blocks) {
-    if (b.counted)
+    if (counting && b.counted)
       for (int i = 0; i < b.times; ++i) worker_block(LURES, b.lines);
     else
       for (const std::string& l : b.lines) chan_line(LURES, l);
@@ -42,7 +42,7 @@ void failed_step_write() {
 }
 
 void failed_step_flush() {
-  failed_step_write();
+  failed_step_write(true);
   FAILED_STEP.blocks.clear();
 }
 

@@ -45,9 +45,10 @@ void failed_step_clear();
 // singular at every halving of the step is one message met so many times).
 void failed_step_block(std::vector<std::string> lines, bool counted);
 
-// Writes the kept blocks to the results report (a counted block through the
-// case's repeated-warning count, as often as it was met).
-void failed_step_write();
+// Writes the kept blocks to the results report. counting: a counted block
+// goes through the case's repeated-warning count as often as it was met (the
+// analysis met it only in the step that failed); otherwise each block once.
+void failed_step_write(bool counting);
 // An analysis that ends without a result: the kept blocks go to the results
 // report now, where the failure stopped the case; then they are forgotten.
 void failed_step_flush();

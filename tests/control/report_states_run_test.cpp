@@ -2,10 +2,10 @@
 // reports are read back.
 //
 // - A state reached in part carries the pile warnings of its own result pass
-//   above its tables; what the load step after it met as it failed (a cap
-//   that ran away, a singular tangent, piles past their axial curves at its
-//   last iterate) stands under "THE NEXT LOAD STEP FAILED", after the cap
-//   table, and nowhere above it.
+//   above its tables (a record's displacement is its own table's); what the
+//   load step after it met as it failed (a cap that ran away, a singular
+//   tangent, piles past their axial curves at its last iterate) stands under
+//   "THE NEXT LOAD STEP FAILED", after the cap table, and nowhere above it.
 // - A pushover point that stops short says so after its cap table in the
 //   results and summary reports and in the runtime log, and the loads shown
 //   are the percentage it names of the factor's loads (by hand, against the
@@ -133,6 +133,47 @@ void singular_partial_3d(const run_files& f) {
   ASSERT_NE(failed, std::string::npos) << told;
   EXPECT_GT(told.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO", failed), failed) << told;
   EXPECT_GT(told.find("APPARENT FAILURE IN BEARING", failed), failed) << told;
+  // Steps accepted before met it too: the log counts them, the results
+  // report names it once, with the step that failed.
+  EXPECT_EQ(occurrences(f.res, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 1) << f.res;
+  EXPECT_EQ(f.res.find("OCCURRED"), std::string::npos);
+}
+
+// An embedded cap whose state of 87.50 % has piles 2 and 4 past the bearing
+// end of their axial curve (carrying nothing), while the step after it
+// failed with all four past the pull-out end: the state's warnings above its
+// tables, with the axial displacement of its own Table M; the failed step's
+// under the partial warning.
+void own_warnings_3d(const run_files& f) {
+  EXPECT_NE(f.sta.find("    2 SOLUTION AT    87.50 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
+  const std::string above = between(f.res, "LOAD CASE :     1", "* TABLE L *");
+  EXPECT_NE(above.find("SOME PILES MAY FAIL IN BEARING!"), std::string::npos) << above;
+  EXPECT_EQ(above.find("PULL OUT"), std::string::npos) << above;
+  // group 2's record against its pile-top table in pile axes
+  const std::string g2 = between(f.res, "* PILE GROUP *     2", "* PILE GROUP *     3");
+  const std::string local = between(g2, "THE PILE COORDINATE SYSTEM (LOCAL AXES)", "AXIAL,");
+  std::vector<double> top;
+  for (const std::string& l : test::lines_of(local))
+    if (top.empty()) top = numbers(l);
+  ASSERT_EQ(top.size(), 6u) << local;
+  const std::size_t rec = above.find("APPARENT FAILURE IN BEARING    ,  PILE GROUP    2");
+  ASSERT_NE(rec, std::string::npos) << above;
+  const std::size_t disp = above.find("AX. DISP.=", rec);
+  ASSERT_NE(disp, std::string::npos);
+  const double u = std::atof(above.c_str() + disp + 10), end = std::atof(above.c_str() + above.find(">", disp) + 1);
+  EXPECT_NEAR(u, top[0], 1e-3 * std::fabs(top[0]));
+  EXPECT_GT(u, end);
+  const std::size_t axial = g2.find("AXIAL,");
+  ASSERT_NE(axial, std::string::npos);
+  std::vector<double> forces;
+  for (const std::string& l : test::lines_of(g2.substr(axial)))
+    if (forces.empty()) forces = numbers(l);
+  ASSERT_FALSE(forces.empty());
+  EXPECT_EQ(forces[0], 0.0);  // past the curve's end the head carries nothing
+  const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
+  const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED");
+  ASSERT_NE(failed, std::string::npos) << told;
+  EXPECT_GT(told.find("APPARENT FAILURE IN PULL OUT      PILE GROUP    1", failed), failed) << told;
 }
 
 // A pushover point that stops short: the warning after its cap table on the
@@ -233,6 +274,7 @@ const report_case CASES[] = {
      [] { return test::replaced(test::example("group2d_si.inp"), "2 5 1.0 0 0.0", "2 5 5.0 0 0.0"); },
      runaway_partial_2d},
     {"singular_partial_3d", [] { return deck_file("vertical_ramp_singular.inp"); }, singular_partial_3d},
+    {"own_warnings_3d", [] { return deck_file("embedded_cap_partial.inp"); }, own_warnings_3d},
     {"pushover_short_3d", [] { return deck_file("pushover_3d_short.inp"); },
      [](const run_files& f) { pushover_short(f, 1, 4, 1); }},
     {"pushover_short_2d", [] { return deck_file("pushover_2d_short.inp"); },
