@@ -74,11 +74,12 @@ constexpr const char* REPEAT_TEXT = "THE WARNING ABOVE OCCURRED";
 
 // The number of warnings in the results report: a warning is a message of
 // one or more lines of which one holds the warning mark. A warning that
-// repeats within a load case is written once where it first occurs and once
-// more at the end of the case, as its lines (less the empty ones, after one
-// empty line) followed by "** WARNING **  THE WARNING ABOVE OCCURRED n TIMES
-// IN THIS CASE": that closing block restates a warning already counted and
-// adds none.
+// repeats within a load case is written once where it first occurs; at the
+// end of the case, after an empty line, "** WARNING **  THE WARNING ABOVE
+// OCCURRED n TIMES IN THIS CASE: " and the warning's text give its count:
+// that line names a warning already counted and adds none (nor do the lines
+// of a warning restated before it in the same block, as older reports wrote
+// them).
 inline int results_warnings(std::istream& in) {
   int count = 0;
   int block_marks = 0;  // warning marks since the last empty line

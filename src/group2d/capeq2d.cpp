@@ -34,6 +34,7 @@
 #include "pile/cap_newton.h"
 #include "pile/dense.h"
 #include "pile/lateral_passes.h"
+#include "pile/step_reports.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
@@ -151,50 +152,51 @@ void stepping_failed(const cap_newton& w, bool runaway, double lpile) {
   else if (ierrg_has(IERRG_SHORT_CURVES)) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else if (ierrg_has(IERRG_SINGULAR)) return;
   else t = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
-  for (int lu : {LURES, LURUN}) {
-    if (lu == LURES && !(CASEST.KEST <= 0 && CASEST.IPUSH <= 0)) continue;
-    lines(lu, {"", "", warn(t[0])});
-    for (std::size_t i = 1; i < t.size(); ++i) lines(lu, {fmt_x(20) + t[i]});
-    lines(lu, {""});
-  }
+  // To the runtime log now; for the results report kept for the closing
+  // pass, which tells it beside the state reported.
+  std::vector<std::string> block = {"", "", warn(t[0])};
+  for (std::size_t i = 1; i < t.size(); ++i) block.push_back(fmt_x(20) + t[i]);
+  block.push_back("");
+  for (const std::string& l : block) chan_line(LURUN, l);
+  if (CASEST.KEST <= 0 && CASEST.IPUSH <= 0) failed_step_block(std::move(block), false);
   chan_flush(LURUN);
 }
 
 }  // namespace
 
-void copy_pile_warnings_2d() {
+void mark_pile_warnings_2d() {
+  if (PILEST.NWBEAR.load() + PILEST.NWPULL.load() <= 0) return;
+  PYST.IERRG.store(ierrg_bit(IERRG_PILES_MAY_FAIL));
+  if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
+}
+
+void report_pile_warnings_2d() {
   const int nb = PILEST.NWBEAR.load(), np = PILEST.NWPULL.load();
   if (nb > 0) {
     lines(LURES, {"", warn("SOME PILES, MAY FAIL IN BEARING!"),
                   fmt_x(20) + "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
                   fmt_x(20) + "MAXIMUM DISPLACEMENT DEFINED" + " IN LOAD-SETTLEMENT CURVE"});
     lines(LURUN, {"", warn("SOME PILES, MAY FAIL IN BEARING!")});
-    PYST.IERRG.store(ierrg_bit(IERRG_PILES_MAY_FAIL));
   }
   if (np > 0) {
     lines(LURES, {"", warn("SOME PILES, MAY FAIL IN PULL OUT!"),
                   fmt_x(20) + "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
                   fmt_x(20) + "MINIMUM DISPLACEMENT DEFINED" + " IN LOAD-SETTLEMENT CURVE"});
     lines(LURUN, {"", warn("SOME PILES, MAY FAIL IN PULL OUT!")});
-    PYST.IERRG.store(ierrg_bit(IERRG_PILES_MAY_FAIL));
   }
   if (nb + np <= 0) return;
-  if (!chan_open(LUMSG, FILES.FNMSG, open_kind::read_only)) {
-    lines(LURUN, {warn("THE PILE WARNINGS CANNOT BE READ BACK")});
-  } else {
-    std::string s;
-    for (int i = 0; i < 3 * (nb + np); ++i) {
-      if (!chan_getline(LUMSG, s)) {
-        lines(LURUN, {warn("THE PILE WARNINGS CANNOT BE READ BACK")});
-        break;
-      }
-      s.resize(MSG_RECORD, ' ');
-      chan_line(LURES, s);
-      chan_line(LURUN, s);
-    }
-    chan_close(LUMSG);
+  std::vector<std::string> records;
+  const bool whole = read_pile_records(nb + np, int(MSG_RECORD), records);
+  for (const std::string& r : records) {
+    chan_line(LURES, r);
+    chan_line(LURUN, r);
   }
-  if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
+  if (!whole) lines(LURUN, {warn("THE PILE WARNINGS CANNOT BE READ BACK")});
+}
+
+void copy_pile_warnings_2d() {
+  mark_pile_warnings_2d();
+  report_pile_warnings_2d();
 }
 
 namespace {
@@ -264,6 +266,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   PILEST.NWPULL.store(0);
   PILEST.KWBUF = 0;
   PYST.IERRG.store(0);
+  failed_step_clear();
   CAP2D.SMFACT = 1.0;
   double U[3] = {}, Ustart[3] = {}, UD[3] = {}, Pstep[3] = {}, Ftot[3] = {}, R[3] = {};
   double S[9] = {}, Fpile[3] = {}, Q[3] = {}, mag[3] = {}, Rc[3] = {};
@@ -565,8 +568,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           continue;
         }
         if (v == cap_verdict::singular) {
-          // Singular again at every halving: written once a case, then counted.
-          worker_block(LURES, {warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
+          // Singular again at every halving: written once a case, then
+          // counted; the results report tells it of the step that failed
+          // for good only.
+          failed_step_block({warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""}, true);
           worker_block(LURUN, {"", "", warn("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), ""});
           chan_flush(LURUN);
           ierrg_raise(IERRG_SINGULAR);
@@ -623,6 +628,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         }
       }
       if (converged) {
+        failed_step_clear();
         // The definiteness of the step's last tangent against the path
         // before it: a change that persists is written once a call.
         double Sc[9];
@@ -661,8 +667,27 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // The result pass solves the piles at the state kept, to its own closure.
   pile_closure_at(tconv > 0.0 ? tconv : 1.0);
   CASEST.TOLLLT = closure_part;
-  copy_pile_warnings_2d();
   const bool none = n == 1 && outcome == -1;
+  // What stopped the next step, before the pile warnings take the word.
+  const char* stopped = ierrg_has(IERRG_NO_CLOSURE) ? "NO CONVERGENCE ON PILES"
+                        : ierrg_has(IERRG_SINGULAR) ? "SINGULAR STIFFNESS MATRIX"
+                                                    : nullptr;
+  mark_pile_warnings_2d();
+  // A state reached in part: the last force evaluation was the failed next
+  // step's, and so are its pile warnings; the routes that report the state
+  // (the plain one, a pushover point) tell them as that step's and take the
+  // state's own from its result pass.
+  const bool tells_state = !none && tconv < 1.0 - RUN.YMIN && CASEST.KESTMD != 2 &&
+                           (CASEST.IPUSH > 0 || CAP2D.ITARG != 1 || CAP2D.ITSTAT <= 0);
+  const int nbuf = PILEST.NWBEAR.load() + PILEST.NWPULL.load();
+  if (tells_state) {
+    if (nbuf > 0 && !read_pile_records(nbuf, int(MSG_RECORD), FAILED_STEP.records))
+      lines(LURUN, {warn("THE PILE WARNINGS CANNOT BE READ BACK")});
+    FAILED_STEP.records_to_results = true;
+  } else {
+    failed_step_flush();
+    report_pile_warnings_2d();
+  }
   // A lateral pile solution that did not close, or a singular tangent, at
   // the end: without a converged step the case has no result; after one, the
   // last converged state is reported like any partial solution, and the
@@ -694,7 +719,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   end.tconv = tconv;
   for (int i = 0; i < 3; ++i) end.Pc[i] = Pv[i] * tconv;
   end.k = k;
-  end.stopped = no_closure ? "NO CONVERGENCE ON PILES" : singular_end ? "SINGULAR STIFFNESS MATRIX" : nullptr;
+  end.stopped = stopped;
+  end.tells_state = tells_state;
   end.P = Pv;
   end.PL = PLv;
   end.XP = XPv;

@@ -24,6 +24,8 @@ struct capeq2d_end {
   int k = 0;               // iterations of the last step made
   const char* stopped = nullptr;  // the failure that stopped the next step (pile closure,
                                   // singular tangent), nullptr for any other end
+  bool tells_state = false;  // a state reached in part that the route reports: its result
+                             // pass buffers its own pile warnings
   const double* P = nullptr;   // loads of the case at the origin (3)
   const double* PL = nullptr;  // loads given at the point (3)
   const double* XP = nullptr;  // the point (vertical, horizontal)

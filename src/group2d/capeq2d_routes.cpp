@@ -29,6 +29,7 @@
 #include "model/storage.h"
 #include "model/units.h"
 #include "pile/group_reports.h"
+#include "pile/step_reports.h"
 #include "runctl/channels.h"
 #include "runctl/fieldwriters.h"
 #include "runctl/format_items.h"
@@ -76,6 +77,21 @@ void result_pass(int phase, const double* U, double* F, int& istat) {
   chan_close(LUPRES);
 }
 
+// The result pass of the state that the route reports. A state reached in
+// part is solved under its own fraction of the soil movement, with its pile
+// warnings buffered and then reported (those the stepping left were the
+// failed next step's).
+void state_result_pass(const capeq2d_end& e, double* F, int& istat) {
+  if (!e.tells_state) {
+    result_pass(1, e.U, F, istat);
+    return;
+  }
+  soil_movement_at(e.tconv);
+  buffered_pass([&] { result_pass(1, e.U, F, istat); }, istat);
+  report_pile_warnings_2d();
+  chan_flush(LURUN);
+}
+
 bool flexibility(capeq2d_end& e) {
   if (CASEST.KESTMD != 2) return false;
   const int ip = CASEST.IPOINT, lev = CASEST.ITLEV;
@@ -107,12 +123,14 @@ bool pushover(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   else
     capeq2d_status(("    2 SOLUTION AT " + fmt_f(8, 2, e.tconv * 100.0) + " % OF THE TOTAL LOAD").c_str());
   double F_piles[3];
-  result_pass(1, e.U, F_piles, istat);
+  state_result_pass(e, F_piles, istat);
   if (PLANE_WRPUSH) {
     int kp = CASEST.NPPTSC, ndim = PLANE_DIM, ip = CASEST.IPOINT;
     double pf = CAP2D.PFACT;
     PLANE_WRPUSH(kp, ndim, ip, pf, FC, UC);
   }
+  // The loads shown are those of the fraction reached, not the factor's.
+  if (e.tconv - 1.0 < -RUN.YMIN) partial_load_warning(e.tconv, e.stopped, true);
   // The passive force of the state kept, which the pile forces of the point
   // balance the load with.
   if (passive_reported_2d()) passive_data(e.Fpas, e.Xpas);
@@ -230,6 +248,13 @@ void passive_table(const capeq2d_end& e) {
 }
 
 void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
+  // A state reached in part is solved first, so that its own pile warnings
+  // stand above its tables.
+  double F_piles[3];
+  if (e.tells_state) {
+    RUN.IPHASE = 1;
+    state_result_pass(e, F_piles, istat);
+  }
   if (OPT.KREDF > 0) reduction_factor_table(2);
   double Pfin[3] = {e.Pc[0], e.Pc[1], e.Pc[2]}, PLfin[3] = {};
   for (int i = 0; i < 3; ++i) PLfin[i] = e.PL[i] * e.tconv;
@@ -259,14 +284,14 @@ void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     const std::string p = fmt_f(8, 2, e.tconv * 100.0);
     partial_load_warning(e.tconv, e.stopped);
     capeq2d_status(("    2 SOLUTION AT " + p + " % OF THE TOTAL LOAD").c_str());
+    if (CASEST.KESTMD == 0) envelope_partial_member(CASEST.ICOMB > 0 ? CASEST.ICOMB : CASEST.ILC, e.tconv);
   }
   RUN.IPHASE = 1;
   if (passive_reported_2d()) passive_table(e);
   if (CASEST.KPRINT > 0)
     for (int lu : {LURES, LUSUM})
       lines(lu, {"", "", "", fmt_x(5) + "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"});
-  double F_piles[3];
-  result_pass(1, e.U, F_piles, istat);
+  if (!e.tells_state) result_pass(1, e.U, F_piles, istat);
   if (istat != 0) return;
   // The caller also receives the force that the piles and the embedded cap
   // carry at the reported state, and that state.

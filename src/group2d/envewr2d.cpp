@@ -33,6 +33,7 @@
 #include "pile/along_pile.h"
 #include "pile/group_reports.h"
 #include "pile/pile_records.h"
+#include "pile/step_reports.h"
 #include "runctl/channels.h"
 #include "runctl/unitconv.h"
 
@@ -118,11 +119,16 @@ void envelope_heading(int kind, int bound) {
   const cap_loads& P = bound == 1 ? CAPRES.CLDMIN : CAPRES.CLDMAX;
   const cap_loads& U = bound == 1 ? CAPRES.CDSMIN : CAPRES.CDSMAX;
   const double p[3] = {P(1), P(2), P(3)}, u[3] = {U(1), U(2), U(3)};
+  // An envelope that holds states reached in part says so under its name.
+  const std::vector<std::string> note = envelope_partial_note(kind);
   for (int lu : {LURES, LUSUM}) {
     chan_text(lu, "\n\n\n     " + e.number + "\n     " + e.name + "\n");
+    if (!note.empty()) chan_line(lu, "");
+    for (const std::string& l : note) chan_line(lu, l);
   }
   chan_line(LUDATA, e.number);
   envelope_status(e);
+  envelope_partial_log(kind, e.number, e.which);
   for (int lu : {LURES, LUSUM}) {
     chan_text(lu, "\n\n\n     * TABLE L *   COMPUTATION ON PILE CAP\n");
     cap_origin_table(lu, p, u, 8);

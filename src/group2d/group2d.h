@@ -91,8 +91,13 @@ void passive_block_2d(double v2, double& F, double& M);
 // After the stepping: the bearing and pull-out warnings of the last buffered
 // force evaluation, with the records of the message buffer file copied to the
 // reports. Warnings make the error word "some piles may fail" alone: that
-// code replaces whatever the stepping left in it.
+// code replaces whatever the stepping left in it. copy_pile_warnings_2d does
+// both; mark_pile_warnings_2d only sets the error word (and fails a
+// stiffness level), report_pile_warnings_2d only writes the summaries and
+// records of the counts as they stand.
 void copy_pile_warnings_2d();
+void mark_pile_warnings_2d();
+void report_pile_warnings_2d();
 
 // Displacement Upt and load Ppt of the cap at the point of definition XP
 // for the cap displacement U and the loads P at the origin; the given loads

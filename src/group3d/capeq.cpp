@@ -33,6 +33,7 @@
 #include "pile/dense.h"
 #include "pile/lateral_passes.h"
 #include "pile/pile.h"
+#include "pile/step_reports.h"
 #include "platecap/platecap.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
@@ -75,17 +76,21 @@ void trace_vector(const char* label, const double* v, int n) {
 }
 
 // The singular-tangent warning. A singular tangent stays singular as the
-// step halves, so within a case it is written once and counted after that.
+// step halves, so within a case the log writes it once and counts it after
+// that. The results report tells it only of the step that failed for good
+// (kept until the closing pass: with the state before that step, or as the
+// case's failure when no step was accepted).
 void singular_warning() {
   const std::string w = "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO";
-  worker_block(LURES, {w, ""});
+  failed_step_block({w, ""}, true);
   worker_block(LURUN, {"", "", w, ""});
   chan_flush(LURUN);
 }
 
 // The warning of a final failure by the outcome word (none for a singular
-// tangent, whose warning was written when it happened), or of a cap that ran
-// away.
+// tangent, whose warning was given when it happened), or of a cap that ran
+// away: to the runtime log now; for the results report kept for the closing
+// pass, which tells it beside the state reported.
 void final_failure_warning(const capeq_state& s) {
   const int ierrg = s.IERRG;
   const bool unresolved = s.newton.unresolved;
@@ -99,14 +104,11 @@ void final_failure_warning(const capeq_state& s) {
   else if (ierrg == IERRG_SHORT_CURVES) w = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else w = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
   const bool to_results = CASEST.KEST < 1 && CASEST.IPUSH <= 0;
-  for (int lu : {LURUN, LURES}) {
-    if (lu == LURES && !to_results) continue;
-    chan_line(lu, "");
-    chan_line(lu, "");
-    chan_line(lu, "     ** WARNING **  " + w[0]);
-    for (std::size_t i = 1; i < w.size(); ++i) chan_line(lu, fmt_x(20) + w[i]);
-    chan_line(lu, "");
-  }
+  std::vector<std::string> block = {"", "", "     ** WARNING **  " + w[0]};
+  for (std::size_t i = 1; i < w.size(); ++i) block.push_back(fmt_x(20) + w[i]);
+  block.push_back("");
+  for (const std::string& l : block) chan_line(LURUN, l);
+  if (to_results) failed_step_block(std::move(block), false);
   chan_flush(LURUN);
 }
 
@@ -411,6 +413,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   // of their base.
   const llp_shapes_scope llp_shapes;
   CAPEQ_LAST = capeq_outcome();
+  failed_step_clear();
   redf_forget();
   // A cap given as a plate is analysed by the plate model (its own files
   // and statuses). Its outcome stays there, in its line of the status file
@@ -469,6 +472,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       }
       if (s.at_point) point_step_end(s, e == iter_end::converged);
       if (e == iter_end::converged) {
+        failed_step_clear();
         s.KLAST = 1;
         for (int i = 1; i <= 6; ++i) s.U0(i) += s.DUS(i);
         s.U = s.U0;

@@ -64,6 +64,11 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
 // The result pass: the pile solutions at the converged displacements store
 // their results and write their records to the pile result scratch file.
 void result_pass(const capeq_state& s, int& istat);
+// The result pass of a state reached in part, with the soil movement of its
+// own load fraction and its pile warnings buffered: their summaries and
+// records then go to the results file (not for a pushover point or a
+// stiffness level) and the runtime log. The caller sets IPHASE.
+void state_result_pass(const capeq_state& s, int& istat);
 
 // Steps of the cap equilibrium with conditions given at a point
 // (point_conditions.cpp).
@@ -90,9 +95,11 @@ void point_result_pass(capeq_state& s);
 // pass of a pushover point or the equivalent-stiffness pass of a stiffness
 // level; returns false when the normal result pass is to follow (any other
 // analysis, or a stiffness level that is a single pass or has failed, with
-// FC and UC set).
+// FC and UC set). partial: the state was reached in part, stopped the
+// failure that stopped the next step (nullptr: the cap iteration).
 void capeq_flex_failed();
-bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat);
+bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, bool partial,
+                     const char* stopped);
 
 // Passive resistance of an embedded cap in the iteration at s.U (KCAPEMB > 0,
 // IPASM 0 the earth-pressure block, 1 the cap member; nothing otherwise):

@@ -14,6 +14,7 @@
 #include "model/reportstate.h"
 #include "model/runstate.h"
 #include "pile/dense.h"
+#include "pile/group_reports.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
@@ -72,7 +73,8 @@ void capeq_flex_failed() {
   FLXMEM.keep(CASEST.IPOINT, CASEST.ITLEV, -CASEST.ITLEV, zero, zero, unit);
 }
 
-bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
+bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, bool partial,
+                     const char* stopped) {
   // Flexibility run of degree of freedom d = IPOINT at level ITLEV.
   if (CASEST.KESTMD == 2) {
     reached_load(s);
@@ -105,11 +107,14 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
     else
       status_line(1, "    1 ANALYSIS COMPLETED");
     RUN.IPHASE = 1;
-    result_pass(s, istat);
+    if (partial) state_result_pass(s, istat);
+    else result_pass(s, istat);
     int ndim = OPT.NDIM;
     int ip = CASEST.IPOINT;
     double pf = ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0;
     WRPUSH(CASEST.NPPTSC, ndim, ip, pf, FC, UC);
+    // The loads shown are those of the fraction reached, not the factor's.
+    if (partial) partial_load_warning(s.TCONV, stopped, true);
     write_passive_point(s);
     ENVEWRP();
     RUN.IPHASE = 0;

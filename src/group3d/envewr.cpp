@@ -30,6 +30,7 @@
 #include "pile/along_pile.h"
 #include "pile/group_reports.h"
 #include "pile/pile_records.h"
+#include "pile/step_reports.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "runctl/runctl.h"
@@ -123,11 +124,17 @@ void envelope_heading(int kind, int bound) {
   const envelope_texts e = envelope_title(kind, bound);
   const cap_loads& P = bound == 1 ? CAPRES.CLDMIN : CAPRES.CLDMAX;
   const cap_loads& U = bound == 1 ? CAPRES.CDSMIN : CAPRES.CDSMAX;
+  // An envelope that holds states reached in part says so under its name.
+  const std::vector<std::string> note = envelope_partial_note(kind);
   for (int lu : {LURES, LUSUM}) {
     report_text t;
     t.empty(3);
     t.line("     " + e.number);
     t.line("     " + e.name);
+    if (!note.empty()) {
+      t.empty();
+      for (const std::string& l : note) t.line(l);
+    }
     t.empty(3);
     t.line("     * TABLE L *   COMPUTATION ON PILE CAP");
     cap_table_blocks(t, P, U, lu == LURES ? cap_row_layout{8, 18, 5} : cap_row_layout{5, 19, 4});
@@ -137,6 +144,7 @@ void envelope_heading(int kind, int bound) {
   }
   chan_line(LUDATA, e.number);
   envelope_status(e);
+  envelope_partial_log(kind, e.number, e.which);
   chan_text(LUSUMS, "\n     * TABLE M *   COMPUTATION ON INDIVIDUAL PILE\n");
   report_text d;
   cap_table_data(d, P, U);

@@ -8,6 +8,8 @@
 // series by the envelope reset; read by the results writer.
 #pragma once
 
+#include <vector>
+
 #include "model/capvec.h"
 #include "model/farray.h"
 
@@ -22,6 +24,13 @@ struct cap_results {
   // the resultant (length); PASSET false until a state of the series has one.
   double PASMAX[3] = {}, PASMIN[3] = {};
   bool PASSET = false;
+  // Members of the series reported short of their whole load, in the order
+  // reported: the load case or combination number and the fraction reached.
+  struct partial_member {
+    int number = 0;
+    double tconv = 0.0;
+  };
+  std::vector<partial_member> PARTIAL;
 
   // --- Point of definition of the case just reported ---
   int IPT = 0;         // 1 when the case is given at a point other than the origin, else 0
@@ -32,11 +41,12 @@ struct cap_results {
 
   // Clears the envelope before a series.
   void clear_envelope();
-  // Clears the passive part of the envelope (the plane model's start of a
-  // series clears the rest itself).
+  // Clears the passive part of the envelope and its list of members reached
+  // in part (the plane model's start of a series clears the rest itself).
   void clear_passive() {
     for (int i = 0; i < 3; ++i) PASMAX[i] = PASMIN[i] = 0.0;
     PASSET = false;
+    PARTIAL.clear();
   }
   // Enters the passive resistance of a state in the envelope.
   void passive_envelope(double fy, double fz, double pos);

@@ -12,6 +12,7 @@
 #include "model/runstate.h"
 #include "model/storage.h"
 #include "pile/pile_records.h"
+#include "pile/step_reports.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 
@@ -143,14 +144,26 @@ void envelope_status(const envelope_texts& e) {
   chan_line(LUSTAT, "    1 CALCULATED AND PRINTED");
 }
 
-void partial_load_warning(double tconv, const char* stopped) {
+void partial_load_warning(double tconv, const char* stopped, bool point) {
   const std::string p = fmt_f(8, 2, 100.0 * tconv);
+  const failed_step_report& f = FAILED_STEP;
   for (int lu : {LURES, LUSUM, LURUN}) {
-    if (lu == LURUN && stopped == nullptr) continue;
+    const bool blocks = lu == LURES && !f.blocks.empty();
+    const bool records = (lu == LURUN || (lu == LURES && f.records_to_results)) && !f.records.empty();
+    if (lu == LURUN && stopped == nullptr && !records && !point) continue;
     chan_line(lu, "");
     chan_line(lu, "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
     chan_line(lu, fmt_x(20) + "  RESULTS ARE FOR " + p + "% OF THE TOTAL LOAD");
     if (stopped != nullptr) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED: " + stopped);
+    else if (blocks || records) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS BELOW");
+    // (once each: the steps accepted before met them too, as the runtime
+    // log counts)
+    if (blocks) failed_step_write(false);
+    if (records) {
+      chan_line(lu, "");
+      chan_line(lu, fmt_x(20) + "  PILE WARNINGS OF THE LAST ITERATION OF THE STEP THAT FAILED:");
+      for (const std::string& l : f.records) chan_line(lu, l);
+    }
     chan_line(lu, "");
   }
   chan_flush(LURUN);

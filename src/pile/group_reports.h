@@ -105,9 +105,13 @@ void reduction_factor_table(int ndim);
 // The warning of a state reported at the load fraction tconv, short of the
 // whole load, on the results and summary files. stopped (nullptr when the
 // cap iteration itself did not converge) names the failure that stopped the
-// next load step, a lateral pile solution or the stiffness matrix; the
-// warning then names it and goes to the runtime log as well. Main thread.
-void partial_load_warning(double tconv, const char* stopped);
+// next load step, a lateral pile solution or the stiffness matrix. Then what
+// that step met (FAILED_STEP, step_reports.h): its messages on the results
+// file, the pile warnings of its last iteration on the results file (when
+// its records go there) and the runtime log. The warning goes to the runtime
+// log as well when it names a failure or pile warnings, or for a pushover
+// point (point true). Main thread.
+void partial_load_warning(double tconv, const char* stopped, bool point = false);
 
 // Texts of an envelope: kind 1 the load cases, else the combinations; bound
 // 1 the minimum, else the maximum.

@@ -261,11 +261,11 @@ void worker_block(int lu, const std::vector<std::string>& lines);
 // written there in the case is counted, not written: an iteration that
 // fails the same way at every pass writes its warning once. The first
 // occurrence is written where it always was. warnings_case_end writes, for
-// each warning met more than once, its lines again (without the empty ones)
-// and the line
-//   "     ** WARNING **  THE WARNING ABOVE OCCURRED" I10 " TIMES IN THIS CASE"
-// on the same channel, in the order the warnings were first written, and
-// stops the counting. Main thread only, outside the parallel loops.
+// each warning met more than once, an empty line and its count line
+//   "     ** WARNING **  THE WARNING ABOVE OCCURRED" I10 " TIMES IN THIS CASE: " name
+// (name: the warning's first line of text, without its mark) on the same
+// channel, in the order the warnings were first written, and stops the
+// counting. Main thread only, outside the parallel loops.
 void warnings_case_begin();
 void warnings_case_end();
 

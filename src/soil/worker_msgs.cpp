@@ -27,6 +27,34 @@ bool is_warning(const std::vector<std::string>& lines) {
   return false;
 }
 
+// The text that names a warning block in its count line: the first line
+// that holds the warning mark, without the mark, or when the mark stands
+// alone on its line the next line that is not empty; blanks trimmed.
+std::string warning_name(const std::vector<std::string>& lines) {
+  auto trimmed = [](const std::string& l) {
+    const std::size_t a = l.find_first_not_of(' ');
+    if (a == std::string::npos) return std::string();
+    return l.substr(a, l.find_last_not_of(' ') - a + 1);
+  };
+  bool marked = false;
+  for (const std::string& l : lines) {
+    if (!marked) {
+      const std::size_t at = l.find("WARNING");
+      if (at == std::string::npos) continue;
+      marked = true;
+      // the mark: stars, blanks, colons around the word
+      std::size_t end = at + 7;
+      while (end < l.size() && (l[end] == '*' || l[end] == ' ' || l[end] == ':' || l[end] == '-')) ++end;
+      std::string rest = trimmed(l.substr(end));
+      if (!rest.empty()) return rest;
+      continue;
+    }
+    std::string t = trimmed(l);
+    if (!t.empty()) return t;
+  }
+  return std::string();
+}
+
 // Writes a block on channel lu, or counts it when it repeats a warning that
 // the report or the log already holds from the current case. The message
 // buffer of the force evaluations (emptied at each one) is never counted.
@@ -103,12 +131,9 @@ void warnings_case_end() {
   worker_state& w = WORKER;
   for (const case_warning& c : w.warnings) {
     if (c.count < 2) continue;
-    std::vector<std::string> out = {""};
-    for (const std::string& l : c.lines)
-      if (l.find_first_not_of(' ') != std::string::npos) out.push_back(l);
-    out.push_back("     ** WARNING **  THE WARNING ABOVE OCCURRED" + fmt_i(10, c.count) +
-                  " TIMES IN THIS CASE");
-    chan_block(c.lu, out.data(), out.size());
+    const std::string out[] = {"", "     ** WARNING **  THE WARNING ABOVE OCCURRED" + fmt_i(10, c.count) +
+                                       " TIMES IN THIS CASE: " + warning_name(c.lines)};
+    chan_block(c.lu, out, 2);
   }
   w.warnings.clear();
   w.warning_at.clear();

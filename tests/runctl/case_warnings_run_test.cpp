@@ -1,5 +1,6 @@
 // A warning that every step of a load case meets again is written once in
-// the results report and the runtime log, and counted at the end of the case.
+// the results report and the runtime log, and counted at the end of the case
+// by a line that names it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,15 +38,15 @@ TEST_F(case_warnings_run, RepeatedPileWarningWrittenOnceWithTheStepCount) {
   const int steps = count(runtime, "     STEP ");
   ASSERT_GE(steps, 2) << runtime;
   char counted[80];
-  std::snprintf(counted, sizeof counted, "     ** WARNING **  THE WARNING ABOVE OCCURRED%10d TIMES IN THIS CASE\n",
+  std::snprintf(counted, sizeof counted, "     ** WARNING **  THE WARNING ABOVE OCCURRED%10d TIMES IN THIS CASE: ",
                 steps);
   for (const std::string& text : {runtime, test::read_file(dir_ / "t.res")}) {
     for (const char* g : {"    1\n", "    2\n"}) {
-      const std::string w = std::string("     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS") +
-                            "          PILE GROUP" + g;
-      // the first occurrence, then the count at the end of the case
-      EXPECT_EQ(count(text, w), 2) << text;
-      EXPECT_NE(text.find(w + counted), std::string::npos) << text;
+      const std::string what = std::string("NO CLOSURE OF A LLP AFTER     1  ITERATIONS") + "          PILE GROUP" + g;
+      // the warning once, then the count at the end of the case naming it
+      EXPECT_EQ(count(text, "     ** WARNING **  " + what), 1) << text;
+      EXPECT_EQ(count(text, counted + what), 1) << text;
+      EXPECT_LT(text.find("     ** WARNING **  " + what), text.find(counted + what)) << text;
     }
   }
 }

@@ -140,20 +140,21 @@ TEST_F(Workers, RepeatedWarningOfACaseIsWrittenOnceWithItsCount) {
     if (pass == 4) expected += w2;
     expected += "     A LINE OF THE GROUP'S REPORT\n";
   }
-  expected += "\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    1\n"
-              "     ** WARNING **  THE WARNING ABOVE OCCURRED        11 TIMES IN THIS CASE\n"
-              "\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    3\n"
-              "     ** WARNING **  THE WARNING ABOVE OCCURRED        10 TIMES IN THIS CASE\n" +
+  // Each repeated warning once, then a count line that names it.
+  expected += "\n     ** WARNING **  THE WARNING ABOVE OCCURRED        11 TIMES IN THIS CASE: "
+              "NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    1\n"
+              "\n     ** WARNING **  THE WARNING ABOVE OCCURRED        10 TIMES IN THIS CASE: "
+              "NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    3\n" +
               w1;
   EXPECT_EQ(serial, expected);
   // The runtime log counts on its own (group 1 met 10 times there); another
   // channel takes every block.
   const std::string log = test::file_text(LURUN);
   EXPECT_EQ(log, w1 + w3 + w2 +
-                     "\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    1\n"
-                     "     ** WARNING **  THE WARNING ABOVE OCCURRED        10 TIMES IN THIS CASE\n"
-                     "\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    3\n"
-                     "     ** WARNING **  THE WARNING ABOVE OCCURRED        10 TIMES IN THIS CASE\n");
+                     "\n     ** WARNING **  THE WARNING ABOVE OCCURRED        10 TIMES IN THIS CASE: "
+                     "NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    1\n"
+                     "\n     ** WARNING **  THE WARNING ABOVE OCCURRED        10 TIMES IN THIS CASE: "
+                     "NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    3\n");
   std::string echo;
   for (int pass = 1; pass <= 10; ++pass) echo += w1 + w2 + w3;
   EXPECT_EQ(test::file_text(LUECHO), echo);

@@ -1,0 +1,306 @@
+// What a report says belongs to the state it shows: one table of runs whose
+// reports are read back.
+//
+// - A state reached in part carries the pile warnings of its own result pass
+//   above its tables (a record's displacement is its own table's); what the
+//   load step after it met as it failed (a cap that ran away, a singular
+//   tangent, piles past their axial curves at its last iterate) stands under
+//   "THE NEXT LOAD STEP FAILED", after the cap table, and nowhere above it.
+// - A pushover point that stops short says so after its cap table in the
+//   results and summary reports and in the runtime log, and the loads shown
+//   are the percentage it names of the factor's loads (by hand, against the
+//   first point, reached whole).
+// - An envelope of cases or of combinations that holds a state reached in
+//   part names that member and its percentage under its heading and in the
+//   runtime log; its status line stays "CALCULATED AND PRINTED".
+// - A warning repeated within a case is written once, and its count line at
+//   the end of the case names it (the same count in the runtime log).
+// - With the curves' ends held (option 19 = 1) the results report and the
+//   runtime log give the same summary line of piles past their curves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "deck_run.h"
+
+namespace karvo {
+namespace {
+
+using test::lines_t;
+using test::numbers;
+using test::read_file;
+
+// The files of one run, as text and as lines.
+struct run_files {
+  std::string res, sum, run, sta, dat;
+  lines_t res_lines;
+};
+
+// Number of times what occurs in text.
+int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The text from the first `from` (at or after `start`) to the next `to`
+// after it (or the end); empty when from is missing.
+std::string between(const std::string& text, const std::string& from, const std::string& to,
+                    std::size_t start = 0) {
+  const std::size_t a = text.find(from, start);
+  if (a == std::string::npos) return {};
+  const std::size_t b = text.find(to, a + from.size());
+  return text.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+// The percentage of "RESULTS ARE FOR nn.nn% OF THE TOTAL LOAD" in text
+// (-1 when absent).
+double results_percent(const std::string& text) {
+  const std::string key = "RESULTS ARE FOR ";
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) return -1.0;
+  return std::atof(text.c_str() + at + key.size());
+}
+
+// The value row under the first "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"
+// after the pushover line of point n of the results report.
+std::vector<double> pushover_loads(const lines_t& res, int n) {
+  char head[40];
+  std::snprintf(head, sizeof head, "   N:%5d  FACTOR :", n);
+  for (std::size_t i = 0; i < res.size(); ++i) {
+    if (res[i].find(head) == std::string::npos) continue;
+    for (std::size_t j = i + 1; j + 2 < res.size(); ++j)
+      if (res[j].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") != std::string::npos) return numbers(res[j + 2]);
+  }
+  return {};
+}
+
+// The factor of pushover point n on the status file.
+double pushover_factor(const std::string& sta, int n) {
+  char head[40];
+  std::snprintf(head, sizeof head, "POINT :%5d/", n);
+  const std::size_t at = sta.find(head);
+  if (at == std::string::npos) return 0.0;
+  const std::size_t f = sta.find("FACTOR :", at);
+  return f == std::string::npos ? 0.0 : std::atof(sta.c_str() + f + 8);
+}
+
+// The runaway plane example (its load five times): the state of 81.25 %
+// has pile 1 at 0.024 m axial; the step after it ran away to 19.7 m.
+void runaway_partial_2d(const run_files& f) {
+  EXPECT_NE(f.sta.find("    2 SOLUTION AT    81.25 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
+  const std::string above = between(f.res, "LOAD CASE :     1", "* TABLE L *");
+  ASSERT_FALSE(above.empty());
+  EXPECT_EQ(above.find("APPARENT FAILURE"), std::string::npos) << above;
+  EXPECT_EQ(above.find("RUNS AWAY"), std::string::npos) << above;
+  EXPECT_EQ(above.find("MAY FAIL"), std::string::npos) << above;
+  // Under the partial warning, after the cap table: the failed step's
+  // runaway and its piles at 19.7 m, before the pile tables.
+  const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
+  EXPECT_NEAR(results_percent(told), 81.25, 1e-9);
+  const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED");
+  ASSERT_NE(failed, std::string::npos) << told;
+  EXPECT_GT(told.find("PILE CAP RUNS AWAY", failed), failed) << told;
+  EXPECT_NE(told.find("APPARENT FAILURE IN BEARING       PILE GROUP    1", failed), std::string::npos) << told;
+  EXPECT_NE(told.find("AX. DISP.=  0.1970E+02", failed), std::string::npos) << told;
+  // The pile shown is inside its curve: 0.024 m below its end 0.0556 m.
+  const std::string m = between(f.res, "THE PILE COORDINATE SYSTEM (LOCAL AXES)", "EFFECTS");
+  ASSERT_FALSE(m.empty());
+  std::vector<double> top;
+  for (const std::string& l : test::lines_of(m))
+    if (top.empty()) top = numbers(l);
+  ASSERT_GE(top.size(), 4u) << m;
+  EXPECT_LT(top[0], 0.05562);
+  // The log tells the failed step's piles under the same warning.
+  const std::string log = between(f.run, "KARVO COULD NOT GET SOLUTION", "NUMBER OF GLOBAL ITERATIONS");
+  EXPECT_NE(log.find("AX. DISP.=  0.1970E+02"), std::string::npos) << f.run;
+}
+
+// A vertical ramp whose step after 93.75 % meets a singular tangent: the
+// singular warning stands under the partial warning, not above Table L.
+void singular_partial_3d(const run_files& f) {
+  EXPECT_NE(f.sta.find("    2 SOLUTION AT    93.75 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
+  const std::string above = between(f.res, "LOAD CASE :     1", "* TABLE L *");
+  ASSERT_FALSE(above.empty());
+  EXPECT_EQ(above.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), std::string::npos) << above;
+  EXPECT_EQ(above.find("APPARENT FAILURE"), std::string::npos) << above;
+  const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
+  const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED: SINGULAR STIFFNESS MATRIX");
+  ASSERT_NE(failed, std::string::npos) << told;
+  EXPECT_GT(told.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO", failed), failed) << told;
+  EXPECT_GT(told.find("APPARENT FAILURE IN BEARING", failed), failed) << told;
+  // Steps accepted before met it too: the log counts them, the results
+  // report names it once, with the step that failed.
+  EXPECT_EQ(occurrences(f.res, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 1) << f.res;
+  EXPECT_EQ(f.res.find("OCCURRED"), std::string::npos);
+}
+
+// An embedded cap whose state of 87.50 % has piles 2 and 4 past the bearing
+// end of their axial curve (carrying nothing), while the step after it
+// failed with all four past the pull-out end: the state's warnings above its
+// tables, with the axial displacement of its own Table M; the failed step's
+// under the partial warning.
+void own_warnings_3d(const run_files& f) {
+  EXPECT_NE(f.sta.find("    2 SOLUTION AT    87.50 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
+  const std::string above = between(f.res, "LOAD CASE :     1", "* TABLE L *");
+  EXPECT_NE(above.find("SOME PILES MAY FAIL IN BEARING!"), std::string::npos) << above;
+  EXPECT_EQ(above.find("PULL OUT"), std::string::npos) << above;
+  // group 2's record against its pile-top table in pile axes
+  const std::string g2 = between(f.res, "* PILE GROUP *     2", "* PILE GROUP *     3");
+  const std::string local = between(g2, "THE PILE COORDINATE SYSTEM (LOCAL AXES)", "AXIAL,");
+  std::vector<double> top;
+  for (const std::string& l : test::lines_of(local))
+    if (top.empty()) top = numbers(l);
+  ASSERT_EQ(top.size(), 6u) << local;
+  const std::size_t rec = above.find("APPARENT FAILURE IN BEARING    ,  PILE GROUP    2");
+  ASSERT_NE(rec, std::string::npos) << above;
+  const std::size_t disp = above.find("AX. DISP.=", rec);
+  ASSERT_NE(disp, std::string::npos);
+  const double u = std::atof(above.c_str() + disp + 10), end = std::atof(above.c_str() + above.find(">", disp) + 1);
+  EXPECT_NEAR(u, top[0], 1e-3 * std::fabs(top[0]));
+  EXPECT_GT(u, end);
+  const std::size_t axial = g2.find("AXIAL,");
+  ASSERT_NE(axial, std::string::npos);
+  std::vector<double> forces;
+  for (const std::string& l : test::lines_of(g2.substr(axial)))
+    if (forces.empty()) forces = numbers(l);
+  ASSERT_FALSE(forces.empty());
+  EXPECT_EQ(forces[0], 0.0);  // past the curve's end the head carries nothing
+  const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
+  const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED");
+  ASSERT_NE(failed, std::string::npos) << told;
+  EXPECT_GT(told.find("APPARENT FAILURE IN PULL OUT      PILE GROUP    1", failed), failed) << told;
+}
+
+// A pushover point that stops short: the warning after its cap table on the
+// reports and the log; the loads shown are that fraction of the factor's.
+// first: the point reached whole that scales the others; last: the last
+// point, short.
+void pushover_short(const run_files& f, int first, int last, int dof) {
+  const double p0 = pushover_factor(f.sta, first), p1 = pushover_factor(f.sta, last);
+  ASSERT_GT(p0, 0.0);
+  ASSERT_GT(p1, 0.0);
+  char head[40];
+  std::snprintf(head, sizeof head, "   N:%5d  FACTOR :", last);
+  for (const std::string* t : {&f.res, &f.sum}) {
+    const std::string point = between(*t, head, "   N:");
+    const double pct = results_percent(point);
+    ASSERT_GT(pct, 0.0) << point;
+    EXPECT_LT(pct, 100.0);
+    EXPECT_LT(point.find("* DISPLACEMENT OF PILE CAP AT ORIGIN *"), point.find("KARVO COULD NOT GET SOLUTION"));
+    if (t == &f.res) {
+      const std::vector<double> a = pushover_loads(f.res_lines, first), b = pushover_loads(f.res_lines, last);
+      ASSERT_GT(a.size(), std::size_t(dof)) << f.res;
+      ASSERT_EQ(a.size(), b.size());
+      // by hand: the loads shown over the factor's loads
+      EXPECT_NEAR(b[std::size_t(dof)] / (a[std::size_t(dof)] * p1 / p0), pct / 100.0, 1e-5);
+    }
+  }
+  // The points reached whole have no such warning.
+  std::snprintf(head, sizeof head, "   N:%5d  FACTOR :", first);
+  EXPECT_LT(results_percent(between(f.res, head, "   N:")), 0.0);
+  EXPECT_NE(f.run.find("KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD"), std::string::npos);
+  // The results data file keeps its line of the point.
+  std::snprintf(head, sizeof head, "    1   N:%5d  FACTOR :", last);
+  EXPECT_NE(f.dat.find(head), std::string::npos);
+}
+
+// Plane cases and combinations with case 4 and combination 1 short of
+// their loads: both envelope pairs name them; the status lines stay.
+void envelopes_partial(const run_files& f) {
+  const double case4 = results_percent(between(f.res, "LOAD CASE :     4", "LOAD CASE ENV"));
+  const double comb1 = results_percent(between(f.res, "LOAD COMB. :     1", "LOAD COMB. :     2"));
+  ASSERT_GT(case4, 0.0);
+  ASSERT_GT(comb1, 0.0);
+  char line[120];
+  for (const char* env : {"LOAD CASE ENV : 1", "LOAD CASE ENV : 2", "LOAD COMB. ENV : 1", "LOAD COMB. ENV : 2"}) {
+    const bool cases = env[6] == 'A';
+    std::snprintf(line, sizeof line, "%s%5d: RESULTS ARE FOR %8.2f%% OF THE TOTAL LOAD", cases ? "LOAD CASE " : "LOAD COMB ",
+                  cases ? 4 : 1, cases ? case4 : comb1);
+    for (const std::string* t : {&f.res, &f.sum}) {
+      const std::string head = between(*t, env, "* TABLE L *");
+      EXPECT_NE(head.find("THIS ENVELOPE HOLDS RESULTS FOR PART OF THE LOAD OF"), std::string::npos) << head;
+      EXPECT_NE(head.find(line), std::string::npos) << head;
+    }
+    EXPECT_NE(between(f.run, env, "\n\n").find(line), std::string::npos) << f.run;
+    EXPECT_NE(between(f.sta, env, "LOAD").find("    1 CALCULATED AND PRINTED"), std::string::npos) << f.sta;
+  }
+}
+
+// A lone pile whose every step meets a singular tangent: the warning once in
+// the results report, and once the count line that names it, with the count
+// of the runtime log.
+void repeated_warning(const run_files& f) {
+  const std::string w = "     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO";
+  const std::string c = "     ** WARNING **  THE WARNING ABOVE OCCURRED";
+  const std::string named = " TIMES IN THIS CASE: DETERMINANT OF STIFFNESS MATRIX IS ZERO";
+  EXPECT_EQ(occurrences(f.res, w), 1) << f.res;
+  ASSERT_EQ(occurrences(f.res, c), 1) << f.res;
+  ASSERT_EQ(occurrences(f.run, c), 1) << f.run;
+  const int in_res = std::atoi(f.res.c_str() + f.res.find(c) + c.size());
+  const int in_run = std::atoi(f.run.c_str() + f.run.find(c) + c.size());
+  EXPECT_GE(in_res, 2);
+  EXPECT_EQ(in_res, in_run);
+  EXPECT_NE(f.res.find(named), std::string::npos);
+  EXPECT_LT(f.res.find(w), f.res.find(c));
+}
+
+// Curve ends held: the same summary in both files, as the records say.
+void curve_end_held(const run_files& f) {
+  const std::string held = "     ** WARNING **  SOME PILES REACHED MAXIMUM IN BEARING!";
+  EXPECT_NE(f.res.find(held), std::string::npos) << f.res;
+  EXPECT_NE(f.run.find(held), std::string::npos);
+  EXPECT_EQ(f.res.find("MAY FAIL IN BEARING"), std::string::npos);
+  EXPECT_EQ(f.run.find("MAY FAIL IN BEARING"), std::string::npos);
+  EXPECT_NE(f.res.find("REACHED MAXIMUM LOAD IN BEARING"), std::string::npos);
+}
+
+struct report_case {
+  const char* name;
+  std::function<std::string()> deck;
+  std::function<void(const run_files&)> check;
+};
+
+std::string deck_file(const char* name) {
+  return read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/reports/" + name);
+}
+
+const report_case CASES[] = {
+    {"runaway_partial_2d",
+     [] { return test::replaced(test::example("group2d_si.inp"), "2 5 1.0 0 0.0", "2 5 5.0 0 0.0"); },
+     runaway_partial_2d},
+    {"singular_partial_3d", [] { return deck_file("vertical_ramp_singular.inp"); }, singular_partial_3d},
+    {"own_warnings_3d", [] { return deck_file("embedded_cap_partial.inp"); }, own_warnings_3d},
+    {"pushover_short_3d", [] { return deck_file("pushover_3d_short.inp"); },
+     [](const run_files& f) { pushover_short(f, 1, 4, 1); }},
+    {"pushover_short_2d", [] { return deck_file("pushover_2d_short.inp"); },
+     [](const run_files& f) { pushover_short(f, 1, 5, 1); }},
+    {"envelopes_partial", [] { return deck_file("envelopes_partial.inp"); }, envelopes_partial},
+    {"repeated_warning", [] { return deck_file("lone_pile_singular.inp"); }, repeated_warning},
+    {"curve_end_held", [] { return deck_file("layered_curve_end_held.inp"); }, curve_end_held},
+};
+
+class report_states_run : public test::deck_run, public ::testing::WithParamInterface<report_case> {};
+
+TEST_P(report_states_run, ReportTellsItsOwnState) {
+  const report_case& c = GetParam();
+  run(c.deck());
+  run_files f;
+  f.res = read_file(dir_ / "ex.res");
+  f.sum = read_file(dir_ / "ex.sum");
+  f.run = read_file(dir_ / "ex.run");
+  f.sta = read_file(dir_ / "ex.sta");
+  f.dat = read_file(dir_ / "ex.dat");
+  f.res_lines = out(".res");
+  c.check(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, report_states_run, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<report_case>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace karvo
