@@ -268,7 +268,8 @@ inline bool reader_fault(const std::vector<std::string>& block, std::string& sec
   for (const std::string& l : block) {
     const std::string s = squeezed(l);
     if (s.rfind(in_section, 0) == 0) section = s.substr(in_section.size());
-    if (s.rfind(input_line, 0) == 0) line = std::strtol(s.c_str() + input_line.size(), nullptr, 10);
+    // The first such line is the fault's; a later one may name another place.
+    if (s.rfind(input_line, 0) == 0 && line == 0) line = std::strtol(s.c_str() + input_line.size(), nullptr, 10);
   }
   return !section.empty() && line > 0;
 }

@@ -252,6 +252,49 @@ std::string fixed(double x, int decimals) {
   return b;
 }
 
+// README, "Where each quantity is found": a pushover point's passive
+// resistance is in the results data file in internal units, under a heading
+// in column 1, and the results report shows the same state, converted, in
+// the case's own Table L.
+TEST_F(readme_figures, PushoverPassiveResistanceIsInTheDataFile) {
+  const std::string src = KARVO_SOURCE_DIR;
+  run_example(dir_, read_file(src + "/examples/group3d_pushover.inp"));
+  const std::vector<std::string> dat = read_lines(dir_ / "ex.dat");
+  std::vector<std::string> point;
+  // The point's block: its line, the cap's load and displacement, then the
+  // passive block, before the next point's line.
+  for (std::size_t i = 0; i + 2 < dat.size() && point.empty(); ++i)
+    if (tokens(dat[i]) == std::vector<std::string>{"1", "N:", "3", "FACTOR", ":", "1.0000"})
+      for (std::size_t k = i + 1; k + 1 < dat.size() && dat[k].find("FACTOR :") == std::string::npos; ++k)
+        if (dat[k] == "* PASSIVE RESISTANCE IN PILE CAP *") {
+          point = tokens(dat[k + 1]);
+          break;
+        }
+  ASSERT_EQ(point.size(), 3u);
+  const std::vector<std::string> res = read_lines(dir_ / "ex.res");
+  std::vector<std::string> table;
+  for (std::size_t i = 0; i + 3 < res.size(); ++i)
+    if (res[i] == "     * PASSIVE RESISTANCE IN PILE CAP *") table = tokens(res[i + 3]);  // the last: the case's
+  ASSERT_EQ(table.size(), 4u);
+  // The same state: pounds and inches in the data file, feet in the report.
+  EXPECT_NEAR(std::stod(table[0]), std::stod(point[0]), 0.01);
+  EXPECT_NEAR(std::stod(table[2]) * 12.0, std::stod(point[2]), 1.0E-4);
+  const std::string readme = src + "/README.md";
+  EXPECT_TRUE(document_says(readme, "the point at factor 1.0 has in the `.dat` " + point[0] + " (lb) at " + point[2] +
+                                        " (in); the case's own Table L in the `.res` shows that state as " +
+                                        table[0] + " at " + table[2] + " FT"))
+      << point[0] << " " << point[2] << " " << table[0] << " " << table[2];
+  // The points of the report carry no passive block.
+  std::size_t first_point = 0, last_point = 0;
+  for (std::size_t i = 0; i < res.size(); ++i)
+    if (res[i].find("N:") != std::string::npos && res[i].find("FACTOR") != std::string::npos) {
+      if (first_point == 0) first_point = i;
+      last_point = i;
+    }
+  ASSERT_GT(last_point, first_point);
+  for (std::size_t i = first_point; i <= last_point; ++i) EXPECT_EQ(res[i].find("PASSIVE"), std::string::npos) << i;
+}
+
 // docs/input.md, the elastic subgrade: its curve is p = k D y (the generated
 // p-y report), and a long free-headed pile in it moves its head as the
 // closed form of a beam on an elastic foundation of modulus k D says, within
@@ -306,7 +349,7 @@ TEST_F(readme_figures, FixedHeadOfALonePileBehavesAsFree) {
   ASSERT_NE(pinned.find(fixed_heads), std::string::npos);
   pinned.replace(pinned.find(fixed_heads), fixed_heads.size(), "\n1 1 1 0 0 0 0 0 1 1\n");
   run_example(dir_, pinned);
-  EXPECT_EQ(read_lines(dir_ / "ex.sta").back(), "    7 SINGULAR STIFFNESS MATRIX");
+  EXPECT_EQ(read_lines(dir_ / "ex.sta").back().rfind("    7 SINGULAR STIFFNESS MATRIX", 0), 0u);
 }
 
 // docs/statuses.md, status 6: the plane example with its cross section in

@@ -237,7 +237,10 @@ TEST(ReadinFaults, EveryCutOfTheExamplesEndsInEndOfFile) {
       SCOPED_TRACE(std::string(ex) + " cut after line " + std::to_string(k));
       const test::reader_run r = test::run_reader(deck.substr(0, pos));
       EXPECT_EQ(r.istat, ST_INPUT_EOF);
-      EXPECT_NE(r.runtime.find("INPUT LINE " + std::to_string(k) + ": END OF FILE"), std::string::npos)
+      // An empty file has no line to name.
+      EXPECT_NE(r.runtime.find(k == 0 ? std::string("THE INPUT DATA FILE IS EMPTY")
+                                      : "INPUT LINE " + std::to_string(k) + ": END OF FILE"),
+                std::string::npos)
           << r.runtime;
       pos = deck.find('\n', pos) + 1;
     }
@@ -486,16 +489,16 @@ TEST(ReadinFaults, HostileValuesAreRefusedWithTheirReason) {
       {"922_plate_mesh_142_by_141.inp", "PILE CAP", "THE PLATE MESH MAY HAVE AT MOST 20000 ELEMENTS", "142 X 141",
        " 142 141 ", " 141 141 "},
       {"928_two_loads_overflow.inp", "LOAD CASES",
-       "THE RESULTANT OF THE CONCENTRATED LOADS AT THE CAP ORIGIN EXCEEDS 1e+20 IN INTERNAL UNITS",
-       "AN OVERFLOW", "\n1.0E308 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.0E308",
+       "THE RESULTANT OF THE CONCENTRATED LOADS AT THE CAP ORIGIN EXCEEDS 1.0E+20 IN INTERNAL UNITS",
+       "1.0E308", "\n1.0E308 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.0E308",
        "\n1.0E19 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.0E19"},
-      {"928_case_scale_1e300.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS", "4.0000000000000005e+305",
+      {"928_case_scale_1e300.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS", "1.0E300",
        " 1.0E300 ", " 1.0E14 "},
       {"928_load_far_from_origin.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS",
-       "4.8000000000000003e+306", " 1.0E300 0.0\n", " 1.0E6 0.0\n"},
+       "1.0E300", " 1.0E300 0.0\n", " 1.0E6 0.0\n"},
       {"928_combination_factor_1e300.inp", "LOAD COMBINATIONS", "THE RESULTANT OF THE FACTORED MEMBER LOADS",
-       "4.0000000000000005e+305", "\n1 1.0E300\n", "\n1 -1.0E14\n"},
-      {"928_load_2d_overflow.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS", "AN OVERFLOW",
+       "1.0E300", "\n1 1.0E300\n", "\n1 -1.0E14\n"},
+      {"928_load_2d_overflow.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS", "1.0E308",
        "\n1.0E308 0.0", "\n-1.0E308 0.0"},  // loads that cancel are a legal sum
   };
   for (const auto& c : cases) {

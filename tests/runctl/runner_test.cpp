@@ -163,7 +163,7 @@ TEST_F(runner, HostileSetUpsAreRefusedBeforeAnyWrite) {
       {"input named like a scratch file", "fort3", "fort3", [] {},
        "the scratch file of the plate solver " + (dir_ / "fort3").string() + " would overwrite the input"},
       {"input named like the plate file list", "kslab.dat", "kslab.dat", [] {},
-       "the plate file list " + (dir_ / "kslab.dat").string() + " would overwrite the input"},
+       "the results data file " + (dir_ / "kslab.dat").string() + " would overwrite the input"},
       {"input named like the plate trace", "deck.ptr", "deck.ptr", [] { write_file("deck.pdt", "PLATE DATA\n"); },
        "the plate trace file " + (dir_ / "deck.ptr").string() + " would overwrite the input"},
       // Names that Names.dat cannot carry exactly.
