@@ -171,7 +171,9 @@ void first_length_overflow(length_overflow& found) {
 // CONVIN: converts the input tables in place to internal units (inches and
 // pounds, or metres and kilonewtons) and sets OPT.NPILE.
 //   istat (in/out) run status: left unchanged, or 912 with the fatal block
-//         when a length finite as read is too large once in inches.
+//         when a length finite as read is too large once in inches (the
+//         reader refuses such a length first, with its text and line; this
+//         block is the guard of tables written otherwise).
 // Reads OPT; writes INPUT and the input tables of WORK. Every loop runs over
 // the entries the file gave (counts of 0 or less give none; the reader has
 // checked every count against its table). Main thread only.
