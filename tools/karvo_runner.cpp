@@ -85,6 +85,8 @@ constexpr int PLATE_DATA = 0;  // index of the plate data file, an input, in PLA
 // progress and plate keyword files of a plate cap, bare names in the run
 // directory (the plate file list holds names of at most 75 characters).
 const char* const PLATE_EXT[5] = {".pdt", ".pls", ".pst", ".ppg", ".pky"};
+const char* const PLATE_ROLES[5] = {"plate data file", "plate listing file", "plate step data file",
+                                    "plate progress file", "plate keyword file"};
 // Further files that a plate analysis writes: the plate trace file (named
 // after the plate progress file) in the run directory, and, under names of
 // the engine's own, the plate file list and the plate solver's scratch files.
@@ -112,7 +114,8 @@ void usage(std::ostream& os) {
         "terminal one line is updated in place: the load case or combination, the load\n"
         "step, its load fraction TCUR and the iteration, and \"(again, halved)\" while a\n"
         "step is made again with half its increment. Otherwise (a file, a pipe) karvo\n"
-        "writes at most one plain line per completed load step.\n"
+        "writes at most one plain line per completed load step, naming that step (with\n"
+        "the load fraction it reached where the analysis tells it).\n"
         "\n"
         "After the run karvo prints the closing message of the runtime log and where\n"
         "the reports are, with the number of warnings in the results report NAME.res\n"
@@ -261,9 +264,10 @@ std::string list_refusal(const std::vector<std::string>& names) {
 // The reason a run may not use the files, or an empty text. The run files,
 // the list and the input must be distinct files; a name the runner writes
 // must not be a symbolic link (it could point anywhere); every one of them
-// must be a regular file or absent (a pipe would hang the run).
+// must be a regular file or absent (a pipe would hang the run). roles names
+// the list and each of files for a message ("results data file").
 std::string refusal(const fs::path& input, const fs::path& list, const std::vector<fs::path>& files,
-                    const std::vector<fs::path>& inputs) {
+                    const std::vector<std::string>& roles, const std::vector<fs::path>& inputs) {
   std::vector<fs::path> all = {input, list};
   all.insert(all.end(), files.begin(), files.end());
   std::error_code ec;
@@ -276,8 +280,11 @@ std::string refusal(const fs::path& input, const fs::path& list, const std::vect
     if (fs::exists(st) && !fs::is_regular_file(st))
       return "the run file " + all[i].string() + " is not a regular file";
     for (std::size_t j = 0; j < i; ++j)
-      if (all[i] == all[j] || fs::equivalent(all[i], all[j], ec))
+      if (all[i] == all[j] || fs::equivalent(all[i], all[j], ec)) {
+        if (j == 0 && written)
+          return "the " + roles[i - 1] + " " + all[i].string() + " would overwrite the input " + input.string();
         return "the run files " + all[j].string() + " and " + all[i].string() + " would be the same file";
+      }
   }
   return std::string();
 }
@@ -413,8 +420,10 @@ class progress_display {
       std::fprintf(stderr, "\r%s\033[K", karvo_runner::printable(line).substr(0, width_).c_str());
       shown_ = true;
     } else if (completed) {
-      std::fprintf(stderr, "%s\n", karvo_runner::printable(last_).c_str());
-      last_written_ = true;
+      // The step completed, which the message may not be about: the first
+      // attempt of the next step tells that one.
+      std::fprintf(stderr, "%s\n", karvo_runner::printable(view_.completed_text()).c_str());
+      last_written_ = view_.completed_text() == last_;
     }
     std::fflush(stderr);
   }
@@ -504,7 +513,8 @@ bool names_section(const std::string& heading, const std::string& section) {
 // its records: `at_heading` false), that a section is missing before that
 // heading.
 std::string sections_before(const std::vector<std::string>& log, const fs::path& input,
-                            const std::string& section, long fault_line, bool end_of_file, bool at_heading) {
+                            const std::string& section, long fault_line, bool end_of_file, bool at_heading,
+                            long missing_at, const std::string& missing) {
   constexpr std::size_t MAX_SECTIONS = 4;
   const std::vector<std::string> deck = input_lines(input, static_cast<std::size_t>(fault_line) + 1);
   std::vector<karvo_runner::section_read> read = karvo_runner::sections_read(log, deck);
@@ -534,7 +544,12 @@ std::string sections_before(const std::vector<std::string>& log, const fs::path&
     const std::size_t taken = at_heading || read.empty() ? read.size() : read.size() - 1;
     for (std::size_t i = 0; i < taken; ++i)
       if (const karvo_runner::section_read& r = read[i]; names_section(r.heading, section)) {
-        out += ";\n  the heading of line " + std::to_string(r.line) + " names it: a section is missing before that heading";
+        out += ";\n  the heading of line " + std::to_string(r.line) + " names it: a section is missing above it";
+        // The reader names the first heading taken for another section: the
+        // section it was taken for is the one missing, above that line.
+        if (missing_at > 0)
+          out += ":\n  " + karvo_runner::printable(missing) + " is the section missing, above line " +
+                 std::to_string(missing_at) + ", which was taken for its heading and names a later section";
         break;
       }
     out += "\n";
@@ -559,13 +574,16 @@ void tell_failure(const fs::path& runtime, const fs::path& input, const std::vec
     std::ifstream in(runtime, std::ios::binary);
     blocks = karvo_runner::fatal_blocks(in);
   }
-  std::string section;
+  std::string section, missing;
   long fault_line = 0;
-  if (!blocks.empty() && karvo_runner::reader_fault(blocks[0], section, fault_line))
+  if (!blocks.empty() && karvo_runner::reader_fault(blocks[0], section, fault_line)) {
+    const long missing_at = karvo_runner::missing_section_place(blocks[0], missing);
     out += sections_before(log, input, section, fault_line, karvo_runner::end_of_file_fault(blocks[0]),
                            std::find_if(blocks[0].begin(), blocks[0].end(), [](const std::string& l) {
                              return karvo_runner::squeezed(l) == "WHILE READING HEADING LINE";
-                           }) != blocks[0].end());
+                           }) != blocks[0].end(),
+                           missing_at, missing);
+  }
   if (!blocks.empty()) {
     out += "karvo: the run failed; the runtime log " + runtime.string() + " says:\n";
     for (std::size_t b = 0; b < blocks.size() && b < MAX_BLOCKS; ++b)
@@ -648,7 +666,19 @@ int main(int argc, char** argv) {
   for (const fs::path& p : files) listed.push_back(p.string());
   for (const char* ext : PLATE_EXT) listed.push_back(stem + ext);
   std::string why = list_refusal(listed);
-  if (why.empty()) why = refusal(input, list, all_files, {files[MPHI], dir / (stem + PLATE_EXT[PLATE_DATA])});
+  // What each of them is, for a refusal: the list, the run files by their
+  // list lines, then the plate's own.
+  std::vector<std::string> roles = {"list file"};
+  for (const run_file& f : RUN_FILES) {
+    const std::string r = f.role;
+    roles.push_back(r.substr(0, r.find(" (")));
+  }
+  for (const char* r : PLATE_ROLES) roles.push_back(r);
+  roles.push_back("plate trace file");
+  roles.push_back("plate file list");
+  for (int k = 1; k < 4; ++k) roles.push_back("scratch file of the plate solver");
+  if (why.empty())
+    why = refusal(input, list, all_files, roles, {files[MPHI], dir / (stem + PLATE_EXT[PLATE_DATA])});
   if (!why.empty()) {
     std::cerr << "karvo: refusing to run: " << why << "; use --out DIR or rename the input\n";
     return 2;

@@ -75,6 +75,7 @@ class progress_view {
       if (m.step <= done_step_ || !(m.tcur > done_tcur_)) return false;
       done_step_ = m.step;
       done_tcur_ = m.tcur;
+      completed_text_ = text_;
       return true;
     }
     // An iteration. A step number below the current one, or the current one
@@ -99,6 +100,12 @@ class progress_view {
       done_tcur_ = step_ == m.step - 1 ? tcur_ : UNKNOWN;
       done_step_ = m.step - 1;
       counted = true;
+      // This message tells the next step's first attempt, whose fraction
+      // may lie below the one tried last for the step before (a halved
+      // attempt completed it): the step completed is told by its number.
+      completed_text_ = compact(squeezed(line1) + " " +
+                                squeezed(l2.substr(0, l2.find("STEP:")) + "STEP: " + std::to_string(done_step_) +
+                                         " COMPLETED"));
     }
     step_ = m.step;
     tcur_ = m.tcur;
@@ -109,6 +116,10 @@ class progress_view {
   // The message on one line: its runs of blanks made one, none after a
   // slash or an opening parenthesis ("CASE 1/3 (2/8 proc.) STEP: 4 ...").
   const std::string& text() const { return text_; }
+  // The step that the last take() returning true showed completed, on one
+  // line: the message itself when it is the step's end message (with the
+  // fraction reached), else the analysis and the step's number only.
+  const std::string& completed_text() const { return completed_text_; }
   // The same without the processors in use, for a narrow line.
   const std::string& short_text() const { return short_text_; }
   // Times the step of the last message has been made again after a halving
@@ -173,7 +184,7 @@ class progress_view {
     done_tcur_ = 0.0;  // before any step the fraction reached is 0
   }
 
-  std::string text_, short_text_;
+  std::string text_, short_text_, completed_text_;
   std::string key_;          // the analysis: line 1 less processors, line 2 before "STEP:"
   int step_ = 0;             // step of the latest iteration seen (0: none yet)
   double tcur_ = 0.0;        // its load fraction

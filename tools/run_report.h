@@ -269,7 +269,8 @@ inline bool reader_fault(const std::vector<std::string>& block, std::string& sec
   for (const std::string& l : block) {
     const std::string s = squeezed(l);
     if (s.rfind(in_section, 0) == 0) section = s.substr(in_section.size());
-    if (s.rfind(input_line, 0) == 0) line = std::strtol(s.c_str() + input_line.size(), nullptr, 10);
+    // The first such line is the fault's; a later one may name another place.
+    if (s.rfind(input_line, 0) == 0 && line == 0) line = std::strtol(s.c_str() + input_line.size(), nullptr, 10);
   }
   return !section.empty() && line > 0;
 }
@@ -285,6 +286,25 @@ inline bool end_of_file_fault(const std::vector<std::string>& block) {
     return colon != std::string::npos && s.compare(colon + 2, 11, "END OF FILE") == 0;
   }
   return false;
+}
+
+// The place of a missing section that the reader's block names ("INPUT LINE
+// n NAMES A LATER SECTION THAN name, WHOSE HEADING IT WAS TAKEN FOR: ..."):
+// n, with the section's name; 0 when the block names none.
+inline long missing_section_place(const std::vector<std::string>& block, std::string& name) {
+  const std::string input_line = "INPUT LINE ";
+  const std::string later = " NAMES A LATER SECTION THAN ";
+  name.clear();
+  for (const std::string& l : block) {
+    const std::string s = squeezed(l);
+    if (s.rfind(input_line, 0) != 0) continue;
+    const std::size_t at = s.find(later);
+    const std::size_t end = s.find(", WHOSE HEADING", at);
+    if (at == std::string::npos || end == std::string::npos) continue;
+    name = s.substr(at + later.size(), end - at - later.size());
+    return std::strtol(s.c_str() + input_line.size(), nullptr, 10);
+  }
+  return 0;
 }
 
 }  // namespace karvo_runner

@@ -32,6 +32,7 @@
 #include "model/storage.h"
 #include "pile/cap_balance.h"
 #include "pile/cap_newton.h"
+#include "pile/cap_steps.h"
 #include "pile/dense.h"
 #include "pile/lateral_passes.h"
 #include "pile/step_reports.h"
@@ -327,7 +328,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
     while (tcur <= 1.0) {
       ++n;
       lines(LURUN, {fmt_x(5) + "STEP " + fmt_i(5, n) + ", TCUR " + fmt_f(10, 4, tcur) + ", DTCUR " +
-                    fmt_f(10, 4, dt)});
+                    fmt_f(10, 4, tcur - tconv)});  // the increment of this step
       chan_flush(LURUN);
       UD[0] = UD[1] = UD[2] = 0.0;
       runaway = false;
@@ -643,8 +644,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         end.Fpas = Fpas_it;
         end.Xpas = Xpas_it;
         tconv = tcur;
-        tcur += dt;
-        if (tcur > 1.0 && tconv < 1.0 - RUN.YMIN) tcur = 1.0;
+        tcur = cap_next_fraction(tconv, dt);
         outcome = 1;
         continue;
       }
@@ -658,7 +658,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         break;
       }
       // The step is made again, under its own number.
-      tcur -= dt;
+      tcur = cap_retry_fraction(tconv, tcur, dt);
       --n;
     }
     if (cap_definiteness_end(definiteness)) definiteness_warning();

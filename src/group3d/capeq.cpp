@@ -30,6 +30,7 @@
 #include "model/runstate.h"
 #include "model/status.h"
 #include "pile/cap_balance.h"
+#include "pile/cap_steps.h"
 #include "pile/dense.h"
 #include "pile/lateral_passes.h"
 #include "pile/pile.h"
@@ -448,7 +449,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
     do {
       s.ISTEP += 1;
       log_line("     STEP " + fmt_i(5, s.ISTEP) + ", TCUR " + fmt_f(10, 4, s.TCUR) + ", DTCUR " +
-               fmt_f(10, 4, s.DTCUR));
+               fmt_f(10, 4, s.TCUR - s.TCONV));  // the increment of this step
       chan_flush(LURUN);
       s.DU.zero();
       s.DUS.zero();
@@ -484,8 +485,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         // The factors this state was balanced with (its last force
         // evaluation assigned them at its displacement).
         if (OPT.KREDF >= 1) redf_keep(s.redf_kept);
-        s.TCUR += s.DTCUR;
-        if (s.TCUR > 1.0 && s.TCONV < 1.0 - RUN.YMIN) s.TCUR = 1.0;
+        s.TCUR = cap_next_fraction(s.TCONV, s.DTCUR);
       } else {
         s.DTCUR *= 0.5;
         s.U = s.U0;
@@ -496,7 +496,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         // A step that could not be resolved is not halved: a smaller load
         // leaves the cap nearer rest, where it is resolved still less.
         if (s.DTCUR >= CASEST.DTMINC && !s.newton.unresolved) {
-          s.TCUR -= s.DTCUR;
+          s.TCUR = cap_retry_fraction(s.TCONV, s.TCUR, s.DTCUR);
           s.ISTEP -= 1;
         } else {
           final_failure_warning(s);

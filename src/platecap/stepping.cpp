@@ -566,8 +566,10 @@ outcome attempt(int& st, double extent, step_work& w, bool& singular) {
   const int nvar = p.NDOFN * p.NPOIN;
   p.ITER = 0;
   three_ways("");
+  // DT is the increment this attempt takes, TCUR - TCONV: the nominal DTCUR
+  // except for a step cut to land on TEND.
   three_ways("STEP " + fmt_i_wide(5, p.ISTEP) + "   TCUR   =" + fmt_f_wide(10, 4, p.TCUR) + "  DT = " +
-             fmt_f_wide(10, 4, p.DTCUR));
+             fmt_f_wide(10, 4, p.TCUR - p.TCONV));
   VFILL(p.TSDIS, nvar, 0.0);
   singular = false;
   w.have_prev = false;

@@ -8,6 +8,7 @@
 #include "model/storage.h"
 #include "runctl/fatal.h"
 #include "runctl/freeformat.h"
+#include "runctl/readin_parts.h"
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
 
@@ -26,11 +27,14 @@ std::string value_text(double x) {
 
 // Lengths in feet become inches: the one conversion that multiplies, so the
 // one that can turn a value finite as read into an overflow. The first such
-// value is kept for the message; the others are converted as they come.
+// value is kept for the message; the others are converted as they come. A
+// probe (`probe` true) converts nothing and only finds that first value.
 struct length_check {
+  bool probe = false;
   const char* section = nullptr;  // section of the first value that overflowed
   std::string item;
   double value = 0.0;
+  const double* field = nullptr;  // that value's field
 
   void operator()(double& x, const char* sec, const char* what, int i, int j = 0, int k = 0) {
     const double y = CVFT2IN(x);
@@ -40,8 +44,9 @@ struct length_check {
       if (j > 0) item += ", " + int_text(j);
       if (k > 0) item += ", " + int_text(k);
       value = x;
+      field = &x;
     }
-    x = y;
+    if (!probe) x = y;
   }
 };
 
@@ -116,7 +121,7 @@ void convert_soil_and_curves(length_check& ft2in) {
     ft2in(t.LYTOP(i), "SOIL LAYERS", "LAYER ", i);
     ft2in(t.LYBOT(i), "SOIL LAYERS", "LAYER ", i);
   }
-  for (int i = 1; i <= t.NLAYIN; ++i)
+  for (int i = 1; i <= t.NLAYIN && !ft2in.probe; ++i)
     for (int k = 1; k <= MXLYREC; ++k) {  // both records, whatever NLYREC is
       t.LYPROP(i, k, 1) = CVPCF2PCI(t.LYPROP(i, k, 1));
       if (t.LYSOIL(i) != SOIL_ROCK_A && t.LYSOIL(i) != SOIL_ROCK_B)
@@ -138,10 +143,37 @@ void convert_soil_and_curves(length_check& ft2in) {
 
 }  // namespace
 
+// The first length of the input tables, in the order of the conversion,
+// that is finite as read and too large once converted from feet to inches.
+//   found (out) its field, section and item; found.field is nullptr when
+//         there is none (always in SI, where metres stay metres).
+// Reads OPT, INPUT and the input tables of WORK; writes nothing. Called by
+// the reader after the last section, so that the refusal can show the value
+// as the file writes it and name its line. Main thread only.
+void first_length_overflow(length_overflow& found) {
+  length_check probe;
+  probe.probe = true;
+  input_tables& t = INPUT;
+  const int npile = OPT.NPILE;  // the conversion sets it; the probe leaves it
+  probe(t.CAPLEN, "PILE CAP", "CAP RECORD, VALUE ", 1);
+  probe(t.CAPWID, "PILE CAP", "CAP RECORD, VALUE ", 2);
+  probe(t.CAPTHK, "PILE CAP", "CAP RECORD, VALUE ", 3);
+  probe(t.CAPDEQ, "PILE CAP", "CAP RECORD, VALUE ", 4);
+  convert_cases(probe);
+  convert_sets_and_groups(probe);
+  convert_soil_and_curves(probe);
+  OPT.NPILE = npile;
+  found.field = probe.field;
+  found.section = probe.section != nullptr ? probe.section : "";
+  found.item = probe.item;
+}
+
 // CONVIN: converts the input tables in place to internal units (inches and
 // pounds, or metres and kilonewtons) and sets OPT.NPILE.
 //   istat (in/out) run status: left unchanged, or 912 with the fatal block
-//         when a length finite as read is too large once in inches.
+//         when a length finite as read is too large once in inches (the
+//         reader refuses such a length first, with its text and line; this
+//         block is the guard of tables written otherwise).
 // Reads OPT; writes INPUT and the input tables of WORK. Every loop runs over
 // the entries the file gave (counts of 0 or less give none; the reader has
 // checked every count against its table). Main thread only.

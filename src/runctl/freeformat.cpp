@@ -122,6 +122,23 @@ void free_reader::fail(int code, std::string detail, std::string text) {
   throw e;
 }
 
+void free_reader::fail_value(const double& x, int code, std::string section, std::string item,
+                             std::string detail) {
+  std::string text = written(x);
+  section_ = std::move(section);
+  ctx1_ = ctx2_ = nullptr;
+  item_ = "";
+  input_error e;
+  e.code = code;
+  e.section = section_;
+  e.item = std::move(item);
+  e.line = value_line_ > 0 ? value_line_ : line_;
+  value_line_ = 0;
+  e.text = std::move(text);
+  e.detail = std::move(detail);
+  throw e;
+}
+
 bool free_reader::next_line() {
   pos_ = 0;
   value_line_ = 0;
@@ -142,7 +159,8 @@ bool free_reader::next_line() {
 
 std::string_view free_reader::whole_line(const char* item) {
   item_ = item;
-  if (!next_line()) fail(ST_INPUT_EOF, end_of_file_text("A LINE"), "(END OF FILE)");
+  if (!next_line())
+    fail(ST_INPUT_EOF, line_ == 0 ? std::string(EMPTY_FILE_TEXT) : end_of_file_text("A LINE"), "(END OF FILE)");
   pos_ = buf_.size();  // the line is used up
   return buf_;
 }
@@ -268,6 +286,7 @@ void free_reader::get(double& x) {
   if (!parse_real(tok, v)) fail(ST_INPUT_FORMAT, "REAL VALUE EXPECTED", shown(tok));
   x = v;
   keep_written(&x, tok);
+  if (std::fabs(v) > LARGE_KEPT) large_.push_back(written_[(next_written_ + WRITTEN_KEPT - 1) % WRITTEN_KEPT]);
 }
 
 void free_reader::keep_written(const void* field, const std::string& tok) {
@@ -288,6 +307,11 @@ const std::string* free_reader::find_written(const void* field) const {
       return &e.text;
     }
   }
+  for (std::size_t n = large_.size(); n > 0; --n)
+    if (large_[n - 1].field == field) {
+      value_line_ = large_[n - 1].line;
+      return &large_[n - 1].text;
+    }
   return nullptr;
 }
 

@@ -26,17 +26,22 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/farray.h"
 #include "runctl/input_text.h"  // MAX_LINE, shown_byte
 
 namespace karvo {
 
+// What the fault of a file without a single line says (its line is 0).
+inline constexpr const char* EMPTY_FILE_TEXT = "THE INPUT DATA FILE IS EMPTY: IT HAS NO LINE TO READ";
+
 struct input_error {
   int code = 0;          // status of the reader's band (920-959)
   std::string section;   // section of the file being read
   std::string item;      // record or value being read
-  long line = 0;         // line number in the input data file: the refused value's own line, else the last line read
+  long line = 0;         // line number in the input data file: the refused value's own line, else the last
+                         // line read (0: the file is empty)
   std::string text;      // offending text
   std::string detail;    // what is wrong
 };
@@ -53,6 +58,10 @@ inline constexpr skip_real_t skip_real{};
 // Fields whose text as written a message can show (a record's fields and the
 // few records before it).
 inline constexpr std::size_t WRITTEN_KEPT = 64;
+// Reals beyond this magnitude keep their text as written for the whole
+// reading: a conversion of units may overflow them (feet to inches is the
+// largest factor, 12).
+inline constexpr double LARGE_KEPT = 1.0E306;
 
 class free_reader {
  public:
@@ -114,6 +123,11 @@ class free_reader {
   std::string written(const int& x) const;
 
   [[noreturn]] void fail(int code, std::string detail, std::string text);
+  // A fault of a value found after its section was read (a check of the
+  // whole file): names the section and item given, the value's line and its
+  // text as the file writes it (a value beyond LARGE_KEPT is always found).
+  [[noreturn]] void fail_value(const double& x, int code, std::string section, std::string item,
+                               std::string detail);
   long line() const { return line_; }
   const char* item() const { return item_; }
 
@@ -148,6 +162,9 @@ class free_reader {
   };
   std::array<written_entry, WRITTEN_KEPT> written_{};
   std::size_t next_written_ = 0;
+  // The texts of every real read beyond LARGE_KEPT in magnitude, in file
+  // order (values that a conversion may overflow; a sound file has none).
+  std::vector<written_entry> large_;
   // Line of the value that the latest written() found (0: none, or a new
   // line was read since): a fault raised with that text names its line.
   mutable long value_line_ = 0;

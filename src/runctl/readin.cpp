@@ -1,6 +1,7 @@
 // READIN: the input reader. Reads the input data file into the model in one
 // pass, section by section, echoing each section heading to the runtime file.
-#include <string>
+#include <cctype>
+#include <iterator>
 
 #include "model/casestate.h"
 #include "model/files.h"
@@ -142,7 +143,53 @@ void read_heading(readin_state& st, const char* section) {
   text80 h;
   st.in.line80(h, "HEADING LINE");
   chan_line(LURUN, "     READING " + std::string(h.c, 80));
+  st.headings.push_back({st.in.line(), section, std::string(h.c, 80)});
 }
+
+namespace {
+
+// Place in SECTION_ORDER of the section a heading names: the longest name
+// that its text holds, in any case and spacing; -1 when it names none.
+int named_section(const std::string& heading) {
+  std::string h;
+  for (char c : heading) {
+    const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (u == ' ' && (h.empty() || h.back() == ' ')) continue;
+    h.push_back(u);
+  }
+  int best = -1;
+  std::size_t best_len = 0;
+  for (int k = 0; k < static_cast<int>(std::size(SECTION_ORDER)); ++k) {
+    const std::string name = SECTION_ORDER[k];
+    if (name.size() > best_len && h.find(name) != std::string::npos) {
+      best = k;
+      best_len = name.size();
+    }
+  }
+  return best;
+}
+
+int section_place(const char* section) {
+  for (int k = 0; k < static_cast<int>(std::size(SECTION_ORDER)); ++k)
+    if (std::string(section) == SECTION_ORDER[k]) return k;
+  return -1;
+}
+
+// Where a section seems missing: the first heading read that names a later
+// section than the one it was read for (headings are taken by their place,
+// so after a missing section each one is read for the section before its
+// own). Empty when every heading names its own section or none.
+std::string missing_section_line(const readin_state& st) {
+  for (const heading_read& h : st.headings) {
+    const int own = section_place(h.section), named = named_section(h.text);
+    if (own >= 0 && named > own)
+      return "INPUT LINE " + int_text(h.line) + " NAMES A LATER SECTION THAN " + h.section +
+             ", WHOSE HEADING IT WAS TAKEN FOR: THAT SECTION IS MISSING ABOVE IT";
+  }
+  return std::string();
+}
+
+}  // namespace
 
 void read_title_options_cap(readin_state& st) {
   free_reader& in = st.in;
@@ -162,7 +209,8 @@ void read_title_options_cap(readin_state& st) {
 
 // READIN: reads the input data file on LUINP into the model.
 //   istat (in/out) run status; 0 on a complete reading, else a status of
-//         the reader's band (920-959) or ST_FILE_OPEN, with the fatal block
+//         the reader's band (920-959), ST_INPUT_OVERFLOW (a length in feet
+//         too large in inches) or ST_FILE_OPEN, with the fatal block
 //         written to the runtime and results files.
 // Needs the start-up files open and the working storage allocated. Writes the
 // report headers, the run constants (RUN), OPT, INPUT, UNITS, CASEST.KEST and
@@ -193,14 +241,30 @@ void READIN(int& istat) {
     read_mphi_and_profiles(st);
     check_references(st);
     check_perimeters(st);
+    // A length in feet that inches cannot hold is refused here, where the
+    // reader still knows how the file wrote it and on which line.
+    length_overflow big;
+    first_length_overflow(big);
+    if (big.field != nullptr)
+      st.in.fail_value(*big.field, ST_INPUT_OVERFLOW, big.section, big.item,
+                       "A LENGTH TOO LARGE ONCE CONVERTED FROM FEET TO INCHES");
   } catch (const run_file_error& e) {
     FATAL(istat, ST_FILE_OPEN, {e.what, e.name});
     return;
   } catch (const input_error& e) {
-    const std::string line = "INPUT LINE " + int_text(e.line);
-    FATAL(istat, e.code,
-          {"IN THE INPUT DATA FILE, SECTION " + e.section, "WHILE READING " + e.item,
-           line + ": " + e.detail, "OFFENDING TEXT: " + e.text});
+    // An empty file has no line to name.
+    const std::string line = e.line > 0 ? "INPUT LINE " + int_text(e.line) + ": " + e.detail : e.detail;
+    // A file that ends with sections still to be read may be whole but for
+    // a section missing higher up: its place is named.
+    const std::string missing = e.code == ST_INPUT_EOF ? missing_section_line(st) : std::string();
+    if (missing.empty())
+      FATAL(istat, e.code,
+            {"IN THE INPUT DATA FILE, SECTION " + e.section, "WHILE READING " + e.item, line,
+             "OFFENDING TEXT: " + e.text});
+    else
+      FATAL(istat, e.code,
+            {"IN THE INPUT DATA FILE, SECTION " + e.section, "WHILE READING " + e.item, line,
+             "OFFENDING TEXT: " + e.text, missing});
     return;
   }
   istat = ST_OK;

@@ -1,6 +1,7 @@
 // Load cases and load combinations of the input data file (sections 4, 5).
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "model/input.h"
 #include "model/options.h"
@@ -132,13 +133,32 @@ double case_resultant(int i) {
 }
 
 // Refuses a load resultant (already scaled by every factor that applies)
-// beyond MAX_LOAD_RESULTANT.
-void check_resultant(free_reader& in, double r, const char* what) {
-  if (!(r <= MAX_LOAD_RESULTANT))
-    in.fail(ST_INPUT_LOAD_SIZE,
-            std::string("THE RESULTANT OF THE ") + what + " AT THE CAP ORIGIN EXCEEDS " +
-                real_text(MAX_LOAD_RESULTANT) + " IN INTERNAL UNITS",
-            std::isfinite(r) ? real_text(r) : std::string("AN OVERFLOW"));
+// beyond MAX_LOAD_RESULTANT. The message shows, as the file writes it and
+// with its line, the value of largest magnitude among `values` (the loads,
+// coordinates, scale and factors that make the resultant).
+void check_resultant(free_reader& in, double r, const char* what, const std::vector<const double*>& values) {
+  if (r <= MAX_LOAD_RESULTANT) return;
+  const double* largest = nullptr;
+  for (const double* v : values)
+    if (largest == nullptr || std::fabs(*v) > std::fabs(*largest)) largest = v;
+  in.fail(ST_INPUT_LOAD_SIZE,
+          std::string("THE RESULTANT OF THE ") + what + " AT THE CAP ORIGIN EXCEEDS " + MAX_LOAD_RESULTANT_TEXT +
+              " IN INTERNAL UNITS",
+          largest != nullptr ? in.written(*largest) : std::string("AN OVERFLOW"));
+}
+
+// The values that make the resultant of case i: its concentrated loads
+// (force, moment and coordinate columns) or its point values, and its scale.
+std::vector<const double*> case_values(int i) {
+  const input_tables& t = INPUT;
+  std::vector<const double*> v = {&t.LCSCALE(i)};
+  if (t.LCSPEC(i) == 1) {
+    for (int c = 1; c <= 15; ++c) v.push_back(&t.SPECV(i, c));
+  } else {
+    for (int n = 1; n <= t.NCLOAD(i); ++n)
+      for (int c = 1; c <= 9; ++c) v.push_back(&t.CLOAD(i, n, c));
+  }
+  return v;
 }
 
 // Control values that close the factor list of a stiffness estimation.
@@ -227,7 +247,7 @@ void read_one_case(readin_state& st, int i) {
     in.begin("CONCENTRATED LOAD");
     for (int c = 1; c <= 9; ++c) in.get(t.CLOAD(i, n, c));
   }
-  if (t.LCSPEC(i) != 1) check_resultant(in, case_resultant(i), "CONCENTRATED LOADS");
+  if (t.LCSPEC(i) != 1) check_resultant(in, case_resultant(i), "CONCENTRATED LOADS", case_values(i));
   in.at("CASE", i);
   in.record("DISTRIBUTED COUNT", t.NDLOAD(i));
   read_entries(st, i, in.count(t.NDLOAD(i), MXCLD, "DISTRIBUTED-LOAD ENTRIES"), t.IDLOAD, t.RDLOAD,
@@ -250,7 +270,7 @@ void read_one_case(readin_state& st, int i) {
     for (int c = 7; c <= 12; ++c) in.get(t.SPECV(i, c));
     in.begin("SPECIFIED POINT COORDINATES");
     for (int c = 13; c <= 15; ++c) in.get(t.SPECV(i, c));
-    check_resultant(in, case_resultant(i), "LOADS GIVEN AT THE POINT");
+    check_resultant(in, case_resultant(i), "LOADS GIVEN AT THE POINT", case_values(i));
   }
   in.record("PUSHOVER COUNT", t.LCNPP(i));
   if (t.LCTYPE(i, 2) != 0 && t.LCPUSH(i) > 0)
@@ -263,7 +283,9 @@ void read_one_case(readin_state& st, int i) {
       in.record("PUSHOVER FACTOR", t.PFACT(i, k));
       fmax = std::fmax(fmax, std::fabs(t.PFACT(i, k)));
     }
-    check_resultant(in, case_resultant(i) * fmax, "LOADS TIMES THE LARGEST PUSHOVER FACTOR");
+    std::vector<const double*> values = case_values(i);
+    for (int k = 1; k <= np; ++k) values.push_back(&t.PFACT(i, k));
+    check_resultant(in, case_resultant(i) * fmax, "LOADS TIMES THE LARGEST PUSHOVER FACTOR", values);
     in.begin("PUSHOVER HOLDS");
     for (int c = 1; c <= 8; ++c) in.get(t.IPHOLD(i, c));
   }
@@ -295,7 +317,8 @@ void read_one_combination(readin_state& st, int b) {
   for (int c = 1; c <= NPRSW; ++c) in.get(t.CBPRSW(b, c));
   in.record("MEMBER COUNT", t.NCBMEM(b));
   const int nm = in.count(t.NCBMEM(b), MXCBM, "MEMBERS");
-  double total = 0.0;
+  double total = 0.0, largest_term = -1.0;
+  const double* largest_factor = nullptr;
   for (int m = 1; m <= nm; ++m) {
     in.at2("MEMBER", m);
     in.record("MEMBER", t.CBCASE(b, m), t.CBFACT(b, m));
@@ -303,8 +326,14 @@ void read_one_combination(readin_state& st, int b) {
       in.fail(ST_INPUT_REFERENCE, "NO SUCH LOAD CASE (THERE ARE " + int_text(t.NLCASE > 0 ? t.NLCASE : 0) + ")",
               in.written(t.CBCASE(b, m)));
     // The factored member loads add up to the combination's loads.
-    total += std::fabs(t.CBFACT(b, m)) * case_resultant(t.CBCASE(b, m));
-    check_resultant(in, total, "FACTORED MEMBER LOADS");
+    // The factor of the largest member term stands for the members.
+    const double term = std::fabs(t.CBFACT(b, m)) * case_resultant(t.CBCASE(b, m));
+    if (!(term <= largest_term)) {
+      largest_term = term;
+      largest_factor = &t.CBFACT(b, m);
+    }
+    total += term;
+    check_resultant(in, total, "FACTORED MEMBER LOADS", {largest_factor});
   }
 }
 

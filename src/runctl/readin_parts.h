@@ -51,10 +51,29 @@ struct value_read {
   std::string text;
 };
 
+// A heading line read: its input line, the section it was read for and its
+// text (the first 80 characters).
+struct heading_read {
+  long line = 0;
+  const char* section = "";
+  std::string text;
+};
+
+// The sections of the file that have a heading line, in their order, by the
+// names the reader gives them.
+inline constexpr const char* SECTION_ORDER[] = {
+    "OPTIONS", "PILE CAP", "LOAD CASES", "LOAD COMBINATIONS", "DISTRIBUTED-LOAD SETS", "SOIL-MOVEMENT SETS",
+    "PILE GROUPS", "PILE PROPERTIES", "PILE CROSS SECTIONS", "SOIL LAYERS", "P-Y CURVES TO PRINT",
+    "USER P-Y CURVES", "GROUPS WITH GENERATED AXIAL CURVES", "GROUPS WITH GENERATED TORQUE-ROTATION CURVES",
+    "USER AXIAL LOAD-SETTLEMENT CURVES", "USER TORQUE-ROTATION CURVES", "MOMENT-CURVATURE SETS",
+    "MOMENT-CURVATURE CURVES OF THE CROSS SECTIONS", "MOMENT-CURVATURE CURVES WITH BRANCH POINTS",
+    "REDUCTION FACTORS ALONG DEPTH", "SOIL-MOVEMENT PROFILE", "CURVE EXPORT SETTINGS"};
+
 // State of one reading: the reader and the references left to check.
 struct readin_state {
   explicit readin_state(int lu) : in(lu) {}
   free_reader in;
+  std::vector<heading_read> headings;  // every heading line read, in file order
   std::vector<pending_ref> refs;
   std::vector<value_read> perimeters;  // the top perimeter of every cross section read
   // Keeps a reference for the final check.
@@ -86,9 +105,19 @@ inline constexpr const char* MIN_LOAD_INCREMENT_TEXT = "1.0E-5";  // as the mess
 // any structure, and far enough below the largest double that every product
 // of the analysis and every report field stays finite.
 inline constexpr double MAX_LOAD_RESULTANT = 1.0E20;
+inline constexpr const char* MAX_LOAD_RESULTANT_TEXT = "1.0E+20";  // as the messages and documents write it
 
 // A real as message text (the free-format item without its leading blanks).
 std::string real_text(double x);
+
+// A length of the input tables too large once converted from feet to
+// inches (convin.cpp).
+struct length_overflow {
+  const double* field = nullptr;  // its field; nullptr: none
+  std::string section;            // section of the file it belongs to
+  std::string item;               // record and value, e.g. "CAP RECORD, VALUE 1"
+};
+void first_length_overflow(length_overflow& found);
 
 // Reads a section heading line and echoes it to the runtime file.
 void read_heading(readin_state& st, const char* section);

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +219,160 @@ TEST_F(readme_figures, PlaneExampleRunAwayWarningIsThatOfARun) {
   for (const std::string& l : readme) said = said || l.find("SOLUTION AT " + partial + " % OF THE TOTAL LOAD") != std::string::npos;
   EXPECT_TRUE(said) << "README.md, the run-away example: the case reports \"2 SOLUTION AT " << partial
                     << " % OF THE TOTAL LOAD\"";
+}
+
+// Runs the deck under the name ex.inp in the test's directory (the runner's
+// exit code is not checked: a case that does not reach its solution is one
+// of the documented outcomes).
+void run_example(const std::filesystem::path& dir, const std::string& deck) {
+  test::write_file(dir / "ex.inp", deck);
+  std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
+}
+
+// The fields of the line after the first line of the report that starts (after
+// its indent) with `heading`.
+std::vector<std::string> row_after(const std::vector<std::string>& report, const std::string& heading) {
+  for (std::size_t i = 0; i + 1 < report.size(); ++i) {
+    const std::size_t a = report[i].find_first_not_of(' ');
+    if (a != std::string::npos && report[i].compare(a, heading.size(), heading) == 0) return tokens(report[i + 1]);
+  }
+  return {};
+}
+
+bool document_says(const std::string& doc, const std::string& text) {
+  // A quoted text may run over a line end of the document.
+  std::string flat;
+  for (char c : read_file(doc)) flat += c == '\n' ? ' ' : c;
+  return flat.find(text) != std::string::npos;
+}
+
+std::string fixed(double x, int decimals) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.*f", decimals, x);
+  return b;
+}
+
+// README, "Where each quantity is found": a pushover point's passive
+// resistance is in the results data file in internal units, under a heading
+// in column 1, and the results report shows the same state, converted, in
+// the case's own Table L.
+TEST_F(readme_figures, PushoverPassiveResistanceIsInTheDataFile) {
+  const std::string src = KARVO_SOURCE_DIR;
+  run_example(dir_, read_file(src + "/examples/group3d_pushover.inp"));
+  const std::vector<std::string> dat = read_lines(dir_ / "ex.dat");
+  std::vector<std::string> point;
+  // The point's block: its line, the cap's load and displacement, then the
+  // passive block, before the next point's line.
+  for (std::size_t i = 0; i + 2 < dat.size() && point.empty(); ++i)
+    if (tokens(dat[i]) == std::vector<std::string>{"1", "N:", "3", "FACTOR", ":", "1.0000"})
+      for (std::size_t k = i + 1; k + 1 < dat.size() && dat[k].find("FACTOR :") == std::string::npos; ++k)
+        if (dat[k] == "* PASSIVE RESISTANCE IN PILE CAP *") {
+          point = tokens(dat[k + 1]);
+          break;
+        }
+  ASSERT_EQ(point.size(), 3u);
+  const std::vector<std::string> res = read_lines(dir_ / "ex.res");
+  std::vector<std::string> table;
+  for (std::size_t i = 0; i + 3 < res.size(); ++i)
+    if (res[i] == "     * PASSIVE RESISTANCE IN PILE CAP *") table = tokens(res[i + 3]);  // the last: the case's
+  ASSERT_EQ(table.size(), 4u);
+  // The same state: pounds and inches in the data file, feet in the report.
+  EXPECT_NEAR(std::stod(table[0]), std::stod(point[0]), 0.01);
+  EXPECT_NEAR(std::stod(table[2]) * 12.0, std::stod(point[2]), 1.0E-4);
+  const std::string readme = src + "/README.md";
+  EXPECT_TRUE(document_says(readme, "the point at factor 1.0 has in the `.dat` " + point[0] + " (lb) at " + point[2] +
+                                        " (in); the case's own Table L in the `.res` shows that state as " +
+                                        table[0] + " at " + table[2] + " FT"))
+      << point[0] << " " << point[2] << " " << table[0] << " " << table[2];
+  // The points of the report carry no passive block.
+  std::size_t first_point = 0, last_point = 0;
+  for (std::size_t i = 0; i < res.size(); ++i)
+    if (res[i].find("N:") != std::string::npos && res[i].find("FACTOR") != std::string::npos) {
+      if (first_point == 0) first_point = i;
+      last_point = i;
+    }
+  ASSERT_GT(last_point, first_point);
+  for (std::size_t i = first_point; i <= last_point; ++i) EXPECT_EQ(res[i].find("PASSIVE"), std::string::npos) << i;
+}
+
+// docs/input.md, the elastic subgrade: its curve is p = k D y (the generated
+// p-y report), and a long free-headed pile in it moves its head as the
+// closed form of a beam on an elastic foundation of modulus k D says, within
+// the error of the increment length (3.5 % at 200 increments of 3.6 in).
+TEST_F(readme_figures, ElasticSubgradeIsKTimesDiameterTimesDeflection) {
+  const std::string src = KARVO_SOURCE_DIR;
+  run_example(dir_, read_file(src + "/tests/decks/elastic_subgrade_lone_pile.inp"));
+  ASSERT_EQ(read_lines(dir_ / "ex.sta").back(), "    1 ANALYSIS COMPLETED") << read_file(dir_ / "ex.run");
+  const double k = 100.0, D = 24.0, EI = 29.0E6 * 2549.3, H = 10000.0;  // lb/in3, in, lb-in2, lb
+  // The curve at 5 ft: its second point.
+  const std::vector<std::string> point = row_after(read_lines(dir_ / "ex.ech"), "0.00000             0.00000");
+  ASSERT_EQ(point.size(), 2u);
+  const double y = std::stod(point[0]), p = std::stod(point[1]);
+  EXPECT_NEAR(p, k * D * y, 1.0E-5 * p);
+  // The head: Table M, global axes.
+  const std::vector<std::string> head = row_after(read_lines(dir_ / "ex.res"), "DISP. X,IN");
+  ASSERT_GE(head.size(), 6u);
+  const double y0 = std::stod(head[1]);
+  const double beta = std::pow(k * D / (4.0 * EI), 0.25), closed = 2.0 * H * beta / (k * D);
+  EXPECT_GT(y0, closed);
+  EXPECT_LT(y0, 1.05 * closed);
+  const std::string doc = src + "/docs/input.md";
+  EXPECT_TRUE(document_says(doc, "moves the head " + fixed(y0, 4) + " in")) << "the run moves the head " << y0;
+  EXPECT_TRUE(document_says(doc, "gives " + fixed(closed, 4) + " in")) << "the closed form gives " << closed;
+  EXPECT_TRUE(document_says(doc, "(the difference, " + fixed(100.0 * (y0 / closed - 1.0), 1) + " %,"))
+      << y0 / closed;
+  EXPECT_TRUE(document_says(doc, "at " + point[0] + " in the curve")) << point[0];
+  EXPECT_TRUE(document_says(doc, "has " + point[1] + " lb/in")) << point[1];
+}
+
+// docs/input.md, the head connection of a lone pile: with fixed heads the
+// cap turns with the head and the head carries no moment; with pinned heads
+// the cap's rotation is unrestrained.
+TEST_F(readme_figures, FixedHeadOfALonePileBehavesAsFree) {
+  const std::string src = KARVO_SOURCE_DIR;
+  const std::string deck = read_file(src + "/tests/decks/lone_pile_fixed_head.inp");
+  run_example(dir_, deck);
+  ASSERT_EQ(read_lines(dir_ / "ex.sta").back(), "    1 ANALYSIS COMPLETED") << read_file(dir_ / "ex.run");
+  const std::vector<std::string> res = read_lines(dir_ / "ex.res");
+  const std::vector<std::string> head = row_after(res, "DISP. X,IN"), force = row_after(res, "FOR. X,LBS");
+  ASSERT_GE(head.size(), 6u);
+  ASSERT_GE(force.size(), 6u);
+  EXPECT_EQ(std::stod(force[1]), 10000.0);
+  for (int m = 3; m < 6; ++m) EXPECT_LT(std::fabs(std::stod(force[m])), 1.0E-2) << force[m];
+  char rot[32];
+  std::snprintf(rot, sizeof rot, "%.2E", std::stod(head[5]));
+  const std::string doc = src + "/docs/input.md";
+  EXPECT_TRUE(document_says(doc, std::string("the cap turns by ") + rot + " rad about Z")) << rot;
+  EXPECT_TRUE(document_says(doc, "the head moves " + fixed(std::stod(head[1]), 3) + " in")) << head[1];
+  std::string pinned = deck;
+  const std::string fixed_heads = "\n2 2 1 0 0 0 0 0 1 1\n";
+  ASSERT_NE(pinned.find(fixed_heads), std::string::npos);
+  pinned.replace(pinned.find(fixed_heads), fixed_heads.size(), "\n1 1 1 0 0 0 0 0 1 1\n");
+  run_example(dir_, pinned);
+  EXPECT_EQ(read_lines(dir_ / "ex.sta").back().rfind("    7 SINGULAR STIFFNESS MATRIX", 0), 0u);
+}
+
+// docs/statuses.md, status 6: the plane example with its cross section in
+// metres where the file wants millimetres ends its case with "NO
+// CONVERGENCE ON PILES" and the runtime log's warning on the lateral
+// solution.
+TEST_F(readme_figures, SectionInMetresEndsWithNoConvergenceOnPiles) {
+  const std::string src = KARVO_SOURCE_DIR;
+  std::string deck = read_file(src + "/examples/group2d_si.inp");
+  const std::string mm = "610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0\n"
+                         "7.7E7 2.383E4 1.060E9 1.060E9 0.0 1.637E5 0.0 0.0 2.0E8 0.0 1916.4 0 0.0 0.0 0\n"
+                         "12 0 12.7 0 0 0\n";
+  ASSERT_NE(deck.find(mm), std::string::npos);
+  deck.replace(deck.find(mm), mm.size(),
+               "0.610 0.5846 0.0 0.0 0.0 0.0 0.0 0.0\n"
+               "7.7E7 2.383E-2 1.060E-3 1.060E-3 0.0 1.637E5 0.0 0.0 2.0E8 0.0 1.9164 0 0.0 0.0 0\n"
+               "12 0 0.0127 0 0 0\n");
+  run_example(dir_, deck);
+  EXPECT_EQ(read_lines(dir_ / "ex.sta").back().rfind("    6 NO CONVERGENCE ON PILES", 0), 0u)
+      << read_file(dir_ / "ex.sta");
+  EXPECT_NE(read_file(dir_ / "ex.run").find("** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS"),
+            std::string::npos);
+  EXPECT_TRUE(document_says(src + "/docs/statuses.md", "\"NO CLOSURE OF A LLP AFTER 100 ITERATIONS\""));
 }
 
 }  // namespace

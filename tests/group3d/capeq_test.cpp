@@ -83,6 +83,18 @@ class capeq_test : public test::spring_cap_test {
     SPR.k[3] = SPR.k[4] = SPR.k[5] = 10.0;
   }
 
+  // One pile that carries at most `share` of a vertical load PLASTIC_LOAD,
+  // at most 3 cap iterations a step, solved: the loads it returns.
+  static constexpr double PLASTIC_LOAD = 1000.0;
+  cap_loads plastic_pile(double share, int& istat) {
+    one_pile();
+    SPR.limit = share * PLASTIC_LOAD / SPR.k[0];
+    SPR.plastic = true;
+    CASEST.MAXCAP = 3;
+    cap_loads P;
+    P(1) = PLASTIC_LOAD;
+    return solve(P, istat);
+  }
   cap_loads solve(cap_loads P, int& istat) {
     HEADS.assign(std::size_t(OPT.NPILE) + 1, {});
     FACTORS_USED.assign(std::size_t(OPT.NPILE) + 1, {-1.0, -1.0});
@@ -361,22 +373,50 @@ TEST_F(capeq_test, LoadStepsLandOnTheFullLoad) {
   EXPECT_EQ(prg[0], "- ANALYSIS FOR LOAD CASE   1/  1 ( 1/ 8 proc.)");
   EXPECT_EQ(prg[1], " STEP:    4 COMPLETED");
   const auto run = log();
-  EXPECT_EQ(count(run, "     STEP     4, TCUR     1.0000, DTCUR     0.3000"), 1);
+  // The last step is cut to land on the full load: its increment is 0.1.
+  EXPECT_EQ(count(run, "     STEP     4, TCUR     1.0000, DTCUR     0.1000"), 1);
+}
+
+// Ten thousand steps of 1.0E-4 add up to 1 within round-off only: the
+// ten-thousandth lands on the full load, and no step of round-off size
+// follows it.
+TEST_F(capeq_test, SmallStepsLandOnTheFullLoadWithinRoundOff) {
+  one_pile();
+  CASEST.DTINI = 1.0E-4;
+  CASEST.DTMINC = 1.0E-5;
+  cap_loads P;
+  P(1) = 100.0;
+  int st = 0;
+  solve(P, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(CAPEQ_LAST.ISTEP, 10000);
+  EXPECT_EQ(CAPEQ_LAST.TCONV, 1.0);
+  EXPECT_EQ(count(log(), "     STEP 10001, TCUR     1.0000, DTCUR     0.0000"), 0);
+}
+
+// The step cut to land on the full load (0.9 to 1.0) fails: it is made
+// again forward from 0.9 by half its own length, never behind 0.9 (the
+// halved nominal increment 0.15 would have gone back to 0.85, a step with
+// the load falling). The pile carries at most 97 % of the load.
+TEST_F(capeq_test, AStepMadeAgainAfterTheLandingStepGoesOnFromTheStateKept) {
+  CASEST.DTINI = 0.3;
+  int st = 0;
+  plastic_pile(0.97, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(CAPEQ_LAST.TCONV, 0.95, 1.0E-12);
+  const auto run = log();
+  EXPECT_EQ(count(run, "     STEP     4, TCUR     1.0000, DTCUR     0.1000"), 1);
+  EXPECT_EQ(count(run, "     STEP     4, TCUR     0.9500, DTCUR     0.0500"), 1);
+  for (const std::string& l : run) EXPECT_EQ(l.find("DTCUR    -"), std::string::npos) << l;
 }
 
 TEST_F(capeq_test, HalvingThenPartialLoadWithItsWarningAndStatusLine) {
   // The pile carries at most 60 % of the load: no step beyond converges.
   // Steps: 1.0 fails, 0.5 converges, 1.0, 0.75, 0.625 fail, the next
   // increment is below the minimum.
-  one_pile();
-  const double V = 1000.0;
-  SPR.limit = 0.6 * V / SPR.k[0];
-  SPR.plastic = true;
-  CASEST.MAXCAP = 3;
-  cap_loads P;
-  P(1) = V;
+  const double V = PLASTIC_LOAD;
   int st = 0;
-  const cap_loads R = solve(P, st);
+  const cap_loads R = plastic_pile(0.6, st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(CAPEQ_LAST.TCONV, 0.5);
   EXPECT_EQ(R(1), 0.5 * V);

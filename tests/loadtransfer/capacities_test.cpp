@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "echo/echo_stages.h"
+#include "loadtransfer/axial_rules.h"
 #include "loadtransfer/loadtransfer.h"
 #include "prep_fixture.h"
 
@@ -44,6 +45,33 @@ TEST_F(Capacities, DrivenClayAdhesionFactor) {
   // Rock: 0.1 of the strength.
   EXPECT_NEAR(TZFMAX(40.0, 0.0, 9, 1, 0.0, 0, st), 0.1 * 3.0, 1e-6);
   EXPECT_EQ(st, 0);
+}
+
+// A cohesion between 23.925 kPa (3.47 psi) and 24 kPa is below the very soft
+// step in SI only: where cu is above the effective stress (psi > 1), SI takes
+// alpha = 1 and English 0.5 / psi^0.25, so the SI side friction is 2 psi^0.25
+// times the English one: twice at psi = 1, 2.7 times at psi = 3.3.
+TEST_F(Capacities, InTheVerySoftBandSIFrictionIsTwicePsiToTheQuarter) {
+  const double cu_kpa = 23.95, kpa_per_psi = 6.894757293168361;
+  const struct {
+    double psi, ratio;
+  } cases[] = {{1.0001, 2.0}, {3.3, 2.7}, {16.0, 4.0}};
+  for (const auto& c : cases) {
+    OPT.IUNITS = 2;
+    const double si = axial::adhesion_alpha(cu_kpa, cu_kpa / c.psi);
+    OPT.IUNITS = 1;
+    const double en = axial::adhesion_alpha(cu_kpa / kpa_per_psi, cu_kpa / kpa_per_psi / c.psi);
+    EXPECT_EQ(si, 1.0) << c.psi;
+    EXPECT_NEAR(en, 0.5 / std::pow(c.psi, 0.25), 1e-12) << c.psi;
+    EXPECT_NEAR(si / en, c.ratio, 0.005) << c.psi;
+  }
+  // Below the band both systems take alpha = 1; above it neither does.
+  for (double cu : {23.9, 24.1}) {
+    OPT.IUNITS = 2;
+    const double si = axial::adhesion_alpha(cu, cu / 3.3);
+    OPT.IUNITS = 1;
+    EXPECT_NEAR(axial::adhesion_alpha(cu / kpa_per_psi, cu / kpa_per_psi / 3.3), si, 1e-12) << cu;
+  }
 }
 
 TEST_F(Capacities, StiffClayKeepsTheReducedFactorAboveTheStep) {

@@ -190,7 +190,7 @@ TEST_F(plate_run, LinearPlateOneStepOrSeveralAndReactionsBalance) {
   const std::vector<std::string> want = {"STEP     1   TCUR   =    0.3000  DT =     0.3000",
                                          "STEP     2   TCUR   =    0.6000  DT =     0.3000",
                                          "STEP     3   TCUR   =    0.9000  DT =     0.3000",
-                                         "STEP     4   TCUR   =    1.0000  DT =     0.3000"};
+                                         "STEP     4   TCUR   =    1.0000  DT =     0.1000"};  // cut to land on 1
   EXPECT_EQ(steps, want);
 }
 
@@ -286,13 +286,13 @@ TEST_F(plate_run, HalvingAndLandingOnTheEndTime) {
   const std::string s1 = "STEP     1   TCUR   =    0.3000  DT =     0.3000";
   const scenario cases[] = {
       {-1.0, {s1, "STEP     2   TCUR   =    0.6000  DT =     0.3000", "STEP     3   TCUR   =    0.9000  DT =     0.3000",
-              "STEP     4   TCUR   =    1.0000  DT =     0.3000"}},
+              "STEP     4   TCUR   =    1.0000  DT =     0.1000"}},
       {0.6, {s1, "STEP     2   TCUR   =    0.6000  DT =     0.3000", "STEP     2   TCUR   =    0.4500  DT =     0.1500",
              "STEP     3   TCUR   =    0.6000  DT =     0.1500", "STEP     4   TCUR   =    0.7500  DT =     0.1500",
-             "STEP     5   TCUR   =    0.9000  DT =     0.1500", "STEP     6   TCUR   =    1.0000  DT =     0.1500"}},
+             "STEP     5   TCUR   =    0.9000  DT =     0.1500", "STEP     6   TCUR   =    1.0000  DT =     0.1000"}},
       {1.0, {s1, "STEP     2   TCUR   =    0.6000  DT =     0.3000", "STEP     3   TCUR   =    0.9000  DT =     0.3000",
-             "STEP     4   TCUR   =    1.0000  DT =     0.3000", "STEP     4   TCUR   =    0.9500  DT =     0.1500",
-             "STEP     5   TCUR   =    1.0000  DT =     0.1500"}},
+             "STEP     4   TCUR   =    1.0000  DT =     0.1000", "STEP     4   TCUR   =    0.9500  DT =     0.0500",
+             "STEP     5   TCUR   =    1.0000  DT =     0.0500"}},
   };
   std::vector<double> ref;
   for (const scenario& c : cases) {

@@ -254,6 +254,49 @@ TEST_F(plate_examples, ThinCapsWithPilesInsideElementsConverge) {
   }
 }
 
+// README, the plate model: the head moments of the example's 5 by 4 mesh,
+// whose pile heads lie inside elements, against those of a 50 by 24 mesh
+// with the heads on nodes, for a cap 0.3 m thick, as the README quotes them.
+TEST_F(plate_examples, HeadMomentsOfTwoMeshesAreThoseTheReadmeQuotes) {
+  std::vector<std::vector<double>> moments[2];  // per mesh: per pile (about Y, about Z)
+  const char* meshes[2] = {"0.0 0.0 5 4 3.0E7 0.2\n", "0.0 0.0 50 24 3.0E7 0.2\n"};
+  for (int m = 0; m < 2; ++m) {
+    SCOPED_TRACE(meshes[m]);
+    for (const char* deck : {"plate_cap_generate.inp", "plate_cap_analyse.inp"})
+      edit(deck, {{"\n5.0 3.6 1.2 0.0 0.0 0\n", "\n5.0 3.6 0.3 0.0 0.0 0\n"},
+                  {"\n0.0 0.0 5 4 3.0E7 0.2\n", std::string("\n") + meshes[m]}});
+    ASSERT_EQ(run_as_is("plate_cap_generate.inp"), 0) << read_file(dir_ / "runner.out");
+    std::filesystem::copy_file(dir_ / "plate" / "plate_cap_generate.pdt", dir_ / "plate" / "plate_cap_analyse.pdt",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(run_as_is("plate_cap_analyse.inp"), 0) << read_file(dir_ / "runner.out");
+    const std::vector<std::string> pls = lines("plate_cap_analyse.pls");
+    expect_pile_forces_balance(pls);
+    for (const std::vector<double>& v : last_pile_forces(pls)) moments[m].push_back({v[6], v[7]});
+  }
+  ASSERT_EQ(moments[0].size(), 4u);
+  ASSERT_EQ(moments[1].size(), 4u);
+  const auto above = [](double coarse, double fine) { return 100.0 * (std::fabs(coarse) / std::fabs(fine) - 1.0); };
+  const auto pct = [](double x) { return std::to_string(static_cast<long>(std::lround(x))); };
+  double zlo = 1e9, zhi = -1e9, ylo = 1e9, yhi = -1e9;
+  std::string by_pile;
+  for (std::size_t g = 0; g < 4; ++g) {
+    const std::vector<double>& c = moments[0][g];
+    const std::vector<double>& f = moments[1][g];
+    const double y = above(c[0], f[0]), z = above(c[1], f[1]);
+    const double r = 100.0 * (std::hypot(c[0], c[1]) / std::hypot(f[0], f[1]) - 1.0);
+    EXPECT_GE(r, 33.0) << g + 1;  // the resultants lie in the README's range
+    EXPECT_LE(r, 69.5) << g + 1;
+    zlo = std::min(zlo, z), zhi = std::max(zhi, z), ylo = std::min(ylo, y), yhi = std::max(yhi, y);
+    by_pile += (g > 0 ? ", pile " : "pile ") + std::to_string(g + 1) + " +" + pct(y) + " %";
+  }
+  std::string readme;
+  for (char ch : read_file(std::string(KARVO_SOURCE_DIR) + "/README.md")) readme += ch == '\n' ? ' ' : ch;
+  const std::string said = "at 0.3 m the moments about Z are " + pct(zlo) + " to " + pct(zhi) +
+                           " % above those of the fine mesh, those about Y " + pct(ylo) + " to " + pct(yhi) +
+                           " % (" + by_pile + ")";
+  EXPECT_NE(readme.find(said), std::string::npos) << "write in the README: " << said;
+}
+
 // The same plate stepped by 1.0, 0.5 and 0.01. Each step is solved at the
 // full load of its time from the last accepted state, so the answer at the
 // end of the time line cannot depend on the steps taken: the steps of 0.01

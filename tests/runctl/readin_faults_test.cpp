@@ -26,17 +26,15 @@ int count_lines(const std::string& s) {
   return n;
 }
 
-// The fatal block: its banner and the four lines that say where (a value
-// found too large in the conversion after the reading has no line of its own).
-void expect_fatal_block(const std::string& text, const char* file, bool read = true) {
+// The fatal block: its banner and the four lines that say where (an empty
+// file has no line to name).
+void expect_fatal_block(const std::string& text, const char* file, bool numbered = true) {
   const std::size_t at = text.find("     **** FATAL ERROR ****\n");
   ASSERT_NE(at, std::string::npos) << file << "\n" << text;
   const std::string rest = text.substr(at);
   EXPECT_NE(rest.find("\n     IN THE INPUT DATA FILE, SECTION "), std::string::npos) << file;
-  EXPECT_NE(rest.find(read ? "\n     WHILE READING " : "\n     WHILE CONVERTING "), std::string::npos) << file;
-  if (read) {
-    EXPECT_NE(rest.find("\n     INPUT LINE "), std::string::npos) << file;
-  }
+  EXPECT_NE(rest.find("\n     WHILE READING "), std::string::npos) << file;
+  EXPECT_EQ(rest.find("\n     INPUT LINE ") != std::string::npos, numbered) << file;
   EXPECT_NE(rest.find("\n     OFFENDING TEXT: "), std::string::npos) << file;
 }
 
@@ -55,9 +53,9 @@ TEST(ReadinFaults, CorpusOfMalformedInputs) {
     if (expected >= ST_PREP_LIMITS && expected <= ST_PREP_USER_CURVES_SHORT) continue;
     const test::reader_run r = test::run_reader(test::slurp(p.string()), true);
     EXPECT_EQ(r.istat, expected) << r.runtime;
-    const bool read = expected != ST_INPUT_OVERFLOW;
-    expect_fatal_block(r.runtime, name.c_str(), read);
-    expect_fatal_block(r.results, name.c_str(), read);
+    const bool numbered = name != "921_empty_file.inp";
+    expect_fatal_block(r.runtime, name.c_str(), numbered);
+    expect_fatal_block(r.results, name.c_str(), numbered);
     EXPECT_FALSE(chan_is_open(LUINP));
     EXPECT_FALSE(chan_is_open(LUCURV));
   }
@@ -136,15 +134,78 @@ TEST(ReadinFaults, ExportSegmentsAndLengthsAtTheirLimits) {
     const test::reader_run r = test::run_reader(c.deck, true);
     EXPECT_EQ(r.istat, c.status) << r.runtime;
   }
-  const test::reader_run r = test::run_reader(len, true);
-  EXPECT_NE(r.runtime.find("     IN THE INPUT DATA FILE, SECTION PILE CAP\n"
-                           "     WHILE CONVERTING CAP RECORD, VALUE 1 FROM FEET TO INCHES\n"
-                           "     A LENGTH TOO LARGE ONCE IN INCHES\n"
-                           "     OFFENDING TEXT: 0.100000000000000+309\n"),
-            std::string::npos)
-      << r.runtime;
   const test::reader_run rs = test::run_reader(with(seg, "\n1001 0 0\n", "\n2147483647 0 0\n"), true);
   EXPECT_NE(rs.runtime.find("COUNT ABOVE ITS LIMIT OF 1000"), std::string::npos) << rs.runtime;
+}
+
+// Fatal blocks read back whole: the offending text as the file writes it
+// and the line it is written on, for a length that inches cannot hold, for
+// loads whose resultant is too large (the value of largest magnitude among
+// those that make it), for a file cut before a heading and for an empty file.
+TEST(ReadinFaults, FatalBlocksShowTheTextAsWrittenAndNameItsLine) {
+  const std::string bad = std::string(KARVO_SOURCE_DIR) + "/tests/decks/bad/";
+  const auto with = [](std::string deck, const std::string& from, const std::string& to) {
+    const std::size_t at = deck.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? deck : deck.replace(at, from.size(), to);
+  };
+  const std::string far = test::slurp(bad + "928_load_far_from_origin.inp");
+  const std::string len = test::slurp(bad + "912_cap_length_1e308_ft.inp");
+  const auto first_lines = [](const std::string& deck, int n) {
+    std::size_t at = 0;
+    for (int k = 0; k < n; ++k) at = deck.find('\n', at) + 1;
+    return deck.substr(0, at);
+  };
+  const std::string resultant =
+      "AT THE CAP ORIGIN EXCEEDS 1.0E+20 IN INTERNAL UNITS\n     OFFENDING TEXT: ";
+  const struct {
+    const char* what;
+    std::string deck;
+    int status;
+    std::string block;  // the block's lines after the banner
+  } cases[] = {
+      {"length in feet", len, ST_INPUT_OVERFLOW,
+       "     IN THE INPUT DATA FILE, SECTION PILE CAP\n"
+       "     WHILE READING CAP RECORD, VALUE 1\n"
+       "     INPUT LINE 6: A LENGTH TOO LARGE ONCE CONVERTED FROM FEET TO INCHES\n"
+       "     OFFENDING TEXT: 1.0E308\n"},
+      {"a pile length in feet, its line above the last one read",
+       with(with(len, "1.0E308 12.0", "12.0 12.0"), "\n60 60.0 1\n", "\n60 1.5E307 1\n"), ST_INPUT_OVERFLOW,
+       "     IN THE INPUT DATA FILE, SECTION PILE PROPERTIES\n"
+       "     WHILE READING PROPERTY SET 1\n"
+       "     INPUT LINE 45: A LENGTH TOO LARGE ONCE CONVERTED FROM FEET TO INCHES\n"
+       "     OFFENDING TEXT: 1.5E307\n"},
+      {"a load of 1.0E21", with(with(far, "1.0E300", "0.0"), "400000.0 40000.0", "1.0E21 40000.0"),
+       ST_INPUT_LOAD_SIZE,
+       "     INPUT LINE 17: THE RESULTANT OF THE CONCENTRATED LOADS " + resultant + "1.0E21\n"},
+      {"a load far from the origin", far, ST_INPUT_LOAD_SIZE,
+       "     INPUT LINE 17: THE RESULTANT OF THE CONCENTRATED LOADS " + resultant + "1.0E300\n"},
+      {"a case scale", test::slurp(bad + "928_case_scale_1e300.inp"), ST_INPUT_LOAD_SIZE,
+       "     INPUT LINE 13: THE RESULTANT OF THE CONCENTRATED LOADS " + resultant + "1.0E300\n"},
+      {"a combination factor", test::slurp(bad + "928_combination_factor_1e300.inp"), ST_INPUT_LOAD_SIZE,
+       "     INPUT LINE 32: THE RESULTANT OF THE FACTORED MEMBER LOADS " + resultant + "1.0E300\n"},
+      {"two loads of 1.0E308", test::slurp(bad + "928_two_loads_overflow.inp"), ST_INPUT_LOAD_SIZE,
+       "     INPUT LINE 17: THE RESULTANT OF THE CONCENTRATED LOADS " + resultant + "1.0E308\n"},
+      {"cut after the cap record, before a heading", first_lines(with(len, "1.0E308 12.0", "12.0 12.0"), 6),
+       ST_INPUT_EOF,
+       "     IN THE INPUT DATA FILE, SECTION LOAD CASES\n"
+       "     WHILE READING HEADING LINE\n"
+       "     INPUT LINE 6: END OF FILE AFTER THIS LINE, WHERE A LINE WAS STILL TO BE READ\n"},
+      {"empty file", "", ST_INPUT_EOF,
+       "     IN THE INPUT DATA FILE, SECTION TITLE\n"
+       "     WHILE READING TITLE LINE 1\n"
+       "     THE INPUT DATA FILE IS EMPTY: IT HAS NO LINE TO READ\n"
+       "     OFFENDING TEXT: (END OF FILE)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test::reader_run r = test::run_reader(c.deck, true);
+    EXPECT_EQ(r.istat, c.status) << r.runtime;
+    const std::size_t at = r.runtime.find("     **** FATAL ERROR ****\n");
+    ASSERT_NE(at, std::string::npos) << r.runtime;
+    EXPECT_NE(r.runtime.find(c.block, at), std::string::npos) << r.runtime;
+    EXPECT_EQ(r.runtime.find("INPUT LINE 0"), std::string::npos) << r.runtime;
+  }
 }
 
 TEST(ReadinFaults, DanglingReferenceNamesTheLineWhereItWasRead) {
@@ -176,7 +237,10 @@ TEST(ReadinFaults, EveryCutOfTheExamplesEndsInEndOfFile) {
       SCOPED_TRACE(std::string(ex) + " cut after line " + std::to_string(k));
       const test::reader_run r = test::run_reader(deck.substr(0, pos));
       EXPECT_EQ(r.istat, ST_INPUT_EOF);
-      EXPECT_NE(r.runtime.find("INPUT LINE " + std::to_string(k) + ": END OF FILE"), std::string::npos)
+      // An empty file has no line to name.
+      EXPECT_NE(r.runtime.find(k == 0 ? std::string("THE INPUT DATA FILE IS EMPTY")
+                                      : "INPUT LINE " + std::to_string(k) + ": END OF FILE"),
+                std::string::npos)
           << r.runtime;
       pos = deck.find('\n', pos) + 1;
     }
@@ -425,16 +489,16 @@ TEST(ReadinFaults, HostileValuesAreRefusedWithTheirReason) {
       {"922_plate_mesh_142_by_141.inp", "PILE CAP", "THE PLATE MESH MAY HAVE AT MOST 20000 ELEMENTS", "142 X 141",
        " 142 141 ", " 141 141 "},
       {"928_two_loads_overflow.inp", "LOAD CASES",
-       "THE RESULTANT OF THE CONCENTRATED LOADS AT THE CAP ORIGIN EXCEEDS 1e+20 IN INTERNAL UNITS",
-       "AN OVERFLOW", "\n1.0E308 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.0E308",
+       "THE RESULTANT OF THE CONCENTRATED LOADS AT THE CAP ORIGIN EXCEEDS 1.0E+20 IN INTERNAL UNITS",
+       "1.0E308", "\n1.0E308 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.0E308",
        "\n1.0E19 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n1.0E19"},
-      {"928_case_scale_1e300.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS", "4.0000000000000005e+305",
+      {"928_case_scale_1e300.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS", "1.0E300",
        " 1.0E300 ", " 1.0E14 "},
       {"928_load_far_from_origin.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS",
-       "4.8000000000000003e+306", " 1.0E300 0.0\n", " 1.0E6 0.0\n"},
+       "1.0E300", " 1.0E300 0.0\n", " 1.0E6 0.0\n"},
       {"928_combination_factor_1e300.inp", "LOAD COMBINATIONS", "THE RESULTANT OF THE FACTORED MEMBER LOADS",
-       "4.0000000000000005e+305", "\n1 1.0E300\n", "\n1 -1.0E14\n"},
-      {"928_load_2d_overflow.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS", "AN OVERFLOW",
+       "1.0E300", "\n1 1.0E300\n", "\n1 -1.0E14\n"},
+      {"928_load_2d_overflow.inp", "LOAD CASES", "THE RESULTANT OF THE CONCENTRATED LOADS", "1.0E308",
        "\n1.0E308 0.0", "\n-1.0E308 0.0"},  // loads that cancel are a legal sum
   };
   for (const auto& c : cases) {

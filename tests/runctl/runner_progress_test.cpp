@@ -147,6 +147,30 @@ TEST(runner_progress, AStepMadeAgainIsToldWithItsHalvings) {
   }
 }
 
+// A plain line tells the step completed, not the next step's first attempt:
+// step 10 tried at 0.900 failed and was completed at 0.850; the first
+// attempt of step 11 goes to 0.925, and the line for step 10 must not show
+// that fraction (nor any the runner cannot know). The three-dimensional end
+// message is told as it stands, with the fraction reached.
+TEST(runner_progress, TheLineOfACompletedStepTellsThatStep) {
+  const std::string point = " POINT:  3/  8";
+  progress_view v;
+  const msg first = it(10, 0.9, 1, 1, 4, point);
+  v.take(first.line1, first.line2);  // (step 9 completed)
+  for (const msg& m : {it(10, 0.9, 7, 1, 4, point), it(10, 0.85, 1, 1, 4, point), it(10, 0.85, 3, 1, 4, point)})
+    EXPECT_FALSE(v.take(m.line1, m.line2));
+  const msg next = it(11, 0.925, 1, 1, 4, point);
+  ASSERT_TRUE(v.take(next.line1, next.line2));
+  EXPECT_EQ(v.completed_text(), "- ANALYSIS FOR LOAD CASE 1/3 (4/8 proc.) POINT: 3/8 STEP: 10 COMPLETED");
+  EXPECT_NE(v.text().find("STEP: 11 TCUR: 0.9250"), std::string::npos) << v.text();
+
+  progress_view w;
+  const msg iter = it(1, 0.5, 2), done = end(1, 0.5);
+  EXPECT_FALSE(w.take(iter.line1, iter.line2));
+  ASSERT_TRUE(w.take(done.line1, done.line2));
+  EXPECT_EQ(w.completed_text(), "- ANALYSIS FOR LOAD CASE 1/3 (4/8 proc.) STEP: 1 TCUR: 0.5000 COMPLETED");
+}
+
 TEST(runner_progress, OnlyAWholeMessageIsRead) {
   const struct {
     std::string text;

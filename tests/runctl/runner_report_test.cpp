@@ -367,8 +367,9 @@ std::string example_without(const char* example, int first, int last) {
 // still to be read, and the fatal block places the end after the last line,
 // which was read. A file that lacks a section in the middle reads on with
 // every later heading taken for the section before its own, and ends where
-// the section named by a heading shown is still to be read: the last line
-// says that a section is missing before that heading. A value refused in a
+// the section named by a heading shown is still to be read: the last lines
+// say that a section is missing above that heading, and which one, where it
+// was expected. A value refused in a
 // record that goes on over two lines is placed on its own line.
 TEST_F(runner_report_run, CutFileSaysThatTheFileEndsThere) {
   const struct {
@@ -393,7 +394,7 @@ TEST_F(runner_report_run, CutFileSaysThatTheFileEndsThere) {
       {"moment-curvature sets missing (lines 88 and 89)", example_without("group3d_soft_clay_sand.inp", 88, 89), 921,
        "  line    90  heading  MOMENT-CURVATURE CURVES WITH BRANCH POINTS",
        "  the file ends after line 91, with MOMENT-CURVATURE CURVES WITH BRANCH POINTS still to be read;",
-       "  the heading of line 90 names it: a section is missing before that heading",
+       "  the heading of line 90 names it: a section is missing above it:",
        "     INPUT LINE 91: END OF FILE AFTER THIS LINE, WHERE A LINE WAS STILL TO BE READ"},
       {"a negative cap tolerance on line 10, its record ending on line 11",
        example_head("group3d_soft_clay_sand.inp", 9) + "-1.0E-5 1.0E-5\n1.0 0.05\n" +
@@ -420,6 +421,15 @@ TEST_F(runner_report_run, CutFileSaysThatTheFileEndsThere) {
     if (c.missing != nullptr) {
       ASSERT_LT(end + 1 - said.begin(), block - said.begin()) << err;
       EXPECT_EQ(*(end + 1), c.missing) << err;
+      // The place of the missing section: where it was expected, not the
+      // heading that names the section still to be read.
+      EXPECT_TRUE(has_line(said,
+                           "  MOMENT-CURVATURE SETS is the section missing, above line 88, which was taken for its "
+                           "heading and names a later section"))
+          << err;
+      EXPECT_TRUE(has_line(said, "     INPUT LINE 88 NAMES A LATER SECTION THAN MOMENT-CURVATURE SETS, WHOSE "
+                                 "HEADING IT WAS TAKEN FOR: THAT SECTION IS MISSING ABOVE IT"))
+          << err;
     } else {
       EXPECT_EQ(err.find("a section is missing"), std::string::npos) << err;
     }

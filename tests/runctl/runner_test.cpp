@@ -105,6 +105,13 @@ TEST_F(runner, NeverWritesOverTheInput) {
   write_file("deck.dat", "INPUT THAT MUST SURVIVE\n");  // .dat is the results data file
   std::string out;
   EXPECT_EQ(run_runner("deck.dat", out), 2);
+  // The refusal says what would happen, naming the path once as each.
+  const std::string path = (dir_ / "deck.dat").string();
+  EXPECT_NE(out.find("karvo: refusing to run: the results data file " + path + " would overwrite the input " + path +
+                     "; use --out DIR or rename the input"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("would be the same file"), std::string::npos) << out;
   EXPECT_EQ(read_file("deck.dat"), "INPUT THAT MUST SURVIVE\n");
   EXPECT_FALSE(fs::exists("Names.dat"));
   EXPECT_EQ(run_runner("missing.inp", out), 2);
@@ -120,7 +127,7 @@ TEST_F(runner, HostileSetUpsAreRefusedBeforeAnyWrite) {
     std::string input;  // input file to create (raw name)
     std::string args;   // runner arguments (shell words)
     std::function<void()> plant;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"newline in the input name", "a\nb.inp", "\"$(printf 'a\\nb.inp')\"", [] {}, "control character"},
       {"carriage return in the run directory", "deck.inp", "deck.inp --out \"$(printf 'o\\rut')\"", [] {},
@@ -153,10 +160,12 @@ TEST_F(runner, HostileSetUpsAreRefusedBeforeAnyWrite) {
        [this] { fs::create_symlink(dir_ / "outside" / "victim", "fort4"); }, "fort4 is a symbolic link"},
       {"link planted at the plate trace", "deck.inp", "deck.inp",
        [this] { fs::create_symlink(dir_ / "outside" / "victim", "deck.ptr"); }, "deck.ptr is a symbolic link"},
-      {"input named like a scratch file", "fort3", "fort3", [] {}, "would be the same file"},
-      {"input named like the plate file list", "kslab.dat", "kslab.dat", [] {}, "would be the same file"},
+      {"input named like a scratch file", "fort3", "fort3", [] {},
+       "the scratch file of the plate solver " + (dir_ / "fort3").string() + " would overwrite the input"},
+      {"input named like the plate file list", "kslab.dat", "kslab.dat", [] {},
+       "the results data file " + (dir_ / "kslab.dat").string() + " would overwrite the input"},
       {"input named like the plate trace", "deck.ptr", "deck.ptr", [] { write_file("deck.pdt", "PLATE DATA\n"); },
-       "would be the same file"},
+       "the plate trace file " + (dir_ / "deck.ptr").string() + " would overwrite the input"},
       // Names that Names.dat cannot carry exactly.
       {"trailing blank in the input name", "deck.inp ", "'deck.inp '", [] { write_file("deck.inp", "OTHER\n"); },
        "begins or ends with a blank"},
