@@ -632,7 +632,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         double uc[3];
         cap_frame_disp(frame, U, uc);
         const int neg = cap_tangent_negatives(3, Sc, frame.L, uc, newton.rest_len);
-        if (cap_definiteness_step(definiteness, neg, tconv, tcur)) definiteness_warning();
+        const int judged = cap_moved_freedoms(3, frame.L, uc, newton.rest_len);
+        if (cap_definiteness_step(definiteness, neg, tconv, tcur, judged)) definiteness_warning();
         closure_part = CASEST.TOLLLT;
         ends_kept = ends_step;
         COPY3(U, Ustart);

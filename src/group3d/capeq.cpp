@@ -136,7 +136,8 @@ void definiteness_along_path(capeq_state& s) {
   double uc[6];
   cap_frame_disp(s.frame, s.U.v, uc);
   const int neg = cap_tangent_negatives(6, Kc, s.frame.L, uc, s.newton.rest_len);
-  if (cap_definiteness_step(s.definiteness, neg, s.TCONV, s.TCUR)) definiteness_warning(s);
+  const int judged = cap_moved_freedoms(6, s.frame.L, uc, s.newton.rest_len);
+  if (cap_definiteness_step(s.definiteness, neg, s.TCONV, s.TCUR, judged)) definiteness_warning(s);
 }
 
 }  // namespace

@@ -367,10 +367,10 @@ std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, doubl
 
 int cap_tangent_negatives(int n, const double* Kc, double L, const double* u, double rest) {
   // The degrees of freedom judged: those that moved (all without u).
-  const int nf0 = forces_of(n);
+  const int moved = cap_moved_freedoms(n, L, u, rest);
   int dof[6], m = 0;
   for (int i = 0; i < n; ++i)
-    if (!u || std::fabs(u[i]) * (i < nf0 ? 1.0 : L) > rest) dof[m++] = i;
+    if (moved & (1 << i)) dof[m++] = i;
   if (m == 0) return 0;
   // The symmetric part, scaled: A = D (K + K') / 2 D, D = 1 for the
   // translations and 1 / L for the rotations.
@@ -428,8 +428,23 @@ std::vector<std::string> cap_definiteness_warning(double t0, double t1) {
           "COMPARE A RUN WITH SMALLER INCREMENTS"};
 }
 
-bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1) {
+int cap_moved_freedoms(int n, double L, const double* u, double rest) {
+  const int nf = forces_of(n);
+  int mask = 0;
+  for (int i = 0; i < n; ++i)
+    if (!u || std::fabs(u[i]) * (i < nf ? 1.0 : L) > rest) mask |= 1 << i;
+  return mask;
+}
+
+bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1, int judged) {
   if (neg < 0) return false;
+  if (judged != d.judged) {
+    // Another set of freedoms: a count of its own.
+    d.judged = judged;
+    d.negatives = neg;
+    d.pending = -1;
+    return false;
+  }
   if (d.negatives < 0) {
     d.negatives = neg;
     return false;

@@ -323,6 +323,9 @@ namespace karvo {
 // sign tells nothing of the path.
 inline constexpr double CAP_DEFINITE_TOL = 1.0e-10;
 int cap_tangent_negatives(int n, const double* Kc, double L, const double* u = nullptr, double rest = 0.0);
+// The set of freedoms cap_tangent_negatives judges at the state u: bit i for
+// degree i (all n without u).
+int cap_moved_freedoms(int n, double L, const double* u, double rest);
 // The warning lines (after the warning marker) of a tangent whose count
 // changed between the accepted load fractions t0 and t1.
 std::vector<std::string> cap_definiteness_warning(double t0, double t1);
@@ -339,11 +342,15 @@ struct cap_definiteness {
   int pending = -1;             // a changed count not yet confirmed (-1: none)
   double t0 = 0.0, t1 = 0.0;    // the load fractions between which it changed
   bool told = false;            // the warning has been written
+  int judged = -1;              // the freedoms the path's count judged (cap_moved_freedoms; -1: any)
 };
 // After an accepted step whose tangent has count neg (-1: not finite), the
 // step from load fraction t0 to t1: true when a change is confirmed now
 // (write cap_definiteness_warning(d.t0, d.t1)).
-bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1);
+// judged: the freedoms the count neg judged (cap_moved_freedoms); where
+// they differ from those of the path's count, the counts are not comparable
+// and the path's count starts again from this one.
+bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1, int judged = -1);
 // At the end of the path: true when a change was still pending (it lasted to
 // the last accepted step).
 bool cap_definiteness_end(cap_definiteness& d);

@@ -442,6 +442,23 @@ TEST(cap_definiteness, NonPositiveEigenvaluesOfTheSymmetricPart) {
   EXPECT_EQ(cap_tangent_negatives(3, bad, 1.0, rest, 1e-7), 0);
 }
 
+// A count over other freedoms (a rotation that leaves rest in the next step)
+// is not compared with the path's: it starts a count of its own, and only a
+// change over the same freedoms, kept by the next step, is told.
+TEST(cap_definiteness, ACountOverOtherFreedomsStartsAgain) {
+  const double u1[3] = {1e-3, 0.0, 0.0}, u2[3] = {1e-3, 1e-3, 0.0};
+  EXPECT_EQ(cap_moved_freedoms(3, 1.0, u1, 1e-7), 1);
+  EXPECT_EQ(cap_moved_freedoms(3, 1.0, u2, 1e-7), 3);
+  EXPECT_EQ(cap_moved_freedoms(3, 1.0, nullptr, 1e-7), 7);
+  cap_definiteness d;
+  EXPECT_FALSE(cap_definiteness_step(d, 0, 0.0, 0.1, 1));
+  EXPECT_FALSE(cap_definiteness_step(d, 1, 0.1, 0.2, 3));  // other freedoms
+  EXPECT_FALSE(cap_definiteness_step(d, 1, 0.2, 0.3, 3));  // the same count: nothing changed
+  EXPECT_FALSE(d.told);
+  EXPECT_FALSE(cap_definiteness_step(d, 0, 0.3, 0.4, 3));  // changed ...
+  EXPECT_TRUE(cap_definiteness_step(d, 0, 0.4, 0.5, 3));   // ... and kept
+}
+
 TEST(cap_definiteness, AChangeIsToldOnceAndOnlyWhenItPersists) {
   // Counts of the accepted steps 1, 2, ... (step k from fraction k/10 to
   // (k+1)/10); the step after which the warning is written (0: at the end
