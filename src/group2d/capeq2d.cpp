@@ -144,15 +144,17 @@ void progress(int kind, int n, double tcur, int k) {
 
 // The failure message of the stepping, chosen by the error word.
 // A cap that ran away says so, with the movement that passed the bound.
-void stepping_failed(const cap_newton& w, bool runaway, double lpile) {
+void stepping_failed(const cap_newton& w, double lpile) {
+  // The iteration's own reasons first; a step the model ended (a pile
+  // solution that did not close, short curves) or a singular tangent (its
+  // warning written when it happened) is told by the error word.
+  const bool own = w.end != cap_end::none && w.end != cap_end::limit && w.end != cap_end::singular;
   std::vector<std::string> t;
-  if (w.unresolved) t = cap_unresolved_warning(w.swing_len, w.unresolved_part);
-  else if (runaway) t = cap_runaway_warning(w.run_t, w.run_r, lpile);
-  else if (w.against) t = cap_against_warning();
+  if (own) t = cap_failure_warning(w, lpile);
   else if (ierrg_has(IERRG_NO_CLOSURE)) t = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
   else if (ierrg_has(IERRG_SHORT_CURVES)) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
-  else if (ierrg_has(IERRG_SINGULAR)) return;
-  else t = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
+  else if (ierrg_has(IERRG_SINGULAR) || w.end == cap_end::singular) return;
+  else t = cap_failure_warning(w, lpile);
   // To the runtime log now; for the results report kept for the closing
   // pass, which tells it beside the state reported.
   std::vector<std::string> block = {"", "", warn(t[0])};
@@ -298,7 +300,6 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   const double XPc[3] = {XPv[0] - frame.c[0], XPv[1] - frame.c[1], XPv[2]};
   cap_newton newton;           // the Newton iteration of the step (pile/cap_newton.h)
   double closure_part = 1.0;   // the pile closure part of the last accepted step
-  bool runaway = false;        // the last step ran away
   cap_definiteness definiteness;  // the count of non-positive eigenvalues along the path
   // The warning of a change of definiteness that persisted.
   auto definiteness_warning = [&] {
@@ -325,15 +326,21 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   };
 
   if (!(CASEST.DTINI > 1.0)) {
+    bool whole_tried = false;  // the rest of the load was tried in one step
+    // Piles past the end of their axial curves at the state kept, and at
+    // the state of the step just accepted.
+    int ends_kept = 0, ends_step = 0;
     while (tcur <= 1.0) {
       ++n;
       lines(LURUN, {fmt_x(5) + "STEP " + fmt_i(5, n) + ", TCUR " + fmt_f(10, 4, tcur) + ", DTCUR " +
                     fmt_f(10, 4, tcur - tconv)});  // the increment of this step
       chan_flush(LURUN);
       UD[0] = UD[1] = UD[2] = 0.0;
-      runaway = false;
       pile_closure_at(tcur);
       newton = cap_newton_start(3, closure_part);
+      // Within the difference step of the translations of rest, the cap
+      // has not left rest.
+      newton.rest_len = h;
       UDm[0] = UDm[1] = UDm[2] = 0.0;
       PYST.KPYOUT = 0;
       k = 0;
@@ -399,20 +406,35 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           // test is kept when it balances its load.
           const double ratio = balance_of(Rc, mag);
           cap_newton_merit(newton, Rc, frame);
+          // The step is judged on its movement against the load it added,
+          // where the loads alone move the cap.
           const cap_accept how = newton.pending_how;
-          if (cap_newton_verify(newton, ratio)) {
+          cap_step_work work;
+          work.P = Pv;
+          work.dU = UD;
+          work.dt = tcur - tconv;
+          work.judged = !at_point && cap_loads_alone();
+          work.ends_start = ends_kept;
+          work.ends_now = PILEST.NWBEAR.load() + PILEST.NWPULL.load();
+          work.ends_judged = OPT.KLSEND != 1;
+          const cap_check verdict = cap_newton_verify(newton, ratio, work);
+          if (verdict != cap_check::go_on) {
             // The verification closes the iteration whose increment it
             // took: the count stays that of the Newton iterations.
             newton.iter = --k;
             if (pst != 0 && istat == 0) istat = pst;
-            lines(LURUN, {cap_accept_line(n, newton, how, ratio)});
+            lines(LURUN, {cap_verdict_line(n, newton, how, ratio)});
             chan_flush(LURUN);
-            converged = true;
+            converged = verdict == cap_check::accepted;
+            if (converged) ends_step = work.ends_now;
             break;
           }
           // A response the iteration cannot resolve ends the step at once.
           if (newton.unresolved) break;
-          if (k > CASEST.MAXCAP + 1) break;
+          if (k > CASEST.MAXCAP + 1) {
+            newton.end = cap_end::limit;
+            break;
+          }
           // Tangent of the piles (and of the passive resistance) in the
           // frame at the piles: central differences of the frame point's
           // movement, its rotation about that point.
@@ -565,7 +587,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           }
           lines(LURUN, {fmt_x(5) + "ITERATION " + fmt_i(4, k) + " " + cap_newton_cut_note(newton)});
           chan_flush(LURUN);
-          if (k > CASEST.MAXCAP) break;
+          if (k > CASEST.MAXCAP) {
+            newton.end = cap_end::limit;
+            break;
+          }
           continue;
         }
         if (v == cap_verdict::singular) {
@@ -578,10 +603,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           ierrg_raise(IERRG_SINGULAR);
           break;
         }
-        if (v == cap_verdict::runaway) {
-          runaway = true;
-          break;
-        }
+        if (v == cap_verdict::runaway) break;
         if (v == cap_verdict::no_descent) break;
         cap_frame_disp_back(frame, du, dU);
         for (int i = 0; i < 3; ++i) {
@@ -615,17 +637,9 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         }
         // A taken increment that passed is verified by one more force
         // evaluation, even at the iteration limit.
-        if (v != cap_verdict::verify && k > CASEST.MAXCAP) break;
-      }
-      // A balanced state that moved the cap against the load the step added
-      // lies on another branch of the equilibrium.
-      if (converged && !at_point && cap_loads_alone()) {
-        const double dU[3] = {U[0] - Ustart[0], U[1] - Ustart[1], U[2] - Ustart[2]};
-        if (cap_moves_against_load(3, Pv, dU, tcur - tconv)) {
-          lines(LURUN, {cap_against_line(n)});
-          chan_flush(LURUN);
-          newton.against = true;
-          converged = false;
+        if (v != cap_verdict::verify && k > CASEST.MAXCAP) {
+          newton.end = cap_end::limit;
+          break;
         }
       }
       if (converged) {
@@ -634,9 +648,13 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         // before it: a change that persists is written once a call.
         double Sc[9];
         cap_frame_tangent(frame, S_it, Sc);
-        const int neg = cap_tangent_negatives(3, Sc, frame.L);
-        if (cap_definiteness_step(definiteness, neg, tconv, tcur)) definiteness_warning();
+        double uc[3];
+        cap_frame_disp(frame, U, uc);
+        const int neg = cap_tangent_negatives(3, Sc, frame.L, uc, newton.rest_len);
+        const int judged = cap_moved_freedoms(3, frame.L, uc, newton.rest_len);
+        if (cap_definiteness_step(definiteness, neg, tconv, tcur, judged)) definiteness_warning();
         closure_part = CASEST.TOLLLT;
+        ends_kept = ends_step;
         COPY3(U, Ustart);
         COPY3(w_it, end.w);
         COPY3(Q_it, end.Q);
@@ -651,10 +669,20 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       dt *= 0.5;
       COPY3(Ustart, U);
       outcome = -1;
-      // A step that could not be resolved is not halved: a smaller load
-      // leaves the cap nearer rest, where it is resolved still less.
+      // A step that could not be resolved at rest is not halved: a smaller
+      // load leaves the cap nearer rest, where it is resolved still less.
+      // The rest of the load in one step moves it farther: that is tried
+      // once before the case ends.
+      if (newton.unresolved && !whole_tried && tcur < 1.0 - RUN.YMIN) {
+        whole_tried = true;
+        lines(LURUN, {cap_whole_rest_line(n)});
+        dt = 1.0 - tconv;
+        tcur = 1.0;
+        --n;
+        continue;
+      }
       if (dt < CASEST.DTMINC || newton.unresolved) {
-        stepping_failed(newton, runaway, frame.Lpile);
+        stepping_failed(newton, frame.Lpile);
         break;
       }
       // The step is made again, under its own number.

@@ -34,6 +34,7 @@
 #include "pile/dense.h"
 #include "pile/lateral_passes.h"
 #include "pile/pile.h"
+#include "pile/pilesol.h"
 #include "pile/step_reports.h"
 #include "platecap/platecap.h"
 #include "runctl/channels.h"
@@ -94,16 +95,17 @@ void singular_warning() {
 // pass, which tells it beside the state reported.
 void final_failure_warning(const capeq_state& s) {
   const int ierrg = s.IERRG;
-  const bool unresolved = s.newton.unresolved;
-  const bool against = s.newton.against;
-  if (ierrg == IERRG_SINGULAR && !s.runaway && !unresolved && !against) return;
+  const cap_end end = s.newton.end;
+  // The iteration's own reasons first; a step the model ended (a pile
+  // solution that did not close, short curves) or a singular tangent (its
+  // warning written when it happened) is told by the outcome word.
+  const bool own = end != cap_end::none && end != cap_end::limit && end != cap_end::singular;
   std::vector<std::string> w;
-  if (unresolved) w = cap_unresolved_warning(s.newton.swing_len, s.newton.unresolved_part);
-  else if (s.runaway) w = cap_runaway_warning(s.newton.run_t, s.newton.run_r, s.frame.Lpile);
-  else if (against) w = cap_against_warning();
+  if (own) w = cap_failure_warning(s.newton, s.frame.Lpile);
   else if (ierrg == IERRG_NO_CLOSURE) w = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
   else if (ierrg == IERRG_SHORT_CURVES) w = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
-  else w = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
+  else if (ierrg == IERRG_SINGULAR || end == cap_end::singular) return;
+  else w = cap_failure_warning(s.newton, s.frame.Lpile);
   const bool to_results = CASEST.KEST < 1 && CASEST.IPUSH <= 0;
   std::vector<std::string> block = {"", "", "     ** WARNING **  " + w[0]};
   for (std::size_t i = 1; i < w.size(); ++i) block.push_back(fmt_x(20) + w[i]);
@@ -134,8 +136,11 @@ void definiteness_warning(const capeq_state& s) {
 void definiteness_along_path(capeq_state& s) {
   double Kc[36];
   cap_frame_tangent(s.frame, s.K, Kc);
-  const int neg = cap_tangent_negatives(6, Kc, s.frame.L);
-  if (cap_definiteness_step(s.definiteness, neg, s.TCONV, s.TCUR)) definiteness_warning(s);
+  double uc[6];
+  cap_frame_disp(s.frame, s.U.v, uc);
+  const int neg = cap_tangent_negatives(6, Kc, s.frame.L, uc, s.newton.rest_len);
+  const int judged = cap_moved_freedoms(6, s.frame.L, uc, s.newton.rest_len);
+  if (cap_definiteness_step(s.definiteness, neg, s.TCONV, s.TCUR, judged)) definiteness_warning(s);
 }
 
 }  // namespace
@@ -201,6 +206,12 @@ void take_increment(capeq_state& s, const double* du) {
   }
 }
 
+// The step fails at the iteration limit, and says so.
+iter_end at_limit(capeq_state& s) {
+  s.newton.end = cap_end::limit;
+  return iter_end::failed;
+}
+
 // One Newton iteration of the current step.
 iter_end iterate(capeq_state& s, int& istat) {
   s.ITER += 1;
@@ -259,19 +270,32 @@ iter_end iterate(capeq_state& s, int& istat) {
   cap_newton_merit(s.newton, Rc, fr);
   // A state reached by an increment that passed the displacement test is
   // kept when it balances its load.
+  // The step is judged on its movement against the load it added, where
+  // the loads alone move the cap.
   const cap_accept how = s.newton.pending_how;
-  if (cap_newton_verify(s.newton, ratio)) {
+  cap_step_work work;
+  work.P = s.P0.v;
+  work.dU = s.DUS.v;
+  work.dt = s.TCUR - s.TCONV;
+  work.judged = !s.at_point && cap_loads_alone();
+  const int ends_now = PILEST.NWBEAR + PILEST.NWPULL;
+  work.ends_start = s.ends_kept;
+  work.ends_now = ends_now;
+  work.ends_judged = OPT.KLSEND != 1;
+  const cap_check verdict = cap_newton_verify(s.newton, ratio, work);
+  if (verdict != cap_check::go_on) {
     // The verification closes the iteration whose increment it took: the
     // count stays that of the Newton iterations.
     s.ITER -= 1;
     s.newton.iter = s.ITER;
-    log_line(cap_accept_line(s.ISTEP, s.newton, how, ratio));
+    log_line(cap_verdict_line(s.ISTEP, s.newton, how, ratio));
     chan_flush(LURUN);
-    return iter_end::converged;
+    if (verdict == cap_check::accepted) s.ends_now = ends_now;
+    return verdict == cap_check::accepted ? iter_end::converged : iter_end::failed;
   }
   // A response the iteration cannot resolve ends the step at once.
   if (s.newton.unresolved) return iter_end::failed;
-  if (s.ITER > CASEST.MAXCAP + 1) return iter_end::failed;
+  if (s.ITER > CASEST.MAXCAP + 1) return at_limit(s);
 
   PILEST.NSTREDO = 0;
   STIFF(s.K, s.U.v, s.DU.v, s.ITER, s.KSTEP, istat);
@@ -362,7 +386,7 @@ iter_end iterate(capeq_state& s, int& istat) {
       take_increment(s, back);
       log_line("     ITERATION " + fmt_i(4, s.ITER) + " " + cap_newton_cut_note(s.newton));
       chan_flush(LURUN);
-      return s.ITER <= CASEST.MAXCAP ? iter_end::next : iter_end::failed;
+      return s.ITER <= CASEST.MAXCAP ? iter_end::next : at_limit(s);
     }
     case cap_verdict::singular:
       singular_warning();
@@ -388,7 +412,7 @@ iter_end iterate(capeq_state& s, int& istat) {
   // A taken increment that passed is verified by one more force
   // evaluation, even at the iteration limit.
   if (v == cap_verdict::verify) return iter_end::next;
-  return s.ITER <= CASEST.MAXCAP ? iter_end::next : iter_end::failed;
+  return s.ITER <= CASEST.MAXCAP ? iter_end::next : at_limit(s);
 }
 
 }  // namespace
@@ -446,6 +470,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   s.TORS = ISTORS(P.v);
 
   if (CASEST.DTINI <= 1.0) {
+    bool whole_tried = false;  // the rest of the load was tried in one step
     do {
       s.ISTEP += 1;
       log_line("     STEP " + fmt_i(5, s.ISTEP) + ", TCUR " + fmt_f(10, 4, s.TCUR) + ", DTCUR " +
@@ -455,6 +480,9 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       s.DUS.zero();
       pile_closure_at(s.TCUR);
       s.newton = cap_newton_start(6, s.closure_part);
+      // The tangent is differenced over at most the base step of the
+      // translations: within it of rest the cap has not left rest.
+      s.newton.rest_len = OPT.IUNITS == 2 ? STEP_T_SI : STEP_T_ENGLISH;
       s.runaway = false;
       s.ITER = 0;
       if (s.at_point) point_step_start(s);
@@ -462,19 +490,11 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       do e = iterate(s, istat);
       while (e == iter_end::next);
       if (e == iter_end::abort) return;
-      // A balanced state that moved the cap against the load the step added
-      // lies on another branch of the equilibrium.
-      if (e == iter_end::converged && !s.at_point && cap_loads_alone() &&
-          cap_moves_against_load(6, s.P0.v, s.DUS.v, s.TCUR - s.TCONV)) {
-        log_line(cap_against_line(s.ISTEP));
-        chan_flush(LURUN);
-        s.newton.against = true;
-        e = iter_end::failed;
-      }
       if (s.at_point) point_step_end(s, e == iter_end::converged);
       if (e == iter_end::converged) {
         failed_step_clear();
         s.KLAST = 1;
+        s.ends_kept = s.ends_now;
         for (int i = 1; i <= 6; ++i) s.U0(i) += s.DUS(i);
         s.U = s.U0;
         definiteness_along_path(s);
@@ -493,9 +513,18 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         for (int i = 0; i < 6; ++i) s.FPAS[i] = s.FPAS0[i];
         s.PASPOS = s.PASPOS0;
         s.KLAST = -1;
-        // A step that could not be resolved is not halved: a smaller load
-        // leaves the cap nearer rest, where it is resolved still less.
-        if (s.DTCUR >= CASEST.DTMINC && !s.newton.unresolved) {
+        // A step that could not be resolved at rest is not halved: a
+        // smaller load leaves the cap nearer rest, where it is resolved
+        // still less. The rest of the load in one step moves it farther
+        // (the first step of a stepped case is smaller than its load): that
+        // is tried once before the case ends.
+        if (s.newton.unresolved && !whole_tried && s.TCUR < 1.0 - RUN.YMIN) {
+          whole_tried = true;
+          log_line(cap_whole_rest_line(s.ISTEP));
+          s.DTCUR = 1.0 - s.TCONV;
+          s.TCUR = 1.0;
+          s.ISTEP -= 1;
+        } else if (s.DTCUR >= CASEST.DTMINC && !s.newton.unresolved) {
           s.TCUR = cap_retry_fraction(s.TCONV, s.TCUR, s.DTCUR);
           s.ISTEP -= 1;
         } else {

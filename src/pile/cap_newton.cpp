@@ -6,9 +6,11 @@
 #include "model/casestate.h"
 #include "model/input.h"
 #include "model/options.h"
+#include "model/prepared.h"
 #include "model/storage.h"
 #include "model/units.h"
 #include "runctl/format_items.h"
+#include "soil/soil.h"
 
 namespace karvo {
 
@@ -41,6 +43,9 @@ bool tighten(cap_newton& w) {
   return true;
 }
 
+cap_verdict cap_newton_step(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
+                            const cap_frame& f, bool singular);
+
 }  // namespace
 
 cap_newton cap_newton_start(int n, double closure_part) {
@@ -64,9 +69,19 @@ bool cap_newton_verify(cap_newton& w, double ratio) {
     w.bracket = false;
     w.turns = 0;
     const double part = ratio * cap_balance_gate();
-    if (part >= CAP_UNRESOLVED_PART) {
+    // The state closed on (the midpoint) from rest along the swing.
+    const int nf = forces_of(w.n);
+    double dd = 0.0, md = 0.0;
+    for (int i = 0; i < w.n; ++i) {
+      const double m = i < nf ? 1.0 : w.L * w.L, d = w.b[i] - w.a[i];
+      dd += d * d * m;
+      md += 0.5 * (w.a[i] + w.b[i]) * d * m;
+    }
+    w.from_rest = dd > 0.0 ? std::fabs(md) / std::sqrt(dd) : 0.0;
+    if (part >= CAP_UNRESOLVED_PART && w.from_rest <= w.rest_len) {
       if (++w.unresolved_closes >= CAP_UNRESOLVED_CLOSES) {
         w.unresolved = true;
+        w.end = cap_end::unresolved;
         w.unresolved_part = std::fmin(part, 1.0);
       }
     }
@@ -81,9 +96,39 @@ bool cap_newton_verify(cap_newton& w, double ratio) {
   return false;
 }
 
+cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& work) {
+  if (!cap_newton_verify(w, ratio)) return cap_check::go_on;
+  // Balanced: kept when the step moved the cap with the load it added.
+  if (work.judged && cap_moves_against_load(w.n, work.P, work.dU, work.dt)) {
+    w.against = true;
+    w.end = cap_end::against;
+    return cap_check::refused;
+  }
+  // Piles that passed the end of their axial curves within the step.
+  if (work.ends_judged && work.ends_now > work.ends_start) {
+    w.crossed = work.ends_now - work.ends_start;
+    w.end = cap_end::crossed;
+    return cap_check::refused;
+  }
+  return cap_check::accepted;
+}
+
 cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
                             const cap_frame& f, bool singular) {
+  const cap_verdict v = cap_newton_step(w, du, u, dus, passes, f, singular);
+  if (v == cap_verdict::runaway) w.end = cap_end::runaway;
+  else if (v == cap_verdict::singular) w.end = cap_end::singular;
+  else if (v == cap_verdict::no_descent) w.end = cap_end::no_descent;
+  return v;
+}
+
+namespace {
+
+// cap_newton_next without the record of how the step ended.
+cap_verdict cap_newton_step(cap_newton& w, double* du, const double* u, const double* dus, bool passes,
+                            const cap_frame& f, bool singular) {
   const int n = w.n;
+  w.L = f.L;
   w.pending = false;
   w.pending_how = cap_accept::none;
   w.why = cap_cut::none;
@@ -200,6 +245,8 @@ cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const do
   return w.pending ? cap_verdict::verify : cap_verdict::iterate;
 }
 
+}  // namespace
+
 void cap_newton_merit(cap_newton& w, const double* Rc, const cap_frame& f) {
   const int nf = forces_of(w.n);
   double s = 0.0;
@@ -218,14 +265,62 @@ std::string cap_newton_cut_note(const cap_newton& w) {
   }
 }
 
-std::vector<std::string> cap_unresolved_warning(double len, double part) {
+std::vector<std::string> cap_unresolved_warning(double len, double part, double from, bool soft_clay) {
   std::string unit(UNITS.UNLEN.c, UNITS.UNLEN.length());
   while (!unit.empty() && unit.front() == ' ') unit.erase(unit.begin());
   while (!unit.empty() && unit.back() == ' ') unit.pop_back();
-  return {"PILE CAP EQUILIBRIUM NOT RESOLVED: STATES WITHIN" + fmt_e(12, 5, len) + " " + unit +
-              " OF EACH OTHER ARE OUT OF BALANCE",
-          "BY" + fmt_e(12, 5, part) + " OF THE FORCES ON THE CAP: THE SOIL HAS NO FINITE STIFFNESS AT REST",
-          "(SUCH AS SOFT CLAY) AND THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT"};
+  std::vector<std::string> w = {
+      "PILE CAP EQUILIBRIUM NOT RESOLVED: STATES WITHIN" + fmt_e(12, 5, len) + " " + unit +
+          " OF EACH OTHER ARE OUT OF BALANCE",
+      "BY" + fmt_e(12, 5, part) + " OF THE FORCES ON THE CAP," + fmt_e(12, 5, from) + " " + unit +
+          " FROM REST, WITHIN THE LENGTH",
+      "OVER WHICH THE TANGENT IS DIFFERENCED:"};
+  if (soft_clay) {
+    w[2] += " THE SOIL AT THE PILE HEADS (SOFT CLAY) HAS NO FINITE STIFFNESS AT REST";
+    w.push_back("AND THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT");
+  } else {
+    w[2] += " THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT";
+  }
+  return w;
+}
+
+std::vector<std::string> cap_failure_warning(const cap_newton& w, double Lpile) {
+  switch (w.end) {
+    case cap_end::unresolved:
+      return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_heads_in_soft_clay());
+    case cap_end::runaway:
+      return cap_runaway_warning(w.run_t, w.run_r, Lpile);
+    case cap_end::against:
+      return cap_against_warning();
+    case cap_end::singular:
+      return {};
+    case cap_end::crossed:
+      return {"THE LOAD PATH REACHES A LIMIT: IN THE SMALLEST LOAD STEP" + fmt_i(5, w.crossed) +
+                  " PILE(S) PASS THE END OF THEIR AXIAL CURVES,",
+              "WHERE THEIR AXIAL FORCE FALLS TO ZERO; THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT"};
+    case cap_end::no_descent:
+      return {"PILE CAP EQUILIBRIUM NOT FOUND: AT ITERATION" + fmt_i(5, w.iter) +
+                  " CUTTING THE INCREMENT BACK ALONG ITS LINE",
+              "DID NOT REDUCE THE OUT-OF-BALANCE"};
+    default:
+      return {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
+  }
+}
+
+std::string cap_whole_rest_line(int step) {
+  return fmt_x(5) + "STEP " + fmt_i(5, step) +
+         " NOT RESOLVED AT REST: MADE AGAIN WITH THE REST OF THE LOAD, WHICH MOVES THE CAP FARTHER";
+}
+
+bool cap_heads_in_soft_clay() {
+  if (PREP.NLAYER < 1) return false;
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    // The soil at the head, or at the ground where the head stands above it.
+    const int code = SOILTYP(std::fmax(WORK.XHEAD(g), PREP.XLTOP(1)));
+    // Soft clay, with the default J or its own.
+    if (code == 1 || code == 13) return true;
+  }
+  return false;
 }
 
 bool cap_moves_against_load(int n, const double* P, const double* dU, double dt) {
@@ -247,9 +342,14 @@ bool cap_loads_alone() {
   return true;
 }
 
-std::string cap_against_line(int step) {
-  return fmt_x(5) + "STEP " + fmt_i(5, step) +
-         " NOT ACCEPTED: ITS BALANCED STATE MOVES THE PILE CAP AGAINST THE LOAD ADDED";
+std::string cap_verdict_line(int step, const cap_newton& w, cap_accept how, double ratio) {
+  if (w.end == cap_end::against)
+    return fmt_x(5) + "STEP " + fmt_i(5, step) +
+           " NOT ACCEPTED: ITS BALANCED STATE MOVES THE PILE CAP AGAINST THE LOAD ADDED";
+  if (w.end == cap_end::crossed)
+    return fmt_x(5) + "STEP " + fmt_i(5, step) + " NOT ACCEPTED:" + fmt_i(5, w.crossed) +
+           " PILE(S) PASS THE END OF THEIR AXIAL CURVES IN IT, ACROSS A LIMIT OF THE LOAD PATH";
+  return cap_accept_line(step, w, how, ratio);
 }
 
 std::vector<std::string> cap_against_warning() {
@@ -265,17 +365,25 @@ std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, doubl
   return s;
 }
 
-int cap_tangent_negatives(int n, const double* Kc, double L) {
+int cap_tangent_negatives(int n, const double* Kc, double L, const double* u, double rest) {
+  // The degrees of freedom judged: those that moved (all without u).
+  const int moved = cap_moved_freedoms(n, L, u, rest);
+  int dof[6], m = 0;
+  for (int i = 0; i < n; ++i)
+    if (moved & (1 << i)) dof[m++] = i;
+  if (m == 0) return 0;
   // The symmetric part, scaled: A = D (K + K') / 2 D, D = 1 for the
   // translations and 1 / L for the rotations.
   const int nf = forces_of(n);
   double A[6][6];
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) {
+  for (int a = 0; a < m; ++a)
+    for (int b = 0; b < m; ++b) {
+      const int i = dof[a], j = dof[b];
       const double d = (i < nf ? 1.0 : 1.0 / L) * (j < nf ? 1.0 : 1.0 / L);
-      A[i][j] = 0.5 * (Kc[i + n * j] + Kc[j + n * i]) * d;
-      if (!std::isfinite(A[i][j])) return -1;
+      A[a][b] = 0.5 * (Kc[i + n * j] + Kc[j + n * i]) * d;
+      if (!std::isfinite(A[a][b])) return -1;
     }
+  n = m;
   // Cyclic Jacobi sweeps until the off-diagonal part is round-off.
   constexpr int SWEEPS = 50;
   for (int sweep = 0; sweep < SWEEPS; ++sweep) {
@@ -320,8 +428,23 @@ std::vector<std::string> cap_definiteness_warning(double t0, double t1) {
           "COMPARE A RUN WITH SMALLER INCREMENTS"};
 }
 
-bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1) {
+int cap_moved_freedoms(int n, double L, const double* u, double rest) {
+  const int nf = forces_of(n);
+  int mask = 0;
+  for (int i = 0; i < n; ++i)
+    if (!u || std::fabs(u[i]) * (i < nf ? 1.0 : L) > rest) mask |= 1 << i;
+  return mask;
+}
+
+bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1, int judged) {
   if (neg < 0) return false;
+  if (judged != d.judged) {
+    // Another set of freedoms: a count of its own.
+    d.judged = judged;
+    d.negatives = neg;
+    d.pending = -1;
+    return false;
+  }
   if (d.negatives < 0) {
     d.negatives = neg;
     return false;

@@ -58,7 +58,23 @@
 // times the gate). Smaller load steps only leave the cap nearer rest. Such a
 // step ends at once (cap_newton::unresolved) and its warning says what was
 // measured (cap_unresolved_warning), instead of spending the iteration limit
-// at every halving of the load.
+// at every halving of the load. Only at rest: the state closed on lies, along
+// the swing, within the length over which the tangent is differenced
+// (cap_newton::rest_len) of rest. Elsewhere a closed swing out of balance
+// lets Newton go on, and a step that still fails is halved like any other.
+//
+// The step's verdict. A state that balances is kept only when the step is
+// also on its path: cap_newton_verify judges the step's movement against
+// the load it added (cap_moves_against_load, where the loads alone move the
+// cap), and refuses a step in which piles pass the end of their axial
+// curves. Past its end a pile's axial force falls to zero: the step has
+// crossed a limit of the path and its state lies on the far side of a jump,
+// which a smaller step must find. Halved down to the smallest increment
+// and still crossing, the path ends there, as a partial solution on the
+// branch it followed, and says what was measured. The runtime log writes the
+// acceptance of a step only for a step that is kept. A step that fails records why (cap_newton::end), and
+// its warning (cap_failure_warning) says what ended it: the iteration limit
+// only when the limit was reached.
 //
 // Threads: no state of its own; the main thread after the force sums.
 #pragma once
@@ -120,6 +136,18 @@ inline constexpr int CAP_UNRESOLVED_CLOSES = 2;
 // Why an iteration cut its increment along its line.
 enum class cap_cut { none, singular, no_fall };
 
+// Why a step ended without a state to keep.
+enum class cap_end {
+  none,        // not ended (or ended by the model: a pile solution that did not close)
+  limit,       // the iteration limit (CASEST.MAXCAP) was reached
+  runaway,     // the cap ran away
+  singular,    // the tangent is singular
+  no_descent,  // cutting the increment back did not reduce the out-of-balance
+  unresolved,  // a swing at rest closed out of balance (unresolved at rest)
+  against,     // the balanced state moves the cap against the load added
+  crossed,     // piles passed the end of their axial curves in the step: across a limit of the path
+};
+
 // The state of the iteration of one load step.
 struct cap_newton {
   int n = 6;                  // degrees of freedom: 3 or 6
@@ -147,7 +175,33 @@ struct cap_newton {
   bool unresolved = false;    // the step ends: a closed bisection left CAP_UNRESOLVED_PART or more ...
   double unresolved_part = 0.0;  // ... of the force flow out of balance (this part)
   bool against = false;       // the step balanced on a state that moved the cap against its load
+  cap_end end = cap_end::none;  // why the step ended without a state
+  double rest_len = 0.0;      // the length over which the tangent is differenced (translations, model units)
+  double L = 0.0;             // model length of the frame (from cap_newton_next)
+  double from_rest = 0.0;     // distance from rest, along the swing, of a closed swing's state (frame)
+  int crossed = 0;            // piles that passed the end of their axial curves in a refused step
 };
+
+// What a step did, for its verdict: the loads P (n; the whole case's, forces
+// then moments, in the axes of dU), the step's movement dU (n) and the part
+// dt of the loads that the step added. judged: the loads alone move the cap
+// (cap_loads_alone) and no displacement is given at a point; otherwise the
+// movement is not judged against the load.
+struct cap_step_work {
+  const double* P = nullptr;
+  const double* dU = nullptr;
+  double dt = 0.0;
+  bool judged = false;
+  // The piles past the end of their axial curves (PILEST.NWBEAR + NWPULL of
+  // a force evaluation) at the step's start and at the state verified; ends
+  // judged where passing the end drops a pile's axial force to zero
+  // (KLSEND not 1).
+  int ends_start = 0, ends_now = 0;
+  bool ends_judged = false;
+};
+
+// The outcome of a verification.
+enum class cap_check { go_on, accepted, refused };
 
 // A fresh state for a step of an n-degree cap, its pile closure at the part
 // closure_part of the step's (CASEST.TOLLLT; 1 the user's).
@@ -163,6 +217,30 @@ cap_newton cap_newton_start(int n, double closure_part);
 // state out of balance by CAP_UNRESOLVED_PART of its flow or more sets
 // w.unresolved: the caller ends the step without halving the load.
 bool cap_newton_verify(cap_newton& w, double ratio);
+// The same with the step's verdict: a state that balances is accepted when
+// the step's work (above) is on the path; refused (w.end = against) when it
+// moves the cap against the load added. go_on: the iteration goes on (or
+// ends, w.unresolved).
+cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& work);
+
+// The warning lines (after the warning marker) of a step that ended without
+// a state for a reason of its iteration (w.end; none is taken as the
+// iteration limit): empty for a singular tangent, whose warning is written
+// where it is met. Lpile: the run-away bound's pile length (frame units).
+std::vector<std::string> cap_failure_warning(const cap_newton& w, double Lpile);
+
+// The runtime log's line of a step whose balanced state was verified at
+// iteration w.iter: accepted, or not accepted and why.
+std::string cap_verdict_line(int step, const cap_newton& w, cap_accept how, double ratio);
+
+// The runtime log's line of a step unresolved at rest that is made again
+// with the rest of the load.
+std::string cap_whole_rest_line(int step);
+
+// True when the soil that the piles meet first below their heads is soft
+// clay (a cube-root p-y curve, with no finite stiffness at rest) for some
+// pile group.
+bool cap_heads_in_soft_clay();
 
 // What to do with the full Newton increment du (frame; in/out: out, the
 // increment to take) at the state u (frame) with the step's movement dus
@@ -183,10 +261,11 @@ void cap_newton_merit(cap_newton& w, const double* Rc, const cap_frame& f);
 std::string cap_newton_cut_note(const cap_newton& w);
 
 // The warning lines (after the warning marker) of a step whose equilibrium
-// could not be resolved (cap_newton::unresolved): the swing's length len
-// (frame, length units of the model) and the part of the force flow left out
-// of balance.
-std::vector<std::string> cap_unresolved_warning(double len, double part);
+// could not be resolved at rest (cap_newton::unresolved): the swing's length
+// len and the state's distance from rest along it (frame, length units of the
+// model), the part of the force flow left out of balance, and the soil: soft
+// clay is named only where the heads stand in it.
+std::vector<std::string> cap_unresolved_warning(double len, double part, double from, bool soft_clay);
 
 // The work of the load added. Along a load path whose tangent stays
 // positive definite, the load a step adds does positive work on the cap's
@@ -213,8 +292,6 @@ bool cap_moves_against_load(int n, const double* P, const double* dU, double dt)
 // True when nothing but the cap loads moves the cap in the current case: no
 // soil movement and no distributed loads on any pile group.
 bool cap_loads_alone();
-// The runtime log's line of a step not accepted for moving against its load.
-std::string cap_against_line(int step);
 // The warning lines (after the warning marker) of a path that ended on such
 // a step.
 std::vector<std::string> cap_against_warning();
@@ -238,9 +315,17 @@ namespace karvo {
 // by columns, in the frame; rotations scaled by L so that every entry is a
 // force per length) that are not positive: at or below CAP_DEFINITE_TOL of
 // the largest in magnitude. Jacobi's rotations (1846) on the n x n matrix;
-// -1 for a tangent that is not finite.
+// -1 for a tangent that is not finite. With the state u (frame, n; may be
+// null), only the degrees of freedom that have left rest by more than rest
+// (translations, and rotations times L) are judged: a freedom that the load
+// leaves at rest (a rotation under a central vertical load, a free
+// rotation of a linear model) has a tangent differenced about rest, whose
+// sign tells nothing of the path.
 inline constexpr double CAP_DEFINITE_TOL = 1.0e-10;
-int cap_tangent_negatives(int n, const double* Kc, double L);
+int cap_tangent_negatives(int n, const double* Kc, double L, const double* u = nullptr, double rest = 0.0);
+// The set of freedoms cap_tangent_negatives judges at the state u: bit i for
+// degree i (all n without u).
+int cap_moved_freedoms(int n, double L, const double* u, double rest);
 // The warning lines (after the warning marker) of a tangent whose count
 // changed between the accepted load fractions t0 and t1.
 std::vector<std::string> cap_definiteness_warning(double t0, double t1);
@@ -257,11 +342,15 @@ struct cap_definiteness {
   int pending = -1;             // a changed count not yet confirmed (-1: none)
   double t0 = 0.0, t1 = 0.0;    // the load fractions between which it changed
   bool told = false;            // the warning has been written
+  int judged = -1;              // the freedoms the path's count judged (cap_moved_freedoms; -1: any)
 };
 // After an accepted step whose tangent has count neg (-1: not finite), the
 // step from load fraction t0 to t1: true when a change is confirmed now
 // (write cap_definiteness_warning(d.t0, d.t1)).
-bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1);
+// judged: the freedoms the count neg judged (cap_moved_freedoms); where
+// they differ from those of the path's count, the counts are not comparable
+// and the path's count starts again from this one.
+bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1, int judged = -1);
 // At the end of the path: true when a change was still pending (it lasted to
 // the last accepted step).
 bool cap_definiteness_end(cap_definiteness& d);

@@ -334,6 +334,78 @@ TEST_F(cap_acceptance_run, ThirtyTimesTheLateralLoadEndsBoundedAndBalanced) {
   EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 1.0);
 }
 
+// The cap displacement at the origin of the first state of the results data
+// file (empty when it has none).
+std::vector<double> cap_displacement(const lines_t& dat) {
+  for (std::size_t j = 0; j + 1 < dat.size(); ++j)
+    if (dat[j].find("* DISPLACEMENT OF PILE CAP AT ORIGIN *") != std::string::npos) return numbers(dat[j + 1]);
+  return {};
+}
+
+// The partial fraction of the run's status file (0 when it has none).
+double partial_fraction(const lines_t& sta) {
+  for (const auto& l : sta)
+    if (l.find(" 2 SOLUTION AT ") != std::string::npos)
+      return std::strtod(l.substr(l.find(" AT ") + 4).c_str(), nullptr);
+  return 0.0;
+}
+
+// Twenty-five times the spatial example's lateral load. Its path has a
+// limit near 54 % of the load: there a step of 1 % moves the cap several
+// inches and two piles pass the end of their bearing curves, where their
+// axial force falls to zero. One step once completed on the far side of the
+// jump (the cap 5 in up or 7 in down under 400 kips down, by tolerance);
+// now a step in which piles pass the end of their axial curves is not
+// accepted, and is cut until the limit lies within the smallest increment
+// (0.01). One step and steps of 0.05 end as partial solutions within that
+// increment of each other, every pile carrying, the cap moving with the
+// load, balanced.
+TEST_F(cap_acceptance_run, APathWithALimitEndsThereAtOneStepAndAtSmallSteps) {
+  const std::string x25 = replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0",
+                                   "400000.0 1000000.0 0.0");
+  double at[2] = {};
+  int k = 0;
+  for (const char* steps : {"1.0E-5 1.0E-5 1.0 0.01", "1.0E-5 1.0E-5 0.05 0.01"}) {
+    run(replaced(x25, "1.0E-5 1.0E-5 1.0 0.05", steps));
+    at[k] = partial_fraction(out(".sta"));
+    EXPECT_GT(at[k], 40.0) << steps << read_file(dir_ / "ex.sta");
+    EXPECT_LT(at[k], 60.0) << steps;
+    const auto dat = out(".dat");
+    const std::vector<double> u = cap_displacement(dat);
+    ASSERT_GE(u.size(), 2u);
+    EXPECT_GT(u[1], 0.0) << steps;
+    EXPECT_GT(u[0], 0.0) << steps;  // settles under the vertical load
+    // Every pile carries: none reported at zero axial force.
+    for (std::size_t j = 0; j + 1 < dat.size(); ++j)
+      if (dat[j].find("* PILE TOP DISP. AND REACT. LOCAL") != std::string::npos) {
+        const auto v = numbers(dat[j + 1]);
+        ASSERT_GE(v.size(), 7u);
+        EXPECT_GT(std::fabs(v[6]), 1.0) << steps << " " << dat[j + 1];
+      }
+    int states = 0;
+    EXPECT_LE(worst_balance(dat, SPACE, 6, 1e-4, states), 1.0);
+    EXPECT_EQ(states, 1);
+    ++k;
+  }
+  EXPECT_NEAR(at[0], at[1], 1.5);
+}
+
+// No definiteness warning where nothing on the path can change it: four
+// piles under a purely vertical load at the centre (the same state at every
+// increment; the rotations, left at rest, have a tangent differenced about
+// rest whose sign swings with round-off) and a plane group on linear springs
+// (one tangent, whose free rotation has a nil eigenvalue). Both complete.
+TEST_F(cap_acceptance_run, NoDefinitenessWarningWhereTheLoadLeavesAFreedomAtRestOrTheModelIsLinear) {
+  for (const char* name : {"square_group_central_vertical_load.inp", "linear_plane_pinned_lateral.inp"}) {
+    run(read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/" + name));
+    bool completed = false;
+    for (const auto& l : out(".sta")) completed = completed || l == "    1 ANALYSIS COMPLETED";
+    EXPECT_TRUE(completed) << name << read_file(dir_ / "ex.sta");
+    for (const char* ext : {".res", ".run"})
+      for (const auto& l : out(ext)) EXPECT_EQ(l.find("CHANGED THE SIGN OF AN EIGENVALUE"), std::string::npos) << name;
+  }
+}
+
 // A millionth of the embedded-cap example's load: 0.4 lb down, 0.08 lb
 // across. The heads of its piles lie 3 ft deep in soft clay, whose p-y
 // curves have no finite slope at rest; the cap settles 4e-8 in and the
@@ -353,9 +425,14 @@ TEST_F(cap_acceptance_run, TinyLoadOnSoftClayAtRestEndsEarlyAndSaysWhy) {
   EXPECT_TRUE(status3) << read_file(dir_ / "ex.sta");
   const char* said = "PILE CAP EQUILIBRIUM NOT RESOLVED: STATES WITHIN";
   for (const char* ext : {".res", ".run"}) {
-    int told = 0;
-    for (const auto& l : out(ext)) told += l.find(said) != std::string::npos;
+    int told = 0, clay = 0;
+    for (const auto& l : out(ext)) {
+      told += l.find(said) != std::string::npos;
+      // The heads stand in soft clay (the layer from 3 ft above them).
+      clay += l.find("THE SOIL AT THE PILE HEADS (SOFT CLAY) HAS NO FINITE STIFFNESS AT REST") != std::string::npos;
+    }
     EXPECT_EQ(told, 1) << ext;
+    EXPECT_EQ(clay, 1) << ext;
   }
   int iterations = 0, attempts = 0;
   for (const auto& l : out(".run")) {
@@ -373,6 +450,33 @@ TEST_F(cap_acceptance_run, TinyLoadOnSoftClayAtRestEndsEarlyAndSaysWhy) {
   int states = 0;
   EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 1.0);
   EXPECT_EQ(states, 1);
+}
+
+// One 610-mm pipe pile, 2 m, in sand under a rigid cap, pushed along +Y by
+// 2 kN and 20 kN-m, by steps of 0.1. Its path is smooth: one step reaches the
+// full load. The steps once stopped at 70 % with a message that the soil had
+// no stiffness at rest (the cap had moved 2 mm): a swing that closed out of
+// balance far from rest ended the path. Now the steps reach the one-step
+// state.
+TEST_F(cap_acceptance_run, LonePileInSandByTenthsReachesTheOneStepState) {
+  const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/lone_pile_sand_moment_steps_0.1.inp");
+  run(replaced(d, "1.0E-5 1.0E-5 0.1 0.01", "1.0E-5 1.0E-5 1.0 0.05"));
+  bool completed = false;
+  for (const auto& l : out(".sta")) completed = completed || l == "    1 ANALYSIS COMPLETED";
+  ASSERT_TRUE(completed) << read_file(dir_ / "ex.sta");
+  const std::vector<double> one = cap_displacement(out(".dat"));
+  ASSERT_GE(one.size(), 2u);
+
+  run(d);
+  completed = false;
+  for (const auto& l : out(".sta")) completed = completed || l == "    1 ANALYSIS COMPLETED";
+  EXPECT_TRUE(completed) << read_file(dir_ / "ex.sta");
+  for (const auto& l : out(".run")) EXPECT_EQ(l.find("NOT RESOLVED"), std::string::npos) << l;
+  const std::vector<double> steps = cap_displacement(out(".dat"));
+  ASSERT_EQ(steps.size(), one.size());
+  double big = 0.0;
+  for (double x : one) big = std::fmax(big, std::fabs(x));
+  for (std::size_t i = 0; i < one.size(); ++i) EXPECT_NEAR(steps[i], one[i], 1e-3 * big) << i;
 }
 
 // One fixed pile under a plane cap (300 kN, 20 kN) at 2 % of its load by
@@ -553,10 +657,19 @@ TEST_F(cap_acceptance_run, OneStepPastTheCapacityStaysOnThePath) {
       fraction = std::strtod(l.substr(l.find(" AT ") + 4).c_str(), nullptr);
   EXPECT_GT(fraction, 70.0) << read_file(dir_ / "ex.sta");
   EXPECT_LT(fraction, 73.0);
+  // A refused step is told once, as refused: the line before it is not its
+  // acceptance.
   int refused = 0;
-  for (const auto& l : out(".run"))
-    refused += l.find("NOT ACCEPTED: ITS BALANCED STATE MOVES THE PILE CAP AGAINST THE LOAD ADDED") !=
-               std::string::npos;
+  const auto run_log = out(".run");
+  for (std::size_t j = 0; j < run_log.size(); ++j) {
+    const std::string& l = run_log[j];
+    if (l.find("NOT ACCEPTED: ITS BALANCED STATE MOVES THE PILE CAP AGAINST THE LOAD ADDED") == std::string::npos)
+      continue;
+    ++refused;
+    const std::string step = l.substr(0, l.find(" NOT ACCEPTED"));
+    ASSERT_GT(j, 0u);
+    EXPECT_NE(run_log[j - 1].rfind(step + " ACCEPTED AT ITERATION", 0), 0u) << run_log[j - 1];
+  }
   EXPECT_GE(refused, 1);
   const std::vector<group> line = {{0.0, 0.0, -1.8, 1}, {0.0, 0.0, 0.0, 1}, {0.0, 0.0, 1.8, 1}};
   int states = 0;

@@ -562,25 +562,36 @@ INSTANTIATE_TEST_SUITE_P(cap_balance_run, small_increments, ::testing::ValuesIn(
 // Twenty-five times the spatial example's lateral load. On the way the
 // Newton iterates overshoot onto the flat end of the axial curves (every pile
 // failing in bearing, no vertical stiffness): that is cut back along the
-// increment, not taken for collapse, and the case completes on one answer,
-// the same at the example's tolerance and at 5 % (within that tolerance):
-// the tight path by small steps climbs to the same state.
+// increment, not taken for collapse. The path itself has a limit near 54 %
+// of the load, where two piles pass the end of their bearing curves and the
+// cap jumps by inches (it once completed beyond it, 43 in across with those
+// piles at zero axial force). The case ends at that limit, on the intact
+// branch, at the example's tolerance and at 5 % alike, without running away.
 TEST_F(cap_balance_run, OvershootNearCapacityIsNotCollapse) {
   const std::string deck =
       replaced(example("group3d_soft_clay_sand.inp"), "400000.0 40000.0 0.0", "400000.0 1000000.0 0.0");
-  struct c {
-    const char* controls;
-    double tol;
-  };
-  for (const c& k : {c{"1.0E-5 1.0E-5 1.0 0.05", 1e-4}, c{"5.0E-2 1.0E-5 1.0 0.05", 2e-3}}) {
-    SCOPED_TRACE(k.controls);
-    run(replaced(deck, "1.0E-5 1.0E-5 1.0 0.05", k.controls));
-    const auto u = cap_displacements(out(".sta"), out(".sum"), false);
-    ASSERT_EQ(u.size(), 6u) << "not completed";
-    EXPECT_NEAR(u[0], 7.2066, k.tol * 43.156 + 5e-5);
-    EXPECT_NEAR(u[1], 43.156, k.tol * 43.156 + 5e-4);
-    EXPECT_NEAR(u[5], -0.1950, k.tol * 0.195 + 5e-5);
+  double at[2] = {};
+  int n = 0;
+  for (const char* controls : {"1.0E-5 1.0E-5 1.0 0.05", "5.0E-2 1.0E-5 1.0 0.05"}) {
+    SCOPED_TRACE(controls);
+    run(replaced(deck, "1.0E-5 1.0E-5 1.0 0.05", controls));
+    const auto sta = out(".sta");
+    for (const auto& l : sta)
+      if (l.find(" 2 SOLUTION AT ") != std::string::npos)
+        at[n] = std::strtod(l.substr(l.find(" AT ") + 4).c_str(), nullptr);
+    EXPECT_GT(at[n], 40.0);
+    EXPECT_LT(at[n], 56.0);
+    const auto dat = out(".dat");
+    const int d = find(dat, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+    ASSERT_GE(d, 0);
+    const std::vector<double> u = row_after(dat, d, 6);
+    ASSERT_EQ(u.size(), 6u);
+    EXPECT_GT(u[1], 0.0);   // with the load ...
+    EXPECT_LT(u[1], 10.0);  // ... on the intact branch
+    for (const auto& l : out(".run")) EXPECT_EQ(l.find("RUNS AWAY"), std::string::npos) << l;
+    ++n;
   }
+  EXPECT_NEAR(at[0], at[1], 6.25);
 }
 
 // A thousand times the spatial example's lateral load: far beyond what the

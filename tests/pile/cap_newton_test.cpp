@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "model/casestate.h"
@@ -301,7 +302,10 @@ TEST_F(cap_newton_test, BisectionClosesOnACubeRoot) {
 // answer 1 overshoots by twice its distance, as on a cube root; the
 // bisection closes within the tolerance of the movement. Out of balance by
 // half the flow: the first closure lets Newton go on, the second ends the
-// step. By a twentieth: never.
+// step. By a twentieth: never. Only at rest: the swing closes about 1 from
+// rest, which is rest only where the tangent is differenced over a longer
+// length; differenced over a tenth of it, the cap has left rest, and Newton
+// goes on after any number of closures.
 TEST_F(cap_newton_test, SwingClosedFarOutOfBalanceTwiceIsUnresolved) {
   const cap_frame f = plane_frame();
   const double dus[3] = {0.5, 0.0, 0.0};
@@ -320,19 +324,83 @@ TEST_F(cap_newton_test, SwingClosedFarOutOfBalanceTwiceIsUnresolved) {
     }
     return false;
   };
-  for (double part : {0.5, 0.05}) {
+  for (double rest : {2.0, 0.1})
+    for (double part : {0.5, 0.05}) {
+      cap_newton w = cap_newton_start(3, 1.0);
+      w.rest_len = rest;
+      double u[3] = {1.0 + 1e-3, 0.0, 0.0};
+      ASSERT_TRUE(close_swing(w, u, part / gate)) << part;
+      EXPECT_LE(w.swing_len, CASEST.TOLCAP * 1.01);
+      EXPECT_NEAR(u[0], 1.0, 2e-5);
+      EXPECT_NEAR(w.from_rest, 1.0, 2e-5);
+      EXPECT_FALSE(w.unresolved);
+      ASSERT_TRUE(close_swing(w, u, part / gate)) << part;
+      EXPECT_EQ(w.unresolved, part >= CAP_UNRESOLVED_PART && rest > 1.0) << part << " " << rest;
+      EXPECT_EQ(w.end == cap_end::unresolved, w.unresolved);
+      if (w.unresolved) {
+        EXPECT_DOUBLE_EQ(w.unresolved_part, part);
+      }
+    }
+}
+
+// The step's verdict is the driver's: a state that balances is accepted, or
+// refused when the step moved the cap against the load it added, and the
+// runtime log's line of a refused step says so and never that it was
+// accepted. A step that failed says why, the iteration limit only when that
+// was reached.
+TEST_F(cap_newton_test, TheVerdictOfAStepIsOneLineThatTellsTheTruth) {
+  const double P[3] = {0.0, 100.0, 0.0};
+  struct row {
+    double dU[3];
+    bool judged;
+    cap_check want;
+  };
+  const row rows[] = {
+      {{0.0, 0.2, 0.0}, true, cap_check::accepted},    // with the load
+      {{0.0, -0.2, 0.0}, true, cap_check::refused},    // against it
+      {{0.0, -0.2, 0.0}, false, cap_check::accepted},  // not judged (a given displacement, soil movement)
+  };
+  for (const row& r : rows) {
     cap_newton w = cap_newton_start(3, 1.0);
-    double u[3] = {1.0 + 1e-3, 0.0, 0.0};
-    ASSERT_TRUE(close_swing(w, u, part / gate)) << part;
-    EXPECT_LE(w.swing_len, CASEST.TOLCAP * 1.01);
-    EXPECT_NEAR(u[0], 1.0, 2e-5);
-    EXPECT_FALSE(w.unresolved);
-    ASSERT_TRUE(close_swing(w, u, part / gate)) << part;
-    EXPECT_EQ(w.unresolved, part >= CAP_UNRESOLVED_PART) << part;
-    if (w.unresolved) {
-      EXPECT_DOUBLE_EQ(w.unresolved_part, part);
+    w.iter = 4;
+    w.pending = true;
+    w.pending_how = cap_accept::converged;
+    cap_step_work work;
+    work.P = P;
+    work.dU = r.dU;
+    work.dt = 0.1;
+    work.judged = r.judged;
+    EXPECT_EQ(cap_newton_verify(w, 0.5, work), r.want) << r.dU[1] << " " << r.judged;
+    const std::string line = cap_verdict_line(7, w, cap_accept::converged, 0.5);
+    const bool kept = r.want == cap_check::accepted;
+    EXPECT_EQ(line.find(" ACCEPTED AT ITERATION ") != std::string::npos, kept) << line;
+    EXPECT_EQ(line.find("NOT ACCEPTED") != std::string::npos, !kept) << line;
+    EXPECT_EQ(w.end == cap_end::against, !kept);
+    if (!kept) {
+      EXPECT_EQ(cap_failure_warning(w, 20.0), cap_against_warning());
     }
   }
+  // A state out of balance is neither: the iteration goes on.
+  cap_newton w = cap_newton_start(3, 1.0);
+  w.pending = true;
+  cap_step_work work;
+  EXPECT_EQ(cap_newton_verify(w, 3.0, work), cap_check::go_on);
+
+  // Failures: the limit's message only for the limit.
+  CASEST.MAXCAP = 100;
+  cap_newton f = cap_newton_start(3, 1.0);
+  f.iter = 13;
+  f.end = cap_end::no_descent;
+  const std::vector<std::string> nd = cap_failure_warning(f, 20.0);
+  ASSERT_FALSE(nd.empty());
+  EXPECT_EQ(nd[0].find("DOES NOT CONVERGE AFTER"), std::string::npos) << nd[0];
+  EXPECT_NE(nd[0].find("AT ITERATION   13"), std::string::npos) << nd[0];
+  f.end = cap_end::limit;
+  const std::vector<std::string> lim = cap_failure_warning(f, 20.0);
+  ASSERT_EQ(lim.size(), 1u);
+  EXPECT_EQ(lim[0], "PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS");
+  f.end = cap_end::singular;
+  EXPECT_TRUE(cap_failure_warning(f, 20.0).empty());
 }
 
 TEST(cap_definiteness, NonPositiveEigenvaluesOfTheSymmetricPart) {
@@ -359,6 +427,36 @@ TEST(cap_definiteness, NonPositiveEigenvaluesOfTheSymmetricPart) {
   EXPECT_EQ(cap_tangent_negatives(3, K, 100.0), 1);
   const double bad[9] = {1, 0, 0, 0, std::numeric_limits<double>::infinity(), 0, 0, 0, 1};
   EXPECT_EQ(cap_tangent_negatives(3, bad, 1.0), -1);
+  // Only the freedoms that left rest are judged: the indefinite coupling of
+  // the first two degrees is not seen while the second stays at rest (within
+  // the rest length 1e-7); the moment stiffness of -0.5 counts only once the
+  // rotation has left rest by more than that length over L = 100.
+  const double coupled[9] = {2, 3, 0, 3, 2, 0, 0, 0, 1};
+  const double moved_x[3] = {1e-3, 5e-8, 0.0}, moved_xy[3] = {1e-3, 1e-3, 0.0};
+  EXPECT_EQ(cap_tangent_negatives(3, coupled, 1.0, moved_x, 1e-7), 0);
+  EXPECT_EQ(cap_tangent_negatives(3, coupled, 1.0, moved_xy, 1e-7), 1);
+  const double turned_little[3] = {1e-3, 0.0, 5e-10}, turned[3] = {1e-3, 0.0, 2e-9};
+  EXPECT_EQ(cap_tangent_negatives(3, K, 100.0, turned_little, 1e-7), 0);
+  EXPECT_EQ(cap_tangent_negatives(3, K, 100.0, turned, 1e-7), 1);
+  const double rest[3] = {};
+  EXPECT_EQ(cap_tangent_negatives(3, bad, 1.0, rest, 1e-7), 0);
+}
+
+// A count over other freedoms (a rotation that leaves rest in the next step)
+// is not compared with the path's: it starts a count of its own, and only a
+// change over the same freedoms, kept by the next step, is told.
+TEST(cap_definiteness, ACountOverOtherFreedomsStartsAgain) {
+  const double u1[3] = {1e-3, 0.0, 0.0}, u2[3] = {1e-3, 1e-3, 0.0};
+  EXPECT_EQ(cap_moved_freedoms(3, 1.0, u1, 1e-7), 1);
+  EXPECT_EQ(cap_moved_freedoms(3, 1.0, u2, 1e-7), 3);
+  EXPECT_EQ(cap_moved_freedoms(3, 1.0, nullptr, 1e-7), 7);
+  cap_definiteness d;
+  EXPECT_FALSE(cap_definiteness_step(d, 0, 0.0, 0.1, 1));
+  EXPECT_FALSE(cap_definiteness_step(d, 1, 0.1, 0.2, 3));  // other freedoms
+  EXPECT_FALSE(cap_definiteness_step(d, 1, 0.2, 0.3, 3));  // the same count: nothing changed
+  EXPECT_FALSE(d.told);
+  EXPECT_FALSE(cap_definiteness_step(d, 0, 0.3, 0.4, 3));  // changed ...
+  EXPECT_TRUE(cap_definiteness_step(d, 0, 0.4, 0.5, 3));   // ... and kept
 }
 
 TEST(cap_definiteness, AChangeIsToldOnceAndOnlyWhenItPersists) {
