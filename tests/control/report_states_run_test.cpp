@@ -139,41 +139,47 @@ void singular_partial_3d(const run_files& f) {
   EXPECT_EQ(f.res.find("OCCURRED"), std::string::npos);
 }
 
-// An embedded cap whose state of 87.50 % has piles 2 and 4 past the bearing
-// end of their axial curve (carrying nothing), while the step after it
-// failed with all four past the pull-out end: the state's warnings above its
-// tables, with the axial displacement of its own Table M; the failed step's
-// under the partial warning.
+// An embedded cap pushed past the limit of its load path: the step after
+// 75 % takes piles 2 and 4 past the bearing end of their axial curves, where
+// they carry nothing, at every increment down to the smallest. The state
+// reported is the last one on the path, every pile carrying and inside its
+// curve, with no bearing record above its tables; the failed step's records
+// and the limit stand under the partial warning.
 void own_warnings_3d(const run_files& f) {
-  EXPECT_NE(f.sta.find("    2 SOLUTION AT    87.50 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
+  EXPECT_NE(f.sta.find("    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
   const std::string above = between(f.res, "LOAD CASE :     1", "* TABLE L *");
-  EXPECT_NE(above.find("SOME PILES MAY FAIL IN BEARING!"), std::string::npos) << above;
-  EXPECT_EQ(above.find("PULL OUT"), std::string::npos) << above;
-  // group 2's record against its pile-top table in pile axes
+  ASSERT_FALSE(above.empty());
+  EXPECT_EQ(above.find("APPARENT FAILURE"), std::string::npos) << above;
+  EXPECT_EQ(above.find("MAY FAIL"), std::string::npos) << above;
+  // group 2 in pile axes: inside its curve (end 2.071 in) and carrying
   const std::string g2 = between(f.res, "* PILE GROUP *     2", "* PILE GROUP *     3");
   const std::string local = between(g2, "THE PILE COORDINATE SYSTEM (LOCAL AXES)", "AXIAL,");
   std::vector<double> top;
   for (const std::string& l : test::lines_of(local))
     if (top.empty()) top = numbers(l);
   ASSERT_EQ(top.size(), 6u) << local;
-  const std::size_t rec = above.find("APPARENT FAILURE IN BEARING    ,  PILE GROUP    2");
-  ASSERT_NE(rec, std::string::npos) << above;
-  const std::size_t disp = above.find("AX. DISP.=", rec);
-  ASSERT_NE(disp, std::string::npos);
-  const double u = std::atof(above.c_str() + disp + 10), end = std::atof(above.c_str() + above.find(">", disp) + 1);
-  EXPECT_NEAR(u, top[0], 1e-3 * std::fabs(top[0]));
-  EXPECT_GT(u, end);
+  EXPECT_GT(top[0], 0.0);
+  EXPECT_LT(top[0], 2.071);
   const std::size_t axial = g2.find("AXIAL,");
   ASSERT_NE(axial, std::string::npos);
   std::vector<double> forces;
   for (const std::string& l : test::lines_of(g2.substr(axial)))
     if (forces.empty()) forces = numbers(l);
   ASSERT_FALSE(forces.empty());
-  EXPECT_EQ(forces[0], 0.0);  // past the curve's end the head carries nothing
+  EXPECT_GT(forces[0], 0.0);
   const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
+  EXPECT_NEAR(results_percent(told), 75.0, 1e-9);
   const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED");
   ASSERT_NE(failed, std::string::npos) << told;
-  EXPECT_GT(told.find("APPARENT FAILURE IN PULL OUT      PILE GROUP    1", failed), failed) << told;
+  EXPECT_GT(told.find("THE LOAD PATH REACHES A LIMIT", failed), failed) << told;
+  for (const char* g : {"PILE GROUP    2", "PILE GROUP    4"}) {
+    const std::size_t rec = told.find(std::string("APPARENT FAILURE IN BEARING    ,  ") + g, failed);
+    ASSERT_NE(rec, std::string::npos) << told;
+    const std::size_t disp = told.find("AX. DISP.=", rec);
+    ASSERT_NE(disp, std::string::npos);
+    const double u = std::atof(told.c_str() + disp + 10), end = std::atof(told.c_str() + told.find(">", disp) + 1);
+    EXPECT_GT(u, end);
+  }
 }
 
 // A pushover point that stops short: the warning after its cap table on the
