@@ -525,7 +525,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             gaussj_scaled(A, 6, 6, sc, ierr);
             singular = ierr != 0;
             if (!singular) {
-              MIXRHS(bX, wX, Rc, Fc, PDv, Uc, XPc, IDv);
+              // The given displacements follow the load: the fraction
+              // of the step of each, as the loads given with them.
+              const double PDs[3] = {PDv[0] * tcur, PDv[1] * tcur, PDv[2] * tcur};
+              MIXRHS(bX, wX, Rc, Fc, PDs, Uc, XPc, IDv);
               MATV6B(dX, A, bX, 1);
               for (int i = 0; i < 3; ++i) du[i] = dX[i];
               // The trace shows the increment at the origin.

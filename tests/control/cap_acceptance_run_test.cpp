@@ -752,5 +752,46 @@ TEST_F(cap_acceptance_run, ConditionsAtAPointFarFromTheOriginCarryTheSamePileFor
   }
 }
 
+// A displacement given at a point follows its path like a load: the plane
+// abutment with 0.05 m given along Y at the origin and the service vertical
+// load held reaches the same state in one step and by steps of 0.1 and 0.01
+// (every step gives the fraction of the displacement that it gives of the
+// load). The cap stays near rest vertically (a few millimetres, not metres
+// down on plunged piles), the reaction at the origin has the sign of the
+// displacement given, and by hand the pile-top forces balance the load and
+// that reaction.
+TEST_F(cap_acceptance_run, GivenDisplacementFollowsItsPathWithTheReactionOfItsSign) {
+  const std::string deck =
+      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/plane_abutment_given_lateral_displacement.inp");
+  std::vector<std::vector<double>> load, disp;
+  for (const char* steps : {"1.000000E-05 1.000000E-05 1.0 0.001", "1.000000E-05 1.000000E-05 0.1 0.001",
+                            "1.000000E-05 1.000000E-05 0.01 0.001"}) {
+    SCOPED_TRACE(steps);
+    run(replaced(deck, "1.000000E-05 1.000000E-05 0.01 0.001", steps));
+    ASSERT_NE(std::string::npos, read_file(dir_ / "ex.sta").find("    1 ANALYSIS COMPLETED"))
+        << read_file(dir_ / "ex.sta");
+    const auto dat = out(".dat");
+    const std::vector<double> u = cap_displacement(dat);
+    ASSERT_EQ(u.size(), 3u);
+    EXPECT_NEAR(u[1], 0.05, 1e-9);         // the displacement given
+    EXPECT_LT(std::fabs(u[0]), 0.02);      // intact: no plunge
+    std::vector<double> P;
+    for (std::size_t j = 0; j + 1 < dat.size(); ++j)
+      if (dat[j].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") != std::string::npos) P = numbers(dat[j + 1]);
+    ASSERT_EQ(P.size(), 3u);
+    EXPECT_NEAR(P[0], 3000.0, 1e-6);       // the vertical load held
+    EXPECT_GT(P[1], 0.0);                  // the reaction pushes as the displacement goes
+    int states = 0;
+    EXPECT_LE(worst_balance(dat, PLANE, 3, 1e-4, states), 1.0);
+    EXPECT_EQ(states, 1);
+    load.push_back(P);
+    disp.push_back(u);
+  }
+  for (std::size_t k = 1; k < load.size(); ++k) {
+    EXPECT_NEAR(load[k][1], load[0][1], 1e-4 * std::fabs(load[0][1])) << k;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(disp[k][i], disp[0][i], 1e-6) << k << " " << i;
+  }
+}
+
 }  // namespace
 }  // namespace karvo
