@@ -114,11 +114,12 @@ bool new_moduli(llp2d_work& w, int& status) {
 
 // Newton moduli of the shape y of the pass: the slope of the p-y curve at
 // each node's deflection (llp_curve_slopes). False when the evaluation set
-// the status or gave a value that is not finite.
-bool newton_moduli(llp2d_work& w, double* k, int& status) {
+// the status or gave a value that is not finite. falls (out): the curve
+// falls at some node.
+bool newton_moduli(llp2d_work& w, double* k, bool& falls, int& status) {
   slot_array ks;
   return llp_curve_slopes(w.ig, w.p, w.N, w.f.T, user_curves(w.ig), w.y, w.ys, w.ys2, ks, k,
-                          status);
+                          falls, status);
 }
 
 void no_closure(const llp2d_work& w) {
@@ -163,15 +164,16 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
   // The first neighbour of a base forms the base's Newton moduli (from the
   // start, which is the base's shape) and keeps them for the others.
   bool newton = start.y && (start.ky || start.pending) && !w.moves;
+  bool falls = start.falls;
   slot_array nk, nq;
   for (int s = 0; s <= NSLOT; ++s) {
     nk[s] = newton && start.ky && s >= HEAD && s <= Ts ? start.ky[s] : 0.0;
     nq[s] = w.q[s];
   }
   if (newton && !start.ky) {
-    newton = newton_moduli(w, nk, status);
+    newton = newton_moduli(w, nk, falls, status);
     if (status != 0) return;
-    if (newton) llp_keep_moduli(ig, nk, nk, nullptr, Ts);
+    if (newton) llp_keep_moduli(ig, nk, nk, nullptr, Ts, falls);
     for (int s = 0; s <= NSLOT; ++s)
       if (!newton || s < HEAD || s > Ts) nk[s] = 0.0;
   }
@@ -208,10 +210,17 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
       d1 = d2;
       d2 = change;
     }
-    llp_next next = llp_after_pass(r, pass, CASEST.MAXLLP);
-    // A Newton pass from a closed shape runs on moduli the soil has shaped:
-    // it may close on the first pass.
-    if (next == llp_next::more && pass == 1 && newton_start && r.closed) next = llp_next::closed;
+    // A start from a base on moduli where a curve falls closes on its
+    // change from the base (see llp3d).
+    llp_pass_test rb = r;
+    if (start.y && falls)
+      rb.closed = llp_closed_on_change(start.y, w.y, nullptr, nullptr, Ts, change, ymax);
+    llp_next next = llp_after_pass(rb, pass, CASEST.MAXLLP);
+    // A Newton pass from a closed shape on the slopes of rising curves may
+    // close on the first pass (see llp3d); where a curve falls, a second
+    // pass measures the closure.
+    if (next == llp_next::more && pass == 1 && newton_start && !falls && r.closed)
+      next = llp_next::closed;
     if (next == llp_next::closed && pass < least) next = llp_next::more;
     if (next == llp_next::failed) {
       no_closure(w);

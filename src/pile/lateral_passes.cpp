@@ -107,7 +107,7 @@ constexpr int ROW_RATE = 5 * (NSLOT + 1);
 constexpr int ROW_HAS_K = ROW_RATE + 1;
 constexpr int ROW_U = ROW_HAS_K + 1;
 constexpr int ROW = ROW_U + 6;
-constexpr double K_NONE = 0.0, K_KEPT = 1.0, K_PENDING = 2.0;
+constexpr double K_NONE = 0.0, K_KEPT = 1.0, K_PENDING = 2.0, K_KEPT_FALLS = 3.0;
 // Largest rate a start trusts: slower iterations start their neighbours cold.
 constexpr double RATE_MAX = 0.95;
 // Smallest rate a start trusts (see llp_tangent_passes).
@@ -160,7 +160,8 @@ llp_shape llp_kept_shape(int ig) {
   s.y = row;
   s.z = row + ROW_Z;
   s.rate = row[ROW_RATE];
-  if (row[ROW_HAS_K] == K_KEPT) {
+  if (row[ROW_HAS_K] == K_KEPT || row[ROW_HAS_K] == K_KEPT_FALLS) {
+    s.falls = row[ROW_HAS_K] == K_KEPT_FALLS;
     s.ky = row + ROW_KY;
     s.kz = row + ROW_KZ;
     s.kc = row + ROW_KC;
@@ -221,7 +222,8 @@ void llp_keep_pending(int ig, const double* u) {
   for (int j = 0; j < 6; ++j) row[ROW_U + j] = u ? u[j] : std::nan("");
 }
 
-void llp_keep_moduli(int ig, const double* ky, const double* kz, const double* kc, int T) {
+void llp_keep_moduli(int ig, const double* ky, const double* kz, const double* kc, int T,
+                     bool falls) {
   double* row = kept_row(ig);
   if (!row || T > NSLOT) return;
   for (int s = 0; s <= NSLOT; ++s) {
@@ -230,7 +232,7 @@ void llp_keep_moduli(int ig, const double* ky, const double* kz, const double* k
     row[ROW_KZ + s] = node ? kz[s] : 0.0;
     row[ROW_KC + s] = node && kc ? kc[s] : 0.0;
   }
-  row[ROW_HAS_K] = K_KEPT;
+  row[ROW_HAS_K] = falls ? K_KEPT_FALLS : K_KEPT;
 }
 
 void llp_forget_shape(int ig) {
@@ -245,6 +247,16 @@ double llp_rate(double d0, double d1, double d2, double noise) {
   if (!(d1 > floor) || !(d2 > 0.0)) return 0.0;
   const double r = d0 > floor ? std::sqrt(d2 / d0) : d2 / d1;
   return std::isfinite(r) && r > 0.0 ? r : 0.0;
+}
+
+bool llp_closed_on_change(const double* yb, const double* y, const double* zb, const double* z,
+                          int T, double change, double ymax) {
+  double moved = 0.0;
+  for (int s = HEAD; s <= T; ++s) {
+    moved = std::fmax(moved, std::fabs(y[s] - yb[s]));
+    if (z && zb) moved = std::fmax(moved, std::fabs(z[s] - zb[s]));
+  }
+  return change < LLP_CLOSURE_PART * moved || change <= LLP_CLOSURE_ROUNDOFF * ymax;
 }
 
 int llp_tangent_passes(double rate, int maxllp) {
@@ -288,7 +300,8 @@ int llp_newton_sweeps(const double* ky, const double* kz, const double* kc, int 
 }
 
 bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, double* s1,
-                      double* s2, double* ks, double* kt, int& status) {
+                      double* s2, double* ks, double* kt, bool& falls, int& status) {
+  falls = false;
   double dp[NSLOT + 1], dm[NSLOT + 1], Ep[NSLOT + 1], Em[NSLOT + 1];
   double mp[NSLOT + 1], mm[NSLOT + 1], rp[NSLOT + 1], rm[NSLOT + 1];
   for (double* a : {dp, dm, Ep, Em, mp, mm, rp, rm})
@@ -315,7 +328,8 @@ bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, d
     if (d[s] != 0.0) {
       const double Pp = Ep[s] * dp[s], Pm = Em[s] * dm[s];
       ks[s] = 0.5 * (Pp + Pm) / d[s];
-      kt[s] = std::fmax((Pp - Pm) / (dp[s] - dm[s]), 0.0);
+      kt[s] = (Pp - Pm) / (dp[s] - dm[s]);
+      if (kt[s] < 0.0) falls = true;
     }
     if (!std::isfinite(ks[s]) || !std::isfinite(kt[s])) return false;
   }

@@ -152,6 +152,7 @@ struct llp_shape {
   const double* kz = nullptr;
   const double* kc = nullptr;
   bool pending = false;        // Newton moduli to be formed by the first start
+  bool falls = false;          // a curve of the Newton moduli falls at some node
   const double* u = nullptr;   // head movement of the shape (6, pile axes)
 };
 // The shape kept for group ig in this analysis; y = z = nullptr when there is
@@ -167,8 +168,10 @@ void llp_keep_shape(int ig, const double* y, const double* z, int T, double rate
 // (6 values in pile axes; nullptr: none to compare).
 void llp_keep_pending(int ig, const double* u);
 // Keeps the Newton moduli of the shape kept for group ig: ky, kz and their
-// coupling kc (nullptr: none, the plane model) by slot, slots 4..T.
-void llp_keep_moduli(int ig, const double* ky, const double* kz, const double* kc, int T);
+// coupling kc (nullptr: none, the plane model) by slot, slots 4..T; falls:
+// a p-y curve falls at some node of the shape (llp_curve_slopes).
+void llp_keep_moduli(int ig, const double* ky, const double* kz, const double* kc, int T,
+                     bool falls);
 // True when the shape kept for group ig was solved at exactly the head
 // movement u (pile axes) and serves Newton starts: a head stiffness at u
 // takes it as its base.
@@ -180,6 +183,19 @@ void llp_forget_shape(int ig);
 // passes (d2 the last): their mean ratio, 0 when the changes are too close to
 // round-off (noise) to tell.
 double llp_rate(double d0, double d1, double d2, double noise);
+
+// The closure of a differenced neighbour started from its base shape (yb,
+// zb; zb and z nullptr in the plane model), after a pass that changed the
+// deflections by `change` (the largest, llp_test_pass) to y, z, slots 4..T,
+// the pile's largest deflection ymax. The neighbour differs from its base
+// by about the difference step (1e-7 in), far below the closure length and
+// any part of the pile's whole deflection: measured against those, every
+// pass would close, the first one too, however far the neighbour still is
+// from its own closed shape. It has closed when the pass changed it by less
+// than LLP_CLOSURE_PART of its whole change from the base, or by round-off
+// of its largest deflection.
+bool llp_closed_on_change(const double* yb, const double* y, const double* zb, const double* z,
+                          int T, double change, double ymax);
 
 // Part of its own change that a head-stiffness difference may still miss:
 // the differenced neighbours of a pile start from the shape of their base
@@ -205,13 +221,19 @@ inline constexpr int LLP_NEWTON_SWEEPS = 12;
 // 4..T (the resultant of the spatial model, the signed deflection of the
 // plane one): the reactions at d times 1 +- LLP_NEWTON_STEP, their mean over
 // d and their central difference. A deflection of zero takes the modulus
-// there for both; a falling curve counts as flat (kt = 0), so that no beam
-// is solved on negative springs. s1, s2: the soil movement handed to the
+// there for both. Past the peak of a softening curve the slope is the
+// curve's own, below zero: counted as flat, it made a neighbour's first
+// Newton pass stiffer than the soil by the whole fall of the curve (18 to
+// 38 % on a head stiffness on a falling user curve), and only further
+// passes, at the secant iteration's pace, took that back. falls (out): some
+// node's slope is below zero; the beam is then solved on springs that
+// soften, and a neighbour does not close on its first pass (its closure is
+// measured by a second). s1, s2: the soil movement handed to the
 // evaluation. False when the evaluation set the status or gave a value that
 // is not finite. Worker threads: writes only the caller's arrays (and what
 // the evaluation writes of group ig).
 bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, double* s1,
-                      double* s2, double* ks, double* kt, int& status);
+                      double* s2, double* ks, double* kt, bool& falls, int& status);
 
 // Sweeps of each Newton pass with the moduli ky, kz of the lines and their
 // coupling kc (slots 4..T): 1 for lines not coupled, else enough for

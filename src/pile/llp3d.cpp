@@ -143,12 +143,13 @@ bool new_moduli(llp3d_work& w, int& status) {
 // the curve along it (llp_curve_slopes), mixed by the direction cosines: ky
 // and kz along the lines, kc across them (a deflection skew to both axes).
 // False when the evaluation set the status or gave a value that is not
-// finite.
-bool newton_moduli(llp3d_work& w, double* ky, double* kz, double* kc, int& status) {
+// finite. falls (out): the curve falls at some node (llp_curve_slopes).
+bool newton_moduli(llp3d_work& w, double* ky, double* kz, double* kc, bool& falls, int& status) {
   const int T = w.f.T;
   slot_array r, ks, kt;
   for (int s = HEAD; s <= T; ++s) r[s] = std::sqrt(w.y[s] * w.y[s] + w.z[s] * w.z[s]);
-  if (!llp_curve_slopes(w.ig, w.p, w.N, T, user_curves(w.ig), r, w.sy, w.sz, ks, kt, status))
+  if (!llp_curve_slopes(w.ig, w.p, w.N, T, user_curves(w.ig), r, w.sy, w.sz, ks, kt, falls,
+                        status))
     return false;
   for (int s = HEAD; s <= T; ++s) {
     const double cy = r[s] > 0.0 ? w.y[s] / r[s] : 1.0, cz = r[s] > 0.0 ? w.z[s] / r[s] : 1.0;
@@ -222,11 +223,12 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
   // forms the base's Newton moduli (from the start, which is the base's
   // shape) and keeps them for the others.
   bool newton = start.y && (start.ky || start.pending) && !w.moves;
+  bool falls = start.falls;
   slot_array ny, nz, nc, nwy, nwz;
   if (newton && !start.ky) {
-    newton = newton_moduli(w, ny, nz, nc, status);
+    newton = newton_moduli(w, ny, nz, nc, falls, status);
     if (status != 0) return;
-    if (newton) llp_keep_moduli(ig, ny, nz, nc, Ts);
+    if (newton) llp_keep_moduli(ig, ny, nz, nc, Ts, falls);
   } else if (newton) {
     for (int s = HEAD; s <= Ts; ++s) {
       ny[s] = start.ky[s];
@@ -310,11 +312,22 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       d1 = d2;
       d2 = change;
     }
+    // A start from a base on moduli where a curve falls closes on its
+    // change from the base: the base's own closure tells nothing of a
+    // neighbour a difference step away. On rising curves the Newton moduli
+    // are the tangent of the base's shape, and the pile's own closure holds
+    // (what the passes leave of the difference is of its square).
+    llp_pass_test rb = r;
+    if (start.y && falls)
+      rb.closed = llp_closed_on_change(start.y, w.y, start.z, w.z, Ts, change, ymax);
     llp_next next = force > 0 ? (pass >= force ? llp_next::closed : llp_next::more)
-                              : llp_after_pass(r, pass, CASEST.MAXLLP);
-    // A Newton pass from a closed shape runs on moduli the soil has shaped:
-    // it may close on the first pass.
-    if (next == llp_next::more && force <= 0 && pass == 1 && newton_start && r.closed)
+                              : llp_after_pass(rb, pass, CASEST.MAXLLP);
+    // A Newton pass from a closed shape on the slopes of rising curves runs
+    // on the tangent of that shape: what it leaves of the neighbour's change
+    // is of the change's square, and it may close on the first pass when it
+    // moved the pile by less than the pile's own closure. Where a curve
+    // falls, a second pass measures the closure.
+    if (next == llp_next::more && force <= 0 && pass == 1 && newton_start && !falls && r.closed)
       next = llp_next::closed;
     if (next == llp_next::closed && force <= 0 && pass < least) next = llp_next::more;
     if (next == llp_next::closed && from == llp_from::kept && !w.moves) {

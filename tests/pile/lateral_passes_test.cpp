@@ -184,16 +184,38 @@ class lateral_start : public pile_test {
     double Vy = 0, Vz = 0;
     int passes = 0;
   };
-  solved run(double y, llp_from from) {
+  solved run(double y, llp_from from, int force = 0) {
     solved s;
     int st = 0;
     PILDISC(1, st);
     double Mz = 0, My = 0, u[6] = {0.0, y, y / 3.0, 0, 0, 0}, M3[36] = {};
     for (int i = 0; i < 6; ++i) M3[i + 6 * i] = 1.0;
-    llp3d_passes(1, y, 0.0, y / 3.0, 0.0, 0.0, 0.0, s.Vy, s.Vz, Mz, My, st, u, M3, dax_, pax_, 0,
-                 s.passes, from);
+    llp3d_passes(1, y, 0.0, y / 3.0, 0.0, 0.0, 0.0, s.Vy, s.Vz, Mz, My, st, u, M3, dax_, pax_,
+                 force, s.passes, from);
     EXPECT_EQ(st, 0);
     return s;
+  }
+  // The head stiffness dVy/dy at y of cold solutions at y +- H (forced to
+  // `force` passes when above 0).
+  double cold_stiffness(double y, double H, int force = 0) {
+    const solved p = run(y + H, llp_from::cold, force), m = run(y - H, llp_from::cold, force);
+    return (p.Vy - m.Vy) / (2.0 * H);
+  }
+  // The differences of a head stiffness at y, from their base (solved here
+  // and kept in the caller's scope of the store): the stiffness and the
+  // passes of the + and - neighbours.
+  struct from_base {
+    double k = 0.0;
+    solved p, m;
+  };
+  from_base base_stiffness(double y) {
+    const double h = 1.0e-7 * y;
+    run(y, llp_from::kept);
+    from_base b;
+    b.p = run(y + h, llp_from::base);
+    b.m = run(y - h, llp_from::base);
+    b.k = (b.p.Vy - b.m.Vy) / (2.0 * h);
+    return b;
   }
   // The kept shape of group 1 (slots 4..T), copied.
   std::vector<double> kept() {
@@ -213,6 +235,16 @@ const start_row START_ROWS[] = {
     {"flexible pile, soft clay", {0.0, 60.0, 1, 20, 30, 8, 8, 0.02, 0.02, 0, 0}, 20.0, 0.4, 2.0e4, 0.020, 0.030},
     {"soft clay, large movement", {0.0, 60.0, 1, 10, 20, 7, 7, 0.02, 0.02, 0, 0}, 20.0, 0.6, 2.0e5, 0.050, 0.080},
     {"sand", {0.0, 60.0, 4, 0, 0, 9, 9, 0, 0, 2.0e4, 2.0e4, 0.61, 0.61}, 20.0, 0.6, 2.0e5, 0.010, 0.016},
+};
+
+// Piles whose head movement carries the top nodes past the peak of a
+// softening curve: stiff clay with free water (the curve falls from its
+// peak at a few y50 to its residual; so far past it that the head shear
+// falls with the movement) and silt.
+const start_row FALL_ROWS[] = {
+    {"stiff clay with free water", {0.0, 60.0, 2, 100, 150, 10, 10, 0.005, 0.005, 1.35e5, 1.35e5}, 20.0, 0.6, 2.0e5, 0.020, 0.030},
+    {"stiff clay with free water, far past the peak", {0.0, 60.0, 2, 100, 150, 10, 10, 0.005, 0.005, 1.35e5, 1.35e5}, 20.0, 0.6, 2.0e5, 0.060, 0.080},
+    {"silt", {0.0, 60.0, 7, 20, 20, 9, 9, 0.01, 0.01, 2.0e4, 2.0e4, 0.5, 0.5}, 20.0, 0.6, 2.0e5, 0.030, 0.040},
 };
 
 TEST_F(lateral_start, AWarmStartClosesToTheColdAnswer) {
@@ -255,17 +287,14 @@ TEST_F(lateral_start, DifferencesFromTheBaseAgreeWithColdOnes) {
     use(r);
     // The reference: cold solutions at the tightest closure, a thousandth
     // of the deflection apart.
-    const double H = 1.0e-3 * r.y1;
     CASEST.TOLLLT = LLP_PART_TIGHTEST;
-    const solved cp = run(r.y1 + H, llp_from::cold), cm = run(r.y1 - H, llp_from::cold);
+    const double kc = cold_stiffness(r.y1, 1.0e-3 * r.y1);
     CASEST.TOLLLT = 1.0;
-    const double kc = (cp.Vy - cm.Vy) / (2.0 * H);
     // The differences of a head stiffness, from their base.
-    const double h = 1.0e-7 * r.y1;
     llp_shapes_scope scope;
-    run(r.y1, llp_from::kept);
-    const solved bp = run(r.y1 + h, llp_from::base), bm = run(r.y1 - h, llp_from::base);
-    const double kb = (bp.Vy - bm.Vy) / (2.0 * h);
+    const from_base b = base_stiffness(r.y1);
+    const double kb = b.k;
+    const solved &bp = b.p, &bm = b.m;
     // Newton passes carry the difference whole: the neighbours agree with
     // the reference within its own accuracy (solutions closed to 1e-7 of
     // the deflection, differenced over a thousandth of it), in at most two passes
@@ -330,6 +359,31 @@ TEST(lateral_start_rule, PassesForTheRate) {
   EXPECT_DOUBLE_EQ(llp_rate(4e-3, 2e-3, 1e-3, 1e-12), 0.5);
   EXPECT_DOUBLE_EQ(llp_rate(0.0, 2e-3, 1e-3, 1e-12), 0.5);
   EXPECT_EQ(llp_rate(4e-3, 2e-11, 1e-11, 1e-12), 0.0);  // round-off tells nothing
+}
+
+TEST_F(lateral_start, DifferencesPastAFallingPeakAgreeWithColdOnes) {
+  for (const start_row& r : FALL_ROWS) {
+    SCOPED_TRACE(r.what);
+    use(r);
+    // The reference: cold secant iterations run to round-off (300 passes;
+    // the closure's tightest part still left a bias of 1.3e-4 in the
+    // difference where the curves fall), a ten-thousandth of the
+    // deflection apart.
+    CASEST.MAXLLP = 300;
+    const double kc = cold_stiffness(r.y1, 1.0e-4 * r.y1, 300);
+    CASEST.MAXLLP = 100;
+    // The differences of a head stiffness from their base, whose moduli
+    // take the falling slopes: closed on their change from the base, a
+    // pass or two after the first.
+    llp_shapes_scope scope;
+    const from_base b = base_stiffness(r.y1);
+    ASSERT_NE(llp_kept_shape(1).ky, nullptr);
+    EXPECT_TRUE(llp_kept_shape(1).falls);
+    EXPECT_NEAR(b.k, kc, 1.0e-5 * std::fabs(kc));
+    EXPECT_GE(b.p.passes, 2);
+    EXPECT_LE(b.p.passes, 4);
+    EXPECT_EQ(b.p.passes, b.m.passes);
+  }
 }
 
 }  // namespace
