@@ -327,6 +327,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
 
   if (!(CASEST.DTINI > 1.0)) {
     bool whole_tried = false;  // the rest of the load was tried in one step
+    bool whole_now = false;    // ... and this is that step
+    // Movement of the last accepted step (frame length) for its part of the
+    // load (0: none yet), for the reach of the next.
+    double path_len = 0.0, path_dt = 0.0;
     // Piles past the end of their axial curves at the state kept, and at
     // the state of the step just accepted.
     int ends_kept = 0, ends_step = 0;
@@ -341,6 +345,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       // Within the difference step of the translations of rest, the cap
       // has not left rest.
       newton.rest_len = h;
+      newton.reach = whole_now ? 0.0 : cap_step_reach(path_len, path_dt, tcur - tconv, h);
+      whole_now = false;
       UDm[0] = UDm[1] = UDm[2] = 0.0;
       PYST.KPYOUT = 0;
       k = 0;
@@ -608,6 +614,11 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         }
         if (v == cap_verdict::runaway) break;
         if (v == cap_verdict::no_descent) break;
+        if (v == cap_verdict::jump) {
+          lines(LURUN, {cap_reach_line(n, newton)});
+          chan_flush(LURUN);
+          break;
+        }
         cap_frame_disp_back(frame, du, dU);
         for (int i = 0; i < 3; ++i) {
           U[i] += dU[i];
@@ -658,6 +669,12 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         if (cap_definiteness_step(definiteness, neg, tconv, tcur, judged)) definiteness_warning();
         closure_part = CASEST.TOLLLT;
         ends_kept = ends_step;
+        {
+          double udc[3];
+          cap_frame_disp(frame, UD, udc);
+          path_len = cap_move_length(3, udc, frame.L);
+          path_dt = tcur - tconv;
+        }
         COPY3(U, Ustart);
         COPY3(w_it, end.w);
         COPY3(Q_it, end.Q);
@@ -678,6 +695,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       // once before the case ends.
       if (newton.unresolved && !whole_tried && tcur < 1.0 - RUN.YMIN) {
         whole_tried = true;
+        whole_now = true;
         lines(LURUN, {cap_whole_rest_line(n)});
         dt = 1.0 - tconv;
         tcur = 1.0;

@@ -35,6 +35,20 @@ double length_of(int n, const double* v, double L) {
   return t + L * r;
 }
 
+// The model's length unit, as the reports name it.
+std::string length_unit() {
+  std::string unit(UNITS.UNLEN.c, UNITS.UNLEN.length());
+  while (!unit.empty() && unit.front() == ' ') unit.erase(unit.begin());
+  while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+  return unit;
+}
+
+// A length as the reports write it, with the model's unit.
+std::string length_of_unit(double v) {
+  const std::string unit = length_unit();
+  return fmt_e(12, 5, v) + (unit.empty() ? "" : " " + unit);
+}
+
 // The pile solutions close ten times tighter, when they still can.
 bool tighten(cap_newton& w) {
   if (!(CASEST.TOLLLT * CAP_TIGHTEN >= CAP_CLOSURE_PART_MIN * (1.0 - 1.0e-9))) return false;
@@ -119,7 +133,21 @@ cap_verdict cap_newton_next(cap_newton& w, double* du, const double* u, const do
   if (v == cap_verdict::runaway) w.end = cap_end::runaway;
   else if (v == cap_verdict::singular) w.end = cap_end::singular;
   else if (v == cap_verdict::no_descent) w.end = cap_end::no_descent;
+  else if (v == cap_verdict::jump) w.end = cap_end::jump;
   return v;
+}
+
+double cap_step_reach(double last_len, double last_dt, double dt, double rest_len) {
+  if (!(last_dt > 0.0) || !(dt > 0.0) || !(last_len > CAP_REACH_REST * rest_len)) return 0.0;
+  const double r = CAP_REACH * last_len * dt / last_dt;
+  return std::isfinite(r) ? r : 0.0;
+}
+
+double cap_move_length(int n, const double* v, double L) { return length_of(n, v, L); }
+
+std::string cap_reach_line(int step, const cap_newton& w) {
+  return fmt_x(5) + "STEP " + fmt_i(5, step) + " NOT ACCEPTED: THE PILE CAP PRESSES BEYOND" + length_of_unit(w.reach) +
+         ", TEN TIMES ITS MOVEMENT FOR THE SAME LOAD IN THE STEP BEFORE";
 }
 
 namespace {
@@ -240,6 +268,24 @@ cap_verdict cap_newton_step(cap_newton& w, double* du, const double* u, const do
       w.damped = 0;
     }
   }
+  // The reach of the step: an iterate beyond it is cut back to it along
+  // the step's movement, and a balanced state beyond it is not verified.
+  if (w.reach > 0.0) {
+    for (int i = 0; i < n; ++i) step[i] = dus[i] + du[i];
+    const double len = length_of(n, step, f.L);
+    if (std::isfinite(len) && len > w.reach) {
+      const double s = w.reach / len;
+      for (int i = 0; i < n; ++i) du[i] = step[i] * s - dus[i];
+      w.pending = false;
+      w.pending_how = cap_accept::none;
+      w.bracket = false;
+      w.turns = 0;
+      w.prev_inc = 0.0;
+      if (++w.reached >= CAP_REACH_PRESSES) return cap_verdict::jump;
+    } else {
+      w.reached = 0;
+    }
+  }
   w.take_merit = w.last_merit;
   for (int i = 0; i < n; ++i) w.last_du[i] = du[i];
   return w.pending ? cap_verdict::verify : cap_verdict::iterate;
@@ -266,9 +312,7 @@ std::string cap_newton_cut_note(const cap_newton& w) {
 }
 
 std::vector<std::string> cap_unresolved_warning(double len, double part, double from, bool soft_clay) {
-  std::string unit(UNITS.UNLEN.c, UNITS.UNLEN.length());
-  while (!unit.empty() && unit.front() == ' ') unit.erase(unit.begin());
-  while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+  const std::string unit = length_unit();
   std::vector<std::string> w = {
       "PILE CAP EQUILIBRIUM NOT RESOLVED: STATES WITHIN" + fmt_e(12, 5, len) + " " + unit +
           " OF EACH OTHER ARE OUT OF BALANCE",
@@ -298,6 +342,11 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, double Lpile) 
       return {"THE LOAD PATH REACHES A LIMIT: IN THE SMALLEST LOAD STEP" + fmt_i(5, w.crossed) +
                   " PILE(S) PASS THE END OF THEIR AXIAL CURVES,",
               "WHERE THEIR AXIAL FORCE FALLS TO ZERO; THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT"};
+    case cap_end::jump:
+      return {"THE LOAD PATH REACHES A LIMIT: IN THE SMALLEST LOAD STEP THE PILE CAP PRESSES BEYOND" +
+                  length_of_unit(w.reach) + ",",
+              "TEN TIMES ITS MOVEMENT FOR THE SAME LOAD IN THE STEP BEFORE, TOWARD A FAR STATE;",
+              "THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT"};
     case cap_end::no_descent:
       return {"PILE CAP EQUILIBRIUM NOT FOUND: AT ITERATION" + fmt_i(5, w.iter) +
                   " CUTTING THE INCREMENT BACK ALONG ITS LINE",

@@ -71,7 +71,12 @@
 // crossed a limit of the path and its state lies on the far side of a jump,
 // which a smaller step must find. Halved down to the smallest increment
 // and still crossing, the path ends there, as a partial solution on the
-// branch it followed, and says what was measured. The runtime log writes the
+// branch it followed, and says what was measured. A step is also held
+// within its reach (cap_step_reach, below): ten times the movement of the
+// step before for the same load; iterates beyond it are cut back to it,
+// and a step whose iterates keep pressing against it has met a jump of the
+// path (or a tangent that misjudged it) and fails like one that does not
+// converge. The runtime log writes the
 // acceptance of a step only for a step that is kept. A step that fails records why (cap_newton::end), and
 // its warning (cap_failure_warning) says what ended it: the iteration limit
 // only when the limit was reached.
@@ -94,6 +99,7 @@ enum class cap_verdict {
   runaway,    // the step fails: the cap ran away
   singular,   // the step fails: the tangent is singular
   no_descent, // the step fails: cutting the increment back does not reduce the out-of-balance
+  jump,       // the step fails: the cap keeps pressing beyond the reach of the step
 };
 
 // How a step was accepted.
@@ -146,6 +152,7 @@ enum class cap_end {
   unresolved,  // a swing at rest closed out of balance (unresolved at rest)
   against,     // the balanced state moves the cap against the load added
   crossed,     // piles passed the end of their axial curves in the step: across a limit of the path
+  jump,        // the cap kept pressing beyond the reach of the step: across a limit of the path
 };
 
 // The state of the iteration of one load step.
@@ -180,7 +187,38 @@ struct cap_newton {
   double L = 0.0;             // model length of the frame (from cap_newton_next)
   double from_rest = 0.0;     // distance from rest, along the swing, of a closed swing's state (frame)
   int crossed = 0;            // piles that passed the end of their axial curves in a refused step
+  double reach = 0.0;         // the longest movement the step may make (frame length; 0: no bound)
+  int reached = 0;            // iterations in a row cut back to the reach
 };
+
+// The reach of a load step. Along a load path the cap's movement per unit
+// of load changes gradually from step to step: under a cube-root p-y curve
+// (soft clay, the steepest rise of all) the second of two equal steps from
+// rest moves the cap seven times as far as the first, and a smaller step
+// changes the ratio less. A step whose iterates or whose balanced state lie
+// CAP_REACH times as far as the movement of the step before for the same
+// load has left the path: a tangent that misjudged the step (an iterate on
+// a spurious branch, metres away), or a path that ends in a jump, where
+// the cap leaves for a far state at no extra load. The iterates are cut
+// back to the reach, so that Newton returns to the path where it goes on;
+// a step whose iterates keep pressing against it (CAP_REACH_PRESSES in a
+// row) fails and is halved, and at the smallest increment the path ends
+// there, as a partial solution that says so.
+inline constexpr double CAP_REACH = 10.0;
+inline constexpr int CAP_REACH_PRESSES = 4;
+// A step before that moved the cap by less than this many difference
+// lengths of rest sets no reach: it tells nothing of the path's direction.
+inline constexpr double CAP_REACH_REST = 100.0;
+// The reach of a step that adds the part dt of the load after the step
+// before moved the cap by last_len (frame length) for the part last_dt;
+// rest_len: the difference length of rest. 0 (no bound) without a step
+// before, or where that step barely left rest.
+double cap_step_reach(double last_len, double last_dt, double dt, double rest_len);
+// The length of a movement v (n = 3 or 6, frame): translations plus
+// rotations times L.
+double cap_move_length(int n, const double* v, double L);
+// The runtime log's line of a step that failed against its reach.
+std::string cap_reach_line(int step, const cap_newton& w);
 
 // What a step did, for its verdict: the loads P (n; the whole case's, forces
 // then moments, in the axes of dU), the step's movement dU (n) and the part

@@ -84,12 +84,6 @@ void STPSCL(const double* d, double& hu, double& hr, int kf, int n) {
   if (100.0 * hr > dr) hr *= 0.01;
 }
 
-bool head_at_rest(const double* uh) {
-  for (int j = 0; j < 6; ++j)
-    if (uh[j] != 0.0) return false;
-  return true;
-}
-
 void phstif_steps(const double* d, int n, int kf, double& hu, double& hr) {
   hu = OPT.IUNITS == 2 ? STEP_T_SI : STEP_T_ENGLISH;
   hr = STEP_R;
@@ -100,23 +94,49 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
             axial_work& work) {
   double hu = 0.0, hr = 0.0;
   phstif_steps(d, n, kf, hu, hr);
-  // A head at rest on the first iteration: the translations are differenced
-  // over the base step. At rest every node stands at the origin of its
-  // curves, and the soft clays' curves rise there as the cube root of the
-  // deflection, with no finite slope: a central difference measures its
-  // step, not the soil, and grows stiffer as the step shrinks (by the power
-  // 2/3). Over the first iteration's 1e-11 in, the lateral stiffness of a
-  // group on soft clay comes out a thousand times its stiffness under the
-  // service load; Newton then creeps up the curve from a thousandth of the
-  // movement and needs seven iterations where a deck may allow five. Over
-  // the base step (1e-7 in) the first increment reaches a good part of the
-  // movement. Elsewhere the heads have moved off the kink, and the first
-  // iteration keeps its short step.
-  if (kf != 1 && n == 1 && head_at_rest(uh)) {
-    double base_r = 0.0;
-    phstif_steps(d, n, 1, hu, base_r);
+  // The first two iterations of a step difference over the base step
+  // itself, not over the shortened one (1e-4 of it), every translation
+  // that moves the head along the pile. Such a translation changes the
+  // pile's axial force, and with it the axial-force terms of the lateral
+  // beam: every coefficient of its system changes, and the lateral head
+  // forces carry a new round-off of the solution, about 1e-9 of themselves
+  // (the bending terms are 1e8 times the soil springs). Over 1e-11 in that
+  // round-off, divided by the step, made the lateral rows of the vertical
+  // column as large as the lateral stiffness itself (2e4 against a true 85
+  // kN/m on a lone pipe pile in sand): the first increment of every load
+  // step then predicted a hundred times the movement of the step before, and
+  // Newton went off to a far branch and stopped a smooth path. Over the base
+  // step the round-off stays below 1e-4 of the true coupling. A translation
+  // across the pile leaves its axial force and its beam as they are, and
+  // keeps the short step: near rest the soft clays' curves rise as the cube
+  // root of the deflection, and a group that stands at rest laterally by
+  // symmetry keeps its lateral noise small on their steep short chord.
+  // Later iterations keep the rule of the converging iteration.
+  //
+  // A head at rest on the first iteration differences every translation
+  // over the base step: at rest every node stands at the origin of its
+  // curves, where the cube root has no finite slope, and a central
+  // difference measures its step, not the soil (stiffer by the power 2/3 as
+  // the step shrinks). Over the first iteration's 1e-11 in, the lateral
+  // stiffness of a group on soft clay comes out a thousand times its
+  // stiffness under the service load, and Newton creeps up the curve from a
+  // thousandth of the movement.
+  double ht[3] = {hu, hu, hu};
+  if (kf != 1 && n < 3) {
+    double base = 0.0, base_r = 0.0;
+    phstif_steps(d, n, 1, base, base_r);
+    bool rest = n == 1;
+    for (int j = 0; j < 6; ++j) rest = rest && uh[j] == 0.0;
+    double M1[36], M2[36], M3[36], M4[36];
+    PTRAN3(ig, M1, M2, M3, M4);
+    for (int j = 0; j < 3; ++j) {
+      // M4 turns global head movements into pile axes, the axial first; a
+      // direction cosine of round-off (cos 90 degrees) is across.
+      const bool along = std::fabs(M4[cm_at(1, j + 1, 6)]) > 1.0e-9;
+      if (rest || along) ht[j] = base;
+    }
   }
-  const double h[6] = {hu, hu, hu, hr, hr, hr};
+  const double h[6] = {ht[0], ht[1], ht[2], hr, hr, hr};
 
   // Within an analysis that keeps the piles' shapes, the twelve start from
   // the shape of the pile closed at the head movement itself (its base) and

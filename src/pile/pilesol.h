@@ -47,15 +47,15 @@ void STPSCL(const double* d, double& hu, double& hr, int kf, int n);
 // Steps of PHSTIF: STPSCL from the base steps of the units (IUNITS).
 void phstif_steps(const double* d, int n, int kf, double& hu, double& hr);
 
-// True when every head displacement uh (6) is exactly zero.
-bool head_at_rest(const double* uh);
-
 // Tangent K (6 x 6 by columns, K(i, j) = dF(i) / duh(j), not symmetrised) of
 // PILESOL of group ig at the head displacement uh (global axes, not
 // changed), by central differences with the steps of STPSCL from the base
-// steps of the units; on the first iteration (n = 1, kf not 1) of a head at
-// rest the translations take the base step itself, the soft clays' curves
-// having no finite slope at zero deflection. Twelve pile solutions, all with
+// steps of the units, except that the first two iterations (n < 3, kf not
+// 1) difference over the base step itself every translation that moves the
+// head along the pile (a shorter one differences the round-off of the
+// lateral solution under a changed axial force), and every translation of
+// a head at rest on the first iteration (the soft clays' curves have no
+// finite slope at zero deflection). Twelve pile solutions, all with
 // the same status (not tested between them). A column whose + and -
 // solutions closed after different numbers of passes is solved again with
 // both at the larger count (PILEST.NSTREDO + 1), so that the difference does

@@ -202,14 +202,28 @@ TEST_F(readme_figures, PlaneExampleRunAwayWarningIsThatOfARun) {
   const std::size_t at = deck.find(options);
   ASSERT_NE(at, std::string::npos);
   deck.replace(at, options.size(), "2 5 5.0 0 0.0 0.0 0 0 0 0 0\n");
+  const std::string steps = "\n1.0E-5 1.0E-5 1.0 0.05\n";
+  ASSERT_NE(deck.find(steps), std::string::npos);
+  const std::vector<std::string> readme = read_lines(src + "/README.md");
+  // One step that cannot be halved: the run-away bound.
+  std::string one = deck;
+  one.replace(one.find(steps), steps.size(), "\n1.0E-5 1.0E-5 1.0 1.0\n");
+  test::write_file(dir_ / "ex.inp", one);
+  std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
+  const std::vector<readme_line> away =
+      code_lines(readme, "  and its warning gives the movement that passed the bound", "  (the plane example");
+  ASSERT_EQ(away.size(), 2u) << "the README's run-away warning was not found";
+  std::vector<std::string> faults =
+      compare(away, read_lines(dir_ / "ex.run"), "examples/group2d_si.inp, five times its load in one step (ex.run)");
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+  EXPECT_EQ(read_lines(dir_ / "ex.sta").back(), "    3 NO CONVERGENCE ON PILE CAP");
+  // By steps: the reach.
   test::write_file(dir_ / "ex.inp", deck);
   std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
-  const std::vector<std::string> readme = read_lines(src + "/README.md");
-  const std::vector<readme_line> excerpt =
-      code_lines(readme, "  and its warning gives the movement that passed the bound", "  (the plane example");
-  ASSERT_EQ(excerpt.size(), 2u) << "the README's run-away warning was not found";
-  const std::vector<std::string> faults =
-      compare(excerpt, read_lines(dir_ / "ex.run"), "examples/group2d_si.inp under five times its load (ex.run)");
+  const std::vector<readme_line> reach =
+      code_lines(readme, "  same case follows its path by steps, and the step from", "  (the case reports");
+  ASSERT_EQ(reach.size(), 3u) << "the README's reach warning was not found";
+  faults = compare(reach, read_lines(dir_ / "ex.run"), "examples/group2d_si.inp under five times its load (ex.run)");
   EXPECT_TRUE(faults.empty()) << joined(faults);
   // The partial solution the README names.
   std::string partial;
@@ -217,7 +231,7 @@ TEST_F(readme_figures, PlaneExampleRunAwayWarningIsThatOfARun) {
     if (l.rfind("    2 SOLUTION AT ", 0) == 0) partial = tokens(l)[3];
   bool said = false;
   for (const std::string& l : readme) said = said || l.find("SOLUTION AT " + partial + " % OF THE TOTAL LOAD") != std::string::npos;
-  EXPECT_TRUE(said) << "README.md, the run-away example: the case reports \"2 SOLUTION AT " << partial
+  EXPECT_TRUE(said) << "README.md, the reach example: the case reports \"2 SOLUTION AT " << partial
                     << " % OF THE TOTAL LOAD\"";
 }
 
@@ -338,7 +352,9 @@ TEST_F(readme_figures, FixedHeadOfALonePileBehavesAsFree) {
   ASSERT_GE(head.size(), 6u);
   ASSERT_GE(force.size(), 6u);
   EXPECT_EQ(std::stod(force[1]), 10000.0);
-  for (int m = 3; m < 6; ++m) EXPECT_LT(std::fabs(std::stod(force[m])), 1.0E-2) << force[m];
+  // No moment but the cap's out-of-balance: below 1e-4 of the shear times
+  // an inch.
+  for (int m = 3; m < 6; ++m) EXPECT_LT(std::fabs(std::stod(force[m])), 1.0) << force[m];
   char rot[32];
   std::snprintf(rot, sizeof rot, "%.2E", std::stod(head[5]));
   const std::string doc = src + "/docs/input.md";

@@ -89,24 +89,26 @@ double pushover_factor(const std::string& sta, int n) {
   return f == std::string::npos ? 0.0 : std::atof(sta.c_str() + f + 8);
 }
 
-// The runaway plane example (its load five times): the state of 81.25 %
-// has pile 1 at 0.024 m axial; the step after it ran away to 19.7 m.
-void runaway_partial_2d(const run_files& f) {
+// The plane example under five times its load: the state of 81.25 % has
+// pile 1 at 0.024 m axial; the step after it pressed beyond its reach, its
+// last iterate with pile 1 at 0.418 m, past the end of its axial curve.
+void limit_partial_2d(const run_files& f) {
   EXPECT_NE(f.sta.find("    2 SOLUTION AT    81.25 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
   const std::string above = between(f.res, "LOAD CASE :     1", "* TABLE L *");
   ASSERT_FALSE(above.empty());
   EXPECT_EQ(above.find("APPARENT FAILURE"), std::string::npos) << above;
   EXPECT_EQ(above.find("RUNS AWAY"), std::string::npos) << above;
   EXPECT_EQ(above.find("MAY FAIL"), std::string::npos) << above;
-  // Under the partial warning, after the cap table: the failed step's
-  // runaway and its piles at 19.7 m, before the pile tables.
+  // Under the partial warning, after the cap table: the failed step's limit
+  // and its piles at 0.418 m, before the pile tables.
   const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
   EXPECT_NEAR(results_percent(told), 81.25, 1e-9);
   const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED");
   ASSERT_NE(failed, std::string::npos) << told;
-  EXPECT_GT(told.find("PILE CAP RUNS AWAY", failed), failed) << told;
+  const std::size_t limit = told.find("THE LOAD PATH REACHES A LIMIT", failed);
+  EXPECT_NE(limit, std::string::npos) << told;
   EXPECT_NE(told.find("APPARENT FAILURE IN BEARING       PILE GROUP    1", failed), std::string::npos) << told;
-  EXPECT_NE(told.find("AX. DISP.=  0.1970E+02", failed), std::string::npos) << told;
+  EXPECT_NE(told.find("AX. DISP.=  0.4182E+00", failed), std::string::npos) << told;
   // The pile shown is inside its curve: 0.024 m below its end 0.0556 m.
   const std::string m = between(f.res, "THE PILE COORDINATE SYSTEM (LOCAL AXES)", "EFFECTS");
   ASSERT_FALSE(m.empty());
@@ -117,7 +119,7 @@ void runaway_partial_2d(const run_files& f) {
   EXPECT_LT(top[0], 0.05562);
   // The log tells the failed step's piles under the same warning.
   const std::string log = between(f.run, "KARVO COULD NOT GET SOLUTION", "NUMBER OF GLOBAL ITERATIONS");
-  EXPECT_NE(log.find("AX. DISP.=  0.1970E+02"), std::string::npos) << f.run;
+  EXPECT_NE(log.find("AX. DISP.=  0.4182E+00"), std::string::npos) << f.run;
 }
 
 // A vertical ramp whose step after 93.75 % meets a singular tangent: the
@@ -276,9 +278,9 @@ std::string deck_file(const char* name) {
 }
 
 const report_case CASES[] = {
-    {"runaway_partial_2d",
+    {"limit_partial_2d",
      [] { return test::replaced(test::example("group2d_si.inp"), "2 5 1.0 0 0.0", "2 5 5.0 0 0.0"); },
-     runaway_partial_2d},
+     limit_partial_2d},
     {"singular_partial_3d", [] { return deck_file("vertical_ramp_singular.inp"); }, singular_partial_3d},
     {"own_warnings_3d", [] { return deck_file("embedded_cap_partial.inp"); }, own_warnings_3d},
     {"pushover_short_3d", [] { return deck_file("pushover_3d_short.inp"); },

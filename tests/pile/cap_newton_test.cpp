@@ -224,6 +224,73 @@ TEST_F(cap_newton_test, PassingStateBeyondTheBoundRunsAway) {
   EXPECT_FALSE(w.pending);
 }
 
+// The reach of a step: ten times the movement of the step before for the
+// same load; none without a step before or after a step that barely left
+// rest.
+TEST(cap_reach, TenTimesTheMovementOfTheStepBeforeForTheSameLoad) {
+  EXPECT_DOUBLE_EQ(cap_step_reach(0.3, 0.1, 0.1, 1e-7), 3.0);
+  EXPECT_DOUBLE_EQ(cap_step_reach(0.3, 0.1, 0.05, 1e-7), 1.5);
+  EXPECT_EQ(cap_step_reach(0.0, 0.0, 0.1, 1e-7), 0.0);
+  EXPECT_EQ(cap_step_reach(5e-6, 0.1, 0.1, 1e-7), 0.0);
+  // Lengths add the rotations times the model length.
+  const double v[3] = {3.0, 4.0, 0.01};
+  EXPECT_DOUBLE_EQ(cap_move_length(3, v, 10.0), 5.1);
+}
+
+// A cap on one spring whose tangent misjudges the step: the first increment
+// of the step overshoots a hundred times the path's movement (a tangent a
+// hundredth of the true stiffness k). The increment is cut back to the
+// reach, Newton with the true tangent returns to the answer inside it, and
+// the state is verified there. Where the answer itself lies beyond the reach
+// (a jump), the iterates press against it and the step fails after
+// CAP_REACH_PRESSES iterations, saying so.
+TEST_F(cap_newton_test, AStepIsHeldWithinItsReach) {
+  CASEST.TOLCAP = 1.0e-6;
+  const double k = 100.0, load = 1.0;  // the step's answer: 0.01 from its start
+  cap_newton w = cap_newton_start(3, 1.0);
+  w.reach = 10.0 * 0.01;  // the step before moved 0.01 for the same load
+  double u[3] = {1.0, 0.0, 0.0}, dus[3] = {0.0, 0.0, 0.0};
+  double du[3] = {load / (k / 100.0), 0.0, 0.0};  // 1.0: a hundred times the answer
+  w.iter = 1;
+  EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::iterate);
+  EXPECT_NEAR(du[0], 0.1, 1e-15);  // cut back to the reach
+  for (int it = 0; it < 5 && !w.pending; ++it) {
+    u[0] += du[0];
+    dus[0] += du[0];
+    du[0] = (load - k * dus[0]) / k;  // Newton with the true tangent
+    next(w, du, u, dus, true);
+  }
+  ASSERT_TRUE(w.pending);
+  EXPECT_NEAR(dus[0] + du[0], 0.01, 1e-12);
+  EXPECT_EQ(w.end, cap_end::none);
+
+  // The answer 0.5 away: beyond the reach at every iteration.
+  cap_newton j = cap_newton_start(3, 1.0);
+  j.reach = 0.1;
+  double uj[3] = {1.0, 0.0, 0.0}, dj[3] = {0.0, 0.0, 0.0};
+  cap_verdict v = cap_verdict::iterate;
+  int its = 0;
+  while (v == cap_verdict::iterate && its < 10) {
+    double d[3] = {0.5 - dj[0], 0.0, 0.0};
+    j.iter += 1;
+    v = cap_newton_next(j, d, uj, dj, true, plane_frame(), false);
+    ++its;
+    if (v == cap_verdict::iterate) {
+      EXPECT_NEAR(dj[0] + d[0], 0.1, 1e-15);
+      uj[0] += d[0];
+      dj[0] += d[0];
+    }
+  }
+  EXPECT_EQ(v, cap_verdict::jump);
+  EXPECT_EQ(its, CAP_REACH_PRESSES);
+  EXPECT_EQ(j.end, cap_end::jump);
+  const std::vector<std::string> t = cap_failure_warning(j, 20.0);
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].rfind("THE LOAD PATH REACHES A LIMIT: IN THE SMALLEST LOAD STEP THE PILE CAP PRESSES BEYOND 0.10000E+00,", 0), 0u) << t[0];
+  EXPECT_NE(cap_reach_line(7, j).find("STEP     7 NOT ACCEPTED: THE PILE CAP PRESSES BEYOND 0.10000E+00, TEN TIMES"),
+            std::string::npos);
+}
+
 // A cap on a linear spring a and a cube-root spring c (a soft-clay curve
 // about zero deflection) in its first degree of freedom, and on linear
 // springs in the others, under the load P. The answer u* by bisection by

@@ -190,6 +190,40 @@ TEST_F(pilesol, StepRule) {
   EXPECT_EQ(hr, 5.0);
 }
 
+// A loaded vertical pile at the first iteration of a load step: a vertical
+// translation changes its axial force and, through the axial-force term of
+// the beam, its lateral head forces only by the P-delta effect. The lateral
+// rows of the vertical column agree with a difference over a step a
+// thousand times longer (where the round-off of the lateral solution is
+// nothing), to 1e-4 of the lateral stiffness; the lateral columns keep the
+// short step of the first iteration and its linear stiffness.
+TEST_F(pilesol, VerticalColumnOfALoadedPileAtTheFirstIteration) {
+  const double b = beta(), h = L / NI, tol = 2.0 * std::pow(b * h, 2);
+  const double kyy = 4 * EI * b * b * b;
+  const double d[6] = {};
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    double uh[6] = {2.0e-3, 1.5e-2, -0.8e-2, 0.0, 1.0e-3, -2.0e-3};
+    double K[36];
+    int st = 0;
+    PHSTIF(1, K, uh, d, n, 0, st, *work_);
+    ASSERT_EQ(st, 0);
+    const double H = 1.0e-4;
+    double Fp[6], Fm[6];
+    uh[0] += H;
+    PILESOL(1, Fp, uh, st, *work_);
+    uh[0] -= 2.0 * H;
+    PILESOL(1, Fm, uh, st, *work_);
+    ASSERT_EQ(st, 0);
+    for (int i : {2, 3, 5, 6}) {
+      const double ref = 0.5 * (Fp[i - 1] - Fm[i - 1]) / H;
+      EXPECT_NEAR(at(K, i, 1), ref, 1e-4 * kyy) << i;
+    }
+    EXPECT_NEAR(at(K, 2, 2), -kyy, tol * kyy);
+    EXPECT_NEAR(at(K, 3, 3), -kyy, tol * kyy);
+  }
+}
+
 // A battered pile's forces are the vertical pile's (same pile-axis
 // displacement) turned by its direction cosines; twice the piles, twice
 // every force, with the same axial force along the pile; a pinned head
