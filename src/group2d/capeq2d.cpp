@@ -327,10 +327,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
 
   if (!(CASEST.DTINI > 1.0)) {
     bool whole_tried = false;  // the rest of the load was tried in one step
-    bool whole_now = false;    // ... and this is that step
-    // Movement of the last accepted step (frame length) for its part of the
-    // load (0: none yet), for the reach of the next.
-    double path_len = 0.0, path_dt = 0.0;
+    cap_path_reach path;       // the last accepted step's movement, for the next step's reach
     // Piles past the end of their axial curves at the state kept, and at
     // the state of the step just accepted.
     int ends_kept = 0, ends_step = 0;
@@ -345,8 +342,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       // Within the difference step of the translations of rest, the cap
       // has not left rest.
       newton.rest_len = h;
-      newton.reach = whole_now ? 0.0 : cap_step_reach(path_len, path_dt, tcur - tconv, h);
-      whole_now = false;
+      newton.reach = path.next(tcur - tconv, h);
       UDm[0] = UDm[1] = UDm[2] = 0.0;
       PYST.KPYOUT = 0;
       k = 0;
@@ -572,7 +568,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             // that, so the bound is held within the tolerance of the cap's
             // movement (translations plus rotations times the model length)
             // as well.
-            const double moved = std::fmax(m.step[0], m.total[0]) + frame.L * std::fmax(m.step[1], m.total[1]);
+            const double moved = m.moved(frame.L);
             const double rel = std::fmax(CASEST.TOLCAP, CONV_REL_MIN) * moved;
             const double tinyD = std::fmin(CONV_TINY, rel), tinyR = std::fmin(CONV_TINY, rel / frame.L);
             const bool cd = m.err(0) <= CASEST.TOLCAP || m.inc[0] <= tinyD || m.step[0] <= tinyD ||
@@ -672,8 +668,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         {
           double udc[3];
           cap_frame_disp(frame, UD, udc);
-          path_len = cap_move_length(3, udc, frame.L);
-          path_dt = tcur - tconv;
+          path.kept(3, udc, frame.L, tcur - tconv);
         }
         COPY3(U, Ustart);
         COPY3(w_it, end.w);
@@ -695,7 +690,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       // once before the case ends.
       if (newton.unresolved && !whole_tried && tcur < 1.0 - RUN.YMIN) {
         whole_tried = true;
-        whole_now = true;
+        path.whole = true;
         lines(LURUN, {cap_whole_rest_line(n)});
         dt = 1.0 - tconv;
         tcur = 1.0;

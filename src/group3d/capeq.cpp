@@ -376,9 +376,8 @@ iter_end iterate(capeq_state& s, int& istat) {
     // rotations of a symmetric group under a lateral load stand at rest, and
     // the round-off of its tangent turns them back and forth by 1e-8 rad,
     // each time the whole of their own movement.
-    const double L = fr.L;
-    const double moved = std::fmax(m.step[0], m.total[0]) + L * std::fmax(m.step[1], m.total[1]);
-    const bool settled_t = m.inc[0] <= CASEST.TOLCAP * moved, settled_r = L * m.inc[1] <= CASEST.TOLCAP * moved;
+    const double moved = m.moved(fr.L);
+    const bool settled_t = m.inc[0] <= CASEST.TOLCAP * moved, settled_r = fr.L * m.inc[1] <= CASEST.TOLCAP * moved;
     passes = s.ITER >= 2 &&
              (settled_t || capeq_passes(m.err(0), m.inc[0], m.step[0], m.largest[0], CASEST.TOLDSP, s.ITER)) &&
              (settled_r || capeq_passes(m.err(1), m.inc[1], m.step[1], m.largest[1], CASEST.TOLROT, s.ITER));
@@ -484,7 +483,6 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
 
   if (CASEST.DTINI <= 1.0) {
     bool whole_tried = false;  // the rest of the load was tried in one step
-    bool whole_now = false;    // ... and this is that step
     do {
       s.ISTEP += 1;
       log_line("     STEP " + fmt_i(5, s.ISTEP) + ", TCUR " + fmt_f(10, 4, s.TCUR) + ", DTCUR " +
@@ -499,8 +497,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       s.newton.rest_len = OPT.IUNITS == 2 ? STEP_T_SI : STEP_T_ENGLISH;
       // The reach of the step, from the movement of the step before; none
       // for the rest of the load tried in one step.
-      s.newton.reach = whole_now ? 0.0 : cap_step_reach(s.path_len, s.path_dt, s.TCUR - s.TCONV, s.newton.rest_len);
-      whole_now = false;
+      s.newton.reach = s.path.next(s.TCUR - s.TCONV, s.newton.rest_len);
       s.runaway = false;
       s.ITER = 0;
       if (s.at_point) point_step_start(s);
@@ -518,8 +515,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         definiteness_along_path(s);
         double dusc[6];
         cap_frame_disp(s.frame, s.DUS.v, dusc);
-        s.path_len = cap_move_length(6, dusc, s.frame.L);
-        s.path_dt = s.TCUR - s.TCONV;
+        s.path.kept(6, dusc, s.frame.L, s.TCUR - s.TCONV);
         s.TCONV = s.TCUR;
         s.closure_part = CASEST.TOLLLT;
         for (int i = 0; i < 6; ++i) s.FPAS0[i] = s.FPAS[i];
@@ -542,7 +538,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         // is tried once before the case ends.
         if (s.newton.unresolved && !whole_tried && s.TCUR < 1.0 - RUN.YMIN) {
           whole_tried = true;
-          whole_now = true;
+          s.path.whole = true;
           log_line(cap_whole_rest_line(s.ISTEP));
           s.DTCUR = 1.0 - s.TCONV;
           s.TCUR = 1.0;

@@ -46,8 +46,7 @@ struct capeq_state {
   cap_newton newton;      // the Newton iteration of the step (pile/cap_newton.h)
   double closure_part = 1.0;  // the pile closure part (CASEST.TOLLLT) of the last accepted step
   bool runaway = false;   // the last step failed on the run-away bound
-  double path_len = 0.0;  // movement of the last accepted step (frame length) ...
-  double path_dt = 0.0;   // ... for this part of the load (0: none yet)
+  cap_path_reach path;    // the last accepted step's movement, for the next step's reach
   int ends_kept = 0;      // piles past the end of their axial curves at the state kept ...
   int ends_now = 0;       // ... and at the state of the step just accepted
   cap_definiteness definiteness;  // the count of non-positive eigenvalues along the path

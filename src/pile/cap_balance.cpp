@@ -208,6 +208,10 @@ double cap_measures::err(int k) const {
   return d == 0.0 ? inc[k] : inc[k] / d;
 }
 
+double cap_measures::moved(double L) const {
+  return std::fmax(step[0], total[0]) + L * std::fmax(step[1], total[1]);
+}
+
 cap_measures cap_measure(int n, const double* du, const double* dus, const double* u) {
   const int nf = forces_of(n);
   cap_measures m;

@@ -137,6 +137,10 @@ struct cap_measures {
   // over the larger of the step's and the whole movement (the increment
   // itself when both are nil).
   double err(int k) const;
+  // The cap's movement the tolerance is also held against: the larger of
+  // the step's and the whole movement, translations plus rotations times
+  // the model length L.
+  double moved(double L) const;
 };
 // du, dus, u: the increment, the step's movement and the cap's state after
 // the increment, all at the frame point.

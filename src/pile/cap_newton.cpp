@@ -143,7 +143,16 @@ double cap_step_reach(double last_len, double last_dt, double dt, double rest_le
   return std::isfinite(r) ? r : 0.0;
 }
 
-double cap_move_length(int n, const double* v, double L) { return length_of(n, v, L); }
+double cap_path_reach::next(double step_dt, double rest_len) {
+  const double r = whole ? 0.0 : cap_step_reach(len, dt, step_dt, rest_len);
+  whole = false;
+  return r;
+}
+
+void cap_path_reach::kept(int n, const double* dus, double L, double step_dt) {
+  len = length_of(n, dus, L);
+  dt = step_dt;
+}
 
 std::string cap_reach_line(int step, const cap_newton& w) {
   return fmt_x(5) + "STEP " + fmt_i(5, step) + " NOT ACCEPTED: THE PILE CAP PRESSES BEYOND" + length_of_unit(w.reach) +

@@ -214,9 +214,19 @@ inline constexpr double CAP_REACH_REST = 100.0;
 // rest_len: the difference length of rest. 0 (no bound) without a step
 // before, or where that step barely left rest.
 double cap_step_reach(double last_len, double last_dt, double dt, double rest_len);
-// The length of a movement v (n = 3 or 6, frame): translations plus
-// rotations times L.
-double cap_move_length(int n, const double* v, double L);
+// The movement of the path's last accepted step, from which the next
+// step's reach follows; the same bookkeeping for the plane and the spatial
+// cap.
+struct cap_path_reach {
+  double len = 0.0;    // movement of the last accepted step (frame length) ...
+  double dt = 0.0;     // ... for this part of the load (0: none yet)
+  bool whole = false;  // the next step is the rest of the load tried in one step at rest: no reach
+  // The reach of a step that adds the part dt of the load (cap_step_reach);
+  // clears whole.
+  double next(double step_dt, double rest_len);
+  // After a step accepted: its movement dus (n, frame) for the part dt.
+  void kept(int n, const double* dus, double L, double step_dt);
+};
 // The runtime log's line of a step that failed against its reach.
 std::string cap_reach_line(int step, const cap_newton& w);
 

@@ -121,14 +121,14 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
   // stiffness of a group on soft clay comes out a thousand times its
   // stiffness under the service load, and Newton creeps up the curve from a
   // thousandth of the movement.
+  double M1[36], M2[36], M3[36], M4[36];
+  PTRAN3(ig, M1, M2, M3, M4);
   double ht[3] = {hu, hu, hu};
   if (kf != 1 && n < 3) {
     double base = 0.0, base_r = 0.0;
     phstif_steps(d, n, 1, base, base_r);
     bool rest = n == 1;
     for (int j = 0; j < 6; ++j) rest = rest && uh[j] == 0.0;
-    double M1[36], M2[36], M3[36], M4[36];
-    PTRAN3(ig, M1, M2, M3, M4);
     for (int j = 0; j < 3; ++j) {
       // M4 turns global head movements into pile axes, the axial first; a
       // direction cosine of round-off (cos 90 degrees) is across.
@@ -150,8 +150,8 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
   llp_from begin = llp_from::cold;
   int solved = 0, spent = 0;
   if (llp_shapes_serving()) {
-    double ul[6], M3[36];
-    head_in_pile_axes(ig, uh, ul, M3);
+    double ul[6];
+    MATV6(ul, M4, uh, 1);
     if (!llp_kept_at(ig, ul)) {
       llp_forget_shape(ig);
       double Fb[6];

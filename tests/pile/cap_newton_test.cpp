@@ -232,9 +232,16 @@ TEST(cap_reach, TenTimesTheMovementOfTheStepBeforeForTheSameLoad) {
   EXPECT_DOUBLE_EQ(cap_step_reach(0.3, 0.1, 0.05, 1e-7), 1.5);
   EXPECT_EQ(cap_step_reach(0.0, 0.0, 0.1, 1e-7), 0.0);
   EXPECT_EQ(cap_step_reach(5e-6, 0.1, 0.1, 1e-7), 0.0);
-  // Lengths add the rotations times the model length.
+  // The path's bookkeeping: lengths add the rotations times the model
+  // length (5.1), and the rest of the load tried in one step has no reach.
   const double v[3] = {3.0, 4.0, 0.01};
-  EXPECT_DOUBLE_EQ(cap_move_length(3, v, 10.0), 5.1);
+  cap_path_reach path;
+  EXPECT_EQ(path.next(0.1, 1e-7), 0.0);
+  path.kept(3, v, 10.0, 0.1);
+  EXPECT_DOUBLE_EQ(path.next(0.1, 1e-7), 51.0);
+  path.whole = true;
+  EXPECT_EQ(path.next(0.1, 1e-7), 0.0);
+  EXPECT_DOUBLE_EQ(path.next(0.05, 1e-7), 25.5);
 }
 
 // A cap on one spring whose tangent misjudges the step: the first increment
