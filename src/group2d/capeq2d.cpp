@@ -475,8 +475,13 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           }
           abandoned = ierrg_has(IERRG_NO_CLOSURE) || ierrg_has(IERRG_SHORT_CURVES);
         }
+        // The first iteration of a step from rest takes the symmetric part
+        // of the tangent (cap_first_tangent_symmetric).
         if (!abandoned && k == 1) {
-          for (auto [a, b] : {std::pair{1, 3}, {2, 6}, {5, 7}}) S[a] = S[b] = 0.5 * (S[a] + S[b]);
+          double uc[3];
+          cap_frame_disp(frame, U, uc);
+          if (cap_first_tangent_symmetric(3, frame.L, uc, newton.rest_len))
+            for (auto [a, b] : {std::pair{1, 3}, {2, 6}, {5, 7}}) S[a] = S[b] = 0.5 * (S[a] + S[b]);
         }
         // The full Newton increment, solved in the frame at the piles (with
         // conditions at a point, in their bordered system there).

@@ -323,9 +323,12 @@ iter_end iterate(capeq_state& s, int& istat) {
   // Head-stiffness columns of this tangent redone at the larger pass count.
   chan_line(LUTRC, "REDO " + fmt_i(13, PILEST.NSTREDO));
 
-  double A[36];
+  // The first iteration of a step from rest takes the symmetric part of
+  // the tangent (cap_first_tangent_symmetric).
+  double A[36], uc[6];
   for (int i = 0; i < 36; ++i) A[i] = s.K[i];
-  if (s.ITER == 1) {
+  cap_frame_disp(fr, s.U.v, uc);
+  if (s.ITER == 1 && cap_first_tangent_symmetric(6, fr.L, uc, s.newton.rest_len)) {
     for (int i = 1; i <= 6; ++i)
       for (int j = i + 1; j <= 6; ++j)
         A[cm_at(i, j, 6)] = A[cm_at(j, i, 6)] = 0.5 * (A[cm_at(i, j, 6)] + A[cm_at(j, i, 6)]);
@@ -350,8 +353,7 @@ iter_end iterate(capeq_state& s, int& istat) {
 
   // Convergence measures in the frame: the full Newton increment against
   // the movement within the step and the whole movement of the cap.
-  double uc[6], dusc[6];
-  cap_frame_disp(fr, s.U.v, uc);
+  double dusc[6];
   cap_frame_disp(fr, s.DUS.v, dusc);
   bool passes = false;
   if (ierr == 0) {

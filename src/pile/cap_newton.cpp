@@ -430,57 +430,46 @@ int cap_tangent_negatives(int n, const double* Kc, double L, const double* u, do
   for (int i = 0; i < n; ++i)
     if (moved & (1 << i)) dof[m++] = i;
   if (m == 0) return 0;
-  // The symmetric part, scaled: A = D (K + K') / 2 D, D = 1 for the
-  // translations and 1 / L for the rotations.
+  // The tangent itself, scaled: A = D K D, D = 1 for the translations and
+  // 1 / L for the rotations.
   const int nf = forces_of(n);
-  double A[6][6];
+  double A[6][6], big = 0.0;
   for (int a = 0; a < m; ++a)
     for (int b = 0; b < m; ++b) {
       const int i = dof[a], j = dof[b];
       const double d = (i < nf ? 1.0 : 1.0 / L) * (j < nf ? 1.0 : 1.0 / L);
-      A[a][b] = 0.5 * (Kc[i + n * j] + Kc[j + n * i]) * d;
+      A[a][b] = Kc[i + n * j] * d;
       if (!std::isfinite(A[a][b])) return -1;
+      big = std::fmax(big, std::fabs(A[a][b]));
     }
-  n = m;
-  // Cyclic Jacobi sweeps until the off-diagonal part is round-off.
-  constexpr int SWEEPS = 50;
-  for (int sweep = 0; sweep < SWEEPS; ++sweep) {
-    double off = 0.0, diag = 0.0;
-    for (int i = 0; i < n; ++i) {
-      diag += A[i][i] * A[i][i];
-      for (int j = i + 1; j < n; ++j) off += A[i][j] * A[i][j];
-    }
-    if (off <= 1.0e-30 * diag) break;
-    for (int p = 0; p < n; ++p)
-      for (int q = p + 1; q < n; ++q) {
-        if (A[p][q] == 0.0) continue;
-        const double theta = (A[q][q] - A[p][p]) / (2.0 * A[p][q]);
-        const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-        const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
-        for (int k = 0; k < n; ++k) {
-          const double akp = A[k][p], akq = A[k][q];
-          A[k][p] = c * akp - s * akq;
-          A[k][q] = s * akp + c * akq;
-        }
-        for (int k = 0; k < n; ++k) {
-          const double apk = A[p][k], aqk = A[q][k];
-          A[p][k] = c * apk - s * aqk;
-          A[q][k] = s * apk + c * aqk;
-        }
-      }
-  }
-  double big = 0.0;
-  for (int i = 0; i < n; ++i) big = std::fmax(big, std::fabs(A[i][i]));
+  // Gauss's elimination in the order of the freedoms, without exchanges:
+  // each pivot is the stiffness of its freedom with the ones before it left
+  // free and the ones after it held, and the count of those not positive is the inertia of a symmetric
+  // tangent (Sylvester). A pivot of round-off counts, and goes on as the
+  // slightly negative one that it stands for (the tangent less a round-off
+  // on its diagonal), so that the elimination can.
+  if (!(big > 0.0)) return m;
+  const double tiny = CAP_DEFINITE_TOL * big;
   int neg = 0;
-  for (int i = 0; i < n; ++i) neg += A[i][i] <= CAP_DEFINITE_TOL * big;
+  for (int k = 0; k < m; ++k) {
+    if (A[k][k] <= tiny) {
+      ++neg;
+      if (A[k][k] > -tiny) A[k][k] = -tiny;
+    }
+    for (int i = k + 1; i < m; ++i) {
+      const double f = A[i][k] / A[k][k];
+      for (int j = k + 1; j < m; ++j) A[i][j] -= f * A[k][j];
+    }
+  }
   return neg;
 }
 
 std::vector<std::string> cap_definiteness_warning(double t0, double t1) {
-  // Worded as what is measured: the sign count of the differenced tangent's
-  // symmetric part. A limit or a bifurcation point changes it, but so may a
-  // cusp of the pile forces that the path passes without losing capacity.
-  return {"THE SYMMETRIC PART OF THE PILE CAP'S TANGENT STIFFNESS CHANGED THE SIGN OF AN EIGENVALUE",
+  // Worded as what is measured: the sign count of the pivots of the
+  // differenced tangent. A limit or a bifurcation point changes it, but so
+  // may a cusp of the pile forces that the path passes without losing
+  // capacity.
+  return {"THE PILE CAP'S TANGENT STIFFNESS CHANGED THE SIGN OF A PIVOT",
           "BETWEEN LOAD FRACTIONS" + fmt_f(8, 4, t0) + " AND" + fmt_f(8, 4, t1) +
               ": THE STATE REACHED MAY DEPEND ON THE LOAD INCREMENTS;",
           "COMPARE A RUN WITH SMALLER INCREMENTS"};
@@ -492,6 +481,10 @@ int cap_moved_freedoms(int n, double L, const double* u, double rest) {
   for (int i = 0; i < n; ++i)
     if (!u || std::fabs(u[i]) * (i < nf ? 1.0 : L) > rest) mask |= 1 << i;
   return mask;
+}
+
+bool cap_first_tangent_symmetric(int n, double L, const double* u, double rest) {
+  return cap_moved_freedoms(n, L, u, rest) == 0;
 }
 
 bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1, int judged) {

@@ -353,18 +353,26 @@ std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, doubl
 namespace karvo {
 
 // Definiteness of the cap tangent along the load path. A rigid cap on
-// piles whose soil still stiffens has a tangent whose symmetric part is
-// positive definite; where that changes between two accepted steps, the
-// load path has passed a limit point (the group softens under more load)
-// or a bifurcation (a second branch, often with a movement that the load
-// does not ask for, such as a twist of a symmetric group), and the state
-// reached may depend on the size of the steps.
-// The number of eigenvalues of the symmetric part of the tangent Kc (n x n
-// by columns, in the frame; rotations scaled by L so that every entry is a
-// force per length) that are not positive: at or below CAP_DEFINITE_TOL of
-// the largest in magnitude. Jacobi's rotations (1846) on the n x n matrix;
-// -1 for a tangent that is not finite. With the state u (frame, n; may be
-// null), only the degrees of freedom that have left rest by more than rest
+// piles whose soil still stiffens has a tangent whose pivots are all
+// positive; where their signs change between two accepted steps, the load
+// path has passed a limit point (the group softens under more load, and the
+// determinant passes zero) or a bifurcation (a second branch, often with a
+// movement that the load does not ask for, such as a twist of a symmetric
+// group), and the state reached may depend on the size of the steps.
+// The pivots are those of the tangent itself, not of its symmetric part:
+// away from rest the tangent of a group is unsymmetric by a good part of its
+// terms (a battered pile, the axial forces bending the piles), and where the
+// axial stiffness of the piles holds the cap to a mechanism the symmetric
+// part turned indefinite on smooth soft-clay paths that every step size
+// followed to the same state, while the tangent's own pivots stayed
+// positive. On a symmetric tangent the count is that of its eigenvalues
+// that are not positive (Sylvester's law of inertia).
+// The number of pivots of Gauss's elimination of the tangent Kc (n x n by
+// columns, in the frame; rotations scaled by L so that every entry is a
+// force per length), in the order of the freedoms, that are not positive:
+// at or below CAP_DEFINITE_TOL of its largest entry in magnitude; -1 for a
+// tangent that is not finite. With the state u (frame, n; may be null),
+// only the degrees of freedom that have left rest by more than rest
 // (translations, and rotations times L) are judged: a freedom that the load
 // leaves at rest (a rotation under a central vertical load, a free
 // rotation of a linear model) has a tangent differenced about rest, whose
@@ -374,6 +382,23 @@ int cap_tangent_negatives(int n, const double* Kc, double L, const double* u = n
 // The set of freedoms cap_tangent_negatives judges at the state u: bit i for
 // degree i (all n without u).
 int cap_moved_freedoms(int n, double L, const double* u, double rest);
+
+// Whether the first iteration of a step takes the symmetric part of the
+// tangent, at the cap's state u (frame, n): only while every freedom stands
+// within rest of rest. At rest the differenced tangent of soft-clay curves
+// (cube roots, without a finite slope there) carries a lopsided coupling of
+// the step, not of the soil, and its mean is the better first guess. Away
+// from rest the coupling is the group's own: a battered pile turns a lateral
+// movement into an axial one, an axial force bends the piles, and the
+// tangent is unsymmetric by a good part of its terms (2.2e5 against 1.2e5
+// kN/m between the vertical and the lateral degree of two piles on soft
+// clay). Where the axial stiffness of the piles holds the cap to a
+// mechanism (two piles that carry little axial force while the cap turns
+// and sways), the mean shifts the direction of that mechanism: the first
+// increment of every step pressed the piles 4.5 mm further along their axes
+// than the load asked, their axial forces grew by 3500 kN, and Newton went
+// off and stopped a path that one step follows to the full load.
+bool cap_first_tangent_symmetric(int n, double L, const double* u, double rest);
 // The warning lines (after the warning marker) of a tangent whose count
 // changed between the accepted load fractions t0 and t1.
 std::vector<std::string> cap_definiteness_warning(double t0, double t1);

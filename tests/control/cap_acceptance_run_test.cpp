@@ -394,7 +394,7 @@ TEST_F(cap_acceptance_run, APathWithALimitEndsThereAtOneStepAndAtSmallSteps) {
 // piles under a purely vertical load at the centre (the same state at every
 // increment; the rotations, left at rest, have a tangent differenced about
 // rest whose sign swings with round-off) and a plane group on linear springs
-// (one tangent, whose free rotation has a nil eigenvalue). Both complete.
+// (one tangent, whose free rotation has a nil pivot). Both complete.
 TEST_F(cap_acceptance_run, NoDefinitenessWarningWhereTheLoadLeavesAFreedomAtRestOrTheModelIsLinear) {
   for (const char* name : {"square_group_central_vertical_load.inp", "linear_plane_pinned_lateral.inp"}) {
     run(read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/" + name));
@@ -402,7 +402,7 @@ TEST_F(cap_acceptance_run, NoDefinitenessWarningWhereTheLoadLeavesAFreedomAtRest
     for (const auto& l : out(".sta")) completed = completed || l == "    1 ANALYSIS COMPLETED";
     EXPECT_TRUE(completed) << name << read_file(dir_ / "ex.sta");
     for (const char* ext : {".res", ".run"})
-      for (const auto& l : out(ext)) EXPECT_EQ(l.find("CHANGED THE SIGN OF AN EIGENVALUE"), std::string::npos) << name;
+      for (const auto& l : out(ext)) EXPECT_EQ(l.find("TANGENT STIFFNESS CHANGED THE SIGN"), std::string::npos) << name;
   }
 }
 
@@ -621,26 +621,29 @@ MOMENT-CURVATURE CURVES WITH BRANCH POINTS
 }
 
 // Three fixed piles in a line across a lateral load, 5 m long in soft clay
-// (cyclic), on linear axial curves, stepped by quarters towards more than
-// the group can carry. Near its capacity the soil past its peak softens the
-// group; the tangent loses its definiteness on the way, and the states
-// beyond depend on the increments. The case says so, once, in the results
-// and the runtime log, and the partial state it reports balances.
-TEST_F(cap_acceptance_run, LimitPointOnTheLoadPathIsWarned) {
-  run(limit_point_deck());
-  const char* warning = "THE SYMMETRIC PART OF THE PILE CAP'S TANGENT STIFFNESS CHANGED THE SIGN OF AN EIGENVALUE";
-  for (const char* ext : {".res", ".run"}) {
-    int seen = 0;
-    for (const auto& l : out(ext)) seen += l.find(warning) != std::string::npos;
-    EXPECT_EQ(seen, 1) << ext;
+// (cyclic), on linear axial curves, stepped towards more than the group can
+// carry. Near its capacity (71.6 % of the load) the soil past its peak
+// softens the group and the path reaches a limit. Steps of a quarter and of
+// 2 % end there alike, each on a partial state that balances. (The
+// symmetric part of that unsymmetric tangent turned indefinite from 50 % on,
+// and every run warned that the state may depend on the increments; the
+// tangent's own pivots turn only at the fold, where a last step of a
+// thousandth can pass it.)
+TEST_F(cap_acceptance_run, LimitPointEndsThePathAtEveryIncrement) {
+  for (const char* inc : {"0.25 0.001", "0.02 0.001"}) {
+    SCOPED_TRACE(inc);
+    run(replaced(limit_point_deck(), "1.0E-5 1.0E-5 0.25 0.001", std::string("1.0E-5 1.0E-5 ") + inc));
+    double fraction = 0.0;
+    for (const auto& l : out(".sta"))
+      if (l.find(" 2 SOLUTION AT ") != std::string::npos)
+        fraction = std::strtod(l.substr(l.find(" AT ") + 4).c_str(), nullptr);
+    EXPECT_GT(fraction, 71.0) << read_file(dir_ / "ex.sta");
+    EXPECT_LT(fraction, 72.0);
+    const std::vector<group> line = {{0.0, 0.0, -1.8, 1}, {0.0, 0.0, 0.0, 1}, {0.0, 0.0, 1.8, 1}};
+    int states = 0;
+    EXPECT_LE(worst_balance(out(".dat"), line, 6, 1e-4, states), 1.0);
+    EXPECT_EQ(states, 1);
   }
-  bool partial = false;
-  for (const auto& l : out(".sta")) partial = partial || l.find(" 2 SOLUTION AT ") != std::string::npos;
-  EXPECT_TRUE(partial) << read_file(dir_ / "ex.sta");
-  const std::vector<group> line = {{0.0, 0.0, -1.8, 1}, {0.0, 0.0, 0.0, 1}, {0.0, 0.0, 1.8, 1}};
-  int states = 0;
-  EXPECT_LE(worst_balance(out(".dat"), line, 6, 1e-4, states), 1.0);
-  EXPECT_EQ(states, 1);
 }
 
 // The same group in one step. Past its capacity the step still balances on

@@ -519,6 +519,83 @@ std::string lone_short_pile_deck() {
          "MOMENT-CURVATURE CURVES WITH BRANCH POINTS\n0\n";
 }
 std::string embedded_cap_deck() { return example("group3d_embedded_cap.inp"); }
+// Two rows of four 610-mm pipe piles under a plane cap, the front row
+// battered 14 degrees, 20 m in soft clay, under 13 times the abutment's
+// lateral load. The cap sways 1.8 m and turns 0.18 rad while both rows carry
+// little axial force: their axial stiffness holds the cap to a mechanism.
+// By steps of 10 % and 2 % the cases stopped at 65 % and 73 %: the first
+// iteration of every step took the symmetric part of the tangent, whose
+// mean of the unsymmetric coupling (2.2e5 against 1.2e5 kN/m) turned the
+// mechanism; the first increment pressed the piles 4.5 mm along their axes
+// and Newton went off.
+std::string plane_soft_clay_deck() {
+  return R"(Two rows of pipe piles under a plane cap, front row battered
+Soft clay, 13 times the lateral load of the abutment
+OPTIONS
+2 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0
+PILE CAP
+4.0 10.0 1.5 0.0 0.0 0
+LOAD CASES
+1 0 0 0 0
+0 0 0 1 1 100 100
+1.0E-5 1.0E-5 1.0 0.05
+Lateral 13 x service
+0 0 0 0 0 0 0 0
+2 5 1.0 0 0.0 0.0 0 0 0 0 0
+0
+25*1
+1
+3000.0 5824.0 -2080.0 0.0 0.0 0.0 0.0 0.0 0.0
+0
+0
+0
+0
+LOAD COMBINATIONS
+0 0 0 0 0
+DISTRIBUTED-LOAD SETS
+0
+SOIL-MOVEMENT SETS
+0
+PILE GROUPS
+2
+1 4 1 0 0 0 1
+0.0 2.4 1.0 1.0 1.0
+0.0 -1.25 14.0 0.0
+1 4 1 0 0 0 2
+0.0 2.4 1.0 1.0 1.0
+0.0 1.25 0.0 0.0
+PILE PROPERTIES
+1
+1 1
+80 20.0 1
+0.0 20.0 1
+PILE CROSS SECTIONS
+1
+1 1 1 0
+'PIPE 610 x 12.7'
+610.0 584.6 0.0 0.0 0.0 0.0 0.0 0.0
+7.7E7 2.3831E+04 1.0633E+09 1.0633E+09 0.0 1.6374E+05 0.0 0.0 2.0E8 0.0 1916.37 0 0.0 0.0 0
+12 0 12.7 0 0 0
+NONE
+SOIL LAYERS
+1
+1 1
+0.0 40.0
+2 9
+6.0 15.0 0 0 0 0.02 0.5 0 0
+6.0 60.0 0 0 0 0.01 0.5 0 0
+GROUPS WITH GENERATED AXIAL CURVES
+2
+1
+2
+MOMENT-CURVATURE SETS
+0
+MOMENT-CURVATURE CURVES OF THE CROSS SECTIONS
+0
+MOMENT-CURVATURE CURVES WITH BRANCH POINTS
+0
+)";
+}
 const increments_case INCREMENT_CASES[] = {
     {"soft_clay_sand_example", soft_clay_sand_deck, false, {"1.0 0.001", "0.01 0.001", "0.02 0.001", "0.17 0.001"}},
     {"embedded_cap_example", embedded_cap_deck, false, {"1.0 0.001", "0.01 0.001", "0.02 0.001"}},
@@ -527,6 +604,7 @@ const increments_case INCREMENT_CASES[] = {
     {"one_pile", one_pile_deck, true, {"1.0 0.05", "0.01 0.01", "0.001 1.0E-4", "1.0E-4 1.0E-5"}},
     {"spatial_example_120_kips_lateral", spatial_lateral_deck, false, {"1.0 0.05", "0.01 0.001"}},
     {"lone_short_pile", lone_short_pile_deck, true, {"1.0 0.05", "0.01 0.001"}},
+    {"plane_soft_clay_mechanism", plane_soft_clay_deck, true, {"1.0 0.05", "0.1 0.01", "0.02 0.002"}},
 };
 
 void PrintTo(const increments_case& c, std::ostream* os) { *os << c.what; }
@@ -550,7 +628,7 @@ TEST_P(small_increments, ReachTheOneStepAnswer) {
     // limit or bifurcation point: no warning that the state may depend on
     // the increments.
     for (const auto& l : out(".run"))
-      EXPECT_EQ(l.find("CHANGED THE SIGN OF AN EIGENVALUE"), std::string::npos) << l;
+      EXPECT_EQ(l.find("TANGENT STIFFNESS CHANGED THE SIGN"), std::string::npos) << l;
     if (first.empty()) first = u;
     else expect_same_movement(u, first, k.plane ? 2 : 3);
   }

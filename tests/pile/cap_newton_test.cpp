@@ -477,11 +477,17 @@ TEST_F(cap_newton_test, TheVerdictOfAStepIsOneLineThatTellsTheTruth) {
   EXPECT_TRUE(cap_failure_warning(f, 20.0).empty());
 }
 
-TEST(cap_definiteness, NonPositiveEigenvaluesOfTheSymmetricPart) {
+TEST(cap_definiteness, NonPositivePivotsOfTheTangent) {
   // Plane tangents by columns, L = 1. A stiff diagonal one; the same with a
   // coupling that makes it indefinite (det of the leading 2 x 2 block
   // 4 - 9 < 0); a singular one (two equal columns); an unsymmetric one whose
   // symmetric part is definite; a spatial diagonal with two softened terms.
+  // A symmetric one with a zero leading term and eigenvalues -1, 1 and 1: the
+  // round-off pivot counts once, not again through the next. The tangent of
+  // a mechanism held by a stiff coupling one way only (K12 = 4, K21 = 0):
+  // its symmetric part is indefinite (eigenvalues -1 and 3), its pivots are
+  // 1 and 1, and a load along either freedom moves the cap with it. An
+  // unsymmetric one whose determinant is negative (1 - 4).
   const struct {
     int n;
     double K[36];
@@ -493,6 +499,9 @@ TEST(cap_definiteness, NonPositiveEigenvaluesOfTheSymmetricPart) {
       {3, {2, 1, 0, -1, 2, 0, 0, 0, 1}, 0},
       {6, {5, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
            0, 0, 0, -2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 7}, 2},
+      {3, {0, 1, 0, 1, 0, 0, 0, 0, 1}, 1},
+      {3, {1, 0, 0, 4, 1, 0, 0, 0, 1}, 0},
+      {3, {1, 1, 0, 4, 1, 0, 0, 0, 1}, 1},
   };
   for (const auto& k : cases) EXPECT_EQ(cap_tangent_negatives(k.n, k.K, 1.0), k.neg) << k.n << " " << k.K[1];
   // The rotations count through L: a moment stiffness of -0.5 stays negative
