@@ -300,7 +300,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   const double XPc[3] = {XPv[0] - frame.c[0], XPv[1] - frame.c[1], XPv[2]};
   cap_newton newton;           // the Newton iteration of the step (pile/cap_newton.h)
   double closure_part = 1.0;   // the pile closure part of the last accepted step
-  cap_definiteness definiteness;  // the count of non-positive eigenvalues along the path
+  cap_definiteness definiteness;  // the count of non-positive pivots along the path
   // The warning of a change of definiteness that persisted.
   auto definiteness_warning = [&] {
     const std::vector<std::string> w = cap_definiteness_warning(definiteness.t0, definiteness.t1);

@@ -134,8 +134,11 @@ void definiteness_warning(const capeq_state& s) {
 // Newton tangent) against that of the path before it: a change that
 // persists is written once a call.
 void definiteness_along_path(capeq_state& s) {
+  // The tangent as assembled is the derivative of the piles' forces on the
+  // cap; the stiffness whose pivots are judged is its opposite.
   double Kc[36];
   cap_frame_tangent(s.frame, s.K, Kc);
+  for (double& k : Kc) k = -k;
   double uc[6];
   cap_frame_disp(s.frame, s.U.v, uc);
   const int neg = cap_tangent_negatives(6, Kc, s.frame.L, uc, s.newton.rest_len);

@@ -49,7 +49,7 @@ struct capeq_state {
   cap_path_reach path;    // the last accepted step's movement, for the next step's reach
   int ends_kept = 0;      // piles past the end of their axial curves at the state kept ...
   int ends_now = 0;       // ... and at the state of the step just accepted
-  cap_definiteness definiteness;  // the count of non-positive eigenvalues along the path
+  cap_definiteness definiteness;  // the count of non-positive pivots along the path
   std::vector<double> redf_kept;   // reduction factors of the last accepted state (redf_keep; KREDF >= 1)
 };
 
