@@ -620,6 +620,16 @@ MOMENT-CURVATURE CURVES WITH BRANCH POINTS
 )";
 }
 
+// The percentage of the load of the last partial solution in the status
+// file (0 without one).
+double partial_percent(const lines_t& sta) {
+  double fraction = 0.0;
+  for (const auto& l : sta)
+    if (l.find(" 2 SOLUTION AT ") != std::string::npos)
+      fraction = std::strtod(l.substr(l.find(" AT ") + 4).c_str(), nullptr);
+  return fraction;
+}
+
 // Three fixed piles in a line across a lateral load, 5 m long in soft clay
 // (cyclic), on linear axial curves, stepped towards more than the group can
 // carry. Near its capacity (71.6 % of the load) the soil past its peak
@@ -633,10 +643,7 @@ TEST_F(cap_acceptance_run, LimitPointEndsThePathAtEveryIncrement) {
   for (const char* inc : {"0.25 0.001", "0.02 0.001"}) {
     SCOPED_TRACE(inc);
     run(replaced(limit_point_deck(), "1.0E-5 1.0E-5 0.25 0.001", std::string("1.0E-5 1.0E-5 ") + inc));
-    double fraction = 0.0;
-    for (const auto& l : out(".sta"))
-      if (l.find(" 2 SOLUTION AT ") != std::string::npos)
-        fraction = std::strtod(l.substr(l.find(" AT ") + 4).c_str(), nullptr);
+    const double fraction = partial_percent(out(".sta"));
     EXPECT_GT(fraction, 71.0) << read_file(dir_ / "ex.sta");
     EXPECT_LT(fraction, 72.0);
     const std::vector<group> line = {{0.0, 0.0, -1.8, 1}, {0.0, 0.0, 0.0, 1}, {0.0, 0.0, 1.8, 1}};
@@ -654,10 +661,7 @@ TEST_F(cap_acceptance_run, LimitPointEndsThePathAtEveryIncrement) {
 // path, balanced.
 TEST_F(cap_acceptance_run, OneStepPastTheCapacityStaysOnThePath) {
   run(replaced(limit_point_deck(), "1.0E-5 1.0E-5 0.25 0.001", "1.0E-5 1.0E-5 1.0 0.001"));
-  double fraction = 0.0;
-  for (const auto& l : out(".sta"))
-    if (l.find(" 2 SOLUTION AT ") != std::string::npos)
-      fraction = std::strtod(l.substr(l.find(" AT ") + 4).c_str(), nullptr);
+  const double fraction = partial_percent(out(".sta"));
   EXPECT_GT(fraction, 70.0) << read_file(dir_ / "ex.sta");
   EXPECT_LT(fraction, 73.0);
   // A refused step is told once, as refused: the line before it is not its
