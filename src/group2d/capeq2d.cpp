@@ -278,6 +278,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // What the routing reports: the state of the last converged step.
   capeq2d_end end;
   double w_it[3] = {}, Q_it[3] = {}, S_it[9] = {}, Fpas_it = 0.0, Xpas_it = 0.0;
+  // The tangent at the start of the step (its first, as differenced).
+  double S_start[9] = {};
   // Bordered system of a point: right-hand side, companion and increment of
   // the iteration; multipliers summed over the step and over the call.
   double bX[6] = {}, wX[6] = {}, dX[6] = {}, UDm[3] = {}, Xm[3] = {};
@@ -419,6 +421,19 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           work.ends_start = ends_kept;
           work.ends_now = PILEST.NWBEAR.load() + PILEST.NWPULL.load();
           work.ends_judged = OPT.KLSEND != 1;
+          double udv[3];
+          cap_frame_disp(frame, UD, udv);
+          work.moved = udv;
+          if (path.dt > 0.0) {
+            work.before = path.last;
+          } else if (k >= 2) {
+            double Ss[9], Sl[9], uv[3];
+            cap_frame_tangent(frame, S_start, Ss);
+            cap_frame_tangent(frame, S_it, Sl);
+            cap_frame_disp(frame, U, uv);
+            work.pivots_start = cap_tangent_negatives(3, Ss, frame.L, uv, newton.rest_len);
+            work.pivots_now = cap_tangent_negatives(3, Sl, frame.L, uv, newton.rest_len);
+          }
           const cap_check verdict = cap_newton_verify(newton, ratio, work);
           if (verdict != cap_check::go_on) {
             // The verification closes the iteration whose increment it
@@ -465,6 +480,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           // The tangent at the origin: what the trace and the reports show.
           cap_frame_tangent_back(frame, Sc, S);
           for (int i = 0; i < 9; ++i) S_it[i] = S[i];
+          if (k == 1)
+            for (int i = 0; i < 9; ++i) S_start[i] = S[i];
           if (chan_is_open(LUTRC)) {
             chan_line(LUTRC, "");
             chan_line(LUTRC, " " + std::to_string(k));

@@ -285,6 +285,23 @@ iter_end iterate(capeq_state& s, int& istat) {
   work.ends_start = s.ends_kept;
   work.ends_now = ends_now;
   work.ends_judged = OPT.KLSEND != 1;
+  double dusv[6];
+  cap_frame_disp(fr, s.DUS.v, dusv);
+  work.moved = dusv;
+  if (s.path.dt > 0.0) {
+    work.before = s.path.last;
+  } else if (s.ITER >= 2) {
+    double Ks[36], Kl[36], uv[6];
+    cap_frame_tangent(fr, s.K_start, Ks);
+    cap_frame_tangent(fr, s.K, Kl);
+    for (int i = 0; i < 36; ++i) {
+      Ks[i] = -Ks[i];
+      Kl[i] = -Kl[i];
+    }
+    cap_frame_disp(fr, s.U.v, uv);
+    work.pivots_start = cap_tangent_negatives(6, Ks, fr.L, uv, s.newton.rest_len);
+    work.pivots_now = cap_tangent_negatives(6, Kl, fr.L, uv, s.newton.rest_len);
+  }
   const cap_check verdict = cap_newton_verify(s.newton, ratio, work);
   if (verdict != cap_check::go_on) {
     // The verification closes the iteration whose increment it took: the
@@ -315,6 +332,8 @@ iter_end iterate(capeq_state& s, int& istat) {
   s.IERRG = evaluation_word();
   if (s.IERRG == IERRG_NO_CLOSURE || s.IERRG == IERRG_SHORT_CURVES) return iter_end::failed;
 
+  if (s.ITER == 1)
+    for (int i = 0; i < 36; ++i) s.K_start[i] = s.K[i];
   // Trace of the tangent as assembled.
   chan_line(LUTRC, "");
   chan_line(LUTRC, list_int(s.ITER));

@@ -22,6 +22,7 @@ struct capeq_state {
   cap_loads U, U0;        // cap displacement; at the start of the step
   cap_loads DU, DUS;      // increment of the iteration; sum within the step
   double K[36] = {};      // tangent of the last iteration, as assembled
+  double K_start[36] = {};  // tangent of the step's first iteration, as assembled
   double TCUR = 0.0, DTCUR = 0.0, TCONV = 0.0;
   int ISTEP = 0, ITER = 0, KLAST = 0;
   int TORS = 0, KSTEP = 0;

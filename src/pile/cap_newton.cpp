@@ -124,6 +124,22 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
     w.end = cap_end::crossed;
     return cap_check::refused;
   }
+  // Past a limit or a bifurcation point of the path.
+  if (work.judged && work.moved && work.before) {
+    const int nf = forces_of(w.n);
+    double dot = 0.0;
+    for (int i = 0; i < w.n; ++i) dot += work.moved[i] * work.before[i] * (i < nf ? 1.0 : w.L * w.L);
+    if (std::isfinite(dot) && dot < 0.0) {
+      w.turned_back = true;
+      w.end = cap_end::turned;
+      return cap_check::refused;
+    }
+  }
+  if (work.judged && !work.before && work.pivots_start >= 0 && work.pivots_now > work.pivots_start) {
+    w.turned_back = false;
+    w.end = cap_end::turned;
+    return cap_check::refused;
+  }
   return cap_check::accepted;
 }
 
@@ -151,6 +167,7 @@ double cap_path_reach::next(double step_dt, double rest_len) {
 
 void cap_path_reach::kept(int n, const double* dus, double L, double step_dt) {
   len = length_of(n, dus, L);
+  for (int i = 0; i < n; ++i) last[i] = dus[i];
   dt = step_dt;
 }
 
@@ -351,6 +368,12 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, double Lpile) 
       return {"THE LOAD PATH REACHES A LIMIT: IN THE SMALLEST LOAD STEP" + fmt_i(5, w.crossed) +
                   " PILE(S) PASS THE END OF THEIR AXIAL CURVES,",
               "WHERE THEIR AXIAL FORCE FALLS TO ZERO; THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT"};
+    case cap_end::turned:
+      if (w.turned_back)
+        return {"THE LOAD PATH REACHES A LIMIT: IN THE SMALLEST LOAD STEP THE PILE CAP TURNS BACK ON ITS MOVEMENT",
+                "IN THE STEP BEFORE; THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT"};
+      return {"THE LOAD PATH REACHES A LIMIT: IN THE SMALLEST FIRST LOAD STEP THE PILE CAP'S TANGENT STIFFNESS",
+              "TURNS A PIVOT NOT POSITIVE; THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT"};
     case cap_end::jump:
       return {"THE LOAD PATH REACHES A LIMIT: IN THE SMALLEST LOAD STEP THE PILE CAP PRESSES BEYOND" +
                   length_of_unit(w.reach) + ",",
@@ -407,6 +430,10 @@ std::string cap_verdict_line(int step, const cap_newton& w, cap_accept how, doub
   if (w.end == cap_end::crossed)
     return fmt_x(5) + "STEP " + fmt_i(5, step) + " NOT ACCEPTED:" + fmt_i(5, w.crossed) +
            " PILE(S) PASS THE END OF THEIR AXIAL CURVES IN IT, ACROSS A LIMIT OF THE LOAD PATH";
+  if (w.end == cap_end::turned)
+    return fmt_x(5) + "STEP " + fmt_i(5, step) +
+           (w.turned_back ? " NOT ACCEPTED: ITS STATE TURNS THE PILE CAP BACK ON ITS MOVEMENT IN THE STEP BEFORE"
+                          : " NOT ACCEPTED: ITS TANGENT STIFFNESS TURNS A PIVOT NOT POSITIVE, PAST A LIMIT OF THE LOAD PATH");
   return cap_accept_line(step, w, how, ratio);
 }
 

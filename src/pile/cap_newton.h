@@ -64,22 +64,33 @@
 // lets Newton go on, and a step that still fails is halved like any other.
 //
 // The step's verdict. A state that balances is kept only when the step is
-// also on its path: cap_newton_verify judges the step's movement against
-// the load it added (cap_moves_against_load, where the loads alone move the
-// cap), and refuses a step in which piles pass the end of their axial
-// curves. Past its end a pile's axial force falls to zero: the step has
-// crossed a limit of the path and its state lies on the far side of a jump,
-// which a smaller step must find. Halved down to the smallest increment
-// and still crossing, the path ends there, as a partial solution on the
-// branch it followed, and says what was measured. A step is also held
-// within its reach (cap_step_reach, below): ten times the movement of the
-// step before for the same load; iterates beyond it are cut back to it,
-// and a step whose iterates keep pressing against it has met a jump of the
-// path (or a tangent that misjudged it) and fails like one that does not
-// converge. The runtime log writes the
-// acceptance of a step only for a step that is kept. A step that fails records why (cap_newton::end), and
-// its warning (cap_failure_warning) says what ended it: the iteration limit
-// only when the limit was reached.
+// also on its path: cap_newton_verify judges the step's movement against the
+// load it added (cap_moves_against_load, where the loads alone move the cap),
+// and refuses a step in which piles pass the end of their axial curves. Past
+// its end a pile's axial force falls to zero: the step has crossed a limit of
+// the path and its state lies on the far side of a jump, which a smaller step
+// must find. Under loads that grow in proportion, a step that turns the cap
+// back on the movement of the step before (their scalar product, rotations
+// times the cap's length, below zero) has passed a limit or a bifurcation
+// point of the path, and the first step of a case, which has no step before,
+// has done so where its tangent lost a pivot that was positive at rest
+// (cap_tangent_negatives): both are refused alike. Two slender piles under
+// 3000 kN, past their sway limit near 28 % of it, balanced the whole load in
+// one step with the cap 4 cm against the lateral load on a lateral tangent of
+// -258 kN/m; by quarters, the second step landed there, within its reach. The
+// pivots of later steps are not judged: on soft clay a tangent differenced
+// near a cusp of the pile forces turns a pivot for that one state, and a path
+// that goes on smoothly stopped at 35 % where its limit lies above 50 %.
+// Halved down to the smallest increment and still crossing, the path ends
+// there, as a partial solution on the branch it followed, and says what was
+// measured. A step is also held within its reach (cap_step_reach, below): ten
+// times the movement of the step before for the same load; iterates beyond it
+// are cut back to it, and a step whose iterates keep pressing against it has
+// met a jump of the path (or a tangent that misjudged it) and fails like one
+// that does not converge. The runtime log writes the acceptance of a step
+// only for a step that is kept. A step that fails records why
+// (cap_newton::end), and its warning (cap_failure_warning) says what ended
+// it: the iteration limit only when the limit was reached.
 //
 // Threads: no state of its own; the main thread after the force sums.
 #pragma once
@@ -153,6 +164,8 @@ enum class cap_end {
   against,     // the balanced state moves the cap against the load added
   crossed,     // piles passed the end of their axial curves in the step: across a limit of the path
   jump,        // the cap kept pressing beyond the reach of the step: across a limit of the path
+  turned,      // the balanced state lies past a limit or bifurcation point: the path turned back, or
+               // the first step's tangent lost a positive pivot
 };
 
 // The state of the iteration of one load step.
@@ -187,6 +200,7 @@ struct cap_newton {
   double L = 0.0;             // model length of the frame (from cap_newton_next)
   double from_rest = 0.0;     // distance from rest, along the swing, of a closed swing's state (frame)
   int crossed = 0;            // piles that passed the end of their axial curves in a refused step
+  bool turned_back = false;   // a refused step turned back on the step before (else a pivot turned)
   double reach = 0.0;         // the longest movement the step may make (frame length; 0: no bound)
   int reached = 0;            // iterations in a row cut back to the reach
 };
@@ -220,6 +234,7 @@ double cap_step_reach(double last_len, double last_dt, double dt, double rest_le
 struct cap_path_reach {
   double len = 0.0;    // movement of the last accepted step (frame length) ...
   double dt = 0.0;     // ... for this part of the load (0: none yet)
+  double last[6] = {};  // ... and the movement itself (frame)
   bool whole = false;  // the next step is the rest of the load tried in one step at rest: no reach
   // The reach of a step that adds the part dt of the load (cap_step_reach);
   // clears whole.
@@ -246,6 +261,14 @@ struct cap_step_work {
   // (KLSEND not 1).
   int ends_start = 0, ends_now = 0;
   bool ends_judged = false;
+  // The step's movement and that of the step before (n, frame; before null
+  // for the first step of a case).
+  const double* moved = nullptr;
+  const double* before = nullptr;
+  // The first step of a case: the non-positive pivots (cap_tangent_negatives)
+  // of its first tangent, differenced at rest, and of its last, over the
+  // freedoms the state verified has moved; -1: not counted.
+  int pivots_start = -1, pivots_now = -1;
 };
 
 // The outcome of a verification.

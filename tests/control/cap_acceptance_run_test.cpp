@@ -692,6 +692,38 @@ TEST_F(cap_acceptance_run, OneStepPastTheCapacityStaysOnThePath) {
     }
 }
 
+// Two slender pipe piles pinned to a plane cap, standing 8 m free above
+// sand, under 3000 kN down and 10 kN across. Their axial load takes the
+// lateral stiffness of the pair to zero near 28 % of it: the path ends in
+// a sway limit. One step used to balance the whole load with the cap 4 cm
+// against the lateral load, on a lateral tangent of -258 kN/m, and report it
+// completed: a state that no loading reaches. Now that first step is
+// refused (its tangent lost a positive pivot that it had at rest), and so
+// is a later step that turns the cap back on the movement of the step
+// before it: one step ends where steps of a tenth end, at the sway limit,
+// swaying with the load, balanced.
+TEST_F(cap_acceptance_run, OneStepPastTheSwayLimitEndsAtIt) {
+  const std::string deck = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/two_piles_past_sway_limit.inp");
+  for (const char* inc : {"1.0 0.001", "0.1 0.001"}) {
+    SCOPED_TRACE(inc);
+    run(replaced(deck, "1.0E-5 1.0E-5 0.1 0.001", std::string("1.0E-5 1.0E-5 ") + inc));
+    const double fraction = partial_percent(out(".sta"));
+    EXPECT_GT(fraction, 27.0) << read_file(dir_ / "ex.sta");
+    EXPECT_LT(fraction, 29.0);
+    const std::vector<group> pair = {{0.0, -1.5, 0.0, 1}, {0.0, 1.5, 0.0, 1}};
+    int states = 0;
+    EXPECT_LE(worst_balance(out(".dat"), pair, 3, 1e-4, states), 1.0);
+    EXPECT_EQ(states, 1);
+    const auto dat = out(".dat");
+    for (std::size_t j = 0; j + 1 < dat.size(); ++j)
+      if (dat[j].find("* DISPLACEMENT OF PILE CAP AT ORIGIN *") != std::string::npos) {
+        const auto v = numbers(dat[j + 1]);
+        ASSERT_EQ(v.size(), 3u);
+        EXPECT_GT(v[1], 0.1) << dat[j + 1];
+      }
+  }
+}
+
 // The reactions (global, n values) of the first ng pile groups of the first
 // state of the results data file.
 std::vector<std::vector<double>> first_reactions(const lines_t& dat, int ng, int n) {

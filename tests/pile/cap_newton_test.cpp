@@ -424,19 +424,31 @@ TEST_F(cap_newton_test, SwingClosedFarOutOfBalanceTwiceIsUnresolved) {
 // was reached.
 TEST_F(cap_newton_test, TheVerdictOfAStepIsOneLineThatTellsTheTruth) {
   const double P[3] = {0.0, 100.0, 0.0};
+  const double ahead[3] = {0.0, 0.1, 0.0}, back[3] = {0.0, -0.1, 0.0}, across[3] = {0.1, 0.0, 0.0};
   struct row {
     double dU[3];
     bool judged;
-    cap_check want;
+    const double* before;          // the movement of the step before (null: the first step)
+    int pivots_start, pivots_now;  // the first step's non-positive pivots at rest and at its state
+    cap_end end;                   // none: accepted
   };
   const row rows[] = {
-      {{0.0, 0.2, 0.0}, true, cap_check::accepted},    // with the load
-      {{0.0, -0.2, 0.0}, true, cap_check::refused},    // against it
-      {{0.0, -0.2, 0.0}, false, cap_check::accepted},  // not judged (a given displacement, soil movement)
+      {{0.0, 0.2, 0.0}, true, nullptr, 0, 0, cap_end::none},      // with the load
+      {{0.0, -0.2, 0.0}, true, nullptr, 0, 0, cap_end::against},  // against it
+      {{0.0, -0.2, 0.0}, false, nullptr, 0, 0, cap_end::none},    // not judged (a given displacement, soil movement)
+      {{0.0, 0.2, 0.0}, true, ahead, 0, 0, cap_end::none},        // on along the path
+      {{0.0, 0.2, 0.0}, true, across, 0, 0, cap_end::none},       // square to the step before
+      {{0.1, 0.2, 0.0}, true, back, 0, 0, cap_end::turned},       // back on the step before
+      {{0.1, 0.2, 0.0}, false, back, 0, 0, cap_end::none},        // not judged
+      {{0.0, 0.2, 0.0}, true, nullptr, 0, 1, cap_end::turned},    // the first step's tangent lost a pivot
+      {{0.0, 0.2, 0.0}, true, nullptr, 1, 1, cap_end::none},      // not positive at rest already
+      {{0.0, 0.2, 0.0}, true, nullptr, -1, 1, cap_end::none},     // not counted at rest
+      {{0.0, 0.2, 0.0}, true, ahead, 0, 1, cap_end::none},        // a later step: its pivots are not judged
   };
   for (const row& r : rows) {
     cap_newton w = cap_newton_start(3, 1.0);
     w.iter = 4;
+    w.L = 1.0;
     w.pending = true;
     w.pending_how = cap_accept::converged;
     cap_step_work work;
@@ -444,14 +456,24 @@ TEST_F(cap_newton_test, TheVerdictOfAStepIsOneLineThatTellsTheTruth) {
     work.dU = r.dU;
     work.dt = 0.1;
     work.judged = r.judged;
-    EXPECT_EQ(cap_newton_verify(w, 0.5, work), r.want) << r.dU[1] << " " << r.judged;
+    work.moved = r.dU;
+    work.before = r.before;
+    work.pivots_start = r.pivots_start;
+    work.pivots_now = r.pivots_now;
+    const bool kept = r.end == cap_end::none;
+    EXPECT_EQ(cap_newton_verify(w, 0.5, work), kept ? cap_check::accepted : cap_check::refused)
+        << r.dU[1] << " " << r.judged << " " << r.pivots_start << " " << r.pivots_now;
     const std::string line = cap_verdict_line(7, w, cap_accept::converged, 0.5);
-    const bool kept = r.want == cap_check::accepted;
     EXPECT_EQ(line.find(" ACCEPTED AT ITERATION ") != std::string::npos, kept) << line;
     EXPECT_EQ(line.find("NOT ACCEPTED") != std::string::npos, !kept) << line;
-    EXPECT_EQ(w.end == cap_end::against, !kept);
-    if (!kept) {
+    EXPECT_EQ(w.end, r.end);
+    if (r.end == cap_end::against) {
       EXPECT_EQ(cap_failure_warning(w, 20.0), cap_against_warning());
+    }
+    if (r.end == cap_end::turned) {
+      const std::vector<std::string> lim = cap_failure_warning(w, 20.0);
+      ASSERT_FALSE(lim.empty());
+      EXPECT_EQ(lim[0].rfind("THE LOAD PATH REACHES A LIMIT", 0), 0u) << lim[0];
     }
   }
   // A state out of balance is neither: the iteration goes on.
