@@ -427,12 +427,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           if (path.dt > 0.0) {
             work.before = path.last;
           } else if (k >= 2) {
-            double Ss[9], Sl[9], uv[3];
-            cap_frame_tangent(frame, S_start, Ss);
-            cap_frame_tangent(frame, S_it, Sl);
-            cap_frame_disp(frame, U, uv);
-            work.pivots_start = cap_tangent_negatives(3, Ss, frame.L, uv, newton.rest_len);
-            work.pivots_now = cap_tangent_negatives(3, Sl, frame.L, uv, newton.rest_len);
+            cap_first_step_pivots(frame, 3, S_start, S_it, 1.0, U, newton.rest_len, work);
           }
           const cap_check verdict = cap_newton_verify(newton, ratio, work);
           if (verdict != cap_check::go_on) {

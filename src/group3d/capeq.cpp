@@ -137,8 +137,7 @@ void definiteness_along_path(capeq_state& s) {
   // The tangent as assembled is the derivative of the piles' forces on the
   // cap; the stiffness whose pivots are judged is its opposite.
   double Kc[36];
-  cap_frame_tangent(s.frame, s.K, Kc);
-  for (double& k : Kc) k = -k;
+  cap_frame_stiffness(s.frame, 6, s.K, -1.0, Kc);
   double uc[6];
   cap_frame_disp(s.frame, s.U.v, uc);
   const int neg = cap_tangent_negatives(6, Kc, s.frame.L, uc, s.newton.rest_len);
@@ -291,16 +290,9 @@ iter_end iterate(capeq_state& s, int& istat) {
   if (s.path.dt > 0.0) {
     work.before = s.path.last;
   } else if (s.ITER >= 2) {
-    double Ks[36], Kl[36], uv[6];
-    cap_frame_tangent(fr, s.K_start, Ks);
-    cap_frame_tangent(fr, s.K, Kl);
-    for (int i = 0; i < 36; ++i) {
-      Ks[i] = -Ks[i];
-      Kl[i] = -Kl[i];
-    }
-    cap_frame_disp(fr, s.U.v, uv);
-    work.pivots_start = cap_tangent_negatives(6, Ks, fr.L, uv, s.newton.rest_len);
-    work.pivots_now = cap_tangent_negatives(6, Kl, fr.L, uv, s.newton.rest_len);
+    // The tangent as assembled is the derivative of the piles' forces on the
+    // cap: the stiffness is its opposite.
+    cap_first_step_pivots(fr, 6, s.K_start, s.K, -1.0, s.U.v, s.newton.rest_len, work);
   }
   const cap_check verdict = cap_newton_verify(s.newton, ratio, work);
   if (verdict != cap_check::go_on) {

@@ -471,10 +471,11 @@ int cap_tangent_negatives(int n, const double* Kc, double L, const double* u, do
     }
   // Gauss's elimination in the order of the freedoms, without exchanges:
   // each pivot is the stiffness of its freedom with the ones before it left
-  // free and the ones after it held, and the count of those not positive is the inertia of a symmetric
-  // tangent (Sylvester). A pivot of round-off counts, and goes on as the
-  // slightly negative one that it stands for (the tangent less a round-off
-  // on its diagonal), so that the elimination can.
+  // free and the ones after it held, and the count of those not positive is
+  // the inertia of a symmetric stiffness (Sylvester). A pivot of round-off
+  // counts, and goes on as the slightly negative one that it stands for (the
+  // stiffness less a round-off on its diagonal), so that the elimination
+  // can.
   if (!(big > 0.0)) return m;
   const double tiny = CAP_DEFINITE_TOL * big;
   int neg = 0;
@@ -508,6 +509,21 @@ int cap_moved_freedoms(int n, double L, const double* u, double rest) {
   for (int i = 0; i < n; ++i)
     if (!u || std::fabs(u[i]) * (i < nf ? 1.0 : L) > rest) mask |= 1 << i;
   return mask;
+}
+
+void cap_frame_stiffness(const cap_frame& f, int n, const double* K, double sign, double* Kc) {
+  cap_frame_tangent(f, K, Kc);
+  for (int i = 0; i < n * n; ++i) Kc[i] *= sign;
+}
+
+void cap_first_step_pivots(const cap_frame& f, int n, const double* K_start, const double* K_last, double sign,
+                           const double* U, double rest, cap_step_work& work) {
+  double Ks[36], Kl[36], u[6];
+  cap_frame_stiffness(f, n, K_start, sign, Ks);
+  cap_frame_stiffness(f, n, K_last, sign, Kl);
+  cap_frame_disp(f, U, u);
+  work.pivots_start = cap_tangent_negatives(n, Ks, f.L, u, rest);
+  work.pivots_now = cap_tangent_negatives(n, Kl, f.L, u, rest);
 }
 
 bool cap_first_tangent_symmetric(int n, double L, const double* u, double rest) {

@@ -267,9 +267,21 @@ struct cap_step_work {
   const double* before = nullptr;
   // The first step of a case: the non-positive pivots (cap_tangent_negatives)
   // of its first tangent, differenced at rest, and of its last, over the
-  // freedoms the state verified has moved; -1: not counted.
+  // freedoms the state verified has moved (cap_first_step_pivots); -1: not
+  // counted.
   int pivots_start = -1, pivots_now = -1;
 };
+
+// The cap's stiffness Kc (n x n, in the frame f) from a tangent K at the
+// origin; sign -1 where K is the derivative of the piles' forces on the cap
+// (the spatial tangent as assembled), 1 where it is the stiffness itself.
+void cap_frame_stiffness(const cap_frame& f, int n, const double* K, double sign, double* Kc);
+// The pivots of the first step of a case for its verdict: those of its
+// first tangent K_start and of its last K_last (both at the origin, signed
+// as for cap_frame_stiffness) over the freedoms that the state U (origin)
+// has moved from rest (rest as for cap_tangent_negatives).
+void cap_first_step_pivots(const cap_frame& f, int n, const double* K_start, const double* K_last, double sign,
+                           const double* U, double rest, cap_step_work& work);
 
 // The outcome of a verification.
 enum class cap_check { go_on, accepted, refused };
@@ -375,7 +387,7 @@ std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, doubl
 
 namespace karvo {
 
-// Definiteness of the cap tangent along the load path. A rigid cap on
+// Definiteness of the cap's stiffness along the load path. A rigid cap on
 // piles whose soil still stiffens has a tangent whose pivots are all
 // positive; where their signs change between two accepted steps, the load
 // path has passed a limit point (the group softens under more load, and the
@@ -390,9 +402,10 @@ namespace karvo {
 // followed to the same state, while the tangent's own pivots stayed
 // positive. On a symmetric tangent the count is that of its eigenvalues
 // that are not positive (Sylvester's law of inertia).
-// The number of pivots of Gauss's elimination of the tangent Kc (n x n by
-// columns, in the frame; rotations scaled by L so that every entry is a
-// force per length), in the order of the freedoms, that are not positive:
+// The number of pivots of Gauss's elimination of the stiffness Kc (n x n by
+// columns, in the frame, cap_frame_stiffness; rotations scaled by L so that
+// every entry is a force per length), in the order of the freedoms, that are
+// not positive:
 // at or below CAP_DEFINITE_TOL of its largest entry in magnitude; -1 for a
 // tangent that is not finite. With the state u (frame, n; may be null),
 // only the degrees of freedom that have left rest by more than rest
@@ -422,6 +435,7 @@ int cap_moved_freedoms(int n, double L, const double* u, double rest);
 // than the load asked, their axial forces grew by 3500 kN, and Newton went
 // off and stopped a path that one step follows to the full load.
 bool cap_first_tangent_symmetric(int n, double L, const double* u, double rest);
+
 // The warning lines (after the warning marker) of a tangent whose count
 // changed between the accepted load fractions t0 and t1.
 std::vector<std::string> cap_definiteness_warning(double t0, double t1);
