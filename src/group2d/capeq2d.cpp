@@ -32,6 +32,7 @@
 #include "model/storage.h"
 #include "pile/cap_balance.h"
 #include "pile/cap_newton.h"
+#include "pile/cap_path.h"
 #include "pile/cap_steps.h"
 #include "pile/dense.h"
 #include "pile/lateral_passes.h"
@@ -140,29 +141,6 @@ void progress(int kind, int n, double tcur, int k) {
     l2 = " DOF:" + fmt_i(3, CASEST.IPOINT) + "/" + fmt_i(3, CASEST.ITLEV) + " STEP:" + fmt_i(5, n) +
          " TCUR:" + fmt_f(10, 4, tcur) + " ITERATION:" + fmt_i(5, k);
   post_progress({l1, l2, ""});
-}
-
-// The failure message of the stepping, chosen by the error word.
-// A cap that ran away says so, with the movement that passed the bound.
-void stepping_failed(const cap_newton& w, double lpile) {
-  // The iteration's own reasons first; a step the model ended (a pile
-  // solution that did not close, short curves) or a singular tangent (its
-  // warning written when it happened) is told by the error word.
-  const bool own = w.end != cap_end::none && w.end != cap_end::limit && w.end != cap_end::singular;
-  std::vector<std::string> t;
-  if (own) t = cap_failure_warning(w, lpile);
-  else if (ierrg_has(IERRG_NO_CLOSURE)) t = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
-  else if (ierrg_has(IERRG_SHORT_CURVES)) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
-  else if (ierrg_has(IERRG_SINGULAR) || w.end == cap_end::singular) return;
-  else t = cap_failure_warning(w, lpile);
-  // To the runtime log now; for the results report kept for the closing
-  // pass, which tells it beside the state reported.
-  std::vector<std::string> block = {"", "", warn(t[0])};
-  for (std::size_t i = 1; i < t.size(); ++i) block.push_back(fmt_x(20) + t[i]);
-  block.push_back("");
-  for (const std::string& l : block) chan_line(LURUN, l);
-  if (CASEST.KEST <= 0 && CASEST.IPUSH <= 0) failed_step_block(std::move(block), false);
-  chan_flush(LURUN);
 }
 
 }  // namespace
@@ -278,8 +256,6 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // What the routing reports: the state of the last converged step.
   capeq2d_end end;
   double w_it[3] = {}, Q_it[3] = {}, S_it[9] = {}, Fpas_it = 0.0, Xpas_it = 0.0;
-  // The tangent at the start of the step (its first, as differenced).
-  double S_start[9] = {};
   // Bordered system of a point: right-hand side, companion and increment of
   // the iteration; multipliers summed over the step and over the call.
   double bX[6] = {}, wX[6] = {}, dX[6] = {}, UDm[3] = {}, Xm[3] = {};
@@ -328,11 +304,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   };
 
   if (!(CASEST.DTINI > 1.0)) {
-    bool whole_tried = false;  // the rest of the load was tried in one step
-    cap_path_reach path;       // the last accepted step's movement, for the next step's reach
-    // Piles past the end of their axial curves at the state kept, and at
-    // the state of the step just accepted.
-    int ends_kept = 0, ends_step = 0;
+    cap_path path;  // the load path of the case (pile/cap_path.h)
+    // Piles past the end of their axial curves at the state of the step just
+    // accepted.
+    int ends_step = 0;
     while (tcur <= 1.0) {
       ++n;
       lines(LURUN, {fmt_x(5) + "STEP " + fmt_i(5, n) + ", TCUR " + fmt_f(10, 4, tcur) + ", DTCUR " +
@@ -344,7 +319,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       // Within the difference step of the translations of rest, the cap
       // has not left rest.
       newton.rest_len = h;
-      newton.reach = path.next(tcur - tconv, h);
+      newton.reach = path.next_reach(tcur - tconv, h);
       UDm[0] = UDm[1] = UDm[2] = 0.0;
       PYST.KPYOUT = 0;
       k = 0;
@@ -407,35 +382,35 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           passive_report(Q, Fpas_it, Xpas_it);
           cap_frame_force(frame, R, Rc);
           // A state reached by an increment that passed the displacement
-          // test is kept when it balances its load.
+          // test is kept when it balances its load and its step stays on
+          // the load path (pile/cap_path.h).
           const double ratio = balance_of(Rc, mag);
           cap_newton_merit(newton, Rc, frame);
-          // The step is judged on its movement against the load it added,
-          // where the loads alone move the cap.
           const cap_accept how = newton.pending_how;
           cap_step_work work;
           work.P = Pv;
           work.dU = UD;
           work.dt = tcur - tconv;
           work.judged = !at_point && cap_loads_alone();
-          work.ends_start = ends_kept;
+          work.tconv = tconv;
           work.ends_now = PILEST.NWBEAR.load() + PILEST.NWPULL.load();
           work.ends_judged = OPT.KLSEND != 1;
           double udv[3];
           cap_frame_disp(frame, UD, udv);
           work.moved = udv;
-          if (path.dt > 0.0) {
-            work.before = path.last;
-          } else if (k >= 2) {
-            cap_first_step_pivots(frame, 3, S_start, S_it, 1.0, U, newton.rest_len, work);
+          work.L = frame.L;
+          if (k >= 2) {
+            double Sc[9];
+            cap_frame_tangent(frame, S_it, Sc);
+            work.sign_now = cap_det_sign(3, Sc, frame.L);
           }
-          const cap_check verdict = cap_newton_verify(newton, ratio, work);
+          const cap_check verdict = cap_newton_verify(newton, ratio, work, path);
           if (verdict != cap_check::go_on) {
             // The verification closes the iteration whose increment it
             // took: the count stays that of the Newton iterations.
             newton.iter = --k;
             if (pst != 0 && istat == 0) istat = pst;
-            lines(LURUN, {cap_verdict_line(n, newton, how, ratio)});
+            lines(LURUN, {cap_verdict_line(n, newton, path, how, ratio)});
             chan_flush(LURUN);
             converged = verdict == cap_check::accepted;
             if (converged) ends_step = work.ends_now;
@@ -475,8 +450,6 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           // The tangent at the origin: what the trace and the reports show.
           cap_frame_tangent_back(frame, Sc, S);
           for (int i = 0; i < 9; ++i) S_it[i] = S[i];
-          if (k == 1)
-            for (int i = 0; i < 9; ++i) S_start[i] = S[i];
           if (chan_is_open(LUTRC)) {
             chan_line(LUTRC, "");
             chan_line(LUTRC, " " + std::to_string(k));
@@ -627,11 +600,6 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         }
         if (v == cap_verdict::runaway) break;
         if (v == cap_verdict::no_descent) break;
-        if (v == cap_verdict::jump) {
-          lines(LURUN, {cap_reach_line(n, newton)});
-          chan_flush(LURUN);
-          break;
-        }
         cap_frame_disp_back(frame, du, dU);
         for (int i = 0; i < 3; ++i) {
           U[i] += dU[i];
@@ -681,11 +649,12 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         const int judged = cap_moved_freedoms(3, frame.L, uc, newton.rest_len);
         if (cap_definiteness_step(definiteness, neg, tconv, tcur, judged)) definiteness_warning();
         closure_part = CASEST.TOLLLT;
-        ends_kept = ends_step;
+        path.ends = ends_step;
         {
           double udc[3];
           cap_frame_disp(frame, UD, udc);
-          path.kept(3, udc, frame.L, tcur - tconv);
+          const bool judged = !at_point && cap_loads_alone();
+          dt = cap_path_kept(path, 3, udc, frame.L, tcur - tconv, dt, judged ? Pv : nullptr, judged ? UD : nullptr);
         }
         COPY3(U, Ustart);
         COPY3(w_it, end.w);
@@ -698,28 +667,23 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         outcome = 1;
         continue;
       }
-      dt *= 0.5;
       COPY3(Ustart, U);
       outcome = -1;
-      // A step that could not be resolved at rest is not halved: a smaller
-      // load leaves the cap nearer rest, where it is resolved still less.
-      // The rest of the load in one step moves it farther: that is tried
-      // once before the case ends.
-      if (newton.unresolved && !whole_tried && tcur < 1.0 - RUN.YMIN) {
-        whole_tried = true;
-        path.whole = true;
-        lines(LURUN, {cap_whole_rest_line(n)});
-        dt = 1.0 - tconv;
-        tcur = 1.0;
-        --n;
-        continue;
-      }
-      if (dt < CASEST.DTMINC || newton.unresolved) {
-        stepping_failed(newton, frame.Lpile);
+      // Every attempt not kept says why; the path's policy decides what
+      // follows (pile/cap_path.h). A step made again keeps its number.
+      const int word = ierrg_has(IERRG_NO_CLOSURE)     ? IERRG_NO_CLOSURE
+                       : ierrg_has(IERRG_SHORT_CURVES) ? IERRG_SHORT_CURVES
+                       : ierrg_has(IERRG_SINGULAR)     ? IERRG_SINGULAR
+                                                       : 0;
+      const std::string why = cap_attempt_line(n, newton, word);
+      if (!why.empty()) lines(LURUN, {why});
+      const cap_next next = cap_path_refused(path, newton, tconv, tcur, dt, CASEST.DTMINC, RUN.YMIN);
+      if (next == cap_next::end) {
+        cap_path_end_warning(newton, path, word, frame.Lpile, CASEST.KEST <= 0 && CASEST.IPUSH <= 0);
         break;
       }
-      // The step is made again, under its own number.
-      tcur = cap_retry_fraction(tconv, tcur, dt);
+      if (next == cap_next::whole) lines(LURUN, {cap_whole_rest_line(n)});
+      chan_flush(LURUN);
       --n;
     }
     if (cap_definiteness_end(definiteness)) definiteness_warning();

@@ -89,32 +89,6 @@ void singular_warning() {
   chan_flush(LURUN);
 }
 
-// The warning of a final failure by the outcome word (none for a singular
-// tangent, whose warning was given when it happened), or of a cap that ran
-// away: to the runtime log now; for the results report kept for the closing
-// pass, which tells it beside the state reported.
-void final_failure_warning(const capeq_state& s) {
-  const int ierrg = s.IERRG;
-  const cap_end end = s.newton.end;
-  // The iteration's own reasons first; a step the model ended (a pile
-  // solution that did not close, short curves) or a singular tangent (its
-  // warning written when it happened) is told by the outcome word.
-  const bool own = end != cap_end::none && end != cap_end::limit && end != cap_end::singular;
-  std::vector<std::string> w;
-  if (own) w = cap_failure_warning(s.newton, s.frame.Lpile);
-  else if (ierrg == IERRG_NO_CLOSURE) w = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
-  else if (ierrg == IERRG_SHORT_CURVES) w = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
-  else if (ierrg == IERRG_SINGULAR || end == cap_end::singular) return;
-  else w = cap_failure_warning(s.newton, s.frame.Lpile);
-  const bool to_results = CASEST.KEST < 1 && CASEST.IPUSH <= 0;
-  std::vector<std::string> block = {"", "", "     ** WARNING **  " + w[0]};
-  for (std::size_t i = 1; i < w.size(); ++i) block.push_back(fmt_x(20) + w[i]);
-  block.push_back("");
-  for (const std::string& l : block) chan_line(LURUN, l);
-  if (to_results) failed_step_block(std::move(block), false);
-  chan_flush(LURUN);
-}
-
 // The warning of a change of definiteness that persisted, to the runtime
 // log and the results.
 void definiteness_warning(const capeq_state& s) {
@@ -271,36 +245,38 @@ iter_end iterate(capeq_state& s, int& istat) {
   const double ratio = balance_of(s, Rc, mag);
   cap_newton_merit(s.newton, Rc, fr);
   // A state reached by an increment that passed the displacement test is
-  // kept when it balances its load.
-  // The step is judged on its movement against the load it added, where
-  // the loads alone move the cap.
+  // kept when it balances its load and its step stays on the load path
+  // (pile/cap_path.h): the work of the load added and the sign of the
+  // determinant where the loads alone move the cap, the curve ends, the
+  // continuity of a movement beyond the step's reach.
   const cap_accept how = s.newton.pending_how;
   cap_step_work work;
   work.P = s.P0.v;
   work.dU = s.DUS.v;
   work.dt = s.TCUR - s.TCONV;
   work.judged = !s.at_point && cap_loads_alone();
-  const int ends_now = PILEST.NWBEAR + PILEST.NWPULL;
-  work.ends_start = s.ends_kept;
+  work.tconv = s.TCONV;
+  const int ends_now = PILEST.NWBEAR + PILEST.NWPULL + PILEST.NWTORS;
   work.ends_now = ends_now;
   work.ends_judged = OPT.KLSEND != 1;
   double dusv[6];
   cap_frame_disp(fr, s.DUS.v, dusv);
   work.moved = dusv;
-  if (s.path.dt > 0.0) {
-    work.before = s.path.last;
-  } else if (s.ITER >= 2) {
+  work.L = fr.L;
+  if (s.ITER >= 2) {
     // The tangent as assembled is the derivative of the piles' forces on the
     // cap: the stiffness is its opposite.
-    cap_first_step_pivots(fr, 6, s.K_start, s.K, -1.0, s.U.v, s.newton.rest_len, work);
+    double Kc[36];
+    cap_frame_stiffness(fr, 6, s.K, -1.0, Kc);
+    work.sign_now = cap_det_sign(6, Kc, fr.L);
   }
-  const cap_check verdict = cap_newton_verify(s.newton, ratio, work);
+  const cap_check verdict = cap_newton_verify(s.newton, ratio, work, s.path);
   if (verdict != cap_check::go_on) {
     // The verification closes the iteration whose increment it took: the
     // count stays that of the Newton iterations.
     s.ITER -= 1;
     s.newton.iter = s.ITER;
-    log_line(cap_verdict_line(s.ISTEP, s.newton, how, ratio));
+    log_line(cap_verdict_line(s.ISTEP, s.newton, s.path, how, ratio));
     chan_flush(LURUN);
     if (verdict == cap_check::accepted) s.ends_now = ends_now;
     return verdict == cap_check::accepted ? iter_end::converged : iter_end::failed;
@@ -324,8 +300,6 @@ iter_end iterate(capeq_state& s, int& istat) {
   s.IERRG = evaluation_word();
   if (s.IERRG == IERRG_NO_CLOSURE || s.IERRG == IERRG_SHORT_CURVES) return iter_end::failed;
 
-  if (s.ITER == 1)
-    for (int i = 0; i < 36; ++i) s.K_start[i] = s.K[i];
   // Trace of the tangent as assembled.
   chan_line(LUTRC, "");
   chan_line(LUTRC, list_int(s.ITER));
@@ -421,10 +395,6 @@ iter_end iterate(capeq_state& s, int& istat) {
       return iter_end::failed;
     case cap_verdict::no_descent:
       return iter_end::failed;
-    case cap_verdict::jump:
-      log_line(cap_reach_line(s.ISTEP, s.newton));
-      chan_flush(LURUN);
-      return iter_end::failed;
     default:
       break;
   }
@@ -498,7 +468,6 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   s.TORS = ISTORS(P.v);
 
   if (CASEST.DTINI <= 1.0) {
-    bool whole_tried = false;  // the rest of the load was tried in one step
     do {
       s.ISTEP += 1;
       log_line("     STEP " + fmt_i(5, s.ISTEP) + ", TCUR " + fmt_f(10, 4, s.TCUR) + ", DTCUR " +
@@ -513,7 +482,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       s.newton.rest_len = OPT.IUNITS == 2 ? STEP_T_SI : STEP_T_ENGLISH;
       // The reach of the step, from the movement of the step before; none
       // for the rest of the load tried in one step.
-      s.newton.reach = s.path.next(s.TCUR - s.TCONV, s.newton.rest_len);
+      s.newton.reach = s.path.next_reach(s.TCUR - s.TCONV, s.newton.rest_len);
       s.runaway = false;
       s.ITER = 0;
       if (s.at_point) point_step_start(s);
@@ -525,13 +494,15 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
       if (e == iter_end::converged) {
         failed_step_clear();
         s.KLAST = 1;
-        s.ends_kept = s.ends_now;
+        s.path.ends = s.ends_now;
         for (int i = 1; i <= 6; ++i) s.U0(i) += s.DUS(i);
         s.U = s.U0;
         definiteness_along_path(s);
         double dusc[6];
         cap_frame_disp(s.frame, s.DUS.v, dusc);
-        s.path.kept(6, dusc, s.frame.L, s.TCUR - s.TCONV);
+        const bool judged = !s.at_point && cap_loads_alone();
+        s.DTCUR = cap_path_kept(s.path, 6, dusc, s.frame.L, s.TCUR - s.TCONV, s.DTCUR, judged ? s.P0.v : nullptr,
+                                judged ? s.DUS.v : nullptr);
         s.TCONV = s.TCUR;
         s.closure_part = CASEST.TOLLLT;
         for (int i = 0; i < 6; ++i) s.FPAS0[i] = s.FPAS[i];
@@ -541,31 +512,30 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         if (OPT.KREDF >= 1) redf_keep(s.redf_kept);
         s.TCUR = cap_next_fraction(s.TCONV, s.DTCUR);
       } else {
-        s.DTCUR *= 0.5;
         s.U = s.U0;
         // The passive force reported is that of the state kept.
         for (int i = 0; i < 6; ++i) s.FPAS[i] = s.FPAS0[i];
         s.PASPOS = s.PASPOS0;
         s.KLAST = -1;
-        // A step that could not be resolved at rest is not halved: a
-        // smaller load leaves the cap nearer rest, where it is resolved
-        // still less. The rest of the load in one step moves it farther
-        // (the first step of a stepped case is smaller than its load): that
-        // is tried once before the case ends.
-        if (s.newton.unresolved && !whole_tried && s.TCUR < 1.0 - RUN.YMIN) {
-          whole_tried = true;
-          s.path.whole = true;
-          log_line(cap_whole_rest_line(s.ISTEP));
-          s.DTCUR = 1.0 - s.TCONV;
-          s.TCUR = 1.0;
-          s.ISTEP -= 1;
-        } else if (s.DTCUR >= CASEST.DTMINC && !s.newton.unresolved) {
-          s.TCUR = cap_retry_fraction(s.TCONV, s.TCUR, s.DTCUR);
-          s.ISTEP -= 1;
-        } else {
-          final_failure_warning(s);
-          s.TCUR = 1.1;
+        // Every attempt not kept says why; the path's policy decides what
+        // follows (pile/cap_path.h).
+        const int word = s.IERRG;
+        const std::string why = cap_attempt_line(s.ISTEP, s.newton, word);
+        if (!why.empty()) log_line(why);
+        switch (cap_path_refused(s.path, s.newton, s.TCONV, s.TCUR, s.DTCUR, CASEST.DTMINC, RUN.YMIN)) {
+          case cap_next::whole:
+            log_line(cap_whole_rest_line(s.ISTEP));
+            s.ISTEP -= 1;
+            break;
+          case cap_next::retry:
+            s.ISTEP -= 1;
+            break;
+          case cap_next::end:
+            cap_path_end_warning(s.newton, s.path, word, s.frame.Lpile, CASEST.KEST < 1 && CASEST.IPUSH <= 0);
+            s.TCUR = 1.1;
+            break;
         }
+        chan_flush(LURUN);
       }
       capeq_progress(s, progress_moment::end_of_step);
     } while (s.TCUR <= 1.0);

@@ -8,6 +8,7 @@
 #include "model/pystate.h"
 #include "pile/cap_balance.h"
 #include "pile/cap_newton.h"
+#include "pile/cap_path.h"
 
 namespace karvo {
 
@@ -22,7 +23,6 @@ struct capeq_state {
   cap_loads U, U0;        // cap displacement; at the start of the step
   cap_loads DU, DUS;      // increment of the iteration; sum within the step
   double K[36] = {};      // tangent of the last iteration, as assembled
-  double K_start[36] = {};  // tangent of the step's first iteration, as assembled
   double TCUR = 0.0, DTCUR = 0.0, TCONV = 0.0;
   int ISTEP = 0, ITER = 0, KLAST = 0;
   int TORS = 0, KSTEP = 0;
@@ -47,9 +47,8 @@ struct capeq_state {
   cap_newton newton;      // the Newton iteration of the step (pile/cap_newton.h)
   double closure_part = 1.0;  // the pile closure part (CASEST.TOLLLT) of the last accepted step
   bool runaway = false;   // the last step failed on the run-away bound
-  cap_path_reach path;    // the last accepted step's movement, for the next step's reach
-  int ends_kept = 0;      // piles past the end of their axial curves at the state kept ...
-  int ends_now = 0;       // ... and at the state of the step just accepted
+  cap_path path;          // the load path of the case (pile/cap_path.h)
+  int ends_now = 0;       // piles past the end of their curves at the state of the step just accepted
   cap_definiteness definiteness;  // the count of non-positive pivots along the path
   std::vector<double> redf_kept;   // reduction factors of the last accepted state (redf_keep; KREDF >= 1)
 };

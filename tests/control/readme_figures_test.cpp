@@ -217,12 +217,12 @@ TEST_F(readme_figures, PlaneExampleRunAwayWarningIsThatOfARun) {
       compare(away, read_lines(dir_ / "ex.run"), "examples/group2d_si.inp, five times its load in one step (ex.run)");
   EXPECT_TRUE(faults.empty()) << joined(faults);
   EXPECT_EQ(read_lines(dir_ / "ex.sta").back(), "    3 NO CONVERGENCE ON PILE CAP");
-  // By steps: the reach.
+  // By steps: past the reach, the same run-away at the step after 81.25 %.
   test::write_file(dir_ / "ex.inp", deck);
   std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
   const std::vector<readme_line> reach =
-      code_lines(readme, "  same case follows its path by steps, and the step from", "  (the case reports");
-  ASSERT_EQ(reach.size(), 3u) << "the README's reach warning was not found";
+      code_lines(readme, "  same case follows its path by steps; the step from", "  (the case reports");
+  ASSERT_EQ(reach.size(), 2u) << "the README's warning of the stepped case was not found";
   faults = compare(reach, read_lines(dir_ / "ex.run"), "examples/group2d_si.inp under five times its load (ex.run)");
   EXPECT_TRUE(faults.empty()) << joined(faults);
   // The partial solution the README names.

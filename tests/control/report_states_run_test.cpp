@@ -89,9 +89,17 @@ double pushover_factor(const std::string& sta, int n) {
   return f == std::string::npos ? 0.0 : std::atof(sta.c_str() + f + 8);
 }
 
+// The axial displacement of the first "AX. DISP.=" after position at in text
+// (-1 when absent).
+double axial_after(const std::string& text, std::size_t at) {
+  const std::size_t d = text.find("AX. DISP.=", at);
+  return d == std::string::npos ? -1.0 : std::atof(text.c_str() + d + 10);
+}
+
 // The plane example under five times its load: the state of 81.25 % has
-// pile 1 at 0.024 m axial; the step after it pressed beyond its reach, its
-// last iterate with pile 1 at 0.418 m, past the end of its axial curve.
+// pile 1 at 0.024 m axial; the step after it pressed beyond its reach, went
+// on past it and ran away, its last iterate with both piles past the end of
+// their axial curves (0.0556 m).
 void limit_partial_2d(const run_files& f) {
   EXPECT_NE(f.sta.find("    2 SOLUTION AT    81.25 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
   const std::string above = between(f.res, "LOAD CASE :     1", "* TABLE L *");
@@ -99,16 +107,16 @@ void limit_partial_2d(const run_files& f) {
   EXPECT_EQ(above.find("APPARENT FAILURE"), std::string::npos) << above;
   EXPECT_EQ(above.find("RUNS AWAY"), std::string::npos) << above;
   EXPECT_EQ(above.find("MAY FAIL"), std::string::npos) << above;
-  // Under the partial warning, after the cap table: the failed step's limit
-  // and its piles at 0.418 m, before the pile tables.
+  // Under the partial warning, after the cap table: why the failed step
+  // failed and its piles past their curves, before the pile tables.
   const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
   EXPECT_NEAR(results_percent(told), 81.25, 1e-9);
   const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED");
   ASSERT_NE(failed, std::string::npos) << told;
-  const std::size_t limit = told.find("THE LOAD PATH REACHES A LIMIT", failed);
-  EXPECT_NE(limit, std::string::npos) << told;
-  EXPECT_NE(told.find("APPARENT FAILURE IN BEARING       PILE GROUP    1", failed), std::string::npos) << told;
-  EXPECT_NE(told.find("AX. DISP.=  0.4182E+00", failed), std::string::npos) << told;
+  EXPECT_NE(told.find("PILE CAP RUNS AWAY", failed), std::string::npos) << told;
+  const std::size_t pile1 = told.find("APPARENT FAILURE IN BEARING       PILE GROUP    1", failed);
+  ASSERT_NE(pile1, std::string::npos) << told;
+  EXPECT_GT(axial_after(told, pile1), 0.05562) << told;
   // The pile shown is inside its curve: 0.024 m below its end 0.0556 m.
   const std::string m = between(f.res, "THE PILE COORDINATE SYSTEM (LOCAL AXES)", "EFFECTS");
   ASSERT_FALSE(m.empty());
@@ -119,7 +127,9 @@ void limit_partial_2d(const run_files& f) {
   EXPECT_LT(top[0], 0.05562);
   // The log tells the failed step's piles under the same warning.
   const std::string log = between(f.run, "KARVO COULD NOT GET SOLUTION", "NUMBER OF GLOBAL ITERATIONS");
-  EXPECT_NE(log.find("AX. DISP.=  0.4182E+00"), std::string::npos) << f.run;
+  const std::size_t logged = log.find("APPARENT FAILURE IN BEARING       PILE GROUP    1");
+  ASSERT_NE(logged, std::string::npos) << f.run;
+  EXPECT_GT(axial_after(log, logged), 0.05562) << f.run;
 }
 
 // A vertical ramp whose step after 93.75 % meets a singular tangent: the

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/casestate.h"
+#include "pile/cap_path.h"
 
 namespace karvo {
 namespace {
@@ -224,26 +225,6 @@ TEST_F(cap_newton_test, PassingStateBeyondTheBoundRunsAway) {
   EXPECT_FALSE(w.pending);
 }
 
-// The reach of a step: ten times the movement of the step before for the
-// same load; none without a step before or after a step that barely left
-// rest.
-TEST(cap_reach, TenTimesTheMovementOfTheStepBeforeForTheSameLoad) {
-  EXPECT_DOUBLE_EQ(cap_step_reach(0.3, 0.1, 0.1, 1e-7), 3.0);
-  EXPECT_DOUBLE_EQ(cap_step_reach(0.3, 0.1, 0.05, 1e-7), 1.5);
-  EXPECT_EQ(cap_step_reach(0.0, 0.0, 0.1, 1e-7), 0.0);
-  EXPECT_EQ(cap_step_reach(5e-6, 0.1, 0.1, 1e-7), 0.0);
-  // The path's bookkeeping: lengths add the rotations times the model
-  // length (5.1), and the rest of the load tried in one step has no reach.
-  const double v[3] = {3.0, 4.0, 0.01};
-  cap_path_reach path;
-  EXPECT_EQ(path.next(0.1, 1e-7), 0.0);
-  path.kept(3, v, 10.0, 0.1);
-  EXPECT_DOUBLE_EQ(path.next(0.1, 1e-7), 51.0);
-  path.whole = true;
-  EXPECT_EQ(path.next(0.1, 1e-7), 0.0);
-  EXPECT_DOUBLE_EQ(path.next(0.05, 1e-7), 25.5);
-}
-
 // A cap on one spring whose tangent misjudges the step: the first increment
 // of the step overshoots a hundred times the path's movement (a tangent a
 // hundredth of the true stiffness k). The increment is cut back to the
@@ -271,40 +252,34 @@ TEST_F(cap_newton_test, AStepIsHeldWithinItsReach) {
   EXPECT_NEAR(dus[0] + du[0], 0.01, 1e-12);
   EXPECT_EQ(w.end, cap_end::none);
 
-  // The answer 0.5 away: beyond the reach at every iteration.
+  // The answer 0.5 away: beyond the reach. The iterates are cut back to it
+  // CAP_REACH_PRESSES - 1 times; then the reach is lifted for the step and
+  // Newton goes to the answer, which the path judges (its continuity), not
+  // the reach.
   cap_newton j = cap_newton_start(3, 1.0);
   j.reach = 0.1;
   double uj[3] = {1.0, 0.0, 0.0}, dj[3] = {0.0, 0.0, 0.0};
   cap_verdict v = cap_verdict::iterate;
-  int its = 0;
-  while (v == cap_verdict::iterate && its < 10) {
+  int cuts = 0;
+  for (int its = 0; its < 10 && v != cap_verdict::verify; ++its) {
     double d[3] = {0.5 - dj[0], 0.0, 0.0};
     j.iter += 1;
     v = cap_newton_next(j, d, uj, dj, true, plane_frame(), false);
-    ++its;
     if (v == cap_verdict::iterate) {
       EXPECT_NEAR(dj[0] + d[0], 0.1, 1e-15);
-      uj[0] += d[0];
-      dj[0] += d[0];
+      ++cuts;
+    } else {
+      EXPECT_DOUBLE_EQ(dj[0] + d[0], 0.5);
     }
+    uj[0] += d[0];
+    dj[0] += d[0];
   }
-  EXPECT_EQ(v, cap_verdict::jump);
-  EXPECT_EQ(its, CAP_REACH_PRESSES);
-  EXPECT_EQ(j.end, cap_end::jump);
-  const std::vector<std::string> t = cap_failure_warning(j, 20.0);
-  ASSERT_EQ(t.size(), 3u);
-  EXPECT_EQ(t[0].rfind("THE LOAD PATH REACHES A LIMIT: IN THE SMALLEST LOAD STEP THE PILE CAP PRESSES BEYOND 0.10000E+00,", 0), 0u) << t[0];
-  EXPECT_NE(cap_reach_line(7, j).find("STEP     7 NOT ACCEPTED: THE PILE CAP PRESSES BEYOND 0.10000E+00, TEN TIMES"),
-            std::string::npos);
+  EXPECT_EQ(v, cap_verdict::verify);
+  EXPECT_EQ(cuts, CAP_REACH_PRESSES - 1);
+  EXPECT_TRUE(j.reach_lifted);
+  EXPECT_EQ(j.end, cap_end::none);
 }
 
-// A cap on a linear spring a and a cube-root spring c (a soft-clay curve
-// about zero deflection) in its first degree of freedom, and on linear
-// springs in the others, under the load P. The answer u* by bisection by
-// hand. Plain Newton from 100 u* swings about u* without closing; the
-// driver bisects between the swinging states and closes on u* (within the
-// tolerance of the movement) and on the linear degrees, and its increments
-// before the swing are the Newton increments.
 TEST_F(cap_newton_test, BisectionClosesOnACubeRoot) {
   // The answer about 1e-12, the linear degrees of the same size.
   const double a = 1.0, c = 1.0e-2, P = 1.0e-6, k2 = 3.0, k3 = 5.0, P2 = 3.0e-12, P3 = -5.0e-12;
@@ -415,216 +390,6 @@ TEST_F(cap_newton_test, SwingClosedFarOutOfBalanceTwiceIsUnresolved) {
         EXPECT_DOUBLE_EQ(w.unresolved_part, part);
       }
     }
-}
-
-// The step's verdict is the driver's: a state that balances is accepted, or
-// refused when the step moved the cap against the load it added, and the
-// runtime log's line of a refused step says so and never that it was
-// accepted. A step that failed says why, the iteration limit only when that
-// was reached.
-TEST_F(cap_newton_test, TheVerdictOfAStepIsOneLineThatTellsTheTruth) {
-  const double P[3] = {0.0, 100.0, 0.0};
-  const double ahead[3] = {0.0, 0.1, 0.0}, back[3] = {0.0, -0.1, 0.0}, across[3] = {0.1, 0.0, 0.0};
-  struct row {
-    double dU[3];
-    bool judged;
-    const double* before;          // the movement of the step before (null: the first step)
-    int pivots_start, pivots_now;  // the first step's non-positive pivots at rest and at its state
-    cap_end end;                   // none: accepted
-  };
-  const row rows[] = {
-      {{0.0, 0.2, 0.0}, true, nullptr, 0, 0, cap_end::none},      // with the load
-      {{0.0, -0.2, 0.0}, true, nullptr, 0, 0, cap_end::against},  // against it
-      {{0.0, -0.2, 0.0}, false, nullptr, 0, 0, cap_end::none},    // not judged (a given displacement, soil movement)
-      {{0.0, 0.2, 0.0}, true, ahead, 0, 0, cap_end::none},        // on along the path
-      {{0.0, 0.2, 0.0}, true, across, 0, 0, cap_end::none},       // square to the step before
-      {{0.1, 0.2, 0.0}, true, back, 0, 0, cap_end::turned},       // back on the step before
-      {{0.1, 0.2, 0.0}, false, back, 0, 0, cap_end::none},        // not judged
-      {{0.0, 0.2, 0.0}, true, nullptr, 0, 1, cap_end::turned},    // the first step's tangent lost a pivot
-      {{0.0, 0.2, 0.0}, true, nullptr, 1, 1, cap_end::none},      // not positive at rest already
-      {{0.0, 0.2, 0.0}, true, nullptr, -1, 1, cap_end::none},     // not counted at rest
-      {{0.0, 0.2, 0.0}, true, ahead, 0, 1, cap_end::none},        // a later step: its pivots are not judged
-  };
-  for (const row& r : rows) {
-    cap_newton w = cap_newton_start(3, 1.0);
-    w.iter = 4;
-    w.L = 1.0;
-    w.pending = true;
-    w.pending_how = cap_accept::converged;
-    cap_step_work work;
-    work.P = P;
-    work.dU = r.dU;
-    work.dt = 0.1;
-    work.judged = r.judged;
-    work.moved = r.dU;
-    work.before = r.before;
-    work.pivots_start = r.pivots_start;
-    work.pivots_now = r.pivots_now;
-    const bool kept = r.end == cap_end::none;
-    EXPECT_EQ(cap_newton_verify(w, 0.5, work), kept ? cap_check::accepted : cap_check::refused)
-        << r.dU[1] << " " << r.judged << " " << r.pivots_start << " " << r.pivots_now;
-    const std::string line = cap_verdict_line(7, w, cap_accept::converged, 0.5);
-    EXPECT_EQ(line.find(" ACCEPTED AT ITERATION ") != std::string::npos, kept) << line;
-    EXPECT_EQ(line.find("NOT ACCEPTED") != std::string::npos, !kept) << line;
-    EXPECT_EQ(w.end, r.end);
-    if (r.end == cap_end::against) {
-      EXPECT_EQ(cap_failure_warning(w, 20.0), cap_against_warning());
-    }
-    if (r.end == cap_end::turned) {
-      const std::vector<std::string> lim = cap_failure_warning(w, 20.0);
-      ASSERT_FALSE(lim.empty());
-      EXPECT_EQ(lim[0].rfind("THE LOAD PATH REACHES A LIMIT", 0), 0u) << lim[0];
-    }
-  }
-  // A state out of balance is neither: the iteration goes on.
-  cap_newton w = cap_newton_start(3, 1.0);
-  w.pending = true;
-  cap_step_work work;
-  EXPECT_EQ(cap_newton_verify(w, 3.0, work), cap_check::go_on);
-
-  // Failures: the limit's message only for the limit.
-  CASEST.MAXCAP = 100;
-  cap_newton f = cap_newton_start(3, 1.0);
-  f.iter = 13;
-  f.end = cap_end::no_descent;
-  const std::vector<std::string> nd = cap_failure_warning(f, 20.0);
-  ASSERT_FALSE(nd.empty());
-  EXPECT_EQ(nd[0].find("DOES NOT CONVERGE AFTER"), std::string::npos) << nd[0];
-  EXPECT_NE(nd[0].find("AT ITERATION   13"), std::string::npos) << nd[0];
-  f.end = cap_end::limit;
-  const std::vector<std::string> lim = cap_failure_warning(f, 20.0);
-  ASSERT_EQ(lim.size(), 1u);
-  EXPECT_EQ(lim[0], "PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS");
-  f.end = cap_end::singular;
-  EXPECT_TRUE(cap_failure_warning(f, 20.0).empty());
-}
-
-TEST(cap_definiteness, NonPositivePivotsOfTheTangent) {
-  // Plane tangents by columns, L = 1. A stiff diagonal one; the same with a
-  // coupling that makes it indefinite (det of the leading 2 x 2 block
-  // 4 - 9 < 0); a singular one (two equal columns); an unsymmetric one whose
-  // symmetric part is definite; a spatial diagonal with two softened terms.
-  // A symmetric one with a zero leading term and eigenvalues -1, 1 and 1: the
-  // round-off pivot counts once, not again through the next. The tangent of
-  // a mechanism held by a stiff coupling one way only (K12 = 4, K21 = 0):
-  // its symmetric part is indefinite (eigenvalues -1 and 3), its pivots are
-  // 1 and 1, and a load along either freedom moves the cap with it. An
-  // unsymmetric one whose determinant is negative (1 - 4).
-  const struct {
-    int n;
-    double K[36];
-    int neg;
-  } cases[] = {
-      {3, {4, 0, 0, 0, 1, 0, 0, 0, 2}, 0},
-      {3, {2, 3, 0, 3, 2, 0, 0, 0, 1}, 1},
-      {3, {1, 1, 0, 1, 1, 0, 0, 0, 1}, 1},
-      {3, {2, 1, 0, -1, 2, 0, 0, 0, 1}, 0},
-      {6, {5, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
-           0, 0, 0, -2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 7}, 2},
-      {3, {0, 1, 0, 1, 0, 0, 0, 0, 1}, 1},
-      {3, {1, 0, 0, 4, 1, 0, 0, 0, 1}, 0},
-      {3, {1, 1, 0, 4, 1, 0, 0, 0, 1}, 1},
-  };
-  for (const auto& k : cases) EXPECT_EQ(cap_tangent_negatives(k.n, k.K, 1.0), k.neg) << k.n << " " << k.K[1];
-  // The rotations count through L: a moment stiffness of -0.5 stays negative
-  // at any L.
-  const double K[9] = {10, 0, 0, 0, 10, 0, 0, 0, -0.5};
-  EXPECT_EQ(cap_tangent_negatives(3, K, 100.0), 1);
-  const double bad[9] = {1, 0, 0, 0, std::numeric_limits<double>::infinity(), 0, 0, 0, 1};
-  EXPECT_EQ(cap_tangent_negatives(3, bad, 1.0), -1);
-  // Only the freedoms that left rest are judged: the indefinite coupling of
-  // the first two degrees is not seen while the second stays at rest (within
-  // the rest length 1e-7); the moment stiffness of -0.5 counts only once the
-  // rotation has left rest by more than that length over L = 100.
-  const double coupled[9] = {2, 3, 0, 3, 2, 0, 0, 0, 1};
-  const double moved_x[3] = {1e-3, 5e-8, 0.0}, moved_xy[3] = {1e-3, 1e-3, 0.0};
-  EXPECT_EQ(cap_tangent_negatives(3, coupled, 1.0, moved_x, 1e-7), 0);
-  EXPECT_EQ(cap_tangent_negatives(3, coupled, 1.0, moved_xy, 1e-7), 1);
-  const double turned_little[3] = {1e-3, 0.0, 5e-10}, turned[3] = {1e-3, 0.0, 2e-9};
-  EXPECT_EQ(cap_tangent_negatives(3, K, 100.0, turned_little, 1e-7), 0);
-  EXPECT_EQ(cap_tangent_negatives(3, K, 100.0, turned, 1e-7), 1);
-  const double rest[3] = {};
-  EXPECT_EQ(cap_tangent_negatives(3, bad, 1.0, rest, 1e-7), 0);
-}
-
-// A count over other freedoms (a rotation that leaves rest in the next step)
-// is not compared with the path's: it starts a count of its own, and only a
-// change over the same freedoms, kept by the next step, is told.
-TEST(cap_definiteness, ACountOverOtherFreedomsStartsAgain) {
-  const double u1[3] = {1e-3, 0.0, 0.0}, u2[3] = {1e-3, 1e-3, 0.0};
-  EXPECT_EQ(cap_moved_freedoms(3, 1.0, u1, 1e-7), 1);
-  EXPECT_EQ(cap_moved_freedoms(3, 1.0, u2, 1e-7), 3);
-  EXPECT_EQ(cap_moved_freedoms(3, 1.0, nullptr, 1e-7), 7);
-  cap_definiteness d;
-  EXPECT_FALSE(cap_definiteness_step(d, 0, 0.0, 0.1, 1));
-  EXPECT_FALSE(cap_definiteness_step(d, 1, 0.1, 0.2, 3));  // other freedoms
-  EXPECT_FALSE(cap_definiteness_step(d, 1, 0.2, 0.3, 3));  // the same count: nothing changed
-  EXPECT_FALSE(d.told);
-  EXPECT_FALSE(cap_definiteness_step(d, 0, 0.3, 0.4, 3));  // changed ...
-  EXPECT_TRUE(cap_definiteness_step(d, 0, 0.4, 0.5, 3));   // ... and kept
-}
-
-TEST(cap_definiteness, AChangeIsToldOnceAndOnlyWhenItPersists) {
-  // Counts of the accepted steps 1, 2, ... (step k from fraction k/10 to
-  // (k+1)/10); the step after which the warning is written (0: at the end
-  // of the path, -1: never) and the fractions it names.
-  const struct {
-    std::vector<int> counts;
-    int told_after;
-    double t0, t1;
-  } cases[] = {
-      {{0, 0, 1, 0, 0}, -1, 0, 0},      // one step across a cusp: not told
-      {{0, 0, 1, 1, 1}, 4, 0.3, 0.4},   // a limit point: told when it stays
-      {{0, 0, 0, 1}, 0, 0.4, 0.5},      // changed on the last step: told at the end
-      {{0, 1, 2, 2, 0, 0}, 4, 0.3, 0.4},  // a second change confirmed; once only
-      {{0, -1, 1, 1}, 4, 0.3, 0.4},     // a tangent that is not finite counts nothing
-      {{1, 0, 1, 1, 0, 0}, 6, 0.5, 0.6},
-  };
-  for (const auto& c : cases) {
-    cap_definiteness d;
-    int told = -1, times = 0;
-    double t0 = 0.0, t1 = 0.0;
-    for (std::size_t k = 0; k < c.counts.size(); ++k)
-      if (cap_definiteness_step(d, c.counts[k], 0.1 * double(k + 1), 0.1 * double(k + 2))) {
-        told = int(k + 1);
-        ++times;
-        t0 = d.t0;
-        t1 = d.t1;
-      }
-    if (cap_definiteness_end(d)) {
-      told = 0;
-      ++times;
-      t0 = d.t0;
-      t1 = d.t1;
-    }
-    SCOPED_TRACE(::testing::PrintToString(c.counts));
-    EXPECT_EQ(told, c.told_after);
-    EXPECT_LE(times, 1);
-    EXPECT_DOUBLE_EQ(t0, c.t0);
-    EXPECT_DOUBLE_EQ(t1, c.t1);
-  }
-}
-
-TEST(cap_against_load, TheWorkOfTheLoadAddedDecides) {
-  // Plane loads: vertical 1500, lateral 300, no moment.
-  const double P[3] = {1500.0, 300.0, 0.0};
-  const struct {
-    double dU[3], dt;
-    bool against;
-  } cases[] = {
-      {{2.5e-3, 0.08, -0.02}, 0.25, false},   // down and with the load
-      {{2.5e-3, -0.77, 0.30}, 0.25, true},    // toppled: against the lateral load
-      {{2.5e-3, -1.0e-5, 0.0}, 0.25, false},  // a little against, outweighed
-      {{-1.0e-9, 0.0, 0.0}, 0.25, true},      // up under a downward load
-      {{2.5e-3, -0.77, 0.30}, 1.0e-12, false},  // a step of round-off
-      {{0.0, 0.0, 0.0}, 0.25, false},         // no movement
-      {{std::nan(""), 0.1, 0.0}, 0.25, false},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(cap_moves_against_load(3, P, c.dU, c.dt), c.against) << c.dU[0] << " " << c.dU[1];
-  // The work is that of forces on translations and moments on rotations.
-  const double P6[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 100.0}, turn[6] = {0.0, 1.0, 0.0, 0.0, 0.0, -0.5};
-  EXPECT_TRUE(cap_moves_against_load(6, P6, turn, 0.5));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST_F(case_warnings_run, RepeatedPileWarningWrittenOnceWithTheStepCount) {
   write_run(deck);
   ASSERT_EQ(IKARVO(KARVO_GUARD1, KARVO_GUARD2), 0);
   const std::string runtime = test::read_file(dir_ / "t.run");
-  const int steps = count(runtime, "     STEP ");
+  const int steps = count(runtime, ", TCUR ");  // the attempts, not their verdict lines
   ASSERT_GE(steps, 2) << runtime;
   char counted[80];
   std::snprintf(counted, sizeof counted, "     ** WARNING **  THE WARNING ABOVE OCCURRED%10d TIMES IN THIS CASE: ",

@@ -1,0 +1,183 @@
+// Texts of the cap iteration and of its load path: the runtime log's line of
+// every attempt and the warnings of a path that ends (pile/cap_path.h).
+#include <cmath>
+
+#include "model/casestate.h"
+#include "model/files.h"
+#include "model/pystate.h"
+#include "pile/cap_balance.h"
+#include "pile/cap_path.h"
+#include "pile/step_reports.h"
+#include "runctl/channels.h"
+#include "runctl/format_items.h"
+
+namespace karvo {
+
+namespace {
+
+// A length as the reports write it, with the model's unit.
+std::string length_of_unit(double v) {
+  const std::string unit = cap_length_unit();
+  return fmt_e(12, 5, v) + (unit.empty() ? "" : " " + unit);
+}
+
+// The head of the runtime log's line of an attempt not kept.
+std::string not_accepted(int step) { return fmt_x(5) + "STEP " + fmt_i(5, step) + " NOT ACCEPTED: "; }
+
+// Between which load fractions the path ended.
+std::string between(const cap_path& p) {
+  return "BETWEEN LOAD FRACTIONS" + fmt_f(8, 4, p.t0) + " AND" + fmt_f(8, 4, p.t1);
+}
+
+// The path's stiffness parameter, where the work of both steps was measured.
+std::string stiffness_parameter(const cap_path& p) {
+  if (!(p.w_first > 0.0) || !(p.w_last > 0.0)) return std::string();
+  return "THE PATH'S STIFFNESS (WORK OF THE FIRST STEP OVER THAT OF THE LAST, PER UNIT OF LOAD) STOOD AT" +
+         fmt_e(12, 5, p.w_first / p.w_last);
+}
+
+const char* const REPORTED = "THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT";
+
+}  // namespace
+
+std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, double ratio) {
+  std::string s = fmt_x(5) + "STEP " + fmt_i(5, step) + " ACCEPTED AT ITERATION " + fmt_i(4, w.iter) +
+                  (how == cap_accept::floor ? ", AT THE FLOOR OF THE PILE FORCES" : ", CONVERGED") +
+                  ", OUT OF BALANCE " + fmt_e(12, 5, ratio) + " TIMES THE GATE" + fmt_e(12, 5, cap_balance_gate());
+  if (CASEST.TOLLLT < 1.0) s += ", PILE CLOSURE PART" + fmt_e(12, 5, CASEST.TOLLLT);
+  return s;
+}
+
+std::string cap_verdict_line(int step, const cap_newton& w, const cap_path& p, cap_accept how, double ratio) {
+  switch (w.end) {
+    case cap_end::against:
+      return not_accepted(step) + "ITS BALANCED STATE MOVES THE PILE CAP AGAINST THE LOAD ADDED";
+    case cap_end::crossed:
+      return fmt_x(5) + "STEP " + fmt_i(5, step) + " NOT ACCEPTED:" + fmt_i(5, p.crossed) +
+             " PILE(S) PASS THE END OF THEIR AXIAL OR TORQUE CURVES IN IT, ACROSS A JUMP OF THE LOAD PATH";
+    case cap_end::flipped:
+      return not_accepted(step) +
+             "THE DETERMINANT OF THE PILE CAP'S TANGENT STIFFNESS CHANGES SIGN IN IT, PAST A LIMIT OR A BIFURCATION";
+    case cap_end::jump:
+      return not_accepted(step) + "ITS STATE MOVES THE PILE CAP" + length_of_unit(p.moved_len) +
+             ", BEYOND THE STEP'S REACH OF" + length_of_unit(w.reach) +
+             (p.probe_from >= 0.0 && p.probe_len > 0.0 ? "; THE STEP TWICE AS LARGE MOVED IT" +
+                                                             length_of_unit(p.probe_len)
+                                                       : "");
+    default:
+      return cap_accept_line(step, w, how, ratio);
+  }
+}
+
+std::string cap_attempt_line(int step, const cap_newton& w, int word) {
+  switch (w.end) {
+    case cap_end::against:
+    case cap_end::crossed:
+    case cap_end::flipped:
+    case cap_end::jump:
+      return std::string();  // told by the verdict line
+    case cap_end::limit:
+      return not_accepted(step) + "NO CONVERGENCE OF THE PILE CAP IN" + fmt_i(5, w.iter) + " ITERATIONS";
+    case cap_end::runaway:
+      return not_accepted(step) + "THE PILE CAP RUNS AWAY";
+    case cap_end::singular:
+      return not_accepted(step) + "THE TANGENT STIFFNESS IS SINGULAR";
+    case cap_end::no_descent:
+      return not_accepted(step) + "CUTTING THE INCREMENT BACK DID NOT REDUCE THE OUT-OF-BALANCE";
+    case cap_end::unresolved:
+      return not_accepted(step) + "ITS EQUILIBRIUM IS NOT RESOLVED AT REST";
+    case cap_end::none:
+      break;
+  }
+  if (word == IERRG_NO_CLOSURE) return not_accepted(step) + "A LATERAL PILE SOLUTION DID NOT CLOSE";
+  if (word == IERRG_SHORT_CURVES) return not_accepted(step) + "P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)";
+  return not_accepted(step) + "ITS ITERATION ENDED WITHOUT A STATE";
+}
+
+std::string cap_whole_rest_line(int step) {
+  return fmt_x(5) + "STEP " + fmt_i(5, step) +
+         " NOT RESOLVED AT REST: MADE AGAIN WITH THE REST OF THE LOAD, WHICH MOVES THE CAP FARTHER";
+}
+
+std::vector<std::string> cap_unresolved_warning(double len, double part, double from, bool soft_clay) {
+  const std::string unit = cap_length_unit();
+  std::vector<std::string> w = {
+      "PILE CAP EQUILIBRIUM NOT RESOLVED: STATES WITHIN" + fmt_e(12, 5, len) + " " + unit +
+          " OF EACH OTHER ARE OUT OF BALANCE",
+      "BY" + fmt_e(12, 5, part) + " OF THE FORCES ON THE CAP," + fmt_e(12, 5, from) + " " + unit +
+          " FROM REST, WITHIN THE LENGTH",
+      "OVER WHICH THE TANGENT IS DIFFERENCED:"};
+  if (soft_clay) {
+    w[2] += " THE SOIL AT THE PILE HEADS (SOFT CLAY) HAS NO FINITE STIFFNESS AT REST";
+    w.push_back("AND THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT");
+  } else {
+    w[2] += " THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT";
+  }
+  return w;
+}
+
+std::vector<std::string> cap_against_warning() {
+  return {"THE NEXT LOAD STEP BALANCES ONLY ON A STATE THAT MOVES THE PILE CAP AGAINST THE LOAD ADDED:",
+          "ANOTHER BRANCH OF EQUILIBRIUM, PAST A LIMIT POINT OF THE LOAD PATH; IT IS NOT TAKEN"};
+}
+
+std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path& p, double Lpile) {
+  switch (w.end) {
+    case cap_end::unresolved:
+      return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_heads_in_soft_clay());
+    case cap_end::runaway:
+      return cap_runaway_warning(w.run_t, w.run_r, Lpile);
+    case cap_end::against:
+      return cap_against_warning();
+    case cap_end::singular:
+      return {};
+    case cap_end::crossed:
+      return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + "," + fmt_i(5, p.crossed) +
+                  " PILE(S) PASS THE END OF THEIR",
+              "AXIAL OR TORQUE CURVES, WHERE THEIR FORCE FALLS TO ZERO; " + std::string(REPORTED)};
+    case cap_end::flipped: {
+      std::vector<std::string> t = {
+          "THE LOAD PATH REACHES A LIMIT: " + between(p) + " THE DETERMINANT OF THE PILE CAP'S",
+          "TANGENT STIFFNESS CHANGES SIGN: A LIMIT OR A BIFURCATION POINT (A BUCKLING) OF THE PATH;"};
+      const std::string k = stiffness_parameter(p);
+      if (!k.empty()) t.push_back(k + ";");
+      t.push_back(REPORTED);
+      return t;
+    }
+    case cap_end::jump:
+      return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + " THE PILE CAP MOVES" + length_of_unit(p.moved_len) +
+                  ",",
+              "AND THE STEP TWICE AS LARGE MOVED IT" + length_of_unit(p.probe_len) +
+                  ": THE MOVEMENT DOES NOT SHRINK WITH THE STEP,",
+              "A JUMP OF THE PATH; " + std::string(REPORTED)};
+    case cap_end::no_descent:
+      return {"PILE CAP EQUILIBRIUM NOT FOUND: AT ITERATION" + fmt_i(5, w.iter) +
+                  " CUTTING THE INCREMENT BACK ALONG ITS LINE",
+              "DID NOT REDUCE THE OUT-OF-BALANCE"};
+    default:
+      return {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
+  }
+}
+
+void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, double Lpile, bool to_results) {
+  // The iteration's own reasons first; a step the model ended (a pile
+  // solution that did not close, short curves) or a singular tangent (its
+  // warning written when it happened) is told by the model's word.
+  const bool own = w.end != cap_end::none && w.end != cap_end::limit && w.end != cap_end::singular;
+  std::vector<std::string> t;
+  if (own) t = cap_failure_warning(w, p, Lpile);
+  else if (word == IERRG_NO_CLOSURE) t = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
+  else if (word == IERRG_SHORT_CURVES) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
+  else if (word == IERRG_SINGULAR || w.end == cap_end::singular) return;
+  else t = cap_failure_warning(w, p, Lpile);
+  // To the runtime log now; for the results report kept for the closing
+  // pass, which tells it beside the state reported.
+  std::vector<std::string> block = {"", "", fmt_x(5) + "** WARNING **  " + t[0]};
+  for (std::size_t i = 1; i < t.size(); ++i) block.push_back(fmt_x(20) + t[i]);
+  block.push_back("");
+  for (const std::string& l : block) chan_line(LURUN, l);
+  if (to_results) failed_step_block(std::move(block), false);
+  chan_flush(LURUN);
+}
+
+}  // namespace karvo

@@ -1,0 +1,228 @@
+// The load path of a rigid cap, shared by the plane and the spatial cap
+// equilibrium: whether a balanced state of a load step is kept on the path,
+// and what follows a step that is not.
+//
+// A state that balances is kept only when the step that reached it stays on
+// the load path. It is measured on the states a step would keep:
+// - Work. The load added does positive work on the step's movement along a
+//   path whose tangent stays positive definite; a state that moved the cap
+//   against it lies on another branch (cap_end::against). The work per unit
+//   of load, w = P.du / dt, of the first step over that of the last is the
+//   path's stiffness parameter: 1 at the start, falling to 0 at a limit.
+// - Determinant. At rest no pile carries an axial load and every soil curve
+//   rises: the cap's stiffness is positive definite, and its determinant
+//   positive. (The tangent differenced at rest is not: on soft clay, whose
+//   curves have no finite slope there, its coupling is the difference
+//   step's, and it may be indefinite.) A step whose tangent has a negative
+//   determinant over all the cap's freedoms (cap_det_sign: an elimination
+//   with row exchanges, free of the order of the freedoms, the units and the
+//   frame), confirmed by the tangent at its state itself, has passed a limit
+//   or a bifurcation point (cap_end::flipped): a buckling of a symmetric
+//   group whose sway never leaves rest, a pile pushed past the peak of a
+//   softening axial curve.
+// - Continuity. A kink and a jump both make the movement per unit of load
+//   grow by a large factor; halving a step at a kink halves its movement,
+//   while across a jump the movement stays finite however small the step. A
+//   balanced state beyond the step's reach (pile/cap_newton.h) is refused
+//   once and the step halved; the half step is kept when it moves the cap
+//   CAP_SHRINK times as far or less (a kink: the path goes on, however
+//   soft), and refused again when it does not (cap_end::jump).
+// - Curve ends. Piles that pass the end of their axial or torque curves in
+//   the step, where their force falls to zero, have crossed a jump
+//   (cap_end::crossed).
+// A step refused for any of these, or whose iteration failed, is halved
+// (cap_path_refused); the continuity of a step refused at the smallest
+// increment is still probed once by half of it. At the smallest increment the
+// case ends partial on the branch it followed, and the warning
+// (cap_path_end_warning) says what was measured between which load
+// fractions; a step that failed with nothing measured ends as non-convergence
+// of the cap.
+//
+// Threads: main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pile/cap_newton.h"
+
+namespace karvo {
+
+// A half step that moves the cap this part of the step it halves, or less,
+// lies on a continuous path (a kink): the movement shrank with the step.
+inline constexpr double CAP_SHRINK = 0.75;
+
+// The work of the load added: the negative work must exceed this part of the
+// sum of the magnitudes of its terms, so that round-off of a step that
+// hardly moves tells nothing.
+inline constexpr double CAP_AGAINST_PART = 1.0e-3;
+// A step that adds less than this part of the load (the last step of a path
+// whose fractions summed to just below the whole load) moves the cap by
+// round-off, in no direction the load sets: it is not judged.
+inline constexpr double CAP_AGAINST_LEAST = 1.0e-9;
+
+// A pivot at or below this part of the largest entry of the scaled tangent
+// (rotations times L) is nil: the sign of a singular tangent is not known.
+inline constexpr double CAP_DEFINITE_TOL = 1.0e-10;
+
+// The path of one case: what the next step is judged against.
+struct cap_path {
+  // The reach: the movement of the last accepted step (frame length) for its
+  // part of the load (0: none yet), and the movement itself (frame).
+  double len = 0.0, dt = 0.0, last[6] = {};
+  bool whole = false;      // the next step is the rest of the load tried in one step at rest: no reach
+  bool whole_tried = false;  // that was tried in this case
+  double w_first = 0.0;    // the work per unit of load of the first judged step (0: none)
+  double w_last = 0.0;     // ... and of the last
+  // Continuity: the movement of a step from probe_from refused beyond its
+  // reach, which its half step is compared with (probe_from < 0: none).
+  double probe_from = -1.0, probe_len = 0.0;
+  double restore_dt = 0.0;  // > 0: a probe below the smallest increment; the increment after it
+  int ends = 0;             // piles past the end of their curves at the state kept
+  double t0 = 0.0, t1 = 0.0;  // the fractions of the attempt that ended the path
+  double moved_len = 0.0;     // ... the movement of its state (frame length; jump)
+  int crossed = 0;            // ... the piles that passed the end of their curves in it
+  // The reach of a step that adds the part dt of the load (cap_step_reach);
+  // clears whole.
+  double next_reach(double step_dt, double rest_len);
+};
+
+// What a step did, for its verdict, at a state that balances.
+struct cap_step_work {
+  const double* P = nullptr;  // the loads of the case (n; forces then moments, axes of dU)
+  const double* dU = nullptr;  // the step's movement (n, same axes)
+  double dt = 0.0;             // the part of the loads the step added
+  // The loads alone move the cap (cap_loads_alone) and no displacement is
+  // given at a point: the work and the determinant are judged.
+  bool judged = false;
+  double tconv = 0.0;          // the load fraction the step started from
+  const double* moved = nullptr;  // the step's movement in the frame (n)
+  double L = 0.0;              // the frame's model length
+  int ends_now = 0;            // piles past the end of their curves at the state (axial, torque) ...
+  bool ends_judged = false;    // ... judged where the force falls to zero past the end (KLSEND not 1)
+  int sign_now = 0;            // the sign of the determinant of the step's last tangent (cap_det_sign; 0: not known)
+};
+
+// The outcome of a verification.
+enum class cap_check { go_on, accepted, refused };
+
+// The verification of a force evaluation with the step's verdict: a state
+// that balances (cap_newton_verify) is accepted when the step stays on the
+// path p (above), refused otherwise (w.end says why). go_on: the iteration
+// goes on (or ends, w.unresolved).
+cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& work, cap_path& p);
+
+// After a step accepted: its movement dus (n, frame) for the part step_dt
+// of the load, the loads P and movement dU of the work (n, null: not
+// judged). Returns the increment of the next step: dt, or the increment
+// before a continuity probe below the smallest increment.
+double cap_path_kept(cap_path& p, int n, const double* dus, double L, double step_dt, double dt, const double* P,
+                     const double* dU);
+
+// What follows a step that was not kept.
+enum class cap_next { retry, whole, end };
+// A step from tconv to tcur that failed or was refused (w.end, w.unresolved);
+// dt: its increment, halved here; tcur: where the next attempt goes. retry:
+// the step is made again from tconv; whole: the rest of the load in one step
+// at rest (after a step unresolved at rest); end: the path ends at tconv.
+cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double& tcur, double& dt, double dtmin,
+                          double ymin);
+
+// The sign of the determinant of the cap's stiffness Kc (n x n by columns,
+// frame), rotations scaled by L: 1, -1, or 0 when a pivot of the elimination
+// with row exchanges is nil (CAP_DEFINITE_TOL) or an entry is not finite.
+int cap_det_sign(int n, const double* Kc, double L);
+
+// The cap's stiffness Kc (n x n, in the frame f) from a tangent K at the
+// origin; sign -1 where K is the derivative of the piles' forces on the cap
+// (the spatial tangent as assembled), 1 where it is the stiffness itself.
+void cap_frame_stiffness(const cap_frame& f, int n, const double* K, double sign, double* Kc);
+
+// True when the step that added the part dt of the loads P (n = 3 or 6:
+// forces, then moments) did negative work with them on its movement dU
+// (translations, then rotations) beyond CAP_AGAINST_PART; false for a step
+// of less than CAP_AGAINST_LEAST of the load.
+bool cap_moves_against_load(int n, const double* P, const double* dU, double dt);
+// True when nothing but the cap loads moves the cap in the current case: no
+// soil movement and no distributed loads on any pile group.
+bool cap_loads_alone();
+// True when the soil that the piles meet first below their heads is soft
+// clay (a cube-root p-y curve, with no finite stiffness at rest) for some
+// pile group.
+bool cap_heads_in_soft_clay();
+
+// Messages. The runtime log's line of a verified state: accepted, or not
+// accepted and why.
+std::string cap_verdict_line(int step, const cap_newton& w, const cap_path& p, cap_accept how, double ratio);
+std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, double ratio);
+// The runtime log's line of an attempt that failed in its iteration (w.end,
+// or the model's word: IERRG_NO_CLOSURE, IERRG_SHORT_CURVES, else 0); empty
+// for an attempt whose verdict line told it.
+std::string cap_attempt_line(int step, const cap_newton& w, int word);
+// The runtime log's line of a step unresolved at rest that is made again
+// with the rest of the load.
+std::string cap_whole_rest_line(int step);
+// The warning lines (after the warning marker) of a path that ended on a
+// step of its own reason (w.end not none, limit or singular; none is taken as
+// the iteration limit).
+std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path& p, double Lpile);
+// The warning of a step whose equilibrium could not be resolved at rest.
+std::vector<std::string> cap_unresolved_warning(double len, double part, double from, bool soft_clay);
+// The warning of a path ended on a step that moved the cap against its load.
+std::vector<std::string> cap_against_warning();
+// The warning that ends the path, by the step's end or the model's word
+// (as cap_attempt_line): to the runtime log, and kept for the results report
+// of a plain analysis (to_results). Nothing for a singular tangent, told
+// where it was met.
+void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, double Lpile, bool to_results);
+
+// Definiteness of the cap's stiffness along the load path, for the warning
+// that the state may depend on the increments. The number of pivots of
+// Gauss's elimination of Kc (n x n by columns, frame; rotations scaled by L),
+// in the order of the freedoms and without exchanges, that are not positive
+// (at or below CAP_DEFINITE_TOL of the largest entry); -1 for a tangent that
+// is not finite. On a symmetric tangent the count is that of its eigenvalues
+// that are not positive (Sylvester). With the state u (frame; may be null)
+// only the freedoms that have left rest by more than rest (translations, and
+// rotations times L) are judged: a freedom that the load leaves at rest has a
+// tangent differenced about rest, whose sign tells nothing of the path.
+int cap_tangent_negatives(int n, const double* Kc, double L, const double* u = nullptr, double rest = 0.0);
+// The set of freedoms cap_tangent_negatives judges at the state u: bit i for
+// degree i (all n without u).
+int cap_moved_freedoms(int n, double L, const double* u, double rest);
+
+// Whether the first iteration of a step takes the symmetric part of the
+// tangent, at the cap's state u (frame, n): only while every freedom stands
+// within rest of rest. At rest the differenced tangent of soft-clay curves
+// (cube roots, without a finite slope there) carries a lopsided coupling of
+// the step, not of the soil, and its mean is the better first guess. Away
+// from rest the coupling is the group's own (a battered pile, the axial
+// forces bending the piles), and where the axial stiffness of the piles holds
+// the cap to a mechanism the mean turns that mechanism and Newton goes off.
+bool cap_first_tangent_symmetric(int n, double L, const double* u, double rest);
+
+// The warning lines (after the warning marker) of a tangent whose count
+// changed between the accepted load fractions t0 and t1.
+std::vector<std::string> cap_definiteness_warning(double t0, double t1);
+
+// The count along the path of one case. A change is told once, and only when
+// it persists: the next accepted step has the same count, or the path ends
+// on it (a cusp of the pile forces can turn a pivot for the one step that
+// straddles it).
+struct cap_definiteness {
+  int negatives = -1;           // the path's count (-1: none yet)
+  int pending = -1;             // a changed count not yet confirmed (-1: none)
+  double t0 = 0.0, t1 = 0.0;    // the load fractions between which it changed
+  bool told = false;            // the warning has been written
+  int judged = -1;              // the freedoms the path's count judged (cap_moved_freedoms; -1: any)
+};
+// After an accepted step whose tangent has count neg (-1: not finite), the
+// step from load fraction t0 to t1: true when a change is confirmed now
+// (write cap_definiteness_warning(d.t0, d.t1)). judged: the freedoms the
+// count judged; where they differ from those of the path's count, the path's
+// count starts again from this one.
+bool cap_definiteness_step(cap_definiteness& d, int neg, double t0, double t1, int judged = -1);
+// At the end of the path: true when a change was still pending.
+bool cap_definiteness_end(cap_definiteness& d);
+
+}  // namespace karvo

@@ -1,0 +1,423 @@
+// The load path of a rigid cap: the verdict of a balanced step (the work of
+// the load, the curve ends, the sign of the tangent's determinant, the
+// continuity of a movement beyond the reach), what follows a step not kept,
+// and the definiteness count behind the warning of the path.
+#include "pile/cap_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/casestate.h"
+#include "model/pystate.h"
+
+namespace karvo {
+namespace {
+
+// The reach of a step: CAP_REACH times the movement of the step before for
+// the same load; none without a step before, after a step that barely left
+// rest, or for the rest of the load tried at rest in one step.
+TEST(cap_reach, TenTimesTheMovementOfTheStepBeforeForTheSameLoad) {
+  EXPECT_DOUBLE_EQ(cap_step_reach(0.3, 0.1, 0.1, 1e-7), 3.0);
+  EXPECT_DOUBLE_EQ(cap_step_reach(0.3, 0.1, 0.05, 1e-7), 1.5);
+  EXPECT_EQ(cap_step_reach(0.0, 0.0, 0.1, 1e-7), 0.0);
+  EXPECT_EQ(cap_step_reach(5e-6, 0.1, 0.1, 1e-7), 0.0);
+  // The path's bookkeeping: lengths add the rotations times the model
+  // length (5.1), and the rest of the load tried in one step has no reach.
+  const double v[3] = {3.0, 4.0, 0.01};
+  cap_path path;
+  EXPECT_EQ(path.next_reach(0.1, 1e-7), 0.0);
+  EXPECT_DOUBLE_EQ(cap_path_kept(path, 3, v, 10.0, 0.1, 0.1, nullptr, nullptr), 0.1);
+  EXPECT_DOUBLE_EQ(path.next_reach(0.1, 1e-7), 51.0);
+  path.whole = true;
+  EXPECT_EQ(path.next_reach(0.1, 1e-7), 0.0);
+  EXPECT_DOUBLE_EQ(path.next_reach(0.05, 1e-7), 25.5);
+}
+
+// The sign of the determinant by elimination with row exchanges, against
+// determinants computed by hand: independent of the order of the freedoms
+// (a permutation of a definite matrix keeps its sign when applied to rows and
+// columns alike), of the scale of the rotations, and zero for a singular
+// tangent. Pivots without exchanges would fail on a zero leading term.
+TEST(cap_det_sign, SignOfTheDeterminantByHand) {
+  const struct {
+    int n;
+    double K[36];
+    int sign;
+  } cases[] = {
+      {3, {4, 0, 0, 0, 1, 0, 0, 0, 2}, 1},        // det 8
+      {3, {2, 3, 0, 3, 2, 0, 0, 0, 1}, -1},       // det 4 - 9
+      {3, {0, 1, 0, 1, 0, 0, 0, 0, 1}, -1},       // det -1, zero leading term
+      {3, {0, -1, 0, 1, 0, 0, 0, 0, 1}, 1},       // det +1, zero leading term
+      {3, {1, 1, 0, 1, 1, 0, 0, 0, 1}, 0},        // two equal columns
+      {3, {2, 3, 0, 3, 2, 0, 0, 0, -1}, 1},       // two negative eigenvalues: det (4 - 9)(-1) > 0
+      {3, {1, 0, 0, 4, 1, 0, 0, 0, 1}, 1},        // unsymmetric, det 1
+      {3, {1, 1, 0, 4, 1, 0, 0, 0, 1}, -1},       // unsymmetric, det 1 - 4
+      // The tangent of two slender piles past their sway limit: vertical
+      // 1e6, lateral -258 per metre, rotation 5e7 (moment per radian).
+      {3, {1e6, 0, 0, 0, -258, 0, 0, 0, 5e7}, -1},
+      {6, {5, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
+           0, 0, 0, -2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 7}, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cap_det_sign(c.n, c.K, 1.0), c.sign) << c.n << " " << c.K[0] << " " << c.K[1];
+    // The same tangent with its rotations in other units.
+    EXPECT_EQ(cap_det_sign(c.n, c.K, 250.0), c.sign) << c.n << " " << c.K[0];
+  }
+  // The freedoms in another order: rows and columns of [[2,1,0],[1,3,1],[0,1,4]] (det 18) reversed.
+  const double K[9] = {2, 1, 0, 1, 3, 1, 0, 1, 4}, R[9] = {4, 1, 0, 1, 3, 1, 0, 1, 2};
+  EXPECT_EQ(cap_det_sign(3, K, 1.0), 1);
+  EXPECT_EQ(cap_det_sign(3, R, 1.0), 1);
+  const double bad[9] = {1, 0, 0, 0, std::numeric_limits<double>::infinity(), 0, 0, 0, 1};
+  EXPECT_EQ(cap_det_sign(3, bad, 1.0), 0);
+  const double nil[9] = {};
+  EXPECT_EQ(cap_det_sign(3, nil, 1.0), 0);
+}
+
+class cap_path_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CASEST.reset();
+    CASEST.TOLCAP = 1.0e-5;
+    CASEST.MAXCAP = 100;
+  }
+  void TearDown() override { CASEST.reset(); }
+  // A step whose increment passed and whose state now balances.
+  static cap_newton balanced() {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.iter = 4;
+    w.L = 1.0;
+    w.pending = true;
+    w.pending_how = cap_accept::converged;
+    return w;
+  }
+};
+
+// The verdict of a balanced state, one row a case, and the runtime log's
+// line of it: accepted, or not accepted and why, never both.
+TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
+  const double P[3] = {0.0, 100.0, 0.0};
+  struct row {
+    const char* what;
+    double dU[3];
+    bool judged;
+    int ends_now, ends_kept;
+    bool ends_judged;
+    int sign;           // the sign of the determinant of the step's last tangent
+    bool confirmed;     // ... and of the tangent at the state itself, where the first was negative
+    double reach;       // the step's reach (0: none)
+    double probe;       // the movement of the step twice as large from the same state (0: none)
+    cap_end end;        // none: accepted
+  };
+  const row rows[] = {
+      {"with the load", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.0, 0.0, cap_end::none},
+      {"against it", {0.0, -0.2, 0.0}, true, 0, 0, true, 1, false, 0.0, 0.0, cap_end::against},
+      {"a given displacement moves it", {0.0, -0.2, 0.0}, false, 0, 0, true, 1, false, 0.0, 0.0, cap_end::none},
+      {"two piles past their curve ends", {0.0, 0.2, 0.0}, true, 3, 1, true, 1, false, 0.0, 0.0, cap_end::crossed},
+      {"past them before the step", {0.0, 0.2, 0.0}, true, 1, 1, true, 1, false, 0.0, 0.0, cap_end::none},
+      {"curve ends that hold the force", {0.0, 0.2, 0.0}, true, 3, 1, false, 1, false, 0.0, 0.0, cap_end::none},
+      {"determinant negative, confirmed", {0.0, 0.2, 0.0}, true, 0, 0, true, -1, true, 0.0, 0.0, cap_end::flipped},
+      {"negative once, not at the state", {0.0, 0.2, 0.0}, true, 0, 0, true, -1, false, 0.0, 0.0, cap_end::none},
+      {"singular: not known", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.0, 0.0, cap_end::none},
+      {"negative, not judged", {0.0, 0.2, 0.0}, false, 0, 0, true, -1, true, 0.0, 0.0, cap_end::none},
+      {"within the reach", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.5, 0.0, cap_end::none},
+      {"beyond it, not probed", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.1, 0.0, cap_end::jump},
+      {"beyond it, half the probe's (a kink)", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.1, 0.4, cap_end::none},
+      {"beyond it, as far as the probe (a jump)", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.1, 0.22,
+       cap_end::jump},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    cap_newton w = balanced();
+    w.reach = r.reach;
+    cap_path p;
+    p.ends = r.ends_kept;
+    if (r.probe > 0.0) {
+      p.probe_from = 0.3;
+      p.probe_len = r.probe;
+    }
+    cap_step_work work;
+    work.P = P;
+    work.dU = r.dU;
+    work.dt = 0.1;
+    work.judged = r.judged;
+    work.tconv = 0.3;
+    work.moved = r.dU;
+    work.L = 1.0;
+    work.ends_now = r.ends_now;
+    work.ends_judged = r.ends_judged;
+    work.sign_now = r.sign;
+    cap_check c = cap_newton_verify(w, 0.5, work, p);
+    if (r.sign < 0 && r.judged) {
+      // The first negative sign lets the iteration go on, to difference the
+      // tangent at this state; the next verification decides.
+      EXPECT_EQ(c, cap_check::go_on);
+      w.pending = true;
+      work.sign_now = r.confirmed ? -1 : 1;
+      c = cap_newton_verify(w, 0.5, work, p);
+    }
+    const bool kept = r.end == cap_end::none;
+    EXPECT_EQ(c, kept ? cap_check::accepted : cap_check::refused);
+    EXPECT_EQ(w.end, r.end);
+    const std::string line = cap_verdict_line(7, w, p, cap_accept::converged, 0.5);
+    EXPECT_EQ(line.find(" ACCEPTED AT ITERATION ") != std::string::npos, kept) << line;
+    EXPECT_EQ(line.find("NOT ACCEPTED") != std::string::npos, !kept) << line;
+    // A refused step's reason is told by its verdict line, not again.
+    EXPECT_EQ(cap_attempt_line(7, w, 0).empty(), !kept);
+    if (!kept) {
+      p.t0 = 0.3;
+      p.t1 = 0.4;
+      const std::vector<std::string> t = cap_failure_warning(w, p, 20.0);
+      ASSERT_FALSE(t.empty());
+      if (r.end == cap_end::against) EXPECT_EQ(t, cap_against_warning());
+      else EXPECT_EQ(t[0].rfind("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS  0.3000 AND  0.4000", 0), 0u)
+          << t[0];
+    }
+  }
+  // A state out of balance is neither: the iteration goes on.
+  cap_newton w = cap_newton_start(3, 1.0);
+  w.pending = true;
+  cap_path p;
+  cap_step_work work;
+  EXPECT_EQ(cap_newton_verify(w, 3.0, work, p), cap_check::go_on);
+}
+
+// Every attempt that fails in its iteration says why in one line; the
+// limit's message only for the limit.
+TEST_F(cap_path_test, EveryFailedAttemptSaysWhy) {
+  const struct {
+    cap_end end;
+    int word;
+    const char* says;
+  } rows[] = {
+      {cap_end::limit, 0, "NO CONVERGENCE OF THE PILE CAP IN   13 ITERATIONS"},
+      {cap_end::runaway, 0, "THE PILE CAP RUNS AWAY"},
+      {cap_end::singular, IERRG_SINGULAR, "THE TANGENT STIFFNESS IS SINGULAR"},
+      {cap_end::no_descent, 0, "CUTTING THE INCREMENT BACK DID NOT REDUCE THE OUT-OF-BALANCE"},
+      {cap_end::unresolved, 0, "ITS EQUILIBRIUM IS NOT RESOLVED AT REST"},
+      {cap_end::none, IERRG_NO_CLOSURE, "A LATERAL PILE SOLUTION DID NOT CLOSE"},
+      {cap_end::none, IERRG_SHORT_CURVES, "P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"},
+  };
+  for (const auto& r : rows) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.iter = 13;
+    w.end = r.end;
+    EXPECT_EQ(cap_attempt_line(9, w, r.word), "     STEP     9 NOT ACCEPTED: " + std::string(r.says));
+  }
+  cap_path p;
+  cap_newton f = cap_newton_start(3, 1.0);
+  f.iter = 13;
+  f.end = cap_end::no_descent;
+  const std::vector<std::string> nd = cap_failure_warning(f, p, 20.0);
+  ASSERT_FALSE(nd.empty());
+  EXPECT_EQ(nd[0].find("DOES NOT CONVERGE AFTER"), std::string::npos) << nd[0];
+  EXPECT_NE(nd[0].find("AT ITERATION   13"), std::string::npos) << nd[0];
+  f.end = cap_end::limit;
+  const std::vector<std::string> lim = cap_failure_warning(f, p, 20.0);
+  ASSERT_EQ(lim.size(), 1u);
+  EXPECT_EQ(lim[0], "PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS");
+  f.end = cap_end::singular;
+  EXPECT_TRUE(cap_failure_warning(f, p, 20.0).empty());
+}
+
+// What follows a step not kept: halved down to the smallest increment, the
+// rest of the load at rest once after a step unresolved there, and a step
+// refused beyond its reach probed by half of it even at the smallest
+// increment, once from a state, with the increment restored after it.
+TEST_F(cap_path_test, WhatFollowsAStepNotKept) {
+  cap_newton w = cap_newton_start(3, 1.0);
+  w.end = cap_end::limit;
+  cap_path p;
+  double tcur = 0.5, dt = 0.1;
+  EXPECT_EQ(cap_path_refused(p, w, 0.4, tcur, dt, 0.01, 1e-9), cap_next::retry);
+  EXPECT_DOUBLE_EQ(dt, 0.05);
+  EXPECT_DOUBLE_EQ(tcur, 0.45);
+  dt = 0.015;
+  tcur = 0.415;
+  EXPECT_EQ(cap_path_refused(p, w, 0.4, tcur, dt, 0.01, 1e-9), cap_next::end);
+  EXPECT_DOUBLE_EQ(p.t0, 0.4);
+  EXPECT_DOUBLE_EQ(p.t1, 0.415);
+
+  // Unresolved at rest: the rest of the load once, then the end.
+  cap_newton u = cap_newton_start(3, 1.0);
+  u.unresolved = true;
+  cap_path q;
+  tcur = 0.1;
+  dt = 0.1;
+  EXPECT_EQ(cap_path_refused(q, u, 0.0, tcur, dt, 0.01, 1e-9), cap_next::whole);
+  EXPECT_DOUBLE_EQ(tcur, 1.0);
+  EXPECT_DOUBLE_EQ(dt, 1.0);
+  EXPECT_TRUE(q.whole);
+  EXPECT_EQ(cap_path_refused(q, u, 0.0, tcur, dt, 0.01, 1e-9), cap_next::end);
+
+  // Beyond the reach at the smallest increment: probed by half once.
+  cap_newton j = cap_newton_start(3, 1.0);
+  j.end = cap_end::jump;
+  cap_path r;
+  r.moved_len = 0.3;
+  tcur = 0.51;
+  dt = 0.01;
+  EXPECT_EQ(cap_path_refused(r, j, 0.5, tcur, dt, 0.01, 1e-9), cap_next::retry);
+  EXPECT_DOUBLE_EQ(tcur, 0.505);
+  EXPECT_DOUBLE_EQ(r.probe_from, 0.5);
+  EXPECT_DOUBLE_EQ(r.probe_len, 0.3);
+  // The half step moved the cap as far: a jump; the path ends.
+  r.moved_len = 0.29;
+  EXPECT_EQ(cap_path_refused(r, j, 0.5, tcur, dt, 0.01, 1e-9), cap_next::end);
+  // A half step kept (a kink, or short of it) restores the increment.
+  cap_path k;
+  k.moved_len = 0.3;
+  tcur = 0.51;
+  dt = 0.01;
+  EXPECT_EQ(cap_path_refused(k, j, 0.5, tcur, dt, 0.01, 1e-9), cap_next::retry);
+  const double v[3] = {0.1, 0.0, 0.0};
+  EXPECT_DOUBLE_EQ(cap_path_kept(k, 3, v, 1.0, 0.005, dt, nullptr, nullptr), 0.01);
+  EXPECT_LT(k.probe_from, 0.0);
+}
+
+// The path's stiffness parameter: the work per unit of load of the first
+// step over that of the last. A linear spring keeps it at 1; a softening one
+// takes it below.
+TEST(cap_path, StiffnessParameterFromTheWorkOfTheLoad) {
+  const double P[3] = {0.0, 100.0, 0.0};
+  cap_path p;
+  const double d1[3] = {0.0, 0.01, 0.0}, d2[3] = {0.0, 0.04, 0.0};
+  cap_path_kept(p, 3, d1, 1.0, 0.1, 0.1, P, d1);
+  cap_path_kept(p, 3, d2, 1.0, 0.1, 0.1, P, d2);
+  EXPECT_DOUBLE_EQ(p.w_first, 100.0 * 0.01 / 0.1);
+  EXPECT_DOUBLE_EQ(p.w_first / p.w_last, 0.25);
+}
+
+TEST(cap_definiteness, NonPositivePivotsOfTheTangent) {
+  // Plane tangents by columns, L = 1. A stiff diagonal one; the same with a
+  // coupling that makes it indefinite (det of the leading 2 x 2 block
+  // 4 - 9 < 0); a singular one (two equal columns); an unsymmetric one whose
+  // symmetric part is definite; a spatial diagonal with two softened terms.
+  // A symmetric one with a zero leading term and eigenvalues -1, 1 and 1: the
+  // round-off pivot counts once, not again through the next. The tangent of
+  // a mechanism held by a stiff coupling one way only (K12 = 4, K21 = 0):
+  // its symmetric part is indefinite (eigenvalues -1 and 3), its pivots are
+  // 1 and 1, and a load along either freedom moves the cap with it. An
+  // unsymmetric one whose determinant is negative (1 - 4).
+  const struct {
+    int n;
+    double K[36];
+    int neg;
+  } cases[] = {
+      {3, {4, 0, 0, 0, 1, 0, 0, 0, 2}, 0},
+      {3, {2, 3, 0, 3, 2, 0, 0, 0, 1}, 1},
+      {3, {1, 1, 0, 1, 1, 0, 0, 0, 1}, 1},
+      {3, {2, 1, 0, -1, 2, 0, 0, 0, 1}, 0},
+      {6, {5, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
+           0, 0, 0, -2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 7}, 2},
+      {3, {0, 1, 0, 1, 0, 0, 0, 0, 1}, 1},
+      {3, {1, 0, 0, 4, 1, 0, 0, 0, 1}, 0},
+      {3, {1, 1, 0, 4, 1, 0, 0, 0, 1}, 1},
+  };
+  for (const auto& k : cases) EXPECT_EQ(cap_tangent_negatives(k.n, k.K, 1.0), k.neg) << k.n << " " << k.K[1];
+  // The rotations count through L: a moment stiffness of -0.5 stays negative
+  // at any L.
+  const double K[9] = {10, 0, 0, 0, 10, 0, 0, 0, -0.5};
+  EXPECT_EQ(cap_tangent_negatives(3, K, 100.0), 1);
+  const double bad[9] = {1, 0, 0, 0, std::numeric_limits<double>::infinity(), 0, 0, 0, 1};
+  EXPECT_EQ(cap_tangent_negatives(3, bad, 1.0), -1);
+  // Only the freedoms that left rest are judged: the indefinite coupling of
+  // the first two degrees is not seen while the second stays at rest (within
+  // the rest length 1e-7); the moment stiffness of -0.5 counts only once the
+  // rotation has left rest by more than that length over L = 100.
+  const double coupled[9] = {2, 3, 0, 3, 2, 0, 0, 0, 1};
+  const double moved_x[3] = {1e-3, 5e-8, 0.0}, moved_xy[3] = {1e-3, 1e-3, 0.0};
+  EXPECT_EQ(cap_tangent_negatives(3, coupled, 1.0, moved_x, 1e-7), 0);
+  EXPECT_EQ(cap_tangent_negatives(3, coupled, 1.0, moved_xy, 1e-7), 1);
+  const double turned_little[3] = {1e-3, 0.0, 5e-10}, turned[3] = {1e-3, 0.0, 2e-9};
+  EXPECT_EQ(cap_tangent_negatives(3, K, 100.0, turned_little, 1e-7), 0);
+  EXPECT_EQ(cap_tangent_negatives(3, K, 100.0, turned, 1e-7), 1);
+  const double rest[3] = {};
+  EXPECT_EQ(cap_tangent_negatives(3, bad, 1.0, rest, 1e-7), 0);
+}
+
+// A count over other freedoms (a rotation that leaves rest in the next step)
+// is not compared with the path's: it starts a count of its own, and only a
+// change over the same freedoms, kept by the next step, is told.
+TEST(cap_definiteness, ACountOverOtherFreedomsStartsAgain) {
+  const double u1[3] = {1e-3, 0.0, 0.0}, u2[3] = {1e-3, 1e-3, 0.0};
+  EXPECT_EQ(cap_moved_freedoms(3, 1.0, u1, 1e-7), 1);
+  EXPECT_EQ(cap_moved_freedoms(3, 1.0, u2, 1e-7), 3);
+  EXPECT_EQ(cap_moved_freedoms(3, 1.0, nullptr, 1e-7), 7);
+  cap_definiteness d;
+  EXPECT_FALSE(cap_definiteness_step(d, 0, 0.0, 0.1, 1));
+  EXPECT_FALSE(cap_definiteness_step(d, 1, 0.1, 0.2, 3));  // other freedoms
+  EXPECT_FALSE(cap_definiteness_step(d, 1, 0.2, 0.3, 3));  // the same count: nothing changed
+  EXPECT_FALSE(d.told);
+  EXPECT_FALSE(cap_definiteness_step(d, 0, 0.3, 0.4, 3));  // changed ...
+  EXPECT_TRUE(cap_definiteness_step(d, 0, 0.4, 0.5, 3));   // ... and kept
+}
+
+TEST(cap_definiteness, AChangeIsToldOnceAndOnlyWhenItPersists) {
+  // Counts of the accepted steps 1, 2, ... (step k from fraction k/10 to
+  // (k+1)/10); the step after which the warning is written (0: at the end
+  // of the path, -1: never) and the fractions it names.
+  const struct {
+    std::vector<int> counts;
+    int told_after;
+    double t0, t1;
+  } cases[] = {
+      {{0, 0, 1, 0, 0}, -1, 0, 0},      // one step across a cusp: not told
+      {{0, 0, 1, 1, 1}, 4, 0.3, 0.4},   // a limit point: told when it stays
+      {{0, 0, 0, 1}, 0, 0.4, 0.5},      // changed on the last step: told at the end
+      {{0, 1, 2, 2, 0, 0}, 4, 0.3, 0.4},  // a second change confirmed; once only
+      {{0, -1, 1, 1}, 4, 0.3, 0.4},     // a tangent that is not finite counts nothing
+      {{1, 0, 1, 1, 0, 0}, 6, 0.5, 0.6},
+  };
+  for (const auto& c : cases) {
+    cap_definiteness d;
+    int told = -1, times = 0;
+    double t0 = 0.0, t1 = 0.0;
+    for (std::size_t k = 0; k < c.counts.size(); ++k)
+      if (cap_definiteness_step(d, c.counts[k], 0.1 * double(k + 1), 0.1 * double(k + 2))) {
+        told = int(k + 1);
+        ++times;
+        t0 = d.t0;
+        t1 = d.t1;
+      }
+    if (cap_definiteness_end(d)) {
+      told = 0;
+      ++times;
+      t0 = d.t0;
+      t1 = d.t1;
+    }
+    SCOPED_TRACE(::testing::PrintToString(c.counts));
+    EXPECT_EQ(told, c.told_after);
+    EXPECT_LE(times, 1);
+    EXPECT_DOUBLE_EQ(t0, c.t0);
+    EXPECT_DOUBLE_EQ(t1, c.t1);
+  }
+}
+
+TEST(cap_against_load, TheWorkOfTheLoadAddedDecides) {
+  // Plane loads: vertical 1500, lateral 300, no moment.
+  const double P[3] = {1500.0, 300.0, 0.0};
+  const struct {
+    double dU[3], dt;
+    bool against;
+  } cases[] = {
+      {{2.5e-3, 0.08, -0.02}, 0.25, false},   // down and with the load
+      {{2.5e-3, -0.77, 0.30}, 0.25, true},    // toppled: against the lateral load
+      {{2.5e-3, -1.0e-5, 0.0}, 0.25, false},  // a little against, outweighed
+      {{-1.0e-9, 0.0, 0.0}, 0.25, true},      // up under a downward load
+      {{2.5e-3, -0.77, 0.30}, 1.0e-12, false},  // a step of round-off
+      {{0.0, 0.0, 0.0}, 0.25, false},         // no movement
+      {{std::nan(""), 0.1, 0.0}, 0.25, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(cap_moves_against_load(3, P, c.dU, c.dt), c.against) << c.dU[0] << " " << c.dU[1];
+  // The work is that of forces on translations and moments on rotations.
+  const double P6[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 100.0}, turn[6] = {0.0, 1.0, 0.0, 0.0, 0.0, -0.5};
+  EXPECT_TRUE(cap_moves_against_load(6, P6, turn, 0.5));
+}
+
+}  // namespace
+}  // namespace karvo
