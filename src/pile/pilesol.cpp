@@ -111,6 +111,14 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
   // keeps the short step: near rest the soft clays' curves rise as the cube
   // root of the deflection, and a group that stands at rest laterally by
   // symmetry keeps its lateral noise small on their steep short chord.
+  // A head that has left rest across its pile differences its across
+  // translations over the base step as well: its curves have a finite slope
+  // there, and over 1e-4 of the step the round-off of the lateral solution
+  // (1e-9 of the head forces) made the coupling of a sway into the cap's
+  // moment a hundred times the true one and of the other sign (-3400
+  // against 18 on four short piles in soft clay 6 cm across): the first
+  // increment of a step from a kept state turned the cap the wrong way,
+  // and Newton went off where one step from rest converged.
   // Later iterations keep the rule of the converging iteration.
   //
   // A head at rest on the first iteration differences every translation
@@ -129,11 +137,16 @@ void PHSTIF(int ig, double* K, const double* uh, const double* d, int n, int kf,
     phstif_steps(d, n, 1, base, base_r);
     bool rest = n == 1;
     for (int j = 0; j < 6; ++j) rest = rest && uh[j] == 0.0;
+    // A head that has moved across its pile by more than HEAD_ACROSS_REST
+    // base steps stands where its curves have a finite slope.
+    double ul[6];
+    MATV6(ul, M4, uh, 1);
+    const bool moved = std::hypot(ul[1], ul[2]) > HEAD_ACROSS_REST * base;
     for (int j = 0; j < 3; ++j) {
       // M4 turns global head movements into pile axes, the axial first; a
       // direction cosine of round-off (cos 90 degrees) is across.
       const bool along = std::fabs(M4[cm_at(1, j + 1, 6)]) > 1.0e-9;
-      if (rest || along) ht[j] = base;
+      if (rest || along || moved) ht[j] = base;
     }
   }
   const double h[6] = {ht[0], ht[1], ht[2], hr, hr, hr};

@@ -45,6 +45,9 @@ inline constexpr double STEP_R = 1.0e-11;
 void STPSCL(const double* d, double& hu, double& hr, int kf, int n);
 
 // Steps of PHSTIF: STPSCL from the base steps of the units (IUNITS).
+// A head moved across its pile by more than this many base steps is off
+// rest: its early iterations difference every translation over the base step.
+inline constexpr double HEAD_ACROSS_REST = 100.0;
 void phstif_steps(const double* d, int n, int kf, double& hu, double& hr);
 
 // Tangent K (6 x 6 by columns, K(i, j) = dF(i) / duh(j), not symmetrised) of
