@@ -14,6 +14,7 @@
 // counts as equal to any other such value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -293,6 +294,38 @@ TEST_F(readme_figures, TinyLoadOnSoftClayWarningIsThatOfARun) {
   for (const std::string& l : read_lines(dir_ / "ex.run")) iterations += l.rfind("     ITERATION ", 0) == 0;
   EXPECT_TRUE(document_says(src + "/README.md", "(that example: " + std::to_string(iterations) + " iterations"))
       << "the case takes " << iterations << " iterations";
+}
+
+// README, the runner's progress: the lines of the steps completed that it
+// shows on standard error, for the pushover example (one step per analysis)
+// and for the spatial example by steps of 0.25.
+TEST_F(readme_figures, ProgressLinesAreThoseOfARun) {
+  const std::string src = KARVO_SOURCE_DIR;
+  const auto steps_shown = [&](const std::string& deck) {
+    test::write_file(dir_ / "ex.inp", deck);
+    std::string out, err;
+    test::run_runner_apart("ex.inp", out, err);
+    std::vector<std::string> v;
+    for (const std::string& l : test::lines_of(err))
+      if (l.find(" COMPLETED, TCUR ") != std::string::npos) v.push_back(l);
+    return v;
+  };
+  const std::vector<std::string> push = steps_shown(read_file(src + "/examples/group3d_pushover.inp"));
+  const std::vector<std::string> readme = read_lines(src + "/README.md");
+  const std::vector<readme_line> quoted = code_lines(readme, "among its ten lines:", "and `examples/group3d_soft_clay");
+  ASSERT_EQ(quoted.size(), 3u) << "the README's progress lines were not found";
+  for (const readme_line& q : quoted)
+    EXPECT_NE(std::find(push.begin(), push.end(), q.text), push.end())
+        << "README.md line " << q.number << ": the pushover example shows no line " << q.text;
+  EXPECT_EQ(push.size(), 10u) << "README.md: \"among its ten lines\"";
+
+  std::string deck = read_file(src + "/examples/group3d_soft_clay_sand.inp");
+  const std::string control = "\n1.0E-5 1.0E-5 1.0 0.05\n";
+  ASSERT_NE(deck.find(control), std::string::npos);
+  deck.replace(deck.find(control), control.size(), "\n1.0E-5 1.0E-5 0.25 0.05\n");
+  const std::vector<std::string> steps = steps_shown(deck);
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_TRUE(document_says(src + "/README.md", "shows \"" + steps[0] + "\" and three lines more")) << steps[0];
 }
 
 // README, "Where each quantity is found": a pushover point's passive
