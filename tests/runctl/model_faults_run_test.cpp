@@ -35,6 +35,23 @@ class model_fault_run : public test::run_dir {
     write_run(deck);
     return IKARVO(KARVO_GUARD1, KARVO_GUARD2);
   }
+  // Runs the deck and returns its runtime log, having checked the outcome:
+  // analysed when block is empty, else refused before any load case with
+  // the fatal block beginning with block and the closing message whose
+  // first line is closing.
+  std::string run_expecting(const std::string& deck, const std::string& block, const char* closing) {
+    EXPECT_EQ(run_deck(deck), 0);  // the release result
+    const std::string runtime = test::read_file(dir_ / "t.run");
+    if (block.empty()) {
+      EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
+      EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
+      return runtime;
+    }
+    EXPECT_NE(runtime.find("     **** FATAL ERROR ****\n     " + block), std::string::npos) << runtime;
+    EXPECT_NE(runtime.find(" " + std::string(ERROR_LINE) + "\n     " + closing + "\n"), std::string::npos) << runtime;
+    EXPECT_EQ(runtime.find("ANALYSIS FOR LOAD CASE"), std::string::npos) << runtime;
+    return runtime;
+  }
 };
 
 // The deck of tests/decks/bad named, with its first text from replaced by to
@@ -118,10 +135,7 @@ TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
   };
   for (const legal& c : cases) {
     SCOPED_TRACE(c.deck);
-    EXPECT_EQ(run_deck(bad_deck_with(c.deck, c.from, c.to)), 0);
-    const std::string runtime = test::read_file(dir_ / "t.run");
-    EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
-    EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
+    const std::string runtime = run_expecting(bad_deck_with(c.deck, c.from, c.to), "", nullptr);
     EXPECT_EQ(runtime.find("P-Y CURVES DO NOT EXTEND"), std::string::npos) << runtime;
     int analyses = 0;
     for (const std::string& l : test::read_lines(dir_ / "t.sta"))
@@ -162,24 +176,16 @@ TEST_F(model_fault_run, UserCurvesEndingAboveTheTipAreRefusedByDepth) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.deck) + " " + c.to);
-    EXPECT_EQ(run_deck(bad_deck_with(c.deck, c.from, c.to)), 0);
-    const std::string runtime = test::read_file(dir_ / "t.run");
-    if (c.curves == nullptr) {
-      EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
-      EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
-      continue;
-    }
-    const std::string block = std::string("     **** FATAL ERROR ****\n     ") + c.curves + "\n     " + c.node +
-                              "\n     THE WHOLE PILE FOLLOWS THE SET.\n     DEPTHS ARE VERTICAL COORDINATES";
-    EXPECT_NE(runtime.find(block), std::string::npos) << runtime;
+    const std::string block =
+        c.curves == nullptr ? std::string()
+                            : std::string(c.curves) + "\n     " + c.node +
+                                  "\n     THE WHOLE PILE FOLLOWS THE SET.\n     DEPTHS ARE VERTICAL COORDINATES";
+    const std::string runtime = run_expecting(bad_deck_with(c.deck, c.from, c.to), block,
+                                              "USER P-Y CURVES END ABOVE A PILE NODE THAT USES THEM");
     EXPECT_EQ(runtime.find("DEPTHS ARE NOT ADJUSTED FOR BATTER (OPTION 15 IS NOT 1):\n     ITS TIP DEPTH IS ITS HEAD "
                            "DEPTH PLUS ITS LENGTH.") != std::string::npos,
               c.batter_note)
         << runtime;
-    EXPECT_NE(runtime.find(" " + std::string(ERROR_LINE) + "\n     USER P-Y CURVES END ABOVE A PILE NODE THAT USES THEM\n"),
-              std::string::npos)
-        << runtime;
-    EXPECT_EQ(runtime.find("ANALYSIS FOR LOAD CASE"), std::string::npos) << runtime;
   }
 }
 
@@ -212,20 +218,9 @@ TEST_F(model_fault_run, PileTipsAgainstTheBottomOfTheSoilProfile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.deck) + " " + c.to);
-    EXPECT_EQ(run_deck(bad_deck_with(c.deck, c.from, c.to)), 0);
-    const std::string runtime = test::read_file(dir_ / "t.run");
-    if (c.refusal == nullptr) {
-      EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
-      EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
-      continue;
-    }
-    EXPECT_NE(runtime.find(std::string("     **** FATAL ERROR ****\n     ") + c.refusal + "\n     " + c.bottom),
-              std::string::npos)
-        << runtime;
-    EXPECT_NE(runtime.find(" " + std::string(ERROR_LINE) + "\n     PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE\n"),
-              std::string::npos)
-        << runtime;
-    EXPECT_EQ(runtime.find("ANALYSIS FOR LOAD CASE"), std::string::npos) << runtime;
+    run_expecting(bad_deck_with(c.deck, c.from, c.to),
+                  c.refusal == nullptr ? std::string() : std::string(c.refusal) + "\n     " + c.bottom,
+                  "PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE");
   }
 }
 
