@@ -5,11 +5,11 @@
 // entry from that directory and reports how the run ended, as read from the
 // runtime file, with the status number, the fatal-error block of a failed run
 // (after the sections read up to a fault of the reader) and the number of
-// warnings in the results report. While the run goes on it shows the latest
-// progress message, and Ctrl-C asks the run to stop through the cancel file,
-// as a host's stop button does. After a completed run it reads the status
-// file and names every load case and combination that did not reach its full
-// solution.
+// warnings in the results report. While the run goes on it shows every load
+// step completed and the latest progress message, and Ctrl-C asks the run to
+// stop through the cancel file, as a host's stop button does. After a
+// completed run it reads the status file and names every load case and
+// combination that did not reach its full solution.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "karvo.h"
+#include "log_steps.h"
 #include "progress_view.h"
 #include "run_report.h"
 #include "status_file.h"
@@ -110,12 +112,15 @@ void usage(std::ostream& os) {
         "NAME.pky (plate keyword file). Both write kslab.dat, an analysis fort2 to\n"
         "fort4, in DIR.\n"
         "\n"
-        "While the run goes on, karvo shows its progress on standard error. On a\n"
-        "terminal one line is updated in place: the load case or combination, the load\n"
-        "step, its load fraction TCUR and the iteration, and \"(again, halved)\" while a\n"
-        "step is made again with half its increment. Otherwise (a file, a pipe) karvo\n"
-        "writes at most one plain line per completed load step, naming that step (with\n"
-        "the load fraction it reached where the analysis tells it).\n"
+        "While the run goes on, karvo shows its progress on standard error: one line\n"
+        "for every load step that the analyses complete, in order, naming the load\n"
+        "case or combination (and the point of a point plan), the step and the load\n"
+        "fraction TCUR it reached, for example\n"
+        "  LOAD CASE 1, STEP 4 COMPLETED, TCUR 1.0000\n"
+        "On a terminal one more line, below them, is updated in place: the latest\n"
+        "progress of the run, with the step being tried, its load fraction and\n"
+        "iteration, and \"(again, halved)\" while a step is made again with half its\n"
+        "increment.\n"
         "\n"
         "After the run karvo prints the closing message of the runtime log and where\n"
         "the reports are, with the number of warnings in the results report NAME.res\n"
@@ -342,20 +347,25 @@ bool stop_on_interrupt(const fs::path& cancel) {
 }
 
 // ---------------------------------------------------------------------------
-// Progress. A watcher thread reads the progress file a few times a second.
-// On a terminal it shows each new message as one line rewritten in place:
-// the case or combination, then the step, its load fraction and iteration,
-// and whether the step is being made again after a halving of its increment,
-// so that a case that halves its steps for a long time is visibly working.
-// Otherwise (a log file, a pipe) it writes a plain line only for a message
-// that shows a load step completed, at most one line per completed step.
-// Everything goes to standard error, so standard output keeps only the
-// outcome.
+// Progress. A watcher thread looks a few times a second at the runtime log
+// and the progress file. Every load step that the analyses complete is
+// written as a line of its own, from the runtime log, which keeps every step
+// (the progress file holds only the latest message, and a sampler misses
+// most ends of steps): all of them, in order, each once, however the reads
+// fall. On a terminal the latest progress message is shown besides, as one
+// line rewritten in place below them: the case or combination, then the
+// step, its load fraction and iteration, and whether the step is being made
+// again after a halving of its increment, so that a case that halves its
+// steps for a long time is visibly working. Everything goes to standard
+// error, so standard output keeps only the outcome.
 
 class progress_display {
  public:
-  explicit progress_display(fs::path file)
-      : file_(std::move(file)), tty_(::isatty(STDERR_FILENO) == 1), width_(terminal_width()) {}
+  progress_display(fs::path progress, fs::path runtime)
+      : progress_(std::move(progress)),
+        runtime_(std::move(runtime)),
+        tty_(::isatty(STDERR_FILENO) == 1),
+        width_(terminal_width()) {}
   ~progress_display() { finish(); }
 
   void start() {
@@ -366,7 +376,8 @@ class progress_display {
       }
     });
   }
-  // Stops the watcher and takes the last message of the run.
+  // Stops the watcher and takes the rest of the run's log and its last
+  // message.
   void finish() {
     if (!thread_.joinable()) return;
     done_.store(true);
@@ -375,12 +386,11 @@ class progress_display {
     if (tty_ && shown_) std::fputs("\n", stderr);
     std::fflush(stderr);
   }
-  // After a run that did not complete: where it ended, when the plain lines
-  // do not already say it (a terminal shows it).
+  // After a run that did not complete: where it ended, the last progress
+  // message (a terminal shows it).
   void show_where_it_ended() {
-    if (tty_ || last_.empty() || last_written_) return;
+    if (tty_ || last_.empty()) return;
     std::fprintf(stderr, "%s\n", karvo_runner::printable(last_).c_str());
-    last_written_ = true;
     std::fflush(stderr);
   }
 
@@ -388,6 +398,7 @@ class progress_display {
   static constexpr int POLL_MS = 100;
   static constexpr std::size_t WIDTH = 79;  // line width when the terminal does not say
   static constexpr std::size_t MAX_MESSAGE = 4096;  // longest progress file read (bytes)
+  static constexpr std::size_t LOG_READ = 65536;    // bytes of the log read at a time
 
   std::size_t terminal_width() const {
     struct winsize ws {};
@@ -395,47 +406,69 @@ class progress_display {
     return WIDTH;
   }
 
-  void show_latest() {
+  // The lines of the steps completed in what the runtime log gained since
+  // the last look (the engine only appends to it).
+  std::vector<std::string> new_steps() {
+    std::vector<std::string> steps;
+    std::ifstream in(runtime_, std::ios::binary);
+    if (!in || !in.seekg(static_cast<std::streamoff>(read_))) return steps;
+    std::string piece(LOG_READ, '\0');
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+      const std::size_t n = static_cast<std::size_t>(in.gcount());
+      read_ += n;
+      for (std::string& l : log_.feed(piece.substr(0, n))) steps.push_back(std::move(l));
+    }
+    return steps;
+  }
+
+  // Takes the latest progress message; true when it is a new one.
+  bool new_message() {
     // A message is a few short lines; a longer text is no message of ours.
-    std::ifstream in(file_, std::ios::binary);
+    std::ifstream in(progress_, std::ios::binary);
     std::string text(MAX_MESSAGE + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MAX_MESSAGE) return;
+    if (text.size() > MAX_MESSAGE) return false;
     std::string line1, line2;
     // The engine rewrites the file for every message: a text that is not a
     // whole message is one being written.
-    if (!karvo_runner::read_message(text, line1, line2)) return;
-    if (line1 + "\n" + line2 == message_) return;
+    if (!karvo_runner::read_message(text, line1, line2)) return false;
+    if (line1 + "\n" + line2 == message_) return false;
     message_ = line1 + "\n" + line2;
-    const bool completed = view_.take(line1, line2);
+    view_.take(line1, line2);
     std::string note;
     if (const int h = view_.halvings(); h > 0)
       note = h == 1 ? " (again, halved)" : " (again, halved " + std::to_string(h) + "x)";
     last_ = view_.text() + note;
-    last_written_ = false;
-    if (tty_) {
-      // A line too wide for the terminal drops the processors in use first.
-      const std::string line = last_.size() <= width_ ? last_ : view_.short_text() + note;
-      std::fprintf(stderr, "\r%s\033[K", karvo_runner::printable(line).substr(0, width_).c_str());
+    shown_line_ = last_.size() <= width_ ? last_ : view_.short_text() + note;
+    return true;
+  }
+
+  void show_latest() {
+    const std::vector<std::string> steps = new_steps();
+    const bool changed = new_message();
+    for (const std::string& s : steps) {
+      if (tty_) std::fprintf(stderr, "\r%s\033[K\n", karvo_runner::printable(s).c_str());
+      else std::fprintf(stderr, "%s\n", karvo_runner::printable(s).c_str());
+    }
+    // A line too wide for the terminal drops the processors in use first.
+    if (tty_ && !shown_line_.empty() && (changed || !steps.empty())) {
+      std::fprintf(stderr, "\r%s\033[K", karvo_runner::printable(shown_line_).substr(0, width_).c_str());
       shown_ = true;
-    } else if (completed) {
-      // The step completed, which the message may not be about: the first
-      // attempt of the next step tells that one.
-      std::fprintf(stderr, "%s\n", karvo_runner::printable(view_.completed_text()).c_str());
-      last_written_ = view_.completed_text() == last_;
     }
     std::fflush(stderr);
   }
 
-  fs::path file_;
+  fs::path progress_, runtime_;
   bool tty_;
   std::size_t width_;
-  bool shown_ = false;          // a line is on the terminal
+  bool shown_ = false;          // a line is on the terminal, in place
   std::string message_;         // the last message taken, its two lines
   std::string last_;            // its display line
-  bool last_written_ = false;   // written as a plain line
+  std::string shown_line_;      // as the terminal shows it
   karvo_runner::progress_view view_;
+  karvo_runner::log_steps log_;
+  std::uintmax_t read_ = 0;     // bytes of the runtime log read
   std::atomic<bool> done_{false};
   std::thread thread_;
 };
@@ -739,7 +772,7 @@ int main(int argc, char** argv) {
   }
   if (!stop_on_interrupt(files[CANCEL]))
     std::cerr << "karvo: Ctrl-C cannot stop this run; write 1 into " << files[CANCEL].string() << "\n";
-  progress_display progress(files[PROGRESS]);
+  progress_display progress(files[PROGRESS], files[RUNTIME]);
   progress.start();
   const int32_t result = entry(KARVO_GUARD1, KARVO_GUARD2);
   progress.finish();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "status_file.h"
@@ -19,12 +18,13 @@ namespace karvo_runner {
 // that fails is made again under the same number with half the increment,
 // hence a smaller TCUR; a failed step's end message repeats the step number
 // and fraction of the last completed step. The runner samples the file, so
-// any message may be missed.
+// any message may be missed: the steps completed are read from the runtime
+// log instead (log_steps.h), which keeps them all.
 //
-// progress_view follows the sampled messages of one run and tells which of
-// them show a step completed that no earlier message showed. It never counts
-// more completed steps than the analyses made, whichever messages it misses.
-// Header-only: the runner is one program.
+// progress_view follows the sampled messages of one run for the line that
+// shows the latest one, and tells whether the step of the latest message is
+// being made again after a halving of its increment. Header-only: the runner
+// is one program.
 
 // A whole message read from the file: its first two lines, or false when the
 // text is not a whole message (a message being written).
@@ -51,15 +51,14 @@ inline bool read_message(const std::string& text, std::string& line1, std::strin
 
 class progress_view {
  public:
-  // Takes the next sampled message; true when it shows a step completed
-  // that no earlier message of the run showed.
-  bool take(const std::string& line1, const std::string& line2) {
+  // Takes the next sampled message.
+  void take(const std::string& line1, const std::string& line2) {
     const std::string l2 = squeezed(line2);
     text_ = compact(squeezed(line1) + (l2.empty() ? "" : " " + l2));
     short_text_ = compact(analysis_of(line1) + (l2.empty() ? "" : " " + l2));
     halved_note_ = false;
     step_msg m;
-    if (!parse(l2, m)) return false;  // a message of the case loop or of the start
+    if (!parse(l2, m)) return;  // a message of the case loop or of the start
     const std::string key = analysis_of(line1) + "|" + l2.substr(0, l2.find("STEP:"));
     if (key != key_) {
       key_ = key;
@@ -67,17 +66,9 @@ class progress_view {
     }
     if (m.kind == step_kind::after_loop) {
       new_analysis();  // the next analysis under the same heading starts afresh
-      return false;
+      return;
     }
-    if (m.kind == step_kind::end_of_step) {
-      // The fraction must rise above that of the last step counted: the end
-      // message of a failed step repeats the last completed one.
-      if (m.step <= done_step_ || !(m.tcur > done_tcur_)) return false;
-      done_step_ = m.step;
-      done_tcur_ = m.tcur;
-      completed_text_ = text_;
-      return true;
-    }
+    if (m.kind == step_kind::end_of_step) return;
     // An iteration. A step number below the current one, or the current one
     // at a larger fraction, starts another analysis under the same heading; at
     // a smaller fraction it is the step made again with a halved increment.
@@ -88,38 +79,16 @@ class progress_view {
         tcur_ = m.tcur;
       }
       halved_note_ = halvings_ > 0;
-      return false;
-    }
-    // A later step: the one before it completed.
-    bool counted = false;
-    if (m.step - 1 > done_step_) {
-      // The fraction it reached is the current attempt's when that attempt
-      // was of the step just before (an upper bound when its last attempt was
-      // missed); when steps were missed it is not known, and end messages are
-      // not counted until it is.
-      done_tcur_ = step_ == m.step - 1 ? tcur_ : UNKNOWN;
-      done_step_ = m.step - 1;
-      counted = true;
-      // This message tells the next step's first attempt, whose fraction
-      // may lie below the one tried last for the step before (a halved
-      // attempt completed it): the step completed is told by its number.
-      completed_text_ = compact(squeezed(line1) + " " +
-                                squeezed(l2.substr(0, l2.find("STEP:")) + "STEP: " + std::to_string(done_step_) +
-                                         " COMPLETED"));
+      return;
     }
     step_ = m.step;
     tcur_ = m.tcur;
     halvings_ = 0;
-    return counted;
   }
 
   // The message on one line: its runs of blanks made one, none after a
   // slash or an opening parenthesis ("CASE 1/3 (2/8 proc.) STEP: 4 ...").
   const std::string& text() const { return text_; }
-  // The step that the last take() returning true showed completed, on one
-  // line: the message itself when it is the step's end message (with the
-  // fraction reached), else the analysis and the step's number only.
-  const std::string& completed_text() const { return completed_text_; }
   // The same without the processors in use, for a narrow line.
   const std::string& short_text() const { return short_text_; }
   // Times the step of the last message has been made again after a halving
@@ -134,8 +103,6 @@ class progress_view {
     int step = 0;
     double tcur = 0.0;
   };
-  static constexpr double UNKNOWN = std::numeric_limits<double>::infinity();
-
   static std::string compact(const std::string& s) {
     std::string out;
     for (char c : s)
@@ -180,18 +147,14 @@ class progress_view {
     step_ = 0;
     tcur_ = 0.0;
     halvings_ = 0;
-    done_step_ = 0;
-    done_tcur_ = 0.0;  // before any step the fraction reached is 0
   }
 
-  std::string text_, short_text_, completed_text_;
+  std::string text_, short_text_;
   std::string key_;          // the analysis: line 1 less processors, line 2 before "STEP:"
   int step_ = 0;             // step of the latest iteration seen (0: none yet)
   double tcur_ = 0.0;        // its load fraction
   int halvings_ = 0;         // times that step was seen made again
   bool halved_note_ = false;
-  int done_step_ = 0;        // last step counted as completed
-  double done_tcur_ = 0.0;   // fraction it reached (at least), or UNKNOWN
 };
 
 }  // namespace karvo_runner

@@ -32,6 +32,11 @@ std::string length(double x) { return fmt_e(10, 3, x) + "(" + std::string(UNITS.
 
 constexpr double DEG_PER_RAD = 57.29577951308232;
 
+// Why the depth of a battered pile's tip is its head depth plus its length.
+constexpr const char* BATTER_NOT_ADJUSTED =
+    "THE PILE IS BATTERED AND ITS DEPTHS ARE NOT ADJUSTED FOR BATTER (OPTION 15 IS NOT 1):";
+constexpr const char* TIP_HEAD_PLUS_LENGTH = "ITS TIP DEPTH IS ITS HEAD DEPTH PLUS ITS LENGTH.";
+
 // The group's pile-group row integer of column c3 (3-D) or c2 (2-D).
 int row_int(int g, int c3, int c2) {
   return OPT.NDIM == 2 ? WORK.TBDI2(g, c2) : WORK.TBDI3(g, c3);
@@ -403,9 +408,7 @@ void check_pile_tips(int& istat) {
     const char* remedy = "EXTEND THE DEEPEST LAYER DOWN TO THE TIP OR ADD A LAYER BELOW IT.";
     if (!along_pile && OPT.KBATTER != 1 && WORK.PANGLE(g) != 0.0)
       FATAL(istat, ST_PREP_PILE_TIP,
-            {where, why, depths,
-             "THE PILE IS BATTERED AND ITS DEPTHS ARE NOT ADJUSTED FOR BATTER (OPTION 15 IS NOT 1):",
-             "ITS TIP DEPTH IS ITS HEAD DEPTH PLUS ITS LENGTH.", remedy});
+            {where, why, depths, BATTER_NOT_ADJUSTED, TIP_HEAD_PLUS_LENGTH, remedy});
     else
       FATAL(istat, ST_PREP_PILE_TIP, {where, why, depths, remedy});
     return;
@@ -426,22 +429,22 @@ bool deepest_user_curve(int s, double& depth) {
 // The deepest node of group g that its user p-y set serves, and where the
 // set serves it: the whole pile (a positive set with the option of user
 // curves), at the depths the pile solution gives its nodes (head plus the
-// distance along the pile); or the layers of model 5 the pile reaches, at
-// the node depths of the layer walk (nodes on a boundary as there). Returns
-// false when the set serves no node of the pile.
+// vertical node spacing per increment); or the layers of model 5 the pile
+// reaches, at the node depths of the layer walk (nodes on a boundary as
+// there). Returns false when the set serves no node of the pile.
 bool deepest_user_node(int g, double& x, const char*& where) {
   const prepared_model& pp = PREP;
   const int p = WORK.IPROP(g);
   const int n = pp.NINC(p);
   const double head = OPT.NDIM == 2 ? WORK.XHEAD(g) : WORK.XCOOR(g);
+  const double hv = vertical_node_spacing(g, pp.HINC(p));
   if (OPT.KPYUSR == 1 && WORK.IPYCRV(g) > 0) {
-    x = head + n * pp.HINC(p);
+    x = head + n * hv;
     where = "THE WHOLE PILE FOLLOWS THE SET";
     return true;
   }
   // Layers of model 5: the deepest node at or below the top of such a layer
   // and above the top of the next.
-  const double hv = vertical_node_spacing(g, pp.HINC(p));
   const double tol = NODE_ON_BOUNDARY * std::fabs(pp.PLEN(p));
   bool found = false;
   double sum = head;
@@ -461,7 +464,10 @@ bool deepest_user_node(int g, double& x, const char*& where) {
 // User p-y curves that do not reach every node that uses them: the pile
 // solution would stop at the first node below the deepest curve ("P-Y
 // CURVES DO NOT EXTEND LENGTH OF PILE(S)") at every load, a data error
-// known before the analysis.
+// known before the analysis. Depths are compared as the pile solution
+// compares them: vertical coordinates, a node within NODE_ON_BOUNDARY of the
+// pile length of the deepest curve lying on it (curves given down to the tip
+// reach it whatever the round-off of the tip's depth).
 //   istat (in/out): ST_PREP_USER_CURVES_SHORT naming the group, its set,
 //   the depth of the deepest curve and of the deepest node, with a fatal
 //   message.
@@ -475,14 +481,21 @@ void check_user_curve_reach(int& istat) {
     double deepest = 0.0, x = 0.0;
     const char* where = nullptr;
     if (!deepest_user_curve(s, deepest) || !deepest_user_node(g, x, where) || !(x > deepest)) continue;
+    const double tol = NODE_ON_BOUNDARY * std::fabs(PREP.PLEN(WORK.IPROP(g)));
+    if (lies_on(x, deepest, tol)) continue;
     std::string t_node, t_curve;
     depth_texts(x, deepest, t_node, t_curve);
-    FATAL(istat, ST_PREP_USER_CURVES_SHORT,
-          {"PILE GROUP " + num(g) + ": ITS USER P-Y CURVES (SET " + num(s) + ") END AT A DEPTH OF " + t_curve +
-               ",",
-           "ABOVE ITS DEEPEST NODE THAT USES THEM, AT " + t_node + ":", std::string(where) + ".",
-           "DEPTHS ARE VERTICAL COORDINATES FROM THE ORIGIN OF THE MODEL, LIKE THOSE OF THE CURVES.",
-           "ADD A CURVE AT OR BELOW THAT DEPTH TO THE SET."});
+    const std::string curves =
+        "PILE GROUP " + num(g) + ": ITS USER P-Y CURVES (SET " + num(s) + ") END AT A DEPTH OF " + t_curve + ",";
+    const std::string node = "ABOVE ITS DEEPEST NODE THAT USES THEM, AT " + t_node + ":";
+    const std::string use = std::string(where) + ".";
+    const char* depths = "DEPTHS ARE VERTICAL COORDINATES FROM THE ORIGIN OF THE MODEL, LIKE THOSE OF THE CURVES.";
+    const char* remedy = "ADD A CURVE AT OR BELOW THAT DEPTH TO THE SET.";
+    if (OPT.KBATTER != 1 && WORK.PANGLE(g) != 0.0)
+      FATAL(istat, ST_PREP_USER_CURVES_SHORT,
+            {curves, node, use, depths, BATTER_NOT_ADJUSTED, TIP_HEAD_PLUS_LENGTH, remedy});
+    else
+      FATAL(istat, ST_PREP_USER_CURVES_SHORT, {curves, node, use, depths, remedy});
     return;
   }
 }

@@ -8,7 +8,12 @@
 // uses that curve at every depth. A node deeper than the deepest curve of a
 // set of two or more stops the pile solution: the "DO NOT EXTEND" message is
 // kept for the pile and the problem word IERRG is set to 5, which the group
-// analyses treat like a lateral solution that did not close.
+// analyses treat like a lateral solution that did not close. Depths are
+// vertical coordinates, those of the curves as those of the nodes: a node of
+// a battered pile lies at the head's depth plus its distance along the axis
+// times the cosine of the batter when the depths are adjusted for batter
+// (KBATTER = 1), as the layers place it, and a node within NODE_ON_BOUNDARY
+// of the pile length of a curve's depth lies on that curve.
 //
 // PYUSER serves a whole pile (the 207-slot arrays of the pile solutions, pile
 // head in slot 4); PYUSRL is the generator of layers of code 5 in the p-y
@@ -64,13 +69,17 @@ double curve_value(int s, int j, double v) {
 }
 
 // The curves that bracket depth x: lower curve m (the cursor, carried down
-// the pile) and upper curve u. False when the curves do not reach x.
+// the pile) and upper curve u. False when the curves do not reach x. A node
+// whose depth, a sum of increments, lies within tol of a curve's depth lies
+// on that curve (the rule of a node on a layer boundary), so that curves
+// given down to the tip reach it whatever the round-off of its depth.
 struct bracket {
-  int s = 0;   // set
-  int nc = 0;  // usable curves of the set
-  int m = 2;   // lower curve (cursor)
-  int u = 1;   // upper curve
+  int s = 0;        // set
+  int nc = 0;       // usable curves of the set
+  int m = 2;        // lower curve (cursor)
+  int u = 1;        // upper curve
   double x = 0.0;
+  double tol = 0.0;  // a node within tol of a curve lies on it (length, >= 0)
 
   bool find(double xs) {
     x = xs;
@@ -79,8 +88,9 @@ struct bracket {
       return true;
     }
     if (nc < 2) return false;
-    while (m <= nc && PREP.PYUY(s, m, 0) < x) ++m;
+    while (m <= nc && PREP.PYUY(s, m, 0) < x && !lies_on(x, PREP.PYUY(s, m, 0), tol)) ++m;
     if (m > nc) return false;
+    if (lies_on(x, PREP.PYUY(s, m, 0), tol)) x = PREP.PYUY(s, m, 0);
     u = PREP.PYUY(s, m, 0) == x ? m : m - 1;
     return true;
   }
@@ -124,8 +134,8 @@ double curve_secant(int s, int j, double v, int g, bool factors, double pf, doub
 //   YSNOD1/2 in  soil movement of each slot in the two lateral directions
 //   PMNODE  out  modulus times the movement (analysis with soil movement)
 //   PNODE   out  signed soil reaction (the lower curve's, with multipliers)
-// Reads PREP user curves, WORK per-group data, OPT.KCAPEMB / KPYOP / KRFDEP,
-// INPUT.NSMPT, PYST.CAPDEF, RUN.YMIN. Writes XGSURF(IG) (the ground level
+// Reads PREP user curves, PLEN, WORK per-group data (PANGLE with KBATTER),
+// OPT.KCAPEMB / KPYOP / KRFDEP / KBATTER, INPUT.NSMPT, PYST.CAPDEF, RUN.YMIN. Writes XGSURF(IG) (the ground level
 // relative to node 1, as PYSOIL leaves it: the earth-pressure block of an
 // embedded cap reads its height from it whichever routine served the pile),
 // PCAP(IG) (cap pass, KCAPEMB = 1) and IERRG. Worker threads.
@@ -144,12 +154,17 @@ void PYUSER(int IG, const node_view& YNODE, const node_view& ESNODE, const node_
   const int held = std::min({YNODE.n, ESNODE.n, YSNOD1.n, YSNOD2.n, PMNODE.n, PNODE.n});
   const int last = std::min({PREP.NINC(p) + HEAD_SLOT, MXNOD, held});
   const double hinc = PREP.HINC(p);
+  // The node's depth steps by the vertical spacing, as the layers' and the
+  // curves' depths are vertical coordinates (the pile's length along its
+  // axis when the depths are not adjusted for batter).
+  const double hv = vertical_node_spacing(IG, hinc);
   const bool movement = INPUT.NSMPT >= 1 || WORK.NSMNOD(IG) >= 1;
   const bool cap_embedded = OPT.KCAPEMB == 1;
 
   bracket br;
   br.s = std::abs(WORK.IPYCRV(IG));
   br.nc = curves_of(br.s);
+  br.tol = NODE_ON_BOUNDARY * std::fabs(PREP.PLEN(p));
 
   // Pass 1 (embedded cap): the head slots at the cap; pass 2: the whole pile.
   for (int pass = OPT.KCAPEMB >= 1 ? 1 : 2; pass <= 2; ++pass) {
@@ -162,7 +177,7 @@ void PYUSER(int IG, const node_view& YNODE, const node_view& ESNODE, const node_
       int set = 0;
       if (OPT.KRFDEP == 1 && WORK.IRFLSET(IG) > 0) RFDEPTH(IG, set, d, pf, yf);
       const bool factors = OPT.KRFDEP == 1 && set > 0;
-      const double x = WORK.XHEAD(IG) + d;
+      const double x = WORK.XHEAD(IG) + (i - HEAD_SLOT) * hv;
       if (x < 0.0) {  // above the origin: no resistance
         ESNODE(i) = 0.0;
         continue;
@@ -218,6 +233,7 @@ class user_layer final : public py_model {
     traits.warn_below_ymin = false;
     br_.s = std::abs(WORK.IPYCRV(c.IG));
     br_.nc = curves_of(br_.s);
+    if (c.ITYP >= 1 && c.ITYP <= MXPRP) br_.tol = NODE_ON_BOUNDARY * std::fabs(PREP.PLEN(c.ITYP));
   }
 
   int kpycode() const override { return 5; }

@@ -9,6 +9,7 @@
 // writes only the per-group entries of the pile it evaluates.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ double XNODEA(int g, int i);             // vertical coordinate of node i (i < 1
 // the equivalent depths) a node on a boundary is the first node of the
 // layer below, and a tip on a boundary the last node of the layer above.
 inline constexpr double NODE_ON_BOUNDARY = 1.0e-9;
+// Whether a node at depth x lies on the depth b by that rule: within tol
+// (>= 0, NODE_ON_BOUNDARY times the pile length) of it. The same rule
+// places a node on the depth of a user p-y curve.
+inline bool lies_on(double x, double b, double tol) { return std::fabs(x - b) <= tol; }
 // The depth of node x: the layer top or bottom of the working layer table
 // nearest x when within tol (>= 0, a length) of it, else x itself.
 double node_depth(double x, double tol);

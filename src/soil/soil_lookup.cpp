@@ -290,7 +290,7 @@ double node_depth(double x, double tol) {
   for (int L = 1; L <= PREP.NLAYER; ++L)
     for (double b : {PREP.XLTOP(L), PREP.XLBOT(L)}) {
       const double d = std::fabs(x - b);
-      if (d <= gap) {
+      if (lies_on(x, b, gap)) {
         best = b;
         gap = d;
       }

@@ -1,8 +1,10 @@
 // The figures the README shows are those a run of its examples prints: the
 // Table L and Table M excerpt of the three-dimensional example (from the
 // line "Table L of the example's case" to "Where each quantity is found"),
-// the slope of pile group 1 at its head in the data file, and the run-away
-// warning of the plane example under five times its load. When the engine's
+// the slope of pile group 1 at its head in the data file, the run-away
+// warning of the plane example under five times its load, and the warning of
+// the embedded-cap example at a millionth of its load (whose tiny lengths
+// are figures, not round-off of a zero). When the engine's
 // answers change, the test names each README line that no longer holds and
 // the line the run prints in its place, so that the README can be brought up
 // to date line by line.
@@ -12,6 +14,7 @@
 // counts as equal to any other such value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,14 +50,14 @@ bool number(const std::string& t, double& x) {
 }
 
 // Whether the README's line holds the same fields as the leading fields of
-// the report's line.
-bool same_fields(const std::string& readme, const std::string& report) {
+// the report's line; numbers below `zero` in magnitude count as equal.
+bool same_fields(const std::string& readme, const std::string& report, double zero) {
   const std::vector<std::string> a = tokens(readme), b = tokens(report);
   if (a.empty() || a.size() > b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     double x = 0.0, y = 0.0;
     if (a[i] == b[i]) continue;
-    if (number(a[i], x) && number(b[i], y) && std::fabs(x) < ROUND_OFF && std::fabs(y) < ROUND_OFF) continue;
+    if (number(a[i], x) && number(b[i], y) && std::fabs(x) < zero && std::fabs(y) < zero) continue;
     return false;
   }
   return true;
@@ -110,9 +113,10 @@ std::vector<readme_line> code_lines(const std::vector<std::string>& readme, cons
 // Walks the README's excerpt along the report: each line must be found
 // within the next few non-blank report lines after the line before it (a
 // "..." line lets the next one be found anywhere further on). Returns one
-// message per README line that the run does not print.
+// message per README line that the run does not print. Numbers below `zero`
+// in magnitude are round-off of a zero (0: every figure counts).
 std::vector<std::string> compare(const std::vector<readme_line>& excerpt, const std::vector<std::string>& report,
-                                 const std::string& what) {
+                                 const std::string& what, double zero = ROUND_OFF) {
   constexpr int WINDOW = 3;  // report lines the README may leave out between two of its lines
   std::vector<std::string> lines;
   for (const std::string& l : report)
@@ -128,7 +132,7 @@ std::vector<std::string> compare(const std::vector<readme_line>& excerpt, const 
     const std::size_t end = anywhere ? lines.size() : std::min(lines.size(), pos + WINDOW);
     std::size_t found = end, shaped = end;
     for (std::size_t k = pos; k < end && found == end; ++k) {
-      if (same_fields(r.text, lines[k])) found = k;
+      if (same_fields(r.text, lines[k], zero)) found = k;
       else if (shaped == end && same_shape(r.text, lines[k])) shaped = k;
     }
     anywhere = false;
@@ -264,6 +268,64 @@ std::string fixed(double x, int decimals) {
   char b[64];
   std::snprintf(b, sizeof b, "%.*f", decimals, x);
   return b;
+}
+
+// README, "How a load step converges": the warning of a cap at rest on soft
+// clay under a millionth of the embedded-cap example's load, with the
+// iterations the case then takes.
+TEST_F(readme_figures, TinyLoadOnSoftClayWarningIsThatOfARun) {
+  const std::string src = KARVO_SOURCE_DIR;
+  std::string deck = read_file(src + "/examples/group3d_embedded_cap.inp");
+  const std::string options = "2 5 1.0 0 0.0";
+  ASSERT_NE(deck.find(options), std::string::npos);
+  deck.replace(deck.find(options), options.size(), "2 5 1.0E-6 0 0.0");
+  run_example(dir_, deck);
+  const std::vector<std::string> readme = read_lines(src + "/README.md");
+  const std::vector<readme_line> warning =
+      code_lines(readme, "  the runtime log say why, naming soft clay", "  A case that accepted no step then ends");
+  ASSERT_EQ(warning.size(), 4u) << "the README's warning of a cap at rest on soft clay was not found";
+  for (const char* ext : {"res", "run"}) {
+    const std::vector<std::string> faults =
+        compare(warning, read_lines(dir_ / (std::string("ex.") + ext)),
+                std::string("examples/group3d_embedded_cap.inp at 1.0E-6 of its load (ex.") + ext + ")", 0.0);
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+  }
+  int iterations = 0;
+  for (const std::string& l : read_lines(dir_ / "ex.run")) iterations += l.rfind("     ITERATION ", 0) == 0;
+  EXPECT_TRUE(document_says(src + "/README.md", "(that example: " + std::to_string(iterations) + " iterations"))
+      << "the case takes " << iterations << " iterations";
+}
+
+// README, the runner's progress: the lines of the steps completed that it
+// shows on standard error, for the pushover example (one step per analysis)
+// and for the spatial example by steps of 0.25.
+TEST_F(readme_figures, ProgressLinesAreThoseOfARun) {
+  const std::string src = KARVO_SOURCE_DIR;
+  const auto steps_shown = [&](const std::string& deck) {
+    test::write_file(dir_ / "ex.inp", deck);
+    std::string out, err;
+    test::run_runner_apart("ex.inp", out, err);
+    std::vector<std::string> v;
+    for (const std::string& l : test::lines_of(err))
+      if (l.find(" COMPLETED, TCUR ") != std::string::npos) v.push_back(l);
+    return v;
+  };
+  const std::vector<std::string> push = steps_shown(read_file(src + "/examples/group3d_pushover.inp"));
+  const std::vector<std::string> readme = read_lines(src + "/README.md");
+  const std::vector<readme_line> quoted = code_lines(readme, "among its ten lines:", "and `examples/group3d_soft_clay");
+  ASSERT_EQ(quoted.size(), 3u) << "the README's progress lines were not found";
+  for (const readme_line& q : quoted)
+    EXPECT_NE(std::find(push.begin(), push.end(), q.text), push.end())
+        << "README.md line " << q.number << ": the pushover example shows no line " << q.text;
+  EXPECT_EQ(push.size(), 10u) << "README.md: \"among its ten lines\"";
+
+  std::string deck = read_file(src + "/examples/group3d_soft_clay_sand.inp");
+  const std::string control = "\n1.0E-5 1.0E-5 1.0 0.05\n";
+  ASSERT_NE(deck.find(control), std::string::npos);
+  deck.replace(deck.find(control), control.size(), "\n1.0E-5 1.0E-5 0.25 0.05\n");
+  const std::vector<std::string> steps = steps_shown(deck);
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_TRUE(document_says(src + "/README.md", "shows \"" + steps[0] + "\" and three lines more")) << steps[0];
 }
 
 // README, "Where each quantity is found": a pushover point's passive

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../tools/status_file.h"
 #include "karvo.h"
 #include "model/files.h"
 #include "model/status.h"
@@ -33,6 +34,23 @@ class model_fault_run : public test::run_dir {
     test::release_reader_tables();
     write_run(deck);
     return IKARVO(KARVO_GUARD1, KARVO_GUARD2);
+  }
+  // Runs the deck and returns its runtime log, having checked the outcome:
+  // analysed when block is empty, else refused before any load case with
+  // the fatal block beginning with block and the closing message whose
+  // first line is closing.
+  std::string run_expecting(const std::string& deck, const std::string& block, const char* closing) {
+    EXPECT_EQ(run_deck(deck), 0);  // the release result
+    const std::string runtime = test::read_file(dir_ / "t.run");
+    if (block.empty()) {
+      EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
+      EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
+      return runtime;
+    }
+    EXPECT_NE(runtime.find("     **** FATAL ERROR ****\n     " + block), std::string::npos) << runtime;
+    EXPECT_NE(runtime.find(" " + std::string(ERROR_LINE) + "\n     " + closing + "\n"), std::string::npos) << runtime;
+    EXPECT_EQ(runtime.find("ANALYSIS FOR LOAD CASE"), std::string::npos) << runtime;
+    return runtime;
   }
 };
 
@@ -93,7 +111,13 @@ TEST_F(model_fault_run, HostileModelsEndInThePreparation) {
 // The same decks with their legal values run: the 3-D cap embedded 3 ft and
 // the 2-D front row battered 14 degrees with the depths adjusted for batter
 // lay their nodes and are analysed, and so are piles on user p-y curves
-// whose deepest curve lies exactly at the tip.
+// whose deepest curve lies exactly at the tip: at 60 ft; at 16.2 m, where
+// the tip's depth as a sum of increments (0.1 + 100 x 0.161) lies a few
+// units of round-off below it; and at 14.1 m under a pile battered 20
+// degrees, 15 m long, whose depths are adjusted for batter (its tip lies at
+// 15 cos 20 = 14.095 m, not at 15 m). Both of the last two were refused,
+// and before that the pile solution stopped at their tips (no convergence
+// of the cap). Every analysis of each run reaches its full solution.
 TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
   struct legal {
     const char* deck;
@@ -106,13 +130,62 @@ TEST_F(model_fault_run, LegalEmbeddedAndBatteredPilesAreAnalysed) {
        "\n0.0 -1.25 14.0 0.0\n"},
       // The user p-y curves reaching the tip exactly.
       {"978_user_py_curves_short_of_the_tip.inp", "\n20.0\n3\n", "\n60.0\n3\n"},
+      {"978_user_py_curves_above_the_tip_2d.inp", "\n16.1\n3\n", "\n16.2\n3\n"},
+      {"978_user_py_curves_above_the_battered_tip_2d.inp", "\n14.0\n3\n", "\n14.1\n3\n"},
   };
   for (const legal& c : cases) {
     SCOPED_TRACE(c.deck);
-    EXPECT_EQ(run_deck(bad_deck_with(c.deck, c.from, c.to)), 0);
-    const std::string runtime = test::read_file(dir_ / "t.run");
-    EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
-    EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
+    const std::string runtime = run_expecting(bad_deck_with(c.deck, c.from, c.to), "", nullptr);
+    EXPECT_EQ(runtime.find("P-Y CURVES DO NOT EXTEND"), std::string::npos) << runtime;
+    int analyses = 0;
+    for (const std::string& l : test::read_lines(dir_ / "t.sta"))
+      if (karvo_runner::status_code(l) >= 0) {
+        ++analyses;
+        EXPECT_EQ(l, "    1 ANALYSIS COMPLETED");
+      }
+    EXPECT_GE(analyses, 1) << test::read_file(dir_ / "t.sta");
+  }
+}
+
+// User p-y curves that truly end above the tip are refused, naming both
+// depths as vertical coordinates: the battered pile's tip at 14.095 m, not
+// its length of 15 m; with the depths not adjusted for batter its tip lies
+// at its length, and the block says why.
+TEST_F(model_fault_run, UserCurvesEndingAboveTheTipAreRefusedByDepth) {
+  const struct {
+    const char* deck;
+    const char* from;
+    const char* to;
+    const char* curves;  // the fatal block's first line
+    const char* node;    // its second line
+    bool batter_note;    // the lines on depths not adjusted for batter follow
+  } cases[] = {
+      {"978_user_py_curves_above_the_tip_2d.inp", "", "",
+       "PILE GROUP 1: ITS USER P-Y CURVES (SET 1) END AT A DEPTH OF 16.100 M,",
+       "ABOVE ITS DEEPEST NODE THAT USES THEM, AT 16.200 M:", false},
+      {"978_user_py_curves_above_the_battered_tip_2d.inp", "", "",
+       "PILE GROUP 1: ITS USER P-Y CURVES (SET 1) END AT A DEPTH OF 14.000 M,",
+       "ABOVE ITS DEEPEST NODE THAT USES THEM, AT 14.095 M:", false},
+      {"978_user_py_curves_above_the_battered_tip_2d.inp", "\n14.0\n3\n", "\n14.1\n3\n", nullptr, nullptr,
+       false},
+      // Option 15 off: the same pile's tip lies at its length, below 14.1 m.
+      {"978_user_py_curves_above_the_battered_tip_2d.inp", "\n2 2 0 0 1 0 0 0 0 0 0 0 0 0 1 0 0 1 0 0 0 0 0 0\n",
+       "\n2 2 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0\n",
+       "PILE GROUP 1: ITS USER P-Y CURVES (SET 1) END AT A DEPTH OF 14.000 M,",
+       "ABOVE ITS DEEPEST NODE THAT USES THEM, AT 15.000 M:", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.deck) + " " + c.to);
+    const std::string block =
+        c.curves == nullptr ? std::string()
+                            : std::string(c.curves) + "\n     " + c.node +
+                                  "\n     THE WHOLE PILE FOLLOWS THE SET.\n     DEPTHS ARE VERTICAL COORDINATES";
+    const std::string runtime = run_expecting(bad_deck_with(c.deck, c.from, c.to), block,
+                                              "USER P-Y CURVES END ABOVE A PILE NODE THAT USES THEM");
+    EXPECT_EQ(runtime.find("DEPTHS ARE NOT ADJUSTED FOR BATTER (OPTION 15 IS NOT 1):\n     ITS TIP DEPTH IS ITS HEAD "
+                           "DEPTH PLUS ITS LENGTH.") != std::string::npos,
+              c.batter_note)
+        << runtime;
   }
 }
 
@@ -145,20 +218,9 @@ TEST_F(model_fault_run, PileTipsAgainstTheBottomOfTheSoilProfile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.deck) + " " + c.to);
-    EXPECT_EQ(run_deck(bad_deck_with(c.deck, c.from, c.to)), 0);
-    const std::string runtime = test::read_file(dir_ / "t.run");
-    if (c.refusal == nullptr) {
-      EXPECT_EQ(runtime.find("FATAL"), std::string::npos) << runtime;
-      EXPECT_NE(runtime.find("    ANALYSIS COMPLETED"), std::string::npos) << runtime;
-      continue;
-    }
-    EXPECT_NE(runtime.find(std::string("     **** FATAL ERROR ****\n     ") + c.refusal + "\n     " + c.bottom),
-              std::string::npos)
-        << runtime;
-    EXPECT_NE(runtime.find(" " + std::string(ERROR_LINE) + "\n     PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE\n"),
-              std::string::npos)
-        << runtime;
-    EXPECT_EQ(runtime.find("ANALYSIS FOR LOAD CASE"), std::string::npos) << runtime;
+    run_expecting(bad_deck_with(c.deck, c.from, c.to),
+                  c.refusal == nullptr ? std::string() : std::string(c.refusal) + "\n     " + c.bottom,
+                  "PILE TIP BELOW THE BOTTOM OF THE SOIL PROFILE");
   }
 }
 

@@ -1,7 +1,7 @@
-// The host runner's reading of the progress file: whole messages only, the
-// steps that the sampled messages show completed (never more than the
-// analyses made, whichever messages the sampling misses), and a step made
-// again after a halving of its increment.
+// The host runner's progress display: the steps completed, read from the
+// runtime log as it grows (every one, in order, each once, however the reads
+// fall), and its reading of the progress file: whole messages only, and a
+// step made again after a halving of its increment.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../tools/progress_view.h"  // the runner's own reader
+#include "../tools/log_steps.h"  // the runner's own readers
+#include "../tools/progress_view.h"
 #include "../tools/status_file.h"
 #include "runctl/rundir.h"
 #include "runner_env.h"
@@ -31,8 +32,8 @@ std::string heading(int ic, int nc, int nth) {
   return b;
 }
 
-// Line 2 of an iteration, of the end of a step and after the last step, in
-// the plain layout; prefix is a point or degree-of-freedom part.
+// Line 2 of an iteration and of the end of a step, in the plain layout;
+// prefix is a point or degree-of-freedom part.
 msg it(int step, double tcur, int iter, int ic = 1, int nth = 4, const std::string& prefix = "") {
   char b[120];
   std::snprintf(b, sizeof b, "%s STEP:%5d TCUR:%10.4f ITERATION:%5d", prefix.c_str(), step, tcur, iter);
@@ -43,92 +44,171 @@ msg end(int step, double tconv, int ic = 1) {
   std::snprintf(b, sizeof b, " STEP:%5d TCUR:%10.4f COMPLETED", step, tconv);
   return {heading(ic, 3, 4), b};
 }
-msg after(int step, int ic = 1) {
-  char b[120];
-  std::snprintf(b, sizeof b, " STEP:%5d COMPLETED", step);
-  return {heading(ic, 3, 4), b};
-}
-msg case_line(const char* text) { return {text, ""}; }
 
-struct trace {
-  const char* what;
-  std::vector<msg> messages;
-  int completed;  // steps the analyses completed (from the stepping rules)
+// A runtime log as the analyses write it (its iteration lines shortened),
+// and the steps a reader of it must show. Case 1 goes by steps of 0.3: step
+// 2 fails at 0.6 and is completed at 0.45 with half the increment, step 3
+// fails at 0.6 and at 0.525, the smallest increment (no line for it). Case 2
+// is a pushover plan of two points and the case's own analysis after it;
+// case 3 a flexibility run, then a stiffness estimation with its target
+// iterations and the analysis under the total load; case 4 reaches no step;
+// combination 1 takes one step. A pile warning runs over the reader's line
+// bound, and a warning line names a step.
+std::string recorded_log() {
+  return std::string(
+    "     READING LOAD CASES                                                                      \n"
+    "\n"
+    "     COMPUTATION IS PROCEEDING......\n"
+    "\n"
+    "     LOAD CASE :     1\n"
+    "     CASE NAME : Service: 400 kips vertical, 40 kips lateral in Y                                \n"
+    "\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     0.3000, DTCUR     0.3000\n"
+    "     ITERATION    1\n"
+    "                   - ErrDsp   0.10000E+01, IncDsp   0.51851E-02, TotDsp   0.51851E-02\n"
+    "     STEP     1 ACCEPTED AT ITERATION    4, CONVERGED, OUT OF BALANCE  0.12990E-05 TIMES THE GATE 0.10000E-03\n"
+    "     STEP     2, TCUR     0.6000, DTCUR     0.3000\n"
+    "     ITERATION    1\n"
+    "     STEP     2 NOT ACCEPTED: THE PILE CAP PRESSES BEYOND  0.12000E+01 IN, TEN TIMES ITS MOVEMENT FOR THE SAME "
+    "LOAD IN THE STEP BEFORE\n"
+    "     STEP     2, TCUR     0.4500, DTCUR     0.1500\n"
+    "     ITERATION    1\n"
+    "     STEP     2 ACCEPTED AT ITERATION    3, CONVERGED, OUT OF BALANCE  0.46408E-04 TIMES THE GATE 0.10000E-03\n"
+    "     STEP     3, TCUR     0.6000, DTCUR     0.1500\n"
+    "     ** WARNING **  APPARENT FAILURE IN BEARING       PILE GROUP    2") + std::string(300, ' ') + "STEP 3\n" +
+    std::string(
+    "     STEP     3, TCUR     0.5250, DTCUR     0.0750\n"
+    "     ** WARNING **  THE LOAD PATH REACHES A LIMIT: STEP     3 IS NOT ACCEPTED AT 0.5250\n"
+    "\n"
+    "          NUMBER OF GLOBAL ITERATIONS =   11\n"
+    "\n"
+    "     ANALYSIS FOR LOAD CASE   1/  4 FINISHED\n"
+    "     LOAD CASE :     2\n"
+    "     INCREMENTAL/PUSHOVER ANALYSIS, POINT :    1/   2 FACTOR :      0.50000\n"
+    "\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+    "     STEP     1 ACCEPTED AT ITERATION    7, CONVERGED, OUT OF BALANCE  0.53510E-04 TIMES THE GATE 0.10000E-03\n"
+    "     INCREMENTAL/PUSHOVER ANALYSIS, POINT :    2/   2 FACTOR :      1.00000\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     0.5000, DTCUR     0.5000\n"
+    "     STEP     1 ACCEPTED AT ITERATION    8, CONVERGED, OUT OF BALANCE  0.15498E-09 TIMES THE GATE 0.10000E-03\n"
+    "     STEP     2, TCUR     1.0000, DTCUR     0.5000\n"
+    "     STEP     2 ACCEPTED AT ITERATION    5, CONVERGED, OUT OF BALANCE  0.15498E-09 TIMES THE GATE 0.10000E-03\n"
+    "     ANALYSIS DUE TO TOTAL LOAD\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+    "     STEP     1 ACCEPTED AT ITERATION    8, CONVERGED, OUT OF BALANCE  0.31946E-09 TIMES THE GATE 0.10000E-03\n"
+    "     LOAD CASE :     3\n"
+    "     * PILE CAP FLEXIBILITY ESTIMATION *\n"
+    "     DOF :     1 POINT :     1\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+    "     STEP     1 ACCEPTED AT ITERATION    3, CONVERGED, OUT OF BALANCE  0.1E-09 TIMES THE GATE 0.10000E-03\n"
+    "     DOF :     2 POINT :     1\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+    "     STEP     1 ACCEPTED AT ITERATION    3, CONVERGED, OUT OF BALANCE  0.1E-09 TIMES THE GATE 0.10000E-03\n"
+    "     * PILE CAP STIFFNESS ESTIMATION *\n"
+    "     STIFFNESS ESTIMATION, POINT :    1/   2 FACTOR :      0.50000\n"
+    "     STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+    "     STEP     1 ACCEPTED AT ITERATION    1, CONVERGED, OUT OF BALANCE  0.0E+00 TIMES THE GATE 0.10000E-03\n"
+    "     STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+    "     STEP     1 ACCEPTED AT ITERATION    4, CONVERGED, OUT OF BALANCE  0.1E-07 TIMES THE GATE 0.10000E-03\n"
+    "     STIFFNESS ESTIMATION, POINT :    2/   2 FACTOR :      1.00000\n"
+    "     STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+    "     STEP     1 ACCEPTED AT ITERATION    4, CONVERGED, OUT OF BALANCE  0.1E-07 TIMES THE GATE 0.10000E-03\n"
+    "     ANALYSIS DUE TO TOTAL LOAD\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+    "     STEP     1 ACCEPTED AT ITERATION    3, CONVERGED, OUT OF BALANCE  0.1E-07 TIMES THE GATE 0.10000E-03\n"
+    "     LOAD CASE :     4\n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+    "     STEP     1 NOT ACCEPTED: ITS BALANCED STATE MOVES THE PILE CAP AGAINST THE LOAD ADDED\n"
+    "     STEP     1, TCUR     0.5000, DTCUR     0.5000\n"
+    "     ** WARNING **  PILE CAP RUNS AWAY: TRANSLATION  0.88704E+02 M, ROTATION  0.23938E+00 RAD\n"
+    "     LOAD COMB. :     1\n"
+    "     COMB. NAME : Strength: 1.25 x service + 1.5 x braking and earth pressure                     \n"
+    "     GLOBAL ITERATIONS\n"
+    "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n"
+    "     STEP     1 ACCEPTED AT ITERATION   24, CONVERGED, OUT OF BALANCE  0.94568E-07 TIMES THE GATE 0.10000E-03\n"
+    "     ANALYSIS FOR LOAD COMB.   1/  1 FINISHED\n"
+    "     \n"
+    "     ANALYSIS COMPLETED\n");
+}
+
+const std::vector<std::string> RECORDED_STEPS = {
+    "LOAD CASE 1, STEP 1 COMPLETED, TCUR 0.3000",
+    "LOAD CASE 1, STEP 2 COMPLETED, TCUR 0.4500",
+    "LOAD CASE 2, POINT 1/2, STEP 1 COMPLETED, TCUR 1.0000",
+    "LOAD CASE 2, POINT 2/2, STEP 1 COMPLETED, TCUR 0.5000",
+    "LOAD CASE 2, POINT 2/2, STEP 2 COMPLETED, TCUR 1.0000",
+    "LOAD CASE 2, STEP 1 COMPLETED, TCUR 1.0000",
+    "LOAD CASE 3, DOF 1 POINT 1, STEP 1 COMPLETED, TCUR 1.0000",
+    "LOAD CASE 3, DOF 2 POINT 1, STEP 1 COMPLETED, TCUR 1.0000",
+    "LOAD CASE 3, POINT 1/2 ITER 0, STEP 1 COMPLETED, TCUR 1.0000",
+    "LOAD CASE 3, POINT 1/2 ITER 1, STEP 1 COMPLETED, TCUR 1.0000",
+    "LOAD CASE 3, POINT 2/2 ITER 1, STEP 1 COMPLETED, TCUR 1.0000",
+    "LOAD CASE 3, STEP 1 COMPLETED, TCUR 1.0000",
+    "LOAD COMB. 1, STEP 1 COMPLETED, TCUR 1.0000",
 };
 
-// Traces of whole runs, every message posted, written from the stepping
-// rules: a converged step advances the load fraction by the increment (the
-// last one landing on 1.0); a failed step halves the increment and is made
-// again under its number (the three-dimensional end message then shows the
-// number one less and the fraction of the last completed step); the final
-// failure, below the smallest increment, ends the stepping with the number of
-// the failed step and the fraction reached.
-std::vector<trace> traces() {
-  return {
-      {"3-D, first increment 0.3, every step converges: 0.3, 0.6, 0.9, then 1.0",
-       {case_line("- ANALYSIS FOR LOAD CASE   1/  3 STARTED"), it(1, 0.3, 1), it(1, 0.3, 2), end(1, 0.3),
-        it(2, 0.6, 1), it(2, 0.6, 2), end(2, 0.6), it(3, 0.9, 1), it(3, 0.9, 2), end(3, 0.9), it(4, 1.0, 1),
-        it(4, 1.0, 2), end(4, 1.0), after(4), case_line("- ANALYSIS FOR LOAD CASE   1/  3 FINISHED")},
-       4},
-      {"3-D, step 2 fails at 1.0 and is made again at 0.75",
-       {it(1, 0.5, 1), it(1, 0.5, 2), end(1, 0.5), it(2, 1.0, 1), it(2, 1.0, 7), end(1, 0.5), it(2, 0.75, 1),
-        it(2, 0.75, 2), end(2, 0.75), it(3, 1.0, 1), it(3, 1.0, 2), end(3, 1.0), after(3)},
-       3},
-      {"3-D, no step converges: 1.0, 0.5, then the final failure",
-       {it(1, 1.0, 1), it(1, 1.0, 11), end(0, 0.0), it(1, 0.5, 1), it(1, 0.5, 11), end(1, 0.0), after(1)},
-       0},
-      {"3-D, increment 0.3 and smallest 0.1: step 3 fails at 0.9 and at 0.75, the final failure",
-       {it(1, 0.3, 1), it(1, 0.3, 2), end(1, 0.3), it(2, 0.6, 1), it(2, 0.6, 2), end(2, 0.6), it(3, 0.9, 1),
-        it(3, 0.9, 11), end(2, 0.6), it(3, 0.75, 1), it(3, 0.75, 11), end(3, 0.6), after(3)},
-       2},
-      {"2-D (iteration messages only), step 2 made again twice, the processors rising",
-       {it(1, 0.5, 1, 1, 1), it(1, 0.5, 2, 1, 8), it(2, 1.0, 1), it(2, 1.0, 5), it(2, 0.75, 1), it(2, 0.625, 1),
-        it(2, 0.625, 2), it(3, 0.75, 1), it(3, 0.75, 2), it(4, 0.875, 1), it(5, 1.0, 1), it(5, 1.0, 2)},
-       5},
-      {"2-D, two analyses under one heading (a target iteration), then the next case",
-       {it(1, 0.5, 1), it(2, 1.0, 1), it(2, 1.0, 2), it(1, 0.5, 1), it(1, 0.5, 2), it(2, 1.0, 1), it(2, 1.0, 2),
-        it(1, 0.5, 1, 2), it(2, 1.0, 1, 2), it(2, 1.0, 2, 2)},
-       6},
-      {"3-D flexibility points: one analysis per degree of freedom",
-       {it(1, 0.5, 1, 1, 4, " DOF:  1/  1"), it(2, 1.0, 1, 1, 4, " DOF:  1/  1"),
-        it(1, 0.5, 1, 1, 4, " DOF:  2/  1"), it(2, 1.0, 1, 1, 4, " DOF:  2/  1")},
-       4},
-  };
-}
-
-// Steps a view counts over the messages picked by mask (all when ~0).
-int counted(const std::vector<msg>& m, unsigned long mask) {
-  progress_view v;
-  int n = 0;
-  for (std::size_t i = 0; i < m.size(); ++i)
-    if ((mask >> i) & 1u)
-      if (v.take(m[i].line1, m[i].line2)) ++n;
-  return n;
-}
-
-TEST(runner_progress, EveryMessageSeenCountsTheStepsThatShowTheirCompletion) {
-  // With every message seen, the three-dimensional analysis shows each
-  // completed step by its end message; the two-dimensional one by the next
-  // step's iterations, so its last step of each analysis is not shown.
-  const int shown[] = {4, 3, 0, 2, 4, 3, 2};
-  const auto all = traces();
-  ASSERT_EQ(all.size(), std::size(shown));
-  for (std::size_t t = 0; t < all.size(); ++t) EXPECT_EQ(counted(all[t].messages, ~0ul), shown[t]) << all[t].what;
-}
-
-TEST(runner_progress, NoSamplingCountsMoreStepsThanTheAnalysesCompleted) {
-  // Every subset of each trace's messages, in order, as a sampler may see it.
-  for (const trace& t : traces()) {
-    const std::size_t n = t.messages.size();
-    ASSERT_LE(n, 20u) << t.what;
-    for (unsigned long mask = 0; mask < (1ul << n); ++mask) {
-      const int c = counted(t.messages, mask);
-      if (c > t.completed) {
-        ADD_FAILURE() << t.what << ": subset " << mask << " counts " << c << " of " << t.completed;
-        break;
-      }
-    }
+// The lines a reader gives for the log fed in pieces of the given lengths,
+// cycled (the log as a watcher finds it at successive looks).
+std::vector<std::string> read_in_pieces(const std::string& log, const std::vector<std::size_t>& lengths) {
+  karvo_runner::log_steps reader;
+  std::vector<std::string> shown;
+  for (std::size_t at = 0, k = 0; at < log.size(); ++k) {
+    const std::size_t n = std::min(lengths[k % lengths.size()], log.size() - at);
+    for (std::string& l : reader.feed(log.substr(at, n))) shown.push_back(l);
+    at += n;
   }
+  return shown;
+}
+
+TEST(runner_progress, EveryCompletedStepOfTheLogIsShownOnceInOrder) {
+  const std::string log = recorded_log();
+  EXPECT_EQ(read_in_pieces(log, {log.size()}), RECORDED_STEPS);
+  // One line per step accepted, none for an attempt that was not.
+  std::size_t accepted = 0;
+  for (std::size_t at = 0; (at = log.find(" ACCEPTED AT ITERATION", at)) != std::string::npos; ++at) ++accepted;
+  EXPECT_EQ(RECORDED_STEPS.size(), accepted);
+}
+
+TEST(runner_progress, TheStepsShownDoNotDependOnHowTheLogGrows) {
+  const std::string log = recorded_log();
+  // Two looks, the first ending anywhere (inside a line, inside a number).
+  for (std::size_t cut = 0; cut <= log.size(); ++cut) {
+    karvo_runner::log_steps reader;
+    std::vector<std::string> shown = reader.feed(log.substr(0, cut));
+    for (std::string& l : reader.feed(log.substr(cut))) shown.push_back(l);
+    ASSERT_EQ(shown, RECORDED_STEPS) << "first look ends at byte " << cut;
+  }
+  // Many looks of uneven growth, one byte at a time among them.
+  for (const std::vector<std::size_t>& lengths : std::vector<std::vector<std::size_t>>{
+           {1}, {2, 3, 5, 7, 11, 13}, {64, 1, 4096}, {17, 250, 3}})
+    EXPECT_EQ(read_in_pieces(log, lengths), RECORDED_STEPS) << lengths[0];
+}
+
+// A look that finds no new text, or only part of a line, shows nothing; the
+// step shows once its accepted line is whole.
+TEST(runner_progress, AStepShowsWhenItsAcceptedLineIsWhole) {
+  karvo_runner::log_steps reader;
+  EXPECT_TRUE(reader.feed("     LOAD COMB. :    12\n     GLOBAL ITERATIONS\n     STEP    10, TCUR     0.9000").empty());
+  EXPECT_TRUE(reader.feed(", DTCUR     0.0500\n     STEP    10 NOT ACCEPTED: SOME REASON\n").empty());
+  EXPECT_TRUE(reader.feed("     STEP    10, TCUR     0.8500, DTCUR     0.0250\n     STEP    10 ACCEPTED AT").empty());
+  EXPECT_TRUE(reader.feed("").empty());
+  EXPECT_EQ(reader.feed(" ITERATION    3, CONVERGED\n"),
+            std::vector<std::string>{"LOAD COMB. 12, STEP 10 COMPLETED, TCUR 0.8500"});
+  EXPECT_TRUE(reader.feed("     STEP    11, TCUR     0.8750, DTCUR     0.0250\n").empty());
 }
 
 TEST(runner_progress, AStepMadeAgainIsToldWithItsHalvings) {
@@ -145,30 +225,6 @@ TEST(runner_progress, AStepMadeAgainIsToldWithItsHalvings) {
     v.take(s.m.line1, s.m.line2);
     EXPECT_EQ(v.halvings(), s.halvings) << s.m.line2;
   }
-}
-
-// A plain line tells the step completed, not the next step's first attempt:
-// step 10 tried at 0.900 failed and was completed at 0.850; the first
-// attempt of step 11 goes to 0.925, and the line for step 10 must not show
-// that fraction (nor any the runner cannot know). The three-dimensional end
-// message is told as it stands, with the fraction reached.
-TEST(runner_progress, TheLineOfACompletedStepTellsThatStep) {
-  const std::string point = " POINT:  3/  8";
-  progress_view v;
-  const msg first = it(10, 0.9, 1, 1, 4, point);
-  v.take(first.line1, first.line2);  // (step 9 completed)
-  for (const msg& m : {it(10, 0.9, 7, 1, 4, point), it(10, 0.85, 1, 1, 4, point), it(10, 0.85, 3, 1, 4, point)})
-    EXPECT_FALSE(v.take(m.line1, m.line2));
-  const msg next = it(11, 0.925, 1, 1, 4, point);
-  ASSERT_TRUE(v.take(next.line1, next.line2));
-  EXPECT_EQ(v.completed_text(), "- ANALYSIS FOR LOAD CASE 1/3 (4/8 proc.) POINT: 3/8 STEP: 10 COMPLETED");
-  EXPECT_NE(v.text().find("STEP: 11 TCUR: 0.9250"), std::string::npos) << v.text();
-
-  progress_view w;
-  const msg iter = it(1, 0.5, 2), done = end(1, 0.5);
-  EXPECT_FALSE(w.take(iter.line1, iter.line2));
-  ASSERT_TRUE(w.take(done.line1, done.line2));
-  EXPECT_EQ(w.completed_text(), "- ANALYSIS FOR LOAD CASE 1/3 (4/8 proc.) STEP: 1 TCUR: 0.5000 COMPLETED");
 }
 
 TEST(runner_progress, OnlyAWholeMessageIsRead) {
@@ -195,8 +251,9 @@ TEST(runner_progress, OnlyAWholeMessageIsRead) {
   }
 }
 
-// Whole runs with standard error in a file (not a terminal): at most one
-// progress line per load step that the analyses completed.
+// Whole runs with standard error in a file (not a terminal): one progress
+// line per load step that the analyses completed, in order, whatever the
+// timing of the runner's looks at the log.
 
 namespace fs = std::filesystem;
 
@@ -217,13 +274,21 @@ int completed_steps(const fs::path& log) {
   return total + largest;
 }
 
-// Lines of the progress display on standard error.
-int progress_lines(const std::string& err) {
-  int n = 0;
+// The lines of completed steps on standard error.
+std::vector<std::string> step_lines(const std::string& err) {
+  std::vector<std::string> v;
   for (const std::string& l : test::lines_of(err))
-    if (l.find("- ANALYSIS") != std::string::npos) ++n;
-  return n;
+    if (l.find(" COMPLETED, TCUR ") != std::string::npos) v.push_back(l);
+  return v;
 }
+int progress_lines(const std::string& err) { return static_cast<int>(step_lines(err).size()); }
+
+// The step number of a step line, and whether it ends at the full load.
+int step_of(const std::string& line) {
+  const std::size_t at = line.find("STEP ");
+  return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 5);
+}
+bool at_full_load(const std::string& line) { return line.size() > 7 && line.substr(line.size() - 7) == " 1.0000"; }
 
 // The code of every analysis in the status file.
 std::vector<int> status_codes(const fs::path& sta) {
@@ -235,7 +300,7 @@ std::vector<int> status_codes(const fs::path& sta) {
 
 class runner_progress_run : public test::run_dir {};
 
-TEST_F(runner_progress_run, PlainLinesAreAtMostOnePerCompletedStep) {
+TEST_F(runner_progress_run, PlainLinesAreOnePerCompletedStepInOrder) {
   // The examples with a first load increment of 0.25, so that each analysis
   // takes at least four steps (0.25, 0.5, 0.75, 1.0).
   for (const char* example : {"group3d_soft_clay_sand", "group2d_si"}) {
@@ -253,7 +318,24 @@ TEST_F(runner_progress_run, PlainLinesAreAtMostOnePerCompletedStep) {
     for (int c : codes) ASSERT_EQ(c, 1) << test::read_file("deck.sta");
     const int steps = completed_steps("deck.run");
     EXPECT_GE(steps, 4 * static_cast<int>(codes.size()));
-    EXPECT_LE(progress_lines(err), steps) << err;
+    const std::vector<std::string> lines = step_lines(err);
+    EXPECT_EQ(static_cast<int>(lines.size()), steps) << err;
+    // Each analysis's steps 1, 2, ..., the last at the full load.
+    int analyses = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const bool first = i == 0 || step_of(lines[i]) == 1;
+      analyses += first;
+      if (!first) {
+        EXPECT_EQ(step_of(lines[i]), step_of(lines[i - 1]) + 1) << lines[i];
+      }
+      if (i + 1 == lines.size() || step_of(lines[i + 1]) == 1) {
+        EXPECT_TRUE(at_full_load(lines[i])) << lines[i];
+      }
+    }
+    EXPECT_EQ(analyses, static_cast<int>(codes.size())) << err;
+    // The same lines as the whole log read after the run.
+    karvo_runner::log_steps whole;
+    EXPECT_EQ(lines, whole.feed(test::read_file("deck.run")));
   }
 }
 
