@@ -694,16 +694,116 @@ TEST_F(cap_acceptance_run, OneStepPastTheCapacityStaysOnThePath) {
     }
 }
 
+// Path outcomes against the one-step curve. Each deck, run in one step at
+// load scales s, gives the states of its path without the iteration's help:
+// where they form a smooth curve to s = 1, every step size must reach the
+// one-step state at the full load; where the curve ends, every step size
+// must end partial near its end. Rows: the step size, and either the
+// one-step state to reach (complete) or the range of the partial fraction.
+struct path_case {
+  const char* what;
+  const char* deck;  // tests/decks/paths/
+  const char* steps;  // first and smallest increment
+  bool complete;      // reaches the one-step state at the full load ...
+  double lo, hi;      // ... or ends partial within [lo, hi] % of the load
+  // The increments of the state to reach: the one-step state without
+  // halving, or (where the one-step curve jumps to another branch) small
+  // steps.
+  const char* reference = "1.0 1.0";
+};
+
+const path_case PATHS[] = {
+    // One pile whose moment opposes the rotation of its lateral load: the
+    // rotation turns back as the near-surface soil yields while the sway
+    // grows (u 0.1235 m, rotation -0.0286). Steps of a quarter and of an
+    // eighth once stopped at 25 and 12.5 %.
+    {"opposing_moment_quarters", "lone_pile_opposing_moment.inp", "0.25 0.001", true, 0, 0},
+    {"opposing_moment_eighths", "lone_pile_opposing_moment.inp", "0.125 0.001", true, 0, 0},
+    // A bilinear axial curve (5e5 kN/m, a hundredth of it past 5000 kN):
+    // the movement per unit of load grows a hundredfold at the kink, and
+    // halving a step there halves its movement. Steps of a tenth once ended
+    // at 62.5 %.
+    {"axial_kink_tenths", "axial_kink_lone_pile.inp", "0.1 0.001", true, 0, 0},
+    // Four 1-m piles in very soft clay: one step reaches 0.904 m across, the
+    // one-step states smooth from s 0.4 (0.058 m). Steps of a tenth once
+    // stopped near 46 %: the first tangent of a step from a kept state,
+    // differenced over a ten-thousandth of the base step, turned the cap the
+    // wrong way.
+    {"short_piles_soft_clay_tenths", "short_piles_soft_clay.inp", "0.1 0.01", true, 0, 0},
+    // Two piles on axial curves softening past a peak (3000 kN at 0.01 m):
+    // one step once balanced 5500 kN with one pile past its peak (a
+    // negative determinant), 12.5 mm down and turned 3.2e-3; small steps keep
+    // both before it, 9.17 mm down.
+    {"softening_pair_one_step", "softening_axial_pair.inp", "1.0 0.001", true, 0, 0, "0.02 0.001"},
+    // Two slender piles pinned to a plane cap, 8 m free above sand, 3000 kN
+    // straight down: the lateral stiffness of the pair, 18.5 kN/m at 30 % and
+    // -19 kN/m at 40 %, passes zero near 35 %, and the straight state beyond
+    // is no equilibrium a loading reaches. One step and steps of a tenth once
+    // reported the full load completed.
+    {"symmetric_pair_one_step", "symmetric_pair_vertical_load.inp", "1.0 0.001", false, 33.0, 37.0},
+    {"symmetric_pair_tenths", "symmetric_pair_vertical_load.inp", "0.1 0.001", false, 33.0, 37.0},
+    // Four piles under 3200 kN-m of torsion on torque curves that end at
+    // 0.02 rad (KLSEND 0): the one-step states twist 0.0193 and 0.0198 rad
+    // at s 0.95 and 0.96, and none balances from 0.965 on. One step once
+    // completed at 0.10 rad with every torque at zero.
+    {"torque_ends_one_step", "torque_curves_end_square_group.inp", "1.0 0.001", false, 95.5, 96.5},
+    {"torque_ends_tenths", "torque_curves_end_square_group.inp", "0.1 0.001", false, 95.5, 96.5},
+};
+
+class path_outcome : public test::deck_run, public ::testing::WithParamInterface<path_case> {
+ protected:
+  std::string deck() const {
+    return read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/" + GetParam().deck);
+  }
+  bool completed() {
+    for (const auto& l : out(".sta"))
+      if (l == "    1 ANALYSIS COMPLETED") return true;
+    return false;
+  }
+};
+
+TEST_P(path_outcome, EndsWhereTheOneStepCurveEnds) {
+  const path_case& c = GetParam();
+  const std::string d = deck();
+  if (c.complete) {
+    // The one-step state at the full load (a smallest increment of 1.0:
+    // no halving, the path without the iteration's help), or the small-step
+    // state where the one-step curve leaves the path.
+    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + c.reference));
+    ASSERT_TRUE(completed()) << read_file(dir_ / "ex.sta");
+    const std::vector<double> one = cap_displacement(out(".dat"));
+    ASSERT_GE(one.size(), 3u);
+    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + c.steps));
+    ASSERT_TRUE(completed()) << read_file(dir_ / "ex.sta");
+    const std::vector<double> steps = cap_displacement(out(".dat"));
+    ASSERT_EQ(steps.size(), one.size());
+    double big = 0.0;
+    for (double x : one) big = std::fmax(big, std::fabs(x));
+    for (std::size_t i = 0; i < one.size(); ++i) EXPECT_NEAR(steps[i], one[i], 1e-3 * big) << i;
+    return;
+  }
+  run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + c.steps));
+  const double at = partial_percent(out(".sta"));
+  EXPECT_GE(at, c.lo) << read_file(dir_ / "ex.sta");
+  EXPECT_LE(at, c.hi);
+  // The warning says what was measured.
+  int limit = 0;
+  for (const auto& l : out(".run")) limit += l.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS") != std::string::npos;
+  EXPECT_EQ(limit, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(cap_acceptance_run, path_outcome, ::testing::ValuesIn(PATHS),
+                         [](const ::testing::TestParamInfo<path_case>& i) { return std::string(i.param.what); });
+
 // Two slender pipe piles pinned to a plane cap, standing 8 m free above
 // sand, under 3000 kN down and 10 kN across. Their axial load takes the
 // lateral stiffness of the pair to zero near 28 % of it: the path ends in
 // a sway limit. One step used to balance the whole load with the cap 4 cm
 // against the lateral load, on a lateral tangent of -258 kN/m, and report it
-// completed: a state that no loading reaches. Now that first step is
-// refused (its tangent lost a positive pivot that it had at rest), and so
-// is a later step that turns the cap back on the movement of the step
-// before it: one step ends where steps of a tenth end, at the sway limit,
-// swaying with the load, balanced.
+// completed: a state that no loading reaches. Now that state is refused (its
+// tangent has a negative determinant), and so is a later one that moves the
+// cap against the lateral load: one step ends where steps of a tenth end,
+// at the sway limit, swaying with the load, balanced.
 TEST_F(cap_acceptance_run, OneStepPastTheSwayLimitEndsAtIt) {
   const std::string deck = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/two_piles_past_sway_limit.inp");
   for (const char* inc : {"1.0 0.001", "0.1 0.001"}) {
