@@ -144,7 +144,8 @@ void progress(int kind, int n, double tcur, int k) {
 
 // The failure message of the stepping, chosen by the error word.
 // A cap that ran away says so, with the movement that passed the bound.
-void stepping_failed(const cap_newton& w, double lpile) {
+// reached: a load step was accepted before.
+void stepping_failed(const cap_newton& w, double lpile, bool reached) {
   // The iteration's own reasons first; a step the model ended (a pile
   // solution that did not close, short curves) or a singular tangent (its
   // warning written when it happened) is told by the error word.
@@ -155,14 +156,7 @@ void stepping_failed(const cap_newton& w, double lpile) {
   else if (ierrg_has(IERRG_SHORT_CURVES)) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else if (ierrg_has(IERRG_SINGULAR) || w.end == cap_end::singular) return;
   else t = cap_failure_warning(w, lpile);
-  // To the runtime log now; for the results report kept for the closing
-  // pass, which tells it beside the state reported.
-  std::vector<std::string> block = {"", "", warn(t[0])};
-  for (std::size_t i = 1; i < t.size(); ++i) block.push_back(fmt_x(20) + t[i]);
-  block.push_back("");
-  for (const std::string& l : block) chan_line(LURUN, l);
-  if (CASEST.KEST <= 0 && CASEST.IPUSH <= 0) failed_step_block(std::move(block), false);
-  chan_flush(LURUN);
+  failed_step_warning(std::move(t), reached);
 }
 
 }  // namespace
@@ -715,7 +709,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         continue;
       }
       if (dt < CASEST.DTMINC || newton.unresolved) {
-        stepping_failed(newton, frame.Lpile);
+        stepping_failed(newton, frame.Lpile, n > 1);
         break;
       }
       // The step is made again, under its own number.
@@ -754,6 +748,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // last converged state is reported like any partial solution, and the
   // warning names the failure that stopped the next step.
   const bool no_closure = ierrg_has(IERRG_NO_CLOSURE), singular_end = ierrg_has(IERRG_SINGULAR);
+  if (none) no_state_warning();
   if ((no_closure || singular_end) && none) {
     capeq2d_status(no_closure ? "    6 NO CONVERGENCE ON PILES   " : "    7 SINGULAR STIFFNESS MATRIX ");
     if (CASEST.KESTMD == 2) capeq2d_flex_failure();

@@ -106,13 +106,7 @@ void final_failure_warning(const capeq_state& s) {
   else if (ierrg == IERRG_SHORT_CURVES) w = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else if (ierrg == IERRG_SINGULAR || end == cap_end::singular) return;
   else w = cap_failure_warning(s.newton, s.frame.Lpile);
-  const bool to_results = CASEST.KEST < 1 && CASEST.IPUSH <= 0;
-  std::vector<std::string> block = {"", "", "     ** WARNING **  " + w[0]};
-  for (std::size_t i = 1; i < w.size(); ++i) block.push_back(fmt_x(20) + w[i]);
-  block.push_back("");
-  for (const std::string& l : block) chan_line(LURUN, l);
-  if (to_results) failed_step_block(std::move(block), false);
-  chan_flush(LURUN);
+  failed_step_warning(std::move(w), s.ISTEP > 1);
 }
 
 // The warning of a change of definiteness that persisted, to the runtime
