@@ -34,6 +34,7 @@
 #include "model/input.h"
 #include "model/options.h"
 #include "model/pointplan.h"
+#include "pile/step_reports.h"
 #include "runctl/runctl.h"
 
 namespace karvo {
@@ -534,6 +535,9 @@ void run_one_analysis(int kind, int ic, stage_vectors& sv, int& istat) {
   istat = 0;
   if (INPUT.NSMPT > 0) SMPROFSC(is_case ? ic : 0);
   int k = kind;
+  // The warnings of the attempts that the stepping refuses are held for the
+  // failed step's report, not written above the tables of the state kept.
+  const failed_step_scope held;
   if (OPT.NDIM == 2) {
     GROUP_STAGES.capeq2d(k, sv.LASTFLAG, istat, sv.FC, sv.UC, sv.PAPP, sv.PL, sv.PD, sv.XP, sv.IDOF);
     if (is_case) chan_flush(LURUN);

@@ -679,7 +679,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       if (!why.empty()) lines(LURUN, {why});
       const cap_next next = cap_path_refused(path, newton, tconv, tcur, dt, CASEST.DTMINC, RUN.YMIN);
       if (next == cap_next::end) {
-        cap_path_end_warning(newton, path, word, frame.Lpile, CASEST.KEST <= 0 && CASEST.IPUSH <= 0);
+        cap_path_end_warning(newton, path, word, frame.Lpile, n > 1);
         break;
       }
       if (next == cap_next::whole) lines(LURUN, {cap_whole_rest_line(n)});
@@ -718,6 +718,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // last converged state is reported like any partial solution, and the
   // warning names the failure that stopped the next step.
   const bool no_closure = ierrg_has(IERRG_NO_CLOSURE), singular_end = ierrg_has(IERRG_SINGULAR);
+  if (none) no_state_warning();
   if ((no_closure || singular_end) && none) {
     capeq2d_status(no_closure ? "    6 NO CONVERGENCE ON PILES   " : "    7 SINGULAR STIFFNESS MATRIX ");
     if (CASEST.KESTMD == 2) capeq2d_flex_failure();

@@ -531,7 +531,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
             s.ISTEP -= 1;
             break;
           case cap_next::end:
-            cap_path_end_warning(s.newton, s.path, word, s.frame.Lpile, CASEST.KEST < 1 && CASEST.IPUSH <= 0);
+            cap_path_end_warning(s.newton, s.path, word, s.frame.Lpile, s.ISTEP > 1);
             s.TCUR = 1.1;
             break;
         }

@@ -94,9 +94,11 @@ void status_line(int code, const std::string& text) {
   CAPEQ_LAST.status_line = code;
 }
 
-// An analysis that ended without a result: the flexibility records of a
-// failed level, the pushover note, the failed stiffness level.
+// An analysis that ended without a result: the warning that no state was
+// reached, the flexibility records of a failed level, the pushover note, the
+// failed stiffness level.
 void no_result(int code, const std::string& text, bool pushover_note) {
+  no_state_warning();
   capeq_flex_failed();
   status_line(code, text);
   if (pushover_note && CASEST.IPUSH > 0) {
@@ -135,7 +137,8 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   if (tells_state) {
     if (nbuf > 0) {
       if (!read_pile_records(nbuf, MSG_LINE, FAILED_STEP.records) && istat == 0) istat = ST_MSG_BUFFER_FILE;
-      FAILED_STEP.records_to_results = to_results();
+      // (a pushover point tells them as the reason it stopped short)
+      FAILED_STEP.records_to_results = to_results() || CASEST.IPUSH >= 1;
     }
   } else {
     failed_step_flush();

@@ -1,8 +1,30 @@
-// The report state of the three-dimensional results.
+// The report state and the messages of a failed load step.
 #include "model/reportstate.h"
+
+#include <utility>
+
+#include "model/runstate.h"
 
 namespace karvo {
 
 report_state REPST;
+failed_step_report FAILED_STEP;
+
+void failed_step_report::keep(std::vector<std::string> lines, bool counted, bool results) {
+  for (block& b : blocks)
+    if (b.lines == lines) {
+      ++b.times;
+      return;
+    }
+  blocks.push_back({std::move(lines), counted, results, 1});
+}
+
+void failed_step_report::clear() {
+  blocks.clear();
+  records.clear();
+  records_to_results = false;
+}
+
+bool held_by_attempt() { return FAILED_STEP.open && RUN.IPHASE == 0; }
 
 }  // namespace karvo

@@ -1,9 +1,23 @@
-// Report state of the three-dimensional results: the print controls of the
-// case being reported (the cap envelopes are in CAPRES).
+// Report state: the print controls of the case being reported (the cap
+// envelopes are in CAPRES), and what the load step after the state reported
+// met as it failed.
 //
-// One instance, REPST. Written on the main thread only, by the cap
-// equilibrium just before it reports a case.
+// REPST: written on the main thread only, by the cap equilibrium just before
+// it reports a case.
+//
+// FAILED_STEP: the tables of a case show the state of the last load step
+// accepted. The messages that the attempts after it met (a cap that ran away,
+// a singular tangent, a pile solution that did not close, the piles beyond
+// the ends of their axial curves at the last iterate) describe other states:
+// they are kept here while the stepping runs and told beside the state
+// reported, under the warning that the whole load was not reached, as the
+// failure of the next step (pile/step_reports.h). Written on the main thread
+// only, outside the parallel loops: the warnings of the pile solutions on
+// worker threads reach it when the loop's blocks are merged in group order.
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace karvo {
 
@@ -15,5 +29,46 @@ struct report_state {
 };
 
 extern report_state REPST;
+
+struct failed_step_report {
+  // A block of the results report that a failing attempt wrote.
+  struct block {
+    std::vector<std::string> lines;
+    // A block that the case's repeated-warning count takes in when it is
+    // written where the case failed (the singular tangent, a pile solution
+    // that did not close).
+    bool counted = false;
+    // Written with the reports of a plain case or combination (and where no
+    // state was reached); false: a block of the runtime log that only the
+    // note of a pushover point reached in part repeats in the results report.
+    bool results = true;
+    int times = 1;  // how often the attempts met it
+  };
+  std::vector<block> blocks;  // in the order first met
+  // The pile warning records (three lines each) of the last force evaluation
+  // of the failed step, read back from the message buffer file.
+  std::vector<std::string> records;
+  // Whether those records belong on the results report as well as the log.
+  bool records_to_results = false;
+  // A cap equilibrium steps its load: the warnings that refuse an attempt
+  // (held_by_attempt) are kept here instead of being written to the results
+  // report. Set around each analysis by the analysis control.
+  bool open = false;
+
+  // Keeps a block; an identical block kept already is counted, not kept
+  // twice (a tangent singular at every halving of the step is one message
+  // met so many times).
+  void keep(std::vector<std::string> lines, bool counted, bool results);
+  // Forgets the blocks and records (the open word stays).
+  void clear();
+  void reset() { *this = failed_step_report(); }
+};
+
+extern failed_step_report FAILED_STEP;
+
+// Whether a warning of a pile solution that refuses the attempt (one that did
+// not close, user curves too short) is kept in FAILED_STEP now: while a cap
+// equilibrium steps its load, outside its result passes (IPHASE 0).
+bool held_by_attempt();
 
 }  // namespace karvo

@@ -37,6 +37,7 @@ void reset_model() {
   PILEST.reset();
   PLATE.reset();
   REPST.reset();
+  FAILED_STEP.reset();
   CAPRES.reset();
   PLAN.reset();
   FLXMEM.reset();

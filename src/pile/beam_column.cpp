@@ -105,7 +105,7 @@ void bc_no_closure_warning(int ig, int maxllp, bool to_results) {
       "", "",
       "     ** WARNING **  NO CLOSURE OF A LLP AFTER " + fmt_i(5, maxllp) + "  ITERATIONS" +
           std::string(10, ' ') + "PILE GROUP" + fmt_i(5, ig)};
-  if (to_results) worker_block(LURES, lines);
+  if (to_results) attempt_block(lines);
   worker_block(LURUN, lines);
 }
 

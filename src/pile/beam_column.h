@@ -75,7 +75,8 @@ void bc_forces(const bc_frame& f, const double* y, const double* R, double* S, d
 double bc_head_shear(const bc_frame& f, const double* p, const double* w);
 
 // The no-closure warning of pile group ig after maxllp passes: on the results
-// report when to_results, always on the runtime log (kept for the group on a
+// report when to_results (as the refused attempt's while the cap steps its
+// load, attempt_block), always on the runtime log (kept for the group on a
 // worker thread).
 void bc_no_closure_warning(int ig, int maxllp, bool to_results);
 

@@ -3,12 +3,10 @@
 #include <cmath>
 
 #include "model/casestate.h"
-#include "model/files.h"
 #include "model/pystate.h"
 #include "pile/cap_balance.h"
 #include "pile/cap_path.h"
 #include "pile/step_reports.h"
-#include "runctl/channels.h"
 #include "runctl/format_items.h"
 
 namespace karvo {
@@ -159,7 +157,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
   }
 }
 
-void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, double Lpile, bool to_results) {
+void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, double Lpile, bool reached) {
   // The iteration's own reasons first; a step the model ended (a pile
   // solution that did not close, short curves) or a singular tangent (its
   // warning written when it happened) is told by the model's word.
@@ -170,14 +168,7 @@ void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, doub
   else if (word == IERRG_SHORT_CURVES) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else if (word == IERRG_SINGULAR || w.end == cap_end::singular) return;
   else t = cap_failure_warning(w, p, Lpile);
-  // To the runtime log now; for the results report kept for the closing
-  // pass, which tells it beside the state reported.
-  std::vector<std::string> block = {"", "", fmt_x(5) + "** WARNING **  " + t[0]};
-  for (std::size_t i = 1; i < t.size(); ++i) block.push_back(fmt_x(20) + t[i]);
-  block.push_back("");
-  for (const std::string& l : block) chan_line(LURUN, l);
-  if (to_results) failed_step_block(std::move(block), false);
-  chan_flush(LURUN);
+  failed_step_warning(std::move(t), reached);
 }
 
 }  // namespace karvo

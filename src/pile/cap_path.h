@@ -171,10 +171,10 @@ std::vector<std::string> cap_unresolved_warning(double len, double part, double 
 // The warning of a path ended on a step that moved the cap against its load.
 std::vector<std::string> cap_against_warning();
 // The warning that ends the path, by the step's end or the model's word
-// (as cap_attempt_line): to the runtime log, and kept for the results report
-// of a plain analysis (to_results). Nothing for a singular tangent, told
-// where it was met.
-void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, double Lpile, bool to_results);
+// (as cap_attempt_line), through failed_step_warning (pile/step_reports.h):
+// reached, a load step was accepted before. Nothing for a singular tangent,
+// told where it was met.
+void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, double Lpile, bool reached);
 
 // Definiteness of the cap's stiffness along the load path, for the warning
 // that the state may depend on the increments. The number of pivots of

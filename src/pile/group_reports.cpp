@@ -146,19 +146,26 @@ void envelope_status(const envelope_texts& e) {
 
 void partial_load_warning(double tconv, const char* stopped, bool point) {
   const std::string p = fmt_f(8, 2, 100.0 * tconv);
+  const std::string warning = "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD";
+  const std::string part = fmt_x(20) + "  RESULTS ARE FOR " + p + "% OF THE TOTAL LOAD";
   const failed_step_report& f = FAILED_STEP;
+  // The step's messages: on the results report those of a plain case, or
+  // all for a point; the log wrote them as they came.
+  bool blocks = false;
+  for (const failed_step_report::block& b : f.blocks) blocks = blocks || point || b.results;
   for (int lu : {LURES, LUSUM, LURUN}) {
-    const bool blocks = lu == LURES && !f.blocks.empty();
+    const bool here = lu == LURES && blocks;
     const bool records = (lu == LURUN || (lu == LURES && f.records_to_results)) && !f.records.empty();
-    if (lu == LURUN && stopped == nullptr && !records && !point) continue;
     chan_line(lu, "");
-    chan_line(lu, "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
-    chan_line(lu, fmt_x(20) + "  RESULTS ARE FOR " + p + "% OF THE TOTAL LOAD");
+    chan_line(lu, warning);
+    chan_line(lu, part);
     if (stopped != nullptr) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED: " + stopped);
-    else if (blocks || records) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS BELOW");
+    else if (here || records) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS BELOW");
+    else if (lu == LURUN && !f.blocks.empty())
+      chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE");
     // (once each: the steps accepted before met them too, as the runtime
     // log counts)
-    if (blocks) failed_step_write(false);
+    if (here) failed_step_write(lu, point);
     if (records) {
       chan_line(lu, "");
       chan_line(lu, fmt_x(20) + "  PILE WARNINGS OF THE LAST ITERATION OF THE STEP THAT FAILED:");
@@ -166,6 +173,16 @@ void partial_load_warning(double tconv, const char* stopped, bool point) {
     }
     chan_line(lu, "");
   }
+  // The closing summary of the cases and combinations (which lists no
+  // pushover point) and the results data file mark the state as partial:
+  // lines of their own, after the cap's displacement, that a reader of the
+  // tables passes over.
+  if (!point) {
+    chan_line(LUSUMS, "");
+    chan_line(LUSUMS, warning);
+    chan_line(LUSUMS, part);
+  }
+  chan_line(LUDATA, PARTIAL_DATA_MARK + p + "% OF THE TOTAL LOAD *");
   chan_flush(LURUN);
 }
 

@@ -103,15 +103,21 @@ void along_part(group_texts& x, int g, int nn, double h, const along_table& R, b
 void reduction_factor_table(int ndim);
 
 // The warning of a state reported at the load fraction tconv, short of the
-// whole load, on the results and summary files. stopped (nullptr when the
-// cap iteration itself did not converge) names the failure that stopped the
-// next load step, a lateral pile solution or the stiffness matrix. Then what
-// that step met (FAILED_STEP, step_reports.h): its messages on the results
-// file, the pile warnings of its last iteration on the results file (when
-// its records go there) and the runtime log. The warning goes to the runtime
-// log as well when it names a failure or pile warnings, or for a pushover
-// point (point true). Main thread.
+// whole load, on the results and summary files and the runtime log. stopped
+// (nullptr when the cap iteration itself did not converge) names the failure
+// that stopped the next load step, a lateral pile solution or the stiffness
+// matrix. Then what that step met (FAILED_STEP, step_reports.h): its
+// messages on the results file (those of a plain case, or all for a pushover
+// point, point true; the log wrote them as they came, and is pointed to
+// them), the pile warnings of its last iteration on the results file (when
+// its records go there) and the log.
+// The closing summary of the cases and combinations (not for a point) gets
+// the warning's two lines, and the results data file one line of its own,
+// PARTIAL_DATA_MARK and the percentage, "% OF THE TOTAL LOAD *", after the
+// cap's displacement. Main thread.
 void partial_load_warning(double tconv, const char* stopped, bool point = false);
+// The start of the data file's line of a state reached in part.
+inline constexpr const char* PARTIAL_DATA_MARK = "* RESULTS ARE FOR ";
 
 // Texts of an envelope: kind 1 the load cases, else the combinations; bound
 // 1 the minimum, else the maximum.

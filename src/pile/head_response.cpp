@@ -181,4 +181,15 @@ void TORSPIL(int ig, double& T, const double* ul) {
   }
 }
 
+bool axial_curve_ends(int ig, double& first, double& last) {
+  first = last = 0.0;
+  if (ig < WORK.ILSCRV.lower(0) || ig > WORK.ILSCRV.upper(0)) return false;
+  const head_curve c = select_curve(WORK.ILSCRV(ig), CURVT.NLSTAB, CURVT.LSDTAB, CURVT.LSLTAB, WORK.NLSPT,
+                                    WORK.LSDISP, WORK.LSLOAD);
+  if (c.n < 1) return false;
+  first = c.xk(1);
+  last = c.xk(c.n);
+  return true;
+}
+
 }  // namespace karvo

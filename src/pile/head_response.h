@@ -48,4 +48,9 @@ void axial_head_force(int ig, double& Fax, const double* ul, double* DAX, double
 // record while KWBUF = 1 (NWTORS + 1).
 void TORSPIL(int ig, double& T, const double* ul);
 
+// The displacements of the first and the last point of the axial curve of
+// group ig (user or generated; internal units). False when the group has no
+// curve with a point. Any thread.
+bool axial_curve_ends(int ig, double& first, double& last);
+
 }  // namespace karvo

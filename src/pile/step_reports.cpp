@@ -5,45 +5,130 @@
 #include <utility>
 
 #include "model/capresults.h"
+#include "model/casestate.h"
 #include "model/files.h"
 #include "model/input.h"
+#include "model/options.h"
 #include "model/pilestate.h"
 #include "model/status.h"
+#include "model/units.h"
+#include "pile/head_response.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 #include "soil/soil.h"
 
 namespace karvo {
 
-failed_step_report FAILED_STEP;
+namespace {
 
-void failed_step_clear() {
-  FAILED_STEP.blocks.clear();
-  FAILED_STEP.records.clear();
-  FAILED_STEP.records_to_results = false;
+// The close of a limit warning that has a state before the limit, and its
+// words when the first load step met the limit.
+constexpr const char* STATE_BEFORE = "THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT";
+constexpr const char* NO_STATE_BEFORE = "NO STATE ON THE PATH BEFORE IT WAS REACHED";
+// Pile groups named one by one in the warning of no state reached.
+constexpr int NAMED_GROUPS = 5;
+
+const std::string WARN = "     ** WARNING **  ";
+
+// A plain case or combination, whose results report tells the stepping.
+bool plain_results() { return CASEST.KEST < 1 && CASEST.IPUSH <= 0; }
+
+// The model's short length unit, trimmed.
+std::string short_length_unit() {
+  std::string u(UNITS.UNLEN2.c, UNITS.UNLEN2.length());
+  while (!u.empty() && u.front() == ' ') u.erase(u.begin());
+  while (!u.empty() && u.back() == ' ') u.pop_back();
+  return u;
 }
+
+// Lines naming the groups whose axial curve lacks a side that the piles of
+// the failed step passed: pullout true the pull-out side (no point below zero
+// displacement), else the bearing side (none above zero).
+void missing_side(std::vector<std::string>& out, bool pullout) {
+  std::vector<std::string> named;
+  int more = 0;
+  const std::string unit = short_length_unit();
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    double first = 0.0, last = 0.0;
+    if (!axial_curve_ends(g, first, last)) continue;
+    const double end = pullout ? first : last;
+    if (pullout ? end < 0.0 : end > 0.0) continue;
+    if (int(named.size()) >= NAMED_GROUPS) {
+      ++more;
+      continue;
+    }
+    named.push_back(fmt_x(20) + "THE AXIAL CURVE OF PILE GROUP" + fmt_i(5, g) + " HAS NO " +
+                    (pullout ? "PULL-OUT" : "BEARING") + " SIDE: ITS " + (pullout ? "FIRST" : "LAST") +
+                    " POINT IS AT A DISPLACEMENT OF" + fmt_e(12, 4, end) + (unit.empty() ? "" : " " + unit));
+  }
+  if (named.empty()) return;
+  out.push_back(fmt_x(20) + (pullout ? "PILES WERE PULLED PAST THE FIRST POINT" : "PILES WERE PUSHED PAST THE LAST POINT") +
+                " OF THEIR AXIAL CURVES, WHERE THEY CARRY NOTHING, AND");
+  out.insert(out.end(), named.begin(), named.end());
+  if (more > 0) out.push_back(fmt_x(20) + "(AND THAT OF" + fmt_i(5, more) + " OTHER PILE GROUPS)");
+  out.push_back(fmt_x(20) + (pullout ? "GIVE THE CURVE POINTS OF NEGATIVE DISPLACEMENT: THE PILE'S RESISTANCE TO PULL-OUT"
+                                     : "GIVE THE CURVE POINTS OF POSITIVE DISPLACEMENT: THE PILE'S RESISTANCE IN BEARING"));
+}
+
+}  // namespace
+
+failed_step_scope::failed_step_scope() {
+  FAILED_STEP.clear();
+  FAILED_STEP.open = true;
+}
+
+failed_step_scope::~failed_step_scope() { FAILED_STEP.open = false; }
+
+void failed_step_clear() { FAILED_STEP.clear(); }
 
 void failed_step_block(std::vector<std::string> lines, bool counted) {
-  for (failed_step_report::block& b : FAILED_STEP.blocks)
-    if (b.lines == lines) {
-      ++b.times;
-      return;
-    }
-  FAILED_STEP.blocks.push_back({std::move(lines), counted, 1});
+  FAILED_STEP.keep(std::move(lines), counted, true);
 }
 
-void failed_step_write(bool counting) {
+void failed_step_warning(std::vector<std::string> text, bool reached) {
+  if (text.empty()) return;
+  if (!reached)
+    for (std::string& l : text) {
+      const std::size_t at = l.find(STATE_BEFORE);
+      if (at != std::string::npos) l.replace(at, std::string(STATE_BEFORE).size(), NO_STATE_BEFORE);
+    }
+  std::vector<std::string> block = {"", "", WARN + text[0]};
+  for (std::size_t i = 1; i < text.size(); ++i) block.push_back(fmt_x(20) + text[i]);
+  block.push_back("");
+  for (const std::string& l : block) chan_line(LURUN, l);
+  chan_flush(LURUN);
+  FAILED_STEP.keep(std::move(block), false, plain_results());
+}
+
+void failed_step_write(int lu, bool point) {
+  for (const failed_step_report::block& b : FAILED_STEP.blocks)
+    if (point || b.results)
+      for (const std::string& l : b.lines) chan_line(lu, l);
+}
+
+void failed_step_flush() {
   for (const failed_step_report::block& b : FAILED_STEP.blocks) {
-    if (counting && b.counted)
+    if (!b.results) continue;
+    if (b.counted)
       for (int i = 0; i < b.times; ++i) worker_block(LURES, b.lines);
     else
       for (const std::string& l : b.lines) chan_line(LURES, l);
   }
+  FAILED_STEP.blocks.clear();
 }
 
-void failed_step_flush() {
-  failed_step_write(true);
-  FAILED_STEP.blocks.clear();
+void no_state_warning() {
+  std::vector<std::string> w = {
+      "", WARN + "NO STATE WAS REACHED: EVERY ATTEMPT OF THE FIRST LOAD STEP FAILED, DOWN TO THE SMALLEST INCREMENT,",
+      fmt_x(20) + "AND NO RESULTS ARE REPORTED"};
+  if (PILEST.NWPULL.load() > 0) missing_side(w, true);
+  if (PILEST.NWBEAR.load() > 0) missing_side(w, false);
+  w.push_back("");
+  for (int lu : {LURES, LURUN}) {
+    if (lu == LURES && !plain_results()) continue;
+    for (const std::string& l : w) chan_line(lu, l);
+  }
+  chan_flush(LURUN);
 }
 
 bool read_pile_records(int n, int width, std::vector<std::string>& out) {

@@ -1,40 +1,31 @@
 // What the reports say about the state they show when the load stepping of a
-// cap equilibrium ends short of the whole load, for both model dimensions.
+// cap equilibrium ends short of the whole load, for both model dimensions:
+// the routines over FAILED_STEP (model/reportstate.h), which keeps what the
+// attempts after the last accepted step met. The runtime log keeps its own
+// record of the stepping as it happened.
 //
-// The tables of a case show the state of the last load step accepted. The
-// messages that the step after it met as it failed (a cap that ran away, a
-// singular tangent, the piles beyond the ends of their axial curves at its
-// last iterate) describe another state: they are kept here while the
-// stepping runs and told beside the state reported, under the warning that
-// the whole load was not reached, as the failure of the next step. The
-// runtime log keeps its own record of the stepping as it happened.
-//
-// One instance, FAILED_STEP; main thread only, outside the parallel loops.
+// Main thread only, outside the parallel loops.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "model/reportstate.h"
+
 namespace karvo {
 
-struct failed_step_report {
-  // A block of the results report that a failing step wrote; counted: a
-  // block that a case's repeated-warning count takes in (see worker_block).
-  struct block {
-    std::vector<std::string> lines;
-    bool counted = false;
-    int times = 1;  // how often the step met it
-  };
-  std::vector<block> blocks;
-  // The pile warning records (three lines each) of the last force evaluation
-  // of the failed step, read back from the message buffer file.
-  std::vector<std::string> records;
-  // Whether those records belong on the results report as well as the log.
-  bool records_to_results = false;
+// The analysis of one load case, combination or point: while it runs,
+// FAILED_STEP holds the warnings that refuse an attempt (attempt_block) and
+// is emptied at its start; on leaving, those warnings go to the results
+// report again. The analysis control sets it around every group analysis.
+class failed_step_scope {
+ public:
+  failed_step_scope();
+  ~failed_step_scope();
+  failed_step_scope(const failed_step_scope&) = delete;
+  failed_step_scope& operator=(const failed_step_scope&) = delete;
 };
-
-extern failed_step_report FAILED_STEP;
 
 // Forgets what a step met: at the start of an analysis and when a step is
 // accepted (what the attempts before it met belongs to no state reported).
@@ -45,13 +36,31 @@ void failed_step_clear();
 // singular at every halving of the step is one message met so many times).
 void failed_step_block(std::vector<std::string> lines, bool counted);
 
-// Writes the kept blocks to the results report. counting: a counted block
-// goes through the case's repeated-warning count as often as it was met (the
-// analysis met it only in the step that failed); otherwise each block once.
-void failed_step_write(bool counting);
-// An analysis that ends without a result: the kept blocks go to the results
-// report now, where the failure stopped the case; then they are forgotten.
+// The warning of the final failure of the stepping, text[0] its first line
+// and the others its continuation lines: to the runtime log now, and kept
+// for the results report of a plain case or combination (and for the note
+// of a pushover point reached in part). reached: a load step was accepted
+// before; without one the warning does not speak of a state before the
+// limit, there is none.
+void failed_step_warning(std::vector<std::string> text, bool reached);
+
+// Writes the kept blocks to channel lu, each once. point: the note of a
+// pushover point, which tells every block; otherwise only the blocks of the
+// results report (failed_step_report::block::results).
+void failed_step_write(int lu, bool point);
+// An analysis that ends without a result: the kept blocks of the results
+// report go there now, where the failure stopped the case (a counted block
+// through the case's repeated-warning count as often as it was met); then
+// they are forgotten.
 void failed_step_flush();
+
+// The warning of an analysis in which no load step was accepted, on the
+// runtime log and (for a plain case or combination) the results report:
+// there is no state to report, and what the user can change when the piles
+// of the failed step passed an end of their axial curves that a curve does
+// not have (a curve without a pull-out side under uplift, or without a
+// bearing side). Reads the warning counts of the last force evaluation.
+void no_state_warning();
 
 // Reads the n pile warning records (3 n lines) of the message buffer file,
 // each line blank-padded to width, into out. False when the file cannot be

@@ -105,12 +105,13 @@ struct bracket {
   }
 };
 
-// The message of curves that do not reach the node, on the results report and
-// the runtime log (kept for the pile on a worker), and the problem word.
+// The message of curves that do not reach the node, on the results report (as
+// the refused attempt's while the cap steps its load, attempt_block) and the
+// runtime log (kept for the pile on a worker), and the problem word.
 void curves_too_short(int ig) {
   const std::vector<std::string> lines = {
       "", "", "  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE, PILE GROUP = " + fmt_i(5, ig)};
-  worker_block(LURES, lines);
+  attempt_block(lines);
   worker_block(LURUN, lines);
   ierrg_raise(IERRG_SHORT_CURVES);
 }

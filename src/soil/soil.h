@@ -258,6 +258,14 @@ class worker_scope {
 // results report or the runtime log already holds from the case is counted
 // instead of written again (see warnings_case_begin).
 void worker_block(int lu, const std::vector<std::string>& lines);
+// A warning of the results report that refuses the attempt of a load step (a
+// pile solution that did not close, user p-y curves too short): written as
+// worker_block(LURES, lines) writes it, except while a cap equilibrium steps
+// its load (held_by_attempt, model/reportstate.h): then the block is kept in
+// FAILED_STEP, as what the attempts after the last accepted step met, and
+// not written above the tables of a state it does not belong to. Any thread,
+// like worker_block.
+void attempt_block(const std::vector<std::string>& lines);
 
 // Repeated warnings of a load case. Between warnings_case_begin and
 // warnings_case_end a block written through worker_block (at once on the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/files.h"
+#include "model/reportstate.h"
 #include "model/workerstate.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
@@ -19,6 +20,9 @@
 namespace karvo {
 
 namespace {
+
+// The mark of a kept block that refuses an attempt and is held (no channel).
+constexpr int LU_HELD = -1;
 
 // Whether the block holds a warning line.
 bool is_warning(const std::vector<std::string>& lines) {
@@ -60,6 +64,10 @@ std::string warning_name(const std::vector<std::string>& lines) {
 // buffer of the force evaluations (emptied at each one) is never counted.
 // Main thread.
 void write_block(int lu, const std::vector<std::string>& lines) {
+  if (lu == LU_HELD) {
+    FAILED_STEP.keep(lines, true, true);
+    return;
+  }
   worker_state& w = WORKER;
   if (w.case_open && (lu == LURES || lu == LURUN) && is_warning(lines)) {
     std::string key = std::to_string(lu);
@@ -115,9 +123,13 @@ void worker_block(int lu, const std::vector<std::string>& lines) {
     return;
   }
   // (a thread of a parallel region outside a worker scope writes at once:
-  // only the main thread counts)
-  if (omp_in_parallel()) chan_block(lu, lines.data(), lines.size());
+  // only the main thread counts, and keeps)
+  if (omp_in_parallel()) chan_block(lu == LU_HELD ? LURES : lu, lines.data(), lines.size());
   else write_block(lu, lines);
+}
+
+void attempt_block(const std::vector<std::string>& lines) {
+  worker_block(held_by_attempt() ? LU_HELD : LURES, lines);
 }
 
 void warnings_case_begin() {

@@ -17,6 +17,20 @@
 //   the end of the case names it (the same count in the runtime log).
 // - With the curves' ends held (option 19 = 1) the results report and the
 //   runtime log give the same summary line of piles past their curves.
+// - A warning of an attempt that the stepping refused (a pile solution that
+//   did not close, met by a step then made again with half its increment)
+//   never stands above the tables of the state kept after it: it is the
+//   failed step's, under the partial warning, or it stays in the log alone.
+// - Every state reached in part says so in every report: the runtime log
+//   (also when the step that failed left no pile warning), the results and
+//   summary reports, the closing list of the summary report (a pushover
+//   point is not in it), and the results data file, on a line of its own
+//   after the cap's displacement; a state reached whole carries none of it.
+// - A pushover point reached in part gives its reason in the results report,
+//   in both model dimensions.
+// - An analysis in which no load step was accepted says that no state was
+//   reached, never that a state before the limit is reported, and names an
+//   axial curve without the side its piles were pushed to.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +110,149 @@ double axial_after(const std::string& text, std::size_t at) {
   return d == std::string::npos ? -1.0 : std::atof(text.c_str() + d + 10);
 }
 
+// The percentages of the "2 SOLUTION AT" lines of the status file, in order.
+std::vector<double> partial_percents(const std::string& sta) {
+  std::vector<double> v;
+  const std::string key = "    2 SOLUTION AT ";
+  for (std::size_t at = sta.find(key); at != std::string::npos; at = sta.find(key, at + 1))
+    v.push_back(std::atof(sta.c_str() + at + key.size()));
+  return v;
+}
+
+// The line of the results data file that marks a state reached at pct %.
+std::string data_mark(double pct) {
+  char l[80];
+  std::snprintf(l, sizeof l, "* RESULTS ARE FOR %8.2f%% OF THE TOTAL LOAD *", pct);
+  return l;
+}
+
+// Every state reached in part (status file) is marked in every report, in
+// the order of the analyses: the runtime log, the results and summary
+// reports, the data file, and (not for pushover points) the closing list
+// of the summary report; the marks are as many as those states.
+void partial_marked(const run_files& f, bool pushover) {
+  const std::vector<double> pct = partial_percents(f.sta);
+  ASSERT_FALSE(pct.empty()) << f.sta;
+  const std::size_t closing = f.sum.find("SUMMARY FOR LOAD CASES AND COMBINATIONS");
+  ASSERT_NE(closing, std::string::npos);
+  const std::string list = f.sum.substr(closing);
+  char part[80];
+  std::vector<std::pair<const std::string*, const char*>> texts = {
+      {&f.run, ".run"}, {&f.res, ".res"}, {&f.dat, ".dat"}};
+  if (!pushover) texts.push_back({&list, ".sum closing list"});
+  const std::string warning = "KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD";
+  for (const auto& [t, name] : texts) {
+    const bool data = t == &f.dat;
+    std::size_t at = 0;
+    for (double p : pct) {
+      std::snprintf(part, sizeof part, "RESULTS ARE FOR %8.2f%% OF THE TOTAL LOAD", p);
+      // the warning, and on its next line the part reached
+      if (!data) {
+        at = t->find(warning, at);
+        ASSERT_NE(at, std::string::npos) << name;
+        at = t->find('\n', at);
+      }
+      const std::string key = data ? data_mark(p) : std::string(part);
+      const std::size_t got = t->find(key, at);
+      ASSERT_NE(got, std::string::npos) << name << ": " << key;
+      if (!data) {
+        EXPECT_EQ(t->find('\n', at + 1), t->find('\n', got)) << name << ": " << key;
+      }
+      at = got + 1;
+    }
+    EXPECT_EQ(occurrences(*t, data ? "* RESULTS ARE FOR " : warning.c_str()), int(pct.size())) << name;
+  }
+  // The summary report tells each state once above its closing list too.
+  EXPECT_EQ(occurrences(f.sum.substr(0, closing), warning), int(pct.size()));
+}
+
+// Warnings of attempts refused before a state was kept: in the log, ahead of
+// the last step accepted, and in the results report only under the partial
+// warning, as the failed step's. Returns that part of the results report.
+std::string refused_attempts_kept_apart(const run_files& f) {
+  const std::string llp = "NO CLOSURE OF A LLP AFTER";
+  const std::size_t refused = f.run.find(llp), kept = f.run.rfind(" ACCEPTED AT ITERATION");
+  // The deck does what the row is for: a refused attempt, then a step kept.
+  EXPECT_NE(refused, std::string::npos) << f.run;
+  EXPECT_LT(refused, kept) << f.run;
+  const std::string above = between(f.res, "LOAD CASE :     1", "* TABLE L *");
+  EXPECT_FALSE(above.empty());
+  EXPECT_EQ(above.find(llp), std::string::npos) << above;
+  EXPECT_EQ(above.find("WARNING"), std::string::npos) << above;
+  const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
+  const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED");
+  EXPECT_NE(failed, std::string::npos) << told;
+  // Nowhere else in the results report, and written once there (the count
+  // of the log is not the report's).
+  EXPECT_EQ(occurrences(f.res, llp), occurrences(told.substr(failed), llp));
+  EXPECT_EQ(f.res.find("THE WARNING ABOVE OCCURRED"), std::string::npos);
+  partial_marked(f, false);
+  return told.substr(failed == std::string::npos ? 0 : failed);
+}
+
+// The plane example at five times its load with a pile iteration limit of 6,
+// steps of 0.1: the attempt 0.4 to 0.5 meets pile group 2 without closure,
+// is halved to 0.45 and kept with every pile closed; the steps after it fail
+// on the same pile.
+void refused_attempt_2d(const run_files& f) {
+  EXPECT_NE(f.sta.find("    2 SOLUTION AT    45.00 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
+  const std::string told = refused_attempts_kept_apart(f);
+  EXPECT_NE(told.find("THE NEXT LOAD STEP FAILED: NO CONVERGENCE ON PILES"), std::string::npos) << told;
+  EXPECT_NE(told.find("NO CLOSURE OF A LLP AFTER     6  ITERATIONS          PILE GROUP    2"), std::string::npos)
+      << told;
+}
+
+// The four piles in soft clay over sand at twice their load, limit 12, steps
+// of 0.1: the attempt 0.5 to 0.6 meets all four piles without closure, the
+// states of 55 and 60 % are kept, the steps after 60 % fail on the same.
+void refused_attempt_3d(const run_files& f) {
+  const std::string told = refused_attempts_kept_apart(f);
+  for (const char* g : {"PILE GROUP    1", "PILE GROUP    2", "PILE GROUP    3", "PILE GROUP    4"})
+    EXPECT_NE(told.find(std::string("NO CLOSURE OF A LLP AFTER    12  ITERATIONS          ") + g), std::string::npos)
+        << told;
+}
+
+// Two slender piles past the limit of their sway, the failed step with no
+// pile warning: the log says the part reached and points to the limit's
+// warning above it; the results report tells that warning under its own.
+void log_tells_part(const run_files& f) {
+  partial_marked(f, false);
+  const std::size_t note = f.run.find("KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
+  ASSERT_NE(note, std::string::npos);
+  const std::size_t limit = f.run.rfind("THE LOAD PATH REACHES A LIMIT", note);
+  ASSERT_NE(limit, std::string::npos) << f.run;
+  EXPECT_NE(between(f.run, "KARVO COULD NOT GET SOLUTION", "ANALYSIS FOR LOAD CASE").find("WITH THE WARNINGS ABOVE"),
+            std::string::npos);
+  const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
+  EXPECT_GT(told.find("THE LOAD PATH REACHES A LIMIT"), told.find("THE NEXT LOAD STEP FAILED")) << told;
+  EXPECT_NE(told.find("THE LOAD PATH REACHES A LIMIT"), std::string::npos) << told;
+}
+
+// No load step accepted: no tables, no state promised, the warning that none
+// was reached naming the axial curves without a pull-out side of the groups
+// (first point at zero displacement), and no mark of a partial state.
+void no_state(const run_files& f, int groups) {
+  EXPECT_NE(f.sta.find("    3 NO CONVERGENCE ON PILE CAP"), std::string::npos) << f.sta;
+  EXPECT_EQ(f.res.find("* TABLE L *"), std::string::npos);
+  for (const std::string* t : {&f.res, &f.run}) {
+    EXPECT_EQ(t->find("THE STATE REPORTED IS THE LAST ONE"), std::string::npos) << *t;
+    EXPECT_EQ(t->find("RESULTS ARE FOR"), std::string::npos);
+    const std::string note = between(*t, "NO STATE WAS REACHED", "\n\n");
+    ASSERT_FALSE(note.empty()) << *t;
+    char g[80];
+    for (int i = 1; i <= groups; ++i) {
+      std::snprintf(g, sizeof g, "THE AXIAL CURVE OF PILE GROUP%5d HAS NO PULL-OUT SIDE", i);
+      const std::size_t at = note.find(g);
+      ASSERT_NE(at, std::string::npos) << note;
+      // the deck's first point, at zero displacement
+      const std::size_t of = note.find("DISPLACEMENT OF", at);
+      EXPECT_EQ(std::atof(note.c_str() + of + 15), 0.0);
+    }
+    EXPECT_NE(note.find("GIVE THE CURVE POINTS OF NEGATIVE DISPLACEMENT"), std::string::npos);
+  }
+  EXPECT_EQ(f.dat.find("RESULTS ARE FOR"), std::string::npos);
+}
+
 // The plane example under five times its load: the state of 81.25 % has
 // pile 1 at 0.024 m axial; the step after it pressed beyond its reach, went
 // on past it and ran away, its last iterate with both piles past the end of
@@ -130,6 +287,7 @@ void limit_partial_2d(const run_files& f) {
   const std::size_t logged = log.find("APPARENT FAILURE IN BEARING       PILE GROUP    1");
   ASSERT_NE(logged, std::string::npos) << f.run;
   EXPECT_GT(axial_after(log, logged), 0.05562) << f.run;
+  partial_marked(f, false);
 }
 
 // A vertical ramp whose step after 93.75 % meets a singular tangent: the
@@ -149,6 +307,7 @@ void singular_partial_3d(const run_files& f) {
   // report names it once, with the step that failed.
   EXPECT_EQ(occurrences(f.res, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), 1) << f.res;
   EXPECT_EQ(f.res.find("OCCURRED"), std::string::npos);
+  partial_marked(f, false);
 }
 
 // An embedded cap pushed past the limit of its load path: the step after
@@ -192,6 +351,7 @@ void own_warnings_3d(const run_files& f) {
     const double u = std::atof(told.c_str() + disp + 10), end = std::atof(told.c_str() + told.find(">", disp) + 1);
     EXPECT_GT(u, end);
   }
+  partial_marked(f, false);
 }
 
 // A pushover point that stops short: the warning after its cap table on the
@@ -211,6 +371,10 @@ void pushover_short(const run_files& f, int first, int last, int dof) {
     EXPECT_LT(pct, 100.0);
     EXPECT_LT(point.find("* DISPLACEMENT OF PILE CAP AT ORIGIN *"), point.find("KARVO COULD NOT GET SOLUTION"));
     if (t == &f.res) {
+      // Its reason: the limit that the next step met, under the warning.
+      const std::size_t failed = point.find("THE NEXT LOAD STEP FAILED");
+      ASSERT_NE(failed, std::string::npos) << point;
+      EXPECT_NE(point.find("THE LOAD PATH REACHES A LIMIT", failed), std::string::npos) << point;
       const std::vector<double> a = pushover_loads(f.res_lines, first), b = pushover_loads(f.res_lines, last);
       ASSERT_GT(a.size(), std::size_t(dof)) << f.res;
       ASSERT_EQ(a.size(), b.size());
@@ -222,9 +386,19 @@ void pushover_short(const run_files& f, int first, int last, int dof) {
   std::snprintf(head, sizeof head, "   N:%5d  FACTOR :", first);
   EXPECT_LT(results_percent(between(f.res, head, "   N:")), 0.0);
   EXPECT_NE(f.run.find("KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD"), std::string::npos);
-  // The results data file keeps its line of the point.
+  // The results data file keeps its line of the point, and marks the point
+  // after its cap's displacement, before its piles; not the point reached
+  // whole.
   std::snprintf(head, sizeof head, "    1   N:%5d  FACTOR :", last);
-  EXPECT_NE(f.dat.find(head), std::string::npos);
+  const std::string data = between(f.dat, head, "   N:");
+  ASSERT_FALSE(data.empty()) << f.dat;
+  const std::size_t mark = data.find(data_mark(results_percent(between(f.res, head + 8, "   N:"))));
+  ASSERT_NE(mark, std::string::npos) << data;
+  EXPECT_LT(data.find("* DISPLACEMENT OF PILE CAP AT ORIGIN *"), mark);
+  EXPECT_LT(mark, data.find("* PILE GROUP *"));
+  std::snprintf(head, sizeof head, "    1   N:%5d  FACTOR :", first);
+  EXPECT_EQ(between(f.dat, head, "   N:").find("RESULTS ARE FOR"), std::string::npos);
+  partial_marked(f, true);
 }
 
 // Plane cases and combinations with case 4 and combination 1 short of
@@ -247,6 +421,16 @@ void envelopes_partial(const run_files& f) {
     EXPECT_NE(between(f.run, env, "\n\n").find(line), std::string::npos) << f.run;
     EXPECT_NE(between(f.sta, env, "LOAD").find("    1 CALCULATED AND PRINTED"), std::string::npos) << f.sta;
   }
+  partial_marked(f, false);
+  // In the closing list and the data file, the members reached in part and
+  // only they.
+  const std::string list = f.sum.substr(f.sum.find("SUMMARY FOR LOAD CASES AND COMBINATIONS"));
+  for (const char* c : {"LOAD CASE :     1", "LOAD CASE :     2", "LOAD CASE :     3", "LOAD COMB :     2"})
+    EXPECT_EQ(between(list, c, " :     ").find("RESULTS ARE FOR"), std::string::npos) << c;
+  EXPECT_NEAR(results_percent(between(list, "LOAD CASE :     4", "LOAD COMB")), case4, 1e-9);
+  EXPECT_NEAR(results_percent(between(list, "LOAD COMB :     1", "LOAD COMB :     2")), comb1, 1e-9);
+  EXPECT_NE(between(f.dat, "LOAD CASE :     4", "* TABLE M *").find(data_mark(case4)), std::string::npos);
+  EXPECT_NE(between(f.dat, "LOAD COMB. :     1", "* TABLE M *").find(data_mark(comb1)), std::string::npos);
 }
 
 // A lone pile whose every step meets a singular tangent: the warning once in
@@ -265,6 +449,10 @@ void repeated_warning(const run_files& f) {
   EXPECT_EQ(in_res, in_run);
   EXPECT_NE(f.res.find(named), std::string::npos);
   EXPECT_LT(f.res.find(w), f.res.find(c));
+  // No state reached; no curve side to blame.
+  EXPECT_NE(f.res.find("NO STATE WAS REACHED"), std::string::npos);
+  EXPECT_EQ(f.res.find("HAS NO PULL-OUT SIDE"), std::string::npos);
+  EXPECT_EQ(f.res.find("HAS NO BEARING SIDE"), std::string::npos);
 }
 
 // Curve ends held: the same summary in both files, as the records say.
@@ -287,6 +475,24 @@ std::string deck_file(const char* name) {
   return read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/reports/" + name);
 }
 
+// The four piles in soft clay over sand at twice their load, pile iteration
+// limit 12, steps of 0.1.
+std::string soft_clay_sand_x2_limit_12() {
+  std::string d = test::example("group3d_soft_clay_sand.inp");
+  d = test::replaced(d, "0 0 0 1 1 100 100\n1.0E-5 1.0E-5 1.0 0.05", "0 0 0 1 1 100 12\n1.0E-5 1.0E-5 0.1 0.05");
+  return test::replaced(d, "400000.0 40000.0 0.0", "800000.0 80000.0 0.0");
+}
+
+// Its four piles on a user axial curve from the origin into bearing only,
+// under an uplift of 100 kips.
+std::string four_piles_no_pullout() {
+  std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/user_axial_softening.inp");
+  for (const char* g : {"1 1", "2 2", "3 3"})
+    d = test::replaced(d, std::string("2 2 1 0 0 0 0 0 ") + g, std::string("2 2 1 0 1 0 0 0 ") + g);
+  d = test::replaced(d, "0.0 0.0\n90000.0 0.1\n50000.0 0.2\n", "0.0 0.0\n90000.0 0.1\n120000.0 0.3\n");
+  return test::replaced(d, "400000.0 40000.0 0.0", "-100000.0 0.0 0.0");
+}
+
 const report_case CASES[] = {
     {"limit_partial_2d",
      [] { return test::replaced(test::example("group2d_si.inp"), "2 5 1.0 0 0.0", "2 5 5.0 0 0.0"); },
@@ -300,6 +506,12 @@ const report_case CASES[] = {
     {"envelopes_partial", [] { return deck_file("envelopes_partial.inp"); }, envelopes_partial},
     {"repeated_warning", [] { return deck_file("lone_pile_singular.inp"); }, repeated_warning},
     {"curve_end_held", [] { return deck_file("layered_curve_end_held.inp"); }, curve_end_held},
+    {"refused_attempt_2d", [] { return deck_file("plane_example_x5_pile_limit_6.inp"); }, refused_attempt_2d},
+    {"refused_attempt_3d", soft_clay_sand_x2_limit_12, refused_attempt_3d},
+    {"log_tells_part", [] { return read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/two_piles_past_sway_limit.inp"); },
+     log_tells_part},
+    {"no_state_2d", [] { return deck_file("user_axial_no_pullout.inp"); }, [](const run_files& f) { no_state(f, 2); }},
+    {"no_state_3d", four_piles_no_pullout, [](const run_files& f) { no_state(f, 4); }},
 };
 
 class report_states_run : public test::deck_run, public ::testing::WithParamInterface<report_case> {};

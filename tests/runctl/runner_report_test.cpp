@@ -488,14 +488,14 @@ TEST_F(runner_report_run, HugeLineIsRefusedWithoutBeingRead) {
 // The number of warnings, with the results report's name, after the run.
 // single_pile_no_axial_resistance: its pile carries no axial load, so no load
 // step of its two cases and one combination converges, and each analysis
-// writes one warning (the cap's singular tangent, met again at every halving,
-// is written once and then counted). flag_values_legal: one negative E50
-// replaced by its default.
+// writes two warnings: the cap's singular tangent (met again at every
+// halving, written once and then counted) and that no state was reached.
+// flag_values_legal: one negative E50 replaced by its default.
 TEST_F(runner_report_run, RunWithWarningsTellsTheirNumberAndTheResultsReport) {
   const struct {
     const char* deck;
     int warnings;
-  } cases[] = {{"tests/decks/single_pile_no_axial_resistance.inp", 3},
+  } cases[] = {{"tests/decks/single_pile_no_axial_resistance.inp", 6},
                {"tests/decks/flag_values_legal.inp", 1},
                {"examples/group2d_si.inp", 0}};
   for (const auto& c : cases) {
