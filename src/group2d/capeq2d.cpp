@@ -504,6 +504,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
               lim(2, 3, 0.5 * std::fabs(Sc[4]));
               lim(3, 1, 0.5 * std::fabs(Sc[8]));
               lim(3, 2, 0.5 * std::fabs(Sc[8]));
+              // From rest, the diagonal alone (cap_point_first_tangent).
+              if (U[0] == 0.0 && U[1] == 0.0 && U[2] == 0.0) cap_point_first_tangent(3, Sc);
             }
             double A[36];
             MIXSYS(A, Sc, XPc, IDv);

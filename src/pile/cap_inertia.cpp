@@ -119,6 +119,12 @@ void cap_frame_stiffness(const cap_frame& f, int n, const double* K, double sign
   for (int i = 0; i < n * n; ++i) Kc[i] *= sign;
 }
 
+void cap_point_first_tangent(int n, double* Kc) {
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i)
+      if (i != j) Kc[i + n * j] = 0.0;
+}
+
 bool cap_first_tangent_symmetric(int n, double L, const double* u, double rest) {
   return cap_moved_freedoms(n, L, u, rest) == 0;
 }

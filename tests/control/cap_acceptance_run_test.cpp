@@ -748,6 +748,13 @@ const path_case PATHS[] = {
     // completed at 0.10 rad with every torque at zero.
     {"torque_ends_one_step", "torque_curves_end_square_group.inp", "1.0 0.001", false, 95.5, 96.5},
     {"torque_ends_tenths", "torque_curves_end_square_group.inp", "0.1 0.001", false, 95.5, 96.5},
+    // A plane abutment pushed 0.45 m across at the origin, 3000 kN held:
+    // steps of 2 % end at 92 % (0.414 m) with every pile carrying, where
+    // piles reach the end of their bearing curves. From rest the first
+    // tangent's coupling drove the vertical and the rotation by the given
+    // displacement (0.014 rad at 1/16 of it), and every halving of the first
+    // step swung past the curve ends: the case ended with no state.
+    {"given_displacement_one_step", "given_displacement_past_curve_ends.inp", "1.0 0.05", false, 85.0, 93.0},
 };
 
 class path_outcome : public test::deck_run, public ::testing::WithParamInterface<path_case> {

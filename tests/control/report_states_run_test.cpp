@@ -213,19 +213,21 @@ void refused_attempt_3d(const run_files& f) {
 }
 
 // Two slender piles past the limit of their sway, the failed step with no
-// pile warning: the log says the part reached and points to the limit's
-// warning above it; the results report tells that warning under its own.
+// pile warning (its balanced state moved the cap against the lateral load):
+// the log says the part reached and points to that warning above it; the
+// results report tells the warning under its own.
 void log_tells_part(const run_files& f) {
   partial_marked(f, false);
+  const std::string why = "THE NEXT LOAD STEP BALANCES ONLY ON A STATE THAT MOVES THE PILE CAP AGAINST THE LOAD ADDED";
   const std::size_t note = f.run.find("KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
   ASSERT_NE(note, std::string::npos);
-  const std::size_t limit = f.run.rfind("THE LOAD PATH REACHES A LIMIT", note);
+  const std::size_t limit = f.run.rfind(why, note);
   ASSERT_NE(limit, std::string::npos) << f.run;
   EXPECT_NE(between(f.run, "KARVO COULD NOT GET SOLUTION", "ANALYSIS FOR LOAD CASE").find("WITH THE WARNINGS ABOVE"),
             std::string::npos);
   const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
-  EXPECT_GT(told.find("THE LOAD PATH REACHES A LIMIT"), told.find("THE NEXT LOAD STEP FAILED")) << told;
-  EXPECT_NE(told.find("THE LOAD PATH REACHES A LIMIT"), std::string::npos) << told;
+  EXPECT_NE(told.find(why), std::string::npos) << told;
+  EXPECT_GT(told.find(why), told.find("THE NEXT LOAD STEP FAILED")) << told;
 }
 
 // No load step accepted: no tables, no state promised, the warning that none
