@@ -387,6 +387,13 @@ TEST_F(cap_acceptance_run, APathWithALimitEndsThereAtOneStepAndAtSmallSteps) {
     int states = 0;
     EXPECT_LE(worst_balance(dat, SPACE, 6, 1e-4, states), 1.0);
     EXPECT_EQ(states, 1);
+    // The warning the README quotes: the piles that pass the end of their
+    // curves between two load fractions.
+    int told = 0;
+    for (const auto& l : out(".run"))
+      told += l.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS") != std::string::npos &&
+              l.find("2 PILE(S) PASS THE END OF THEIR") != std::string::npos;
+    EXPECT_EQ(told, 1) << steps;
     ++k;
   }
   EXPECT_NEAR(at[0], at[1], 1.5);
