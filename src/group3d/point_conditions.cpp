@@ -177,10 +177,6 @@ bool point_increment(capeq_state& s, double* Ks, const double* R, const double* 
         k(j, i) = k(i, j) = std::copysign(h, k(j, i));
       }
     }
-    // From rest, the diagonal alone (cap_point_first_tangent).
-    bool rest = true;
-    for (int i = 1; i <= 6; ++i) rest = rest && s.U(i) == 0.0;
-    if (rest) cap_point_first_tangent(6, Kc);
   }
   double A[144];
   MIXSYS3D(A, Kc, XPc, s.IDOF);

@@ -201,16 +201,19 @@ int cap_moved_freedoms(int n, double L, const double* u, double rest);
 // the cap to a mechanism the mean turns that mechanism and Newton goes off.
 bool cap_first_tangent_symmetric(int n, double L, const double* u, double rest);
 
-// The first tangent of a case with displacements given at a point, at rest
-// (Kc: n x n by columns, frame): its coupling terms dropped, the diagonal
-// kept. At rest the coupling of the differenced tangent is the difference
+// The first tangent of a plane case with displacements given at a point, at
+// rest (Kc: n x n by columns, frame): its coupling terms dropped, the
+// diagonal kept. At rest the coupling of the differenced tangent is the difference
 // step's (soft clay has no finite slope there), and a displacement given at
 // the point, many difference lengths long, drives the loaded freedoms
 // through it: a lateral displacement of 28 mm given in the first step turned
 // the cap 0.014 rad, and Newton swung about a kink of the axial curves and
 // left for a state past their ends. The given displacement is imposed, the
 // loaded freedoms take their own stiffness, and the next tangent is
-// differenced where the cap then stands.
+// differenced where the cap then stands. (The spatial model keeps its
+// coupling limited to half the diagonal: four short piles pushed 15 in
+// across met a singular tangent where the given displacement had carried
+// them, at every halving of the first step.)
 void cap_point_first_tangent(int n, double* Kc);
 
 // The warning lines (after the warning marker) of a tangent whose count
