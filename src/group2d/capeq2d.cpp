@@ -403,6 +403,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             double Sc[9];
             cap_frame_tangent(frame, S_it, Sc);
             work.sign_now = cap_det_sign(3, Sc, frame.L);
+            work.negatives_now = cap_negative_pivots(3, Sc, frame.L);
           }
           const cap_check verdict = cap_newton_verify(newton, ratio, work, path);
           if (verdict != cap_check::go_on) {

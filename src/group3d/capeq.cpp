@@ -269,6 +269,7 @@ iter_end iterate(capeq_state& s, int& istat) {
     double Kc[36];
     cap_frame_stiffness(fr, 6, s.K, -1.0, Kc);
     work.sign_now = cap_det_sign(6, Kc, fr.L);
+    work.negatives_now = cap_negative_pivots(6, Kc, fr.L);
   }
   const cap_check verdict = cap_newton_verify(s.newton, ratio, work, s.path);
   if (verdict != cap_check::go_on) {

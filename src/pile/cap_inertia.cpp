@@ -53,6 +53,42 @@ int cap_det_sign(int n, const double* Kc, double L) {
   return sign;
 }
 
+int cap_negative_pivots(int n, const double* Kc, double L) {
+  const int nf = forces_of(n);
+  double A[6][6], big = 0.0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      A[i][j] = Kc[i + n * j] * (i < nf ? 1.0 : 1.0 / L) * (j < nf ? 1.0 : 1.0 / L);
+      if (!std::isfinite(A[i][j])) return -1;
+      big = std::fmax(big, std::fabs(A[i][j]));
+    }
+  if (!(big > 0.0)) return -1;
+  // Gauss's elimination with the rows and columns exchanged alike: the
+  // pivot is the largest diagonal term left (the stiffest freedom first, a
+  // negative one only when no positive one is left). On a symmetric tangent
+  // any such order counts its negative eigenvalues (Sylvester).
+  const double tiny = CAP_DEFINITE_TOL * big;
+  int idx[6], neg = 0;
+  for (int i = 0; i < n; ++i) idx[i] = i;
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    for (int i = k + 1; i < n; ++i) {
+      const double a = A[idx[i]][idx[i]], b = A[idx[p]][idx[p]];
+      if (b > tiny ? a > b : std::fabs(a) > std::fabs(b)) p = i;
+    }
+    std::swap(idx[k], idx[p]);
+    const int r = idx[k];
+    const double piv = A[r][r];
+    if (!(std::fabs(piv) > tiny)) return -1;
+    if (piv < 0.0) ++neg;
+    for (int i = k + 1; i < n; ++i) {
+      const double f = A[idx[i]][r] / piv;
+      for (int j = k + 1; j < n; ++j) A[idx[i]][idx[j]] -= f * A[r][idx[j]];
+    }
+  }
+  return neg;
+}
+
 int cap_tangent_negatives(int n, const double* Kc, double L, const double* u, double rest) {
   // The degrees of freedom judged: those that moved (all without u).
   const int moved = cap_moved_freedoms(n, L, u, rest);

@@ -57,7 +57,9 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
   // confirmed by the tangent at this state itself, which the iteration goes
   // on to difference (a tangent differenced near a cusp of soft-clay curves
   // can turn the sign of a small eigenvalue for one state).
-  if (work.judged && work.sign_now < 0) {
+  // Two negative pivots or more: an even number of eigenvalues that turned
+  // together, which the determinant's sign cannot tell.
+  if (work.judged && (work.sign_now < 0 || work.negatives_now >= CAP_PAIR_NEGATIVES)) {
     if (!w.flip_seen) {
       w.flip_seen = true;
       return cap_check::go_on;

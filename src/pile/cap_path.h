@@ -16,10 +16,12 @@
 //   step's, and it may be indefinite.) A step whose tangent has a negative
 //   determinant over all the cap's freedoms (cap_det_sign: an elimination
 //   with row exchanges, free of the order of the freedoms, the units and the
-//   frame), confirmed by the tangent at its state itself, has passed a limit
-//   or a bifurcation point (cap_end::flipped): a buckling of a symmetric
-//   group whose sway never leaves rest, a pile pushed past the peak of a
-//   softening axial curve.
+//   frame), or two negative pivots or more (cap_negative_pivots: two
+//   eigenvalues that turn together leave the determinant positive),
+//   confirmed by the tangent at its state itself, has passed a limit or a
+//   bifurcation point (cap_end::flipped): a buckling of a symmetric group
+//   whose sway never leaves rest, a pile pushed past the peak of a softening
+//   axial curve.
 // - Continuity. A kink and a jump both make the movement per unit of load
 //   grow by a large factor; halving a step at a kink halves its movement,
 //   while across a jump the movement stays finite however small the step. A
@@ -64,6 +66,10 @@ inline constexpr double CAP_AGAINST_LEAST = 1.0e-9;
 // A pivot at or below this part of the largest entry of the scaled tangent
 // (rotations times L) is nil: the sign of a singular tangent is not known.
 inline constexpr double CAP_DEFINITE_TOL = 1.0e-10;
+// Negative pivots (cap_negative_pivots) that pass a limit of the path with a
+// positive determinant: two. One alone, on an unsymmetric tangent whose
+// determinant stays positive, tells nothing of its eigenvalues.
+inline constexpr int CAP_PAIR_NEGATIVES = 2;
 
 // The path of one case: what the next step is judged against.
 struct cap_path {
@@ -100,7 +106,8 @@ struct cap_step_work {
   double L = 0.0;              // the frame's model length
   int ends_now = 0;            // piles past the end of their curves at the state (axial, torque) ...
   bool ends_judged = false;    // ... judged where the force falls to zero past the end (KLSEND not 1)
-  int sign_now = 0;            // the sign of the determinant of the step's last tangent (cap_det_sign; 0: not known)
+  int sign_now = 0;            // the sign of the determinant of the step's last tangent (cap_det_sign; 0: not known) ...
+  int negatives_now = -1;      // ... and its negative pivots (cap_negative_pivots; -1: not known)
 };
 
 // The outcome of a verification.
@@ -132,6 +139,15 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
 // frame), rotations scaled by L: 1, -1, or 0 when a pivot of the elimination
 // with row exchanges is nil (CAP_DEFINITE_TOL) or an entry is not finite.
 int cap_det_sign(int n, const double* Kc, double L);
+// The negative pivots of the same stiffness eliminated with its rows and
+// columns exchanged alike, the largest diagonal term first; -1 when a pivot
+// is nil (a zero diagonal left, which only a 2 x 2 pivot could take) or an
+// entry is not finite. On a symmetric stiffness it is the number
+// of its negative eigenvalues, whose evenness the determinant's sign cannot
+// tell: four piles of a doubly symmetric group buckle sideways in both
+// directions at one load, and the two eigenvalues that turn negative
+// together leave the determinant positive.
+int cap_negative_pivots(int n, const double* Kc, double L);
 
 // The cap's stiffness Kc (n x n, in the frame f) from a tangent K at the
 // origin; sign -1 where K is the derivative of the piles' forces on the cap

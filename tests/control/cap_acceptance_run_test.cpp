@@ -749,6 +749,12 @@ const path_case PATHS[] = {
     // reported the full load completed.
     {"symmetric_pair_one_step", "symmetric_pair_vertical_load.inp", "1.0 0.001", false, 33.0, 37.0},
     {"symmetric_pair_tenths", "symmetric_pair_vertical_load.inp", "0.1 0.001", false, 33.0, 37.0},
+    // Four such piles fixed to a spatial cap, 24000 kN down: by symmetry the
+    // group buckles sideways in both directions at one load (4 times the
+    // pinned pair's per pile), and the two stiffnesses that turn negative
+    // together leave the determinant positive. One step once reported the
+    // full load completed, swaying -2074 kN/m both ways.
+    {"square_group_one_step", "square_group_fixed_heads_vertical_load.inp", "1.0 0.001", false, 33.0, 37.0},
     // Four piles under 3200 kN-m of torsion on torque curves that end at
     // 0.02 rad (KLSEND 0): the one-step states twist 0.0193 and 0.0198 rad
     // at s 0.95 and 0.96, and none balances from 0.965 on. One step once

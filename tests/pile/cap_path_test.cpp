@@ -77,6 +77,43 @@ TEST(cap_det_sign, SignOfTheDeterminantByHand) {
   EXPECT_EQ(cap_det_sign(3, nil, 1.0), 0);
 }
 
+// The negative pivots of an elimination with rows and columns exchanged
+// alike: the count of negative eigenvalues of a symmetric tangent, whatever
+// the order of its freedoms, where the determinant's sign tells only their
+// evenness; an unsymmetric tangent held to a mechanism by a one-way coupling
+// has none.
+TEST(cap_negative_pivots, NegativeEigenvaluesOfASymmetricTangent) {
+  const struct {
+    int n;
+    double K[36];
+    int neg, sign;
+  } cases[] = {
+      {3, {4, 0, 0, 0, 1, 0, 0, 0, 2}, 0, 1},
+      {3, {2, 3, 0, 3, 2, 0, 0, 0, 1}, 1, -1},     // eigenvalues 5, -1, 1
+      {3, {-1, 0, 0, 0, -1, 0, 0, 0, 1}, 2, 1},    // two negative: determinant positive
+      {3, {0, 1, 0, 1, 0, 0, 0, 0, 1}, -1, -1},    // zero diagonal left (eigenvalues -1, 1, 1): not counted
+      {3, {1, 0, 0, 4, 1, 0, 0, 0, 1}, 0, 1},      // a one-way coupling
+      {3, {1, 1, 0, 1, 1, 0, 0, 0, 1}, -1, 0},     // singular
+      // The tangent of four piles fixed to a spatial cap past their sway
+      // limit (kN/m and kN-m/rad): both sways at -2074.5 kN/m, each coupled
+      // to its rocking; the vertical and the twist stiff.
+      {6, {2e7, 0, 0, 0, 0, 0,
+           0, -2074.5, 0, 0, 0, 2066.8,
+           0, 0, -2074.5, 0, -2066.8, 0,
+           0, 0, 0, 4e7, 0, 0,
+           0, 0, -2066.8, 0, 4.4966e7, 0,
+           0, 2066.8, 0, 0, 0, 4.4966e7}, 2, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cap_negative_pivots(c.n, c.K, 1.0), c.neg) << c.n << " " << c.K[0] << " " << c.K[1];
+    EXPECT_EQ(cap_det_sign(c.n, c.K, 1.0), c.sign) << c.n << " " << c.K[0];
+  }
+  // The same symmetric tangent in another order of its freedoms.
+  const double K[9] = {1, 0, 0, 0, -3, 1, 0, 1, 2}, R[9] = {2, 1, 0, 1, -3, 0, 0, 0, 1};
+  EXPECT_EQ(cap_negative_pivots(3, K, 1.0), 1);
+  EXPECT_EQ(cap_negative_pivots(3, R, 1.0), 1);
+}
+
 class cap_path_test : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -111,6 +148,7 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
     double reach;       // the step's reach (0: none)
     double probe;       // the movement of the step twice as large from the same state (0: none)
     cap_end end;        // none: accepted
+    int negatives = 0;  // the negative pivots of the step's last tangent
   };
   const row rows[] = {
       {"with the load", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.0, 0.0, cap_end::none},
@@ -122,6 +160,10 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
       {"determinant negative, confirmed", {0.0, 0.2, 0.0}, true, 0, 0, true, -1, true, 0.0, 0.0, cap_end::flipped},
       {"negative once, not at the state", {0.0, 0.2, 0.0}, true, 0, 0, true, -1, false, 0.0, 0.0, cap_end::none},
       {"singular: not known", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.0, 0.0, cap_end::none},
+      {"two negative pivots, determinant positive", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, true, 0.0, 0.0,
+       cap_end::flipped, 2},
+      {"one negative pivot, determinant positive", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, true, 0.0, 0.0,
+       cap_end::none, 1},
       {"negative, not judged", {0.0, 0.2, 0.0}, false, 0, 0, true, -1, true, 0.0, 0.0, cap_end::none},
       {"within the reach", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.5, 0.0, cap_end::none},
       {"beyond it, not probed", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.1, 0.0, cap_end::jump},
@@ -150,13 +192,15 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
     work.ends_now = r.ends_now;
     work.ends_judged = r.ends_judged;
     work.sign_now = r.sign;
+    work.negatives_now = r.negatives;
     cap_check c = cap_newton_verify(w, 0.5, work, p);
-    if (r.sign < 0 && r.judged) {
-      // The first negative sign lets the iteration go on, to difference the
+    if ((r.sign < 0 || r.negatives >= 2) && r.judged) {
+      // A tangent past a limit lets the iteration go on, to difference the
       // tangent at this state; the next verification decides.
       EXPECT_EQ(c, cap_check::go_on);
       w.pending = true;
-      work.sign_now = r.confirmed ? -1 : 1;
+      work.sign_now = r.confirmed ? r.sign : 1;
+      work.negatives_now = r.confirmed ? r.negatives : 0;
       c = cap_newton_verify(w, 0.5, work, p);
     }
     const bool kept = r.end == cap_end::none;
