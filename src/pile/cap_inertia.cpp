@@ -16,20 +16,28 @@ namespace {
 // Components of the two kinds: forces first, then the moments.
 int forces_of(int n) { return n == 3 ? 2 : 3; }
 
-}  // namespace
-
-int cap_det_sign(int n, const double* Kc, double L) {
-  // Scaled so that every entry is a force per length: A = D K D, D = 1 for
-  // the translations and 1 / L for the rotations (positive factors: the
-  // sign is that of K's).
+// The stiffness Kc (n x n by columns) scaled so that every entry is a force
+// per length: A = D K D, D = 1 for the translations and 1 / L for the
+// rotations (positive factors: signs, pivots' signs and inertia are K's).
+// Returns the largest entry in magnitude; 0 for a tangent that is nil or
+// not finite.
+double scaled_tangent(int n, const double* Kc, double L, double (&A)[6][6]) {
   const int nf = forces_of(n);
-  double A[6][6], big = 0.0;
+  double big = 0.0;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       A[i][j] = Kc[i + n * j] * (i < nf ? 1.0 : 1.0 / L) * (j < nf ? 1.0 : 1.0 / L);
-      if (!std::isfinite(A[i][j])) return 0;
+      if (!std::isfinite(A[i][j])) return 0.0;
       big = std::fmax(big, std::fabs(A[i][j]));
     }
+  return big;
+}
+
+}  // namespace
+
+int cap_det_sign(int n, const double* Kc, double L) {
+  double A[6][6];
+  const double big = scaled_tangent(n, Kc, L, A);
   if (!(big > 0.0)) return 0;
   // Gauss's elimination with row exchanges: the determinant is the product
   // of the pivots, each exchange turning its sign.
@@ -54,14 +62,8 @@ int cap_det_sign(int n, const double* Kc, double L) {
 }
 
 int cap_negative_pivots(int n, const double* Kc, double L) {
-  const int nf = forces_of(n);
-  double A[6][6], big = 0.0;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) {
-      A[i][j] = Kc[i + n * j] * (i < nf ? 1.0 : 1.0 / L) * (j < nf ? 1.0 : 1.0 / L);
-      if (!std::isfinite(A[i][j])) return -1;
-      big = std::fmax(big, std::fabs(A[i][j]));
-    }
+  double A[6][6];
+  const double big = scaled_tangent(n, Kc, L, A);
   if (!(big > 0.0)) return -1;
   // Gauss's elimination with the rows and columns exchanged alike: the
   // pivot is the largest diagonal term left (the stiffest freedom first, a
