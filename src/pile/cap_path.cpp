@@ -87,7 +87,6 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
 double cap_path_kept(cap_path& p, int n, const double* dus, double L, double step_dt, double dt, const double* P,
                      const double* dU) {
   p.len = cap_move_length(n, dus, L);
-  for (int i = 0; i < n; ++i) p.last[i] = dus[i];
   p.dt = step_dt;
   if (P && dU && step_dt >= CAP_AGAINST_LEAST) {
     const double w = work_per_load(n, P, dU, step_dt);
@@ -124,12 +123,11 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
     // the first refusal from a state is still probed by half of it: a kink
     // and a jump look alike until then.
     const bool first = p.probe_from != tconv;
+    // Ending, the probe stays the larger step's, which the warning quotes.
+    if (dt < dtmin && (!first || p.restore_dt > 0.0)) return cap_next::end;
     p.probe_from = tconv;
     p.probe_len = p.moved_len;
-    if (dt < dtmin) {
-      if (!first || p.restore_dt > 0.0) return cap_next::end;
-      p.restore_dt = 2.0 * dt;
-    }
+    if (dt < dtmin) p.restore_dt = 2.0 * dt;
   } else if (dt < dtmin) {
     return cap_next::end;
   }

@@ -74,8 +74,8 @@ inline constexpr int CAP_PAIR_NEGATIVES = 2;
 // The path of one case: what the next step is judged against.
 struct cap_path {
   // The reach: the movement of the last accepted step (frame length) for its
-  // part of the load (0: none yet), and the movement itself (frame).
-  double len = 0.0, dt = 0.0, last[6] = {};
+  // part of the load (0: none yet).
+  double len = 0.0, dt = 0.0;
   bool whole = false;      // the next step is the rest of the load tried in one step at rest: no reach
   bool whole_tried = false;  // that was tried in this case
   double w_first = 0.0;    // the work per unit of load of the first judged step (0: none)

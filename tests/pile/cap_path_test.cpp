@@ -311,6 +311,7 @@ TEST_F(cap_path_test, WhatFollowsAStepNotKept) {
   // The half step moved the cap as far: a jump; the path ends.
   r.moved_len = 0.29;
   EXPECT_EQ(cap_path_refused(r, j, 0.5, tcur, dt, 0.01, 1e-9), cap_next::end);
+  EXPECT_DOUBLE_EQ(r.probe_len, 0.3);  // the warning quotes the larger step's movement
   // A half step kept (a kink, or short of it) restores the increment.
   cap_path k;
   k.moved_len = 0.3;
