@@ -182,6 +182,15 @@ void copy_pile_warnings_2d() {
 
 namespace {
 
+// The axial movement of the head of group g, along the pile, for the cap
+// movement U at the origin; the plane model has no twist.
+void head_axial_2d(int g, const double* U, double& axial, double& twist) {
+  double T[9];
+  pile_to_cap_2d(g, T);
+  axial = T[0] * U[0] + T[1] * U[1] + T[2] * U[2];
+  twist = 0.0;
+}
+
 // Determinant and inverse of a 3 x 3 matrix by columns; false when singular.
 bool invert3(const double* S, double* Si) {
   auto s = [S](int i, int j) { return S[(i - 1) + 3 * (j - 1)]; };
@@ -329,6 +338,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         newton.iter = k;
         PILEST.NWBEAR.store(0);
         PILEST.NWPULL.store(0);
+        PILEST.NNEGPV.store(0);
+        PILEST.NEGPVG.store(0);
         PYST.IERRG.store(0);
         progress(kind, n, tcur, k);
         if (cancel_requested()) {
@@ -392,6 +403,13 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           work.dU = UD;
           work.dt = tcur - tconv;
           work.judged = !at_point && cap_loads_alone();
+          work.cap_judged = !at_point;
+          work.pile_negatives = PILEST.NNEGPV.load();
+          work.pile_group = PILEST.NEGPVG.load();
+          work.U0 = Ustart;
+          work.U1 = U;
+          work.head = head_axial_2d;
+          work.dtmin = CASEST.DTMINC;
           work.tconv = tconv;
           work.ends_now = PILEST.NWBEAR.load() + PILEST.NWPULL.load();
           work.ends_judged = OPT.KLSEND != 1;
@@ -400,10 +418,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           work.moved = udv;
           work.L = frame.L;
           if (k >= 2) {
-            double Sc[9];
+            double Sc[9], uc[3];
             cap_frame_tangent(frame, S_it, Sc);
-            work.sign_now = cap_det_sign(3, Sc, frame.L);
-            work.negatives_now = cap_negative_pivots(3, Sc, frame.L);
+            cap_frame_disp(frame, U, uc);
+            work.cap_negatives = cap_inertia(3, Sc, frame.L, cap_verdict_freedoms(3, frame.L, uc, newton.rest_len));
           }
           const cap_check verdict = cap_newton_verify(newton, ratio, work, path);
           if (verdict != cap_check::go_on) {

@@ -191,13 +191,15 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
   // Largest changes of the last three passes that moved from a solved shape
   // (a cold first pass moves from nothing), for the rate of the iteration.
   double d0 = 0.0, d1 = 0.0, d2 = 0.0;
+  // Negative pivots of the last pass's elimination with the head held.
+  int negatives = 0;
   for (int pass = 1;; ++pass) {
     if (nonlinear && CASEST.KEIPRV == 1) EIUPDT(ig, 0, P, w.EI, w.y, w.hinge);
     if (newton) {
       for (int s = HEAD; s <= Ts; ++s) nq[s] = w.q[s] + (nk[s] - w.Es[s]) * w.y[s];
-      bc_forward(fn, nline, Ts);
+      negatives = bc_forward(fn, nline, Ts);
     } else {
-      bc_forward(w.f, line, Ts);
+      negatives = bc_forward(w.f, line, Ts);
     }
     for (int s = HEAD; s <= Ts; ++s) w.yp[s] = w.y[s];
     if (newton) bc_tip_and_back(fn, nline);
@@ -256,6 +258,12 @@ void LLP2D(int ig, double yh, double th, double P, double& V, double& M, int& st
   }
   V = v;
   M = m;
+  // A pile buckled with its head held, at a state (not a differenced
+  // neighbour): the cap's verdict reads it.
+  if (negatives > 0 && from != llp_from::base) {
+    PILEST.NNEGPV.add(negatives);
+    PILEST.NEGPVG.least(ig);
+  }
   if (RUN.IPHASE == 0) return;
   llp2d_results(w, th, V, M, uh, T3);
 }

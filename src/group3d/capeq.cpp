@@ -173,6 +173,17 @@ double balance_of(const capeq_state& s, const double* Rc, const double* mag) {
   return cap_balance_ratio(6, y, mag, skip, cap_heads_arm(3, s.XP.v));
 }
 
+// The axial movement and twist of the head of group g, in its own axes, for
+// the cap movement U at the origin.
+void head_axial_3d(int g, const double* U, double& axial, double& twist) {
+  double M1[36], M2[36], M3[36], M4[36], uh[6], ul[6];
+  PTRAN3(g, M1, M2, M3, M4);
+  MATV6(uh, M2, U, 1);
+  MATV6(ul, M4, uh, 1);
+  axial = ul[0];
+  twist = ul[3];
+}
+
 // Takes the increment du (frame) to the state at the origin.
 void take_increment(capeq_state& s, const double* du) {
   cap_frame_disp_back(s.frame, du, s.DU.v);
@@ -196,6 +207,8 @@ iter_end iterate(capeq_state& s, int& istat) {
   PILEST.NWBEAR = 0;
   PILEST.NWPULL = 0;
   PILEST.NWTORS = 0;
+  PILEST.NNEGPV = 0;
+  PILEST.NEGPVG = 0;
   capeq_progress(s, progress_moment::iteration);
   if (cancel_requested()) {
     istat = ST_STOPPED;
@@ -246,8 +259,8 @@ iter_end iterate(capeq_state& s, int& istat) {
   cap_newton_merit(s.newton, Rc, fr);
   // A state reached by an increment that passed the displacement test is
   // kept when it balances its load and its step stays on the load path
-  // (pile/cap_path.h): the work of the load added and the sign of the
-  // determinant where the loads alone move the cap, the curve ends, the
+  // (pile/cap_path.h): the work of the load added where the loads alone
+  // move the cap, the inertia of the piles and the cap, the curve ends, the
   // continuity of a movement beyond the step's reach.
   const cap_accept how = s.newton.pending_how;
   cap_step_work work;
@@ -255,6 +268,14 @@ iter_end iterate(capeq_state& s, int& istat) {
   work.dU = s.DUS.v;
   work.dt = s.TCUR - s.TCONV;
   work.judged = !s.at_point && cap_loads_alone();
+  work.cap_judged = !s.at_point;
+  work.pile_negatives = PILEST.NNEGPV;
+  work.pile_group = PILEST.NEGPVG;
+  work.U0 = s.U0.v;
+  work.U1 = s.U.v;
+  work.head = head_axial_3d;
+  work.torque = true;
+  work.dtmin = CASEST.DTMINC;
   work.tconv = s.TCONV;
   const int ends_now = PILEST.NWBEAR + PILEST.NWPULL + PILEST.NWTORS;
   work.ends_now = ends_now;
@@ -266,10 +287,10 @@ iter_end iterate(capeq_state& s, int& istat) {
   if (s.ITER >= 2) {
     // The tangent as assembled is the derivative of the piles' forces on the
     // cap: the stiffness is its opposite.
-    double Kc[36];
+    double Kc[36], uc[6];
     cap_frame_stiffness(fr, 6, s.K, -1.0, Kc);
-    work.sign_now = cap_det_sign(6, Kc, fr.L);
-    work.negatives_now = cap_negative_pivots(6, Kc, fr.L);
+    cap_frame_disp(fr, s.U.v, uc);
+    work.cap_negatives = cap_inertia(6, Kc, fr.L, cap_verdict_freedoms(6, fr.L, uc, s.newton.rest_len));
   }
   const cap_check verdict = cap_newton_verify(s.newton, ratio, work, s.path);
   if (verdict != cap_check::go_on) {

@@ -24,6 +24,14 @@ class atomic_word {
   // Adds v (counts that several threads raise during one loop); returns the
   // word before.
   T add(T v) { return v_.fetch_add(v, std::memory_order_relaxed); }
+  // Keeps the least positive value stored (0: none yet): the first pile
+  // group, in group order, that raised a mark during one loop, whatever the
+  // order the threads ran in.
+  void least(T v) {
+    T cur = v_.load(std::memory_order_relaxed);
+    while ((cur == T() || v < cur) && !v_.compare_exchange_weak(cur, v, std::memory_order_relaxed)) {
+    }
+  }
 
  private:
   std::atomic<T> v_;

@@ -12,6 +12,8 @@ void pile_state::reset() {
   NWPULL = 0;
   NWTORS = 0;
   NSTREDO = 0;
+  NNEGPV = 0;
+  NEGPVG = 0;
   NLLSOL = 0;
   NLLPAS = 0;
   NSTSOL = 0;

@@ -25,6 +25,13 @@ struct pile_state {
   // solutions on worker threads; the group analysis resets it and writes it
   // to the iteration trace).
   atomic_word<int> NSTREDO = 0;
+  // Negative pivots of the lateral eliminations of the piles with their heads
+  // held, at the solutions of one force evaluation (not the differenced
+  // neighbours of a tangent), and the first pile group that had any (0:
+  // none). Zero while every pile stands; the group analysis resets them
+  // before a force evaluation and judges the state with them (pile
+  // solutions on worker threads add to them).
+  atomic_word<int> NNEGPV = 0, NEGPVG = 0;
   // Lateral pile solutions closed in the run and their passes, all of them
   // and those of the head stiffnesses (pile solutions on worker threads; read
   // by the benchmarks to watch the cost of the passes).

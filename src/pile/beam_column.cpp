@@ -32,22 +32,25 @@ void bc_head_rows(bc_rows& c, int code, double yt, double t, double h, double R4
   }
 }
 
-void bc_forward(const bc_frame& f, bc_line& d, int last) {
+int bc_forward(const bc_frame& f, bc_line& d, int last) {
   const double h2 = f.h * f.h, h4 = h2 * h2;
   const double* R = d.R;
   const double* Q = f.Q;
   double* ra = d.c->ra;
   double* rb = d.c->rb;
   double* rc = d.c->rc;
+  int negatives = 0;
   for (int m = 5; m <= last; ++m) {
     const double bb = (ra[m - 2] - 2.0) * R[m - 1] - 2.0 * R[m] + Q[m] * h2;
     const double D = R[m - 1] + 4.0 * R[m] + R[m + 1] - 2.0 * Q[m] * h2 + f.k[m] * h4 +
                      ra[m - 1] * bb + rb[m - 2] * R[m - 1];
+    if (!(D > 0.0)) ++negatives;
     const double g = D == 0.0 ? 0.0 : -1.0 / D;
     rb[m] = g * R[m + 1];
     ra[m] = g * (-2.0 * R[m] - 2.0 * R[m + 1] + Q[m] * h2 + bb * rb[m - 1]);
     rc[m] = g * (R[m - 1] * rc[m - 2] - d.w[m] * h4 + bb * rc[m - 1]);
   }
+  return negatives;
 }
 
 void bc_tip_and_back(const bc_frame& f, bc_line& d) {

@@ -59,8 +59,14 @@ inline constexpr int HEAD_FIXED = 2;
 void bc_head_rows(bc_rows& c, int code, double yt, double t, double h, double R4, double K);
 
 // Forward recursion m = 5..last (last = T + 1 in the three-dimensional
-// solver, T in the plane one). A zero pivot gives zero rows.
-void bc_forward(const bc_frame& f, bc_line& d, int last);
+// solver, T in the plane one). A zero pivot gives zero rows. Returns the
+// pivots D of the recursion that are not positive: the recursion is Gauss's
+// elimination of the pile's five-diagonal system with its head held, without
+// exchanges, so on this symmetric system the count is that of its
+// eigenvalues that are not positive (Sylvester). It is zero while the pile
+// stands; a pile whose axial force has passed its buckling load with the
+// head held counts one or more.
+int bc_forward(const bc_frame& f, bc_line& d, int last);
 // Tip rows and back substitution y(T+3) .. y(1). A zero tip determinant gives
 // y(T+1) = y(T+2) = 0.
 void bc_tip_and_back(const bc_frame& f, bc_line& d);

@@ -36,6 +36,16 @@ std::string stiffness_parameter(const cap_path& p) {
 
 const char* const REPORTED = "THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT";
 
+// The pile of an event and the extremum of its curve.
+std::string event_pile(const cap_event& e) {
+  return "THE PILE OF GROUP" + fmt_i(5, e.group) + (e.torque ? " PASSES THE TORQUE CURVE'S " : " PASSES THE AXIAL CURVE'S ") +
+         (e.snap ? "PEAK" : "PEAK OR VALLEY");
+}
+std::string event_point(const cap_event& e) {
+  return " AT" + (e.torque ? fmt_e(12, 5, e.x) + " RAD" : length_of_unit(e.x)) + " (" +
+         (e.torque ? "TORQUE" : "FORCE") + fmt_e(12, 5, e.y) + ")";
+}
+
 }  // namespace
 
 std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, double ratio) {
@@ -55,7 +65,15 @@ std::string cap_verdict_line(int step, const cap_newton& w, const cap_path& p, c
              " PILE(S) PASS THE END OF THEIR AXIAL OR TORQUE CURVES IN IT, ACROSS A JUMP OF THE LOAD PATH";
     case cap_end::flipped:
       return not_accepted(step) +
-             "THE DETERMINANT OF THE PILE CAP'S TANGENT STIFFNESS CHANGES SIGN IN IT, PAST A LIMIT OR A BIFURCATION";
+             "THE PILE CAP'S TANGENT STIFFNESS HAS A NEGATIVE PIVOT AT ITS STATE, PAST A LIMIT OR A BIFURCATION";
+    case cap_end::buckled:
+      return not_accepted(step) + "THE PILES OF GROUP" + fmt_i(5, p.buckled) +
+             " BUCKLE WITH THEIR HEADS HELD AT ITS STATE, PAST A LIMIT OR A BIFURCATION";
+    case cap_end::event:
+      return not_accepted(step) + event_pile(p.event) + event_point(p.event) + " IN IT: THE STEP IS CUT";
+    case cap_end::snap:
+      return not_accepted(step) + event_pile(p.event) + event_point(p.event) +
+             " AND LANDS ABOVE IT ON A FAR BRANCH";
     case cap_end::jump:
       return not_accepted(step) + "ITS STATE MOVES THE PILE CAP" + length_of_unit(p.moved_len) +
              ", BEYOND THE STEP'S REACH OF" + length_of_unit(w.reach) +
@@ -72,6 +90,9 @@ std::string cap_attempt_line(int step, const cap_newton& w, int word) {
     case cap_end::against:
     case cap_end::crossed:
     case cap_end::flipped:
+    case cap_end::buckled:
+    case cap_end::event:
+    case cap_end::snap:
     case cap_end::jump:
       return std::string();  // told by the verdict line
     case cap_end::limit:
@@ -133,15 +154,28 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
       return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + "," + fmt_i(5, p.crossed) +
                   " PILE(S) PASS THE END OF THEIR",
               "AXIAL OR TORQUE CURVES, WHERE THEIR FORCE FALLS TO ZERO; " + std::string(REPORTED)};
-    case cap_end::flipped: {
-      std::vector<std::string> t = {
-          "THE LOAD PATH REACHES A LIMIT: " + between(p) + " THE DETERMINANT OF THE PILE CAP'S",
-          "TANGENT STIFFNESS CHANGES SIGN: A LIMIT OR A BIFURCATION POINT (A BUCKLING) OF THE PATH;"};
+    case cap_end::flipped:
+    case cap_end::buckled: {
+      std::vector<std::string> t =
+          w.end == cap_end::flipped
+              ? std::vector<std::string>{"THE LOAD PATH REACHES A LIMIT: " + between(p) +
+                                             ", THE PILE CAP'S TANGENT STIFFNESS",
+                                         "TURNS A PIVOT NEGATIVE: A LIMIT OR A BIFURCATION POINT (A BUCKLING) OF THE PATH;"}
+              : std::vector<std::string>{"THE LOAD PATH REACHES A LIMIT: " + between(p) + ", THE PILES OF GROUP" +
+                                             fmt_i(5, p.buckled),
+                                         "BUCKLE WITH THEIR HEADS HELD: A BIFURCATION POINT (A BUCKLING) OF THE PATH;"};
       const std::string k = stiffness_parameter(p);
       if (!k.empty()) t.push_back(k + ";");
       t.push_back(REPORTED);
       return t;
     }
+    case cap_end::event:
+    case cap_end::snap:
+      return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + ", " + event_pile(p.event) + ",",
+              std::string("AT") + event_point(p.event).substr(3) +
+                  (p.event.snap ? ", AND LANDS ABOVE IT ON A FAR BRANCH: A SNAP, WHICH NO LOADING REACHES IN ORDER;"
+                                : ";"),
+              REPORTED};
     case cap_end::jump:
       return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + " THE PILE CAP MOVES" + length_of_unit(p.moved_len) +
                   ",",
@@ -157,7 +191,15 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
   }
 }
 
-void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, double Lpile, bool reached) {
+void cap_path_end_warning(const cap_newton& failed, const cap_path& p, int word, double Lpile, bool reached) {
+  // The path ends on what the last step measured, or on the refusal that a
+  // probe below the smallest increment, failed in its iteration, was made
+  // for.
+  cap_newton w = failed;
+  if (p.ended != failed.end && p.ended != cap_end::none) {
+    w.end = p.ended;
+    word = 0;
+  }
   // The iteration's own reasons first; a step the model ended (a pile
   // solution that did not close, short curves) or a singular tangent (its
   // warning written when it happened) is told by the model's word.

@@ -127,7 +127,10 @@ enum class cap_end {
   unresolved,  // a swing at rest closed out of balance (unresolved at rest)
   against,     // the balanced state moves the cap against the load added
   crossed,     // piles passed the end of their axial or torque curves in the step
-  flipped,     // the determinant of the tangent stiffness changed its sign in the step
+  flipped,     // the cap's tangent stiffness has a negative pivot at the state
+  buckled,     // piles buckle with their heads held at the state (negative pivots of their own systems)
+  event,       // a pile passed a peak or a valley of its axial or torque curve in a step that can still be cut
+  snap,        // a pile passed the peak of its curve and landed above it on a far branch
   jump,        // the balanced state lies beyond the step's reach, and half the step does not move it less
 };
 
@@ -164,7 +167,7 @@ struct cap_newton {
   double reach = 0.0;         // the longest movement the step may make (frame length; 0: no bound)
   int reached = 0;            // iterations in a row cut back to the reach
   bool reach_lifted = false;  // the iterates pressed against the reach: no more cuts in this step
-  bool flip_seen = false;     // a balanced state's last tangent had a negative determinant (cap_path.h)
+  bool flip_seen = false;     // the last balanced state's tangent had a negative pivot, to confirm (cap_path.h)
 };
 
 // The reach of a step that adds the part dt of the load after the step

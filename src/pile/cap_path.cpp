@@ -9,6 +9,7 @@
 #include "model/prepared.h"
 #include "model/storage.h"
 #include "pile/cap_steps.h"
+#include "pile/head_response.h"
 #include "soil/soil.h"
 
 namespace karvo {
@@ -40,6 +41,7 @@ double work_per_load(int n, const double* P, const double* dU, double dt) {
 
 cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& work, cap_path& p) {
   if (!cap_newton_verify(w, ratio)) return cap_check::go_on;
+  bool crossing = false;  // a pile crossed an extremum of its curve, within the smallest increment
   // 1. Work: the step moved the cap with the load it added.
   if (work.judged && cap_moves_against_load(w.n, work.P, work.dU, work.dt)) {
     w.end = cap_end::against;
@@ -52,14 +54,30 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
     w.end = cap_end::crossed;
     return cap_check::refused;
   }
-  // 3. The determinant's sign: positive along the path. The last tangent
-  // was differenced at the iterate before this state; a sign turned there is
-  // confirmed by the tangent at this state itself, which the iteration goes
-  // on to difference (a tangent differenced near a cusp of soft-clay curves
-  // can turn the sign of a small eigenvalue for one state).
-  // Two negative pivots or more: an even number of eigenvalues that turned
-  // together, which the determinant's sign cannot tell.
-  if (work.judged && (work.sign_now < 0 || work.negatives_now >= CAP_PAIR_NEGATIVES)) {
+  // 3. Events: a pile that passed a peak or a valley of its curve in the
+  // step. The step is cut while it can be; at the smallest increment a pile
+  // that landed above the peak on a far branch has snapped.
+  if (work.head && work.U0 && work.U1) {
+    const cap_event e = cap_pile_events(work.U0, work.U1, work.head, work.torque);
+    if (e.group > 0 && (0.5 * work.dt >= work.dtmin || e.snap)) {
+      p.event = e;
+      w.end = 0.5 * work.dt >= work.dtmin ? cap_end::event : cap_end::snap;
+      return cap_check::refused;
+    }
+    crossing = e.group > 0;
+  }
+  // 4. Inertia of the whole foundation: the piles' own systems with their
+  // heads held, measured at this state, then the cap's last tangent. A
+  // negative pivot of the cap's tangent, differenced at the iterate before
+  // this state, is confirmed by the tangent at this state itself, which the
+  // iteration goes on to difference: a tangent differenced near a cusp of
+  // soft-clay curves can turn a small eigenvalue for one iterate.
+  if (work.pile_negatives > 0) {
+    p.buckled = work.pile_group;
+    w.end = cap_end::buckled;
+    return cap_check::refused;
+  }
+  if (work.cap_judged && work.cap_negatives > 0) {
     if (!w.flip_seen) {
       w.flip_seen = true;
       return cap_check::go_on;
@@ -67,7 +85,10 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
     w.end = cap_end::flipped;
     return cap_check::refused;
   }
-  // 4. Continuity: a state beyond the reach is kept only where half of a
+  // A confirmation that found the tangent positive clears the mark: a later
+  // state of the step is judged afresh.
+  if (work.cap_negatives == 0) w.flip_seen = false;
+  // 5. Continuity: a state beyond the reach is kept only where half of a
   // step from the same state, refused beyond its reach, moved the cap
   // CAP_SHRINK times as far or less.
   if (w.reach > 0.0 && work.moved) {
@@ -81,6 +102,7 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
       }
     }
   }
+  p.crossing = crossing;
   return cap_check::accepted;
 }
 
@@ -96,8 +118,19 @@ double cap_path_kept(cap_path& p, int n, const double* dus, double L, double ste
     }
   }
   p.probe_from = -1.0;
-  const double next = p.restore_dt > 0.0 ? p.restore_dt : dt;
+  p.half_from = -1.0;
+  // After a probe below the smallest increment the increment before it is
+  // restored; the step it makes may still be tried at the probe's size.
+  p.restored = p.restore_dt > 0.0;
+  double next = p.restore_dt > 0.0 ? p.restore_dt : dt;
   p.restore_dt = 0.0;
+  // The step that crosses an event, cut to the smallest increment, is kept:
+  // the path goes on with the increment it had before the cuts.
+  if (p.crossing) {
+    next = std::fmax(next, p.event_dt);
+    p.event_dt = 0.0;
+    p.crossing = false;
+  }
   return next;
 }
 
@@ -106,6 +139,7 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
   const double tried = tcur;
   p.t0 = tconv;
   p.t1 = tcur;
+  p.ended = w.end;
   dt *= 0.5;
   // A step that could not be resolved at rest is not halved: a smaller load
   // leaves the cap nearer rest, where it is resolved still less. The rest of
@@ -118,21 +152,69 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
     tcur = 1.0;
     return cap_next::whole;
   }
-  if (w.end == cap_end::jump) {
-    // The half step is compared with this one. At the smallest increment
-    // the first refusal from a state is still probed by half of it: a kink
-    // and a jump look alike until then.
-    const bool first = p.probe_from != tconv;
+  // The increment before the first cut at an event, restored once the step
+  // that crosses it is kept.
+  if (w.end == cap_end::event && !(p.event_dt > 0.0)) p.event_dt = 2.0 * dt;
+  // A refusal of the path's verdicts (not a failure of the iteration).
+  const bool refused = w.end == cap_end::against || w.end == cap_end::crossed || w.end == cap_end::flipped ||
+                       w.end == cap_end::buckled || w.end == cap_end::jump || w.end == cap_end::event ||
+                       w.end == cap_end::snap;
+  if (dt < dtmin) {
+    // At the smallest increment the first refusal from a state is still
+    // probed by half of it: a kink and a jump, a limit and a soft stretch of
+    // the path narrower than the increment look alike until then (a jump
+    // whose half step was compared from this state already is not). The
+    // step after a probe's state, back at the increment before the probe,
+    // is tried at the probe's size too, whatever ended it.
+    const bool again = p.restored;
+    p.restored = false;
+    const bool probed = p.half_from == tconv || (w.end == cap_end::jump && p.probe_from == tconv);
     // Ending, the probe stays the larger step's, which the warning quotes.
-    if (dt < dtmin && (!first || p.restore_dt > 0.0)) return cap_next::end;
+    if (!again && (!refused || probed || p.restore_dt > 0.0)) {
+      // A probe that failed in its iteration ends on the refusal it was
+      // made for.
+      if (!refused && p.restore_dt > 0.0 && p.probed != cap_end::none) {
+        p.ended = p.probed;
+        p.t1 = p.probed_t1;
+      }
+      return cap_next::end;
+    }
+    p.half_from = tconv;
+    p.restore_dt = 2.0 * dt;
+    p.probed = refused ? w.end : cap_end::none;
+    p.probed_t1 = tried;
+  }
+  // The half step of a jump is compared with this one.
+  if (w.end == cap_end::jump) {
     p.probe_from = tconv;
     p.probe_len = p.moved_len;
-    if (dt < dtmin) p.restore_dt = 2.0 * dt;
-  } else if (dt < dtmin) {
-    return cap_next::end;
   }
   tcur = cap_retry_fraction(tconv, tried, dt);
   return cap_next::retry;
+}
+
+cap_event cap_pile_events(const double* U0, const double* U1, cap_head_axial head, bool torque) {
+  cap_event first;
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    double a0 = 0.0, t0 = 0.0, a1 = 0.0, t1 = 0.0;
+    head(g, U0, a0, t0);
+    head(g, U1, a1, t1);
+    // A pinned head carries no torque: its curve is not followed.
+    const bool twist = torque && WORK.ICONZ(g) != 1 && WORK.ICONY(g) != 1;
+    for (int kind = 0; kind < (twist ? 2 : 1); ++kind) {
+      const curve_crossing c = kind == 0 ? head_curve_crossing(g, false, a0, a1) : head_curve_crossing(g, true, t0, t1);
+      if (!c.crossed) continue;
+      if (first.group == 0 || (c.snap && !first.snap)) {
+        first.group = g;
+        first.torque = kind == 1;
+        first.snap = c.snap;
+        first.x = c.x;
+        first.y = c.y;
+      }
+      if (first.snap) return first;
+    }
+  }
+  return first;
 }
 
 bool cap_moves_against_load(int n, const double* P, const double* dU, double dt) {

@@ -9,19 +9,27 @@
 //   against it lies on another branch (cap_end::against). The work per unit
 //   of load, w = P.du / dt, of the first step over that of the last is the
 //   path's stiffness parameter: 1 at the start, falling to 0 at a limit.
-// - Determinant. At rest no pile carries an axial load and every soil curve
-//   rises: the cap's stiffness is positive definite, and its determinant
-//   positive. (The tangent differenced at rest is not: on soft clay, whose
-//   curves have no finite slope there, its coupling is the difference
-//   step's, and it may be indefinite.) A step whose tangent has a negative
-//   determinant over all the cap's freedoms (cap_det_sign: an elimination
-//   with row exchanges, free of the order of the freedoms, the units and the
-//   frame), or two negative pivots or more (cap_negative_pivots: two
-//   eigenvalues that turn together leave the determinant positive),
-//   confirmed by the tangent at its state itself, has passed a limit or a
-//   bifurcation point (cap_end::flipped): a buckling of a symmetric group
-//   whose sway never leaves rest, a pile pushed past the peak of a softening
-//   axial curve.
+// - Inertia. At rest no pile carries an axial load and every soil curve
+//   rises: the stiffness of the whole foundation, the cap on its piles, is
+//   positive definite. Its negative eigenvalues are counted by the additivity
+//   of inertia (Haynsworth): those of every pile's own lateral system with
+//   its head held (the negative pivots of its elimination, PILEST.NNEGPV),
+//   plus those of the cap's stiffness, the piles condensed to their heads
+//   (cap_inertia). A state whose count is not zero has passed a limit or a
+//   bifurcation point (a buckling of the piles with their heads held:
+//   cap_end::buckled; of the cap on its piles, a sway that never leaves
+//   rest, a pile pushed past the peak of a softening axial curve:
+//   cap_end::flipped). The piles' count is of the secant system the pass
+//   closed on, measured at the state itself. The cap's is read off its last
+//   differenced tangent, which stands for the stiffness only where the
+//   curves resolve the difference: where the soil at the heads is soft clay
+//   (cube-root curves, without a finite slope at rest, where a difference
+//   quotient is a chord whose size is the step's) a freedom still within
+//   CAP_RESOLVED difference lengths of rest is the stiffest there is, and
+//   is not read (cap_verdict_freedoms). A negative count of the cap is
+//   confirmed by the tangent at the state itself, which the iteration goes
+//   on to difference (near a cusp of the pile forces a difference can turn a
+//   small eigenvalue for one iterate).
 // - Continuity. A kink and a jump both make the movement per unit of load
 //   grow by a large factor; halving a step at a kink halves its movement,
 //   while across a jump the movement stays finite however small the step. A
@@ -32,9 +40,19 @@
 // - Curve ends. Piles that pass the end of their axial or torque curves in
 //   the step, where their force falls to zero, have crossed a jump
 //   (cap_end::crossed).
+// - Events. A pile whose axial or torque movement passes a peak of its
+//   curve, or a valley after one, within a step has changed its state: the
+//   step is cut (cap_end::event) until the crossing lies within the smallest
+//   increment. There it is kept where the other verdicts hold (the group
+//   carries on), and refused where the pile lands above that peak on a far
+//   branch of its curve (cap_end::snap): a step across a fall of the curve
+//   jumps over the states between, which no loading reaches in order.
+// The work is judged where the loads alone move the cap; the inertia, the
+// curve ends and the continuity whatever moves it.
 // A step refused for any of these, or whose iteration failed, is halved
-// (cap_path_refused); the continuity of a step refused at the smallest
-// increment is still probed once by half of it. At the smallest increment the
+// (cap_path_refused); a step refused at the smallest increment is still
+// probed once by half of it, and after such a probe the step of the probe's
+// size is tried again before the path ends. At the smallest increment the
 // case ends partial on the branch it followed, and the warning
 // (cap_path_end_warning) says what was measured between which load
 // fractions; a step that failed with nothing measured ends as non-convergence
@@ -64,12 +82,30 @@ inline constexpr double CAP_AGAINST_PART = 1.0e-3;
 inline constexpr double CAP_AGAINST_LEAST = 1.0e-9;
 
 // A pivot at or below this part of the largest entry of the scaled tangent
-// (rotations times L) is nil: the sign of a singular tangent is not known.
+// (rotations times L) is nil: a stiffness that is not positive.
 inline constexpr double CAP_DEFINITE_TOL = 1.0e-10;
-// Negative pivots (cap_negative_pivots) that pass a limit of the path with a
-// positive determinant: two. One alone, on an unsymmetric tangent whose
-// determinant stays positive, tells nothing of its eigenvalues.
-inline constexpr int CAP_PAIR_NEGATIVES = 2;
+// Where the soil at the heads has no finite stiffness at rest (soft clay),
+// the cap's tangent is read for a freedom only once it has moved this many
+// difference lengths from rest: then the difference step is a small part of
+// the movement, and the quotient a slope of the curves.
+inline constexpr double CAP_RESOLVED = 100.0;
+
+// A pile's event in a step (head_curve_crossing): the first pile group in
+// group order whose head passed an extremum of its axial or torque curve, or
+// the first that snapped where one did.
+struct cap_event {
+  int group = 0;         // 0: none
+  bool torque = false;   // the torque curve (else the axial curve)
+  bool snap = false;     // it landed beyond the extremum on a far branch
+  double x = 0.0, y = 0.0;  // the extremum: movement (length or radians) and force or torque
+};
+// The axial movement and twist (pile axes) of the head of group g for the
+// cap movement U (origin; 3 or 6 by the model).
+using cap_head_axial = void (*)(int g, const double* U, double& axial, double& twist);
+// The events of the step from the cap movement U0 to U1 over all pile
+// groups; torque: the model has torque curves (pinned heads carry none).
+// Main thread.
+cap_event cap_pile_events(const double* U0, const double* U1, cap_head_axial head, bool torque);
 
 // The path of one case: what the next step is judged against.
 struct cap_path {
@@ -88,6 +124,28 @@ struct cap_path {
   double t0 = 0.0, t1 = 0.0;  // the fractions of the attempt that ended the path
   double moved_len = 0.0;     // ... the movement of its state (frame length; jump)
   int crossed = 0;            // ... the piles that passed the end of their curves in it
+  int buckled = 0;            // ... the first pile group buckled with its head held (buckled)
+  cap_event event;            // ... the pile's event (event, snap)
+  // Events: the increment of the first step cut at an event (0: none), the
+  // increment the path goes on with once the step that crosses it is kept,
+  // and whether the state accepted last crossed one.
+  double event_dt = 0.0;
+  bool crossing = false;
+  // Probes below the smallest increment: the state a refused step was last
+  // probed from by half (-1: none) ...
+  double half_from = -1.0;
+  // ... and the step after a probe's state, back at the increment before
+  // the probe, not yet tried at the probe's size.
+  bool restored = false;
+  // The refusal a probe below the smallest increment was made for, and the
+  // fraction its step tried: a probe that fails in its iteration ends the
+  // path on that refusal, which measured something (none: the probe was
+  // made for another failure).
+  cap_end probed = cap_end::none;
+  double probed_t1 = 0.0;
+  // What ended the path (cap_path_refused), for its warning: the failed
+  // step's own end, or the refusal its probe was made for.
+  cap_end ended = cap_end::none;
   // The reach of a step that adds the part dt of the load (cap_step_reach);
   // clears whole.
   double next_reach(double step_dt, double rest_len);
@@ -99,15 +157,25 @@ struct cap_step_work {
   const double* dU = nullptr;  // the step's movement (n, same axes)
   double dt = 0.0;             // the part of the loads the step added
   // The loads alone move the cap (cap_loads_alone) and no displacement is
-  // given at a point: the work and the determinant are judged.
+  // given at a point: the work is judged.
   bool judged = false;
+  // No displacement is given at a point: the cap's inertia is judged.
+  bool cap_judged = false;
   double tconv = 0.0;          // the load fraction the step started from
   const double* moved = nullptr;  // the step's movement in the frame (n)
   double L = 0.0;              // the frame's model length
   int ends_now = 0;            // piles past the end of their curves at the state (axial, torque) ...
   bool ends_judged = false;    // ... judged where the force falls to zero past the end (KLSEND not 1)
-  int sign_now = 0;            // the sign of the determinant of the step's last tangent (cap_det_sign; 0: not known) ...
-  int negatives_now = -1;      // ... and its negative pivots (cap_negative_pivots; -1: not known)
+  int cap_negatives = -1;      // negative pivots of the cap's last tangent (cap_inertia; -1: not known)
+  int pile_negatives = 0;      // negative pivots of the piles' lateral systems at the state (PILEST.NNEGPV) ...
+  int pile_group = 0;          // ... the first pile group that has any (PILEST.NEGPVG)
+  // The piles' events: the cap's movement at the step's start and at the
+  // state, and the head movement of a group (null: not judged).
+  const double* U0 = nullptr;
+  const double* U1 = nullptr;
+  cap_head_axial head = nullptr;
+  bool torque = false;         // the model has torque curves
+  double dtmin = 0.0;          // the smallest increment: a step twice as large or more is cut at an event
 };
 
 // The outcome of a verification.
@@ -135,19 +203,25 @@ enum class cap_next { retry, whole, end };
 cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double& tcur, double& dt, double dtmin,
                           double ymin);
 
-// The sign of the determinant of the cap's stiffness Kc (n x n by columns,
-// frame), rotations scaled by L: 1, -1, or 0 when a pivot of the elimination
-// with row exchanges is nil (CAP_DEFINITE_TOL) or an entry is not finite.
-int cap_det_sign(int n, const double* Kc, double L);
-// The negative pivots of the same stiffness eliminated with its rows and
-// columns exchanged alike, the largest diagonal term first; -1 when a pivot
-// is nil (a zero diagonal left, which only a 2 x 2 pivot could take) or an
-// entry is not finite. On a symmetric stiffness it is the number
-// of its negative eigenvalues, whose evenness the determinant's sign cannot
-// tell: four piles of a doubly symmetric group buckle sideways in both
-// directions at one load, and the two eigenvalues that turn negative
-// together leave the determinant positive.
-int cap_negative_pivots(int n, const double* Kc, double L);
+// The negative pivots of the cap's stiffness Kc (n x n by columns, frame),
+// rotations scaled by L, over the freedoms of the set judged (bit i for
+// degree i): Gauss's elimination with its rows and columns exchanged alike,
+// the largest diagonal term left in magnitude first, so that the count does
+// not depend on the order of the freedoms. A nil pivot (CAP_DEFINITE_TOL)
+// counts as not positive and stands for a slightly negative one, so that the
+// elimination goes on: a block [[0, a], [a, 0]] counts one. The product of
+// the pivots is the determinant over the freedoms judged, and on a symmetric
+// stiffness the count is that of its negative eigenvalues (Sylvester): four
+// piles of a doubly symmetric group buckle sideways in both directions at
+// one load, two eigenvalues turn together and the determinant stays
+// positive, but the count is two. -1 for an entry that is not finite; 0 for
+// no freedom judged.
+int cap_inertia(int n, const double* Kc, double L, int judged);
+// The freedoms whose tangent the verdict reads at the state u (frame, n):
+// all of them, but where the soil at the heads is soft clay
+// (cap_heads_in_soft_clay) only those that have moved CAP_RESOLVED
+// difference lengths rest (translations, and rotations times L) or more.
+int cap_verdict_freedoms(int n, double L, const double* u, double rest);
 
 // The cap's stiffness Kc (n x n, in the frame f) from a tangent K at the
 // origin; sign -1 where K is the derivative of the piles' forces on the cap
@@ -193,15 +267,12 @@ std::vector<std::string> cap_against_warning();
 void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, double Lpile, bool reached);
 
 // Definiteness of the cap's stiffness along the load path, for the warning
-// that the state may depend on the increments. The number of pivots of
-// Gauss's elimination of Kc (n x n by columns, frame; rotations scaled by L),
-// in the order of the freedoms and without exchanges, that are not positive
-// (at or below CAP_DEFINITE_TOL of the largest entry); -1 for a tangent that
-// is not finite. On a symmetric tangent the count is that of its eigenvalues
-// that are not positive (Sylvester). With the state u (frame; may be null)
-// only the freedoms that have left rest by more than rest (translations, and
-// rotations times L) are judged: a freedom that the load leaves at rest has a
-// tangent differenced about rest, whose sign tells nothing of the path.
+// that the state may depend on the increments: the count of cap_inertia of
+// Kc (n x n by columns, frame; rotations scaled by L); -1 for a tangent that
+// is not finite. With the state u (frame; may be null) only the freedoms that
+// have left rest by more than rest (translations, and rotations times L) are
+// judged: a freedom that the load leaves at rest has a tangent differenced
+// about rest, whose sign tells nothing of the path.
 int cap_tangent_negatives(int n, const double* Kc, double L, const double* u = nullptr, double rest = 0.0);
 // The set of freedoms cap_tangent_negatives judges at the state u: bit i for
 // degree i (all n without u).

@@ -192,4 +192,62 @@ bool axial_curve_ends(int ig, double& first, double& last) {
   return true;
 }
 
+curve_crossing head_curve_crossing(int ig, bool torque, double a0, double a1) {
+  curve_crossing r;
+  if (!(a0 != a1) || !std::isfinite(a0) || !std::isfinite(a1)) return r;
+  if (ig < WORK.ILSCRV.lower(0) || ig > WORK.ILSCRV.upper(0)) return r;
+  const head_curve c = torque ? select_curve(WORK.ITRCRV(ig), CURVT.NTRTAB, CURVT.TRATAB, CURVT.TRTTAB,
+                                             WORK.NTRPT, WORK.TRROT, WORK.TRTORQ)
+                              : select_curve(WORK.ILSCRV(ig), CURVT.NLSTAB, CURVT.LSDTAB, CURVT.LSLTAB,
+                                             WORK.NLSPT, WORK.LSDISP, WORK.LSLOAD);
+  if (c.n < 3) return r;
+  // The extrema in the order of the abscissae, each with the sign of the
+  // last segment before it that was not flat (ascending abscissae).
+  int ne = 0, k_of[MXCPT], rise[MXCPT];
+  int prev = 0;
+  for (int k = 2; k <= c.n && ne < MXCPT; ++k) {
+    const double dy = c.yk(k) - c.yk(k - 1);
+    const int sg = dy > 0.0 ? 1 : (dy < 0.0 ? -1 : 0);
+    if (sg == 0) continue;
+    if (prev != 0 && sg != prev) {
+      k_of[ne] = k - 1;
+      rise[ne] = prev;
+      ++ne;
+    }
+    prev = sg;
+  }
+  if (ne == 0) return r;
+  double v1 = 0.0, xe = 0.0, ye = 0.0;
+  const bool inside = read_curve(c, a1, v1, xe, ye) == curve_side::inside;
+  const double lo = std::fmin(a0, a1), hi = std::fmax(a0, a1);
+  const int dir = a1 > a0 ? 1 : -1;
+  // In the order the pile meets them. The sign of the change of the value
+  // just before an extremum, in that order, tells a peak (the value grew
+  // toward it in magnitude along the travel, as the loading drives it) from
+  // a valley; a valley crossed is judged against the peak met before it,
+  // whose fall the pile was on.
+  for (int i = 0; i < ne; ++i) {
+    const int j = dir > 0 ? i : ne - 1 - i;
+    const double x = c.xk(k_of[j]);
+    if (!(x > lo && x < hi)) continue;
+    const int before = dir > 0 ? rise[j] : -rise[j];
+    // The peak this extremum belongs to: itself, or the one met before it.
+    int pk = j;
+    if (i > 0 && c.yk(k_of[j]) * before < 0.0) pk = dir > 0 ? j - 1 : j + 1;
+    const int before_pk = dir > 0 ? rise[pk] : -rise[pk];
+    const double ypk = c.yk(k_of[pk]);
+    const bool snap = inside && (v1 - ypk) * before_pk > 0.0;
+    if (!r.crossed || (snap && !r.snap)) {
+      r.x = snap ? c.xk(k_of[pk]) : x;
+      r.y = snap ? ypk : c.yk(k_of[j]);
+    }
+    r.crossed = true;
+    if (snap) {
+      r.snap = true;
+      return r;
+    }
+  }
+  return r;
+}
+
 }  // namespace karvo

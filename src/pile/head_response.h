@@ -53,4 +53,23 @@ void TORSPIL(int ig, double& T, const double* ul);
 // curve with a point. Any thread.
 bool axial_curve_ends(int ig, double& first, double& last);
 
+// A peak or a valley of a head curve crossed by a pile between two head
+// movements.
+struct curve_crossing {
+  bool crossed = false;  // an extremum of the curve lies strictly between the two movements
+  bool snap = false;     // past a crossed extremum the pile's value lies beyond it: a far branch
+  double x = 0.0, y = 0.0;  // the extremum (the snapped one where there is one, else the first crossed)
+};
+// The crossing of the axial curve (torque false) or the torque curve (true)
+// of group ig by a head that moves from a0 to a1 (axial movement or twist,
+// pile axes). An extremum is the first point of a segment whose slope has
+// the other sign than the last segment before it that was not flat (the end
+// of a plateau on top of a peak). The pile snaps where, past an extremum in
+// the order it travels, its value at a1 lies beyond the extremum's in the
+// direction the value went before it: a pile that passes the peak of a
+// softening curve and lands above that peak on a branch that rises again. A
+// value a1 outside the curve is the curve ends' (no snap). Main thread or
+// workers: reads the curve tables only.
+curve_crossing head_curve_crossing(int ig, bool torque, double a0, double a1);
+
 }  // namespace karvo

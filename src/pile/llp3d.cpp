@@ -263,6 +263,9 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
   // Largest changes of the last three passes that moved from a solved shape
   // (a cold first pass moves from nothing), for the rate of the iteration.
   double d0 = 0.0, d1 = 0.0, d2 = 0.0;
+  // Negative pivots of the last pass's eliminations with the head held
+  // (both lines).
+  int negatives = 0;
   for (int pass = 1;; ++pass) {
     if (nonlinear && pass > 1)
       for (int s = HEAD; s <= Ts + 1; ++s) {
@@ -283,16 +286,16 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
       for (int sweep = 1; sweep <= sweeps; ++sweep) {
         for (int s = HEAD; s <= Ts; ++s)
           nwy[s] = w.wy[s] + (ny[s] - w.k[s]) * w.yp[s] - nc[s] * (w.z[s] - w.zp[s]);
-        bc_forward(fny, nly, Ts + 1);
+        negatives = bc_forward(fny, nly, Ts + 1);
         bc_tip_and_back(fny, nly);
         for (int s = HEAD; s <= Ts; ++s)
           nwz[s] = w.wz[s] + (nz[s] - w.k[s]) * w.zp[s] - nc[s] * (w.y[s] - w.yp[s]);
-        bc_forward(fnz, nlz, Ts + 1);
+        negatives += bc_forward(fnz, nlz, Ts + 1);
         bc_tip_and_back(fnz, nlz);
       }
     } else {
-      bc_forward(w.f, ly, Ts + 1);
-      bc_forward(w.f, lz, Ts + 1);
+      negatives = bc_forward(w.f, ly, Ts + 1);
+      negatives += bc_forward(w.f, lz, Ts + 1);
       bc_tip_and_back(w.f, ly);
       bc_tip_and_back(w.f, lz);
     }
@@ -375,6 +378,12 @@ void llp3d_passes(int ig, double yt, double ty, double zt, double tz, double P, 
   Vz = vz;
   Mz = mz;
   My = my;
+  // A pile buckled with its head held, at a state (not a differenced
+  // neighbour): the cap's verdict reads it.
+  if (negatives > 0 && from != llp_from::base) {
+    PILEST.NNEGPV.add(negatives);
+    PILEST.NEGPVG.least(ig);
+  }
   if (RUN.IPHASE != 1 && RUN.IPHASE != 2) return;
   const double F[6] = {P, vy, vz, T, -my, mz};
   llp3d_results(w, F, u, M3);

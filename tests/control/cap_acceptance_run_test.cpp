@@ -330,8 +330,11 @@ TEST_F(cap_acceptance_run, ThirtyTimesTheLateralLoadEndsBoundedAndBalanced) {
     iterations += l.rfind("     ITERATION ", 0) == 0;
     backs += l.find("SINGULAR TANGENT, HALF OF THE INCREMENT BACK") != std::string::npos;
   }
-  EXPECT_LE(iterations, 200);
-  EXPECT_LE(backs, 20);
+  // A refusal at the smallest increment is probed once by half, and the
+  // step after the probe's state tried again: a few attempts more than the
+  // plain halving takes, still bounded.
+  EXPECT_LE(iterations, 300);
+  EXPECT_LE(backs, 30);
   int states = 0;
   EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 1.0);
 }
@@ -717,6 +720,9 @@ struct path_case {
   // halving, or (where the one-step curve jumps to another branch) small
   // steps.
   const char* reference = "1.0 1.0";
+  // The end is told as a limit of the path (else the step past the end
+  // found no state: the iteration's own message).
+  bool limit = true;
 };
 
 const path_case PATHS[] = {
@@ -768,7 +774,67 @@ const path_case PATHS[] = {
     // displacement (0.014 rad at 1/16 of it), and every halving of the first
     // step swung past the curve ends: the case ended with no state.
     {"given_displacement_one_step", "given_displacement_past_curve_ends.inp", "1.0 0.05", false, 85.0, 93.0},
+    // Two fixed-head pipes at +-1 m in soft clay under 50 kN straight down:
+    // the cap goes down 8.33e-5 m (25 kN per pile on 3e5 kN/m), sway and
+    // rotation at rest. The cap's tangent there, differenced about rest on
+    // cube-root curves, has an indefinite sway-rotation block: read as a
+    // stiffness it once refused every step (no result at any size).
+    {"soft_clay_pair_one_step", "soft_clay_pair_vertical.inp", "1.0 0.001", true, 0, 0},
+    {"soft_clay_pair_tenths", "soft_clay_pair_vertical.inp", "0.1 0.001", true, 0, 0},
+    {"soft_clay_pair_fiftieths", "soft_clay_pair_vertical.inp", "0.02 0.001", true, 0, 0},
+    // The square group at three times its load: the one-step curve has
+    // states to s 0.115, none from 0.12 to 0.9, and an island at s = 1 where
+    // every pile has buckled with its head held (the cap's own tangent
+    // positive definite again). One step once completed on the island.
+    {"square_group_x3_one_step", "square_group_x3.inp", "1.0 0.001", false, 11.0, 12.0},
+    {"square_group_x3_tenths", "square_group_x3.inp", "0.1 0.001", false, 11.0, 12.0},
+    // The same group at its own load with a distributed load of 0 kN/m on
+    // one group: nothing moves the cap but its load, and the sway limit is
+    // the same (near 35 %). With any entry of distributed load the verdicts
+    // were once switched off, and the case completed past the buckling.
+    {"square_group_zero_distributed_load_tenths", "square_group_zero_distributed_load.inp", "0.1 0.001", false,
+     33.0, 37.0},
+    // A lone pile on an axial curve that rises to 3000 kN at 10 mm, falls to
+    // 2900 kN at 12 mm and rises again, under 3200 kN: the path ends at the
+    // peak, s 0.9375. One step and small steps once jumped the fall and
+    // completed at 16 mm on the far branch.
+    // Where the step from the peak finds no state near it (Newton's iterates
+    // do not converge) the iteration's message ends the path; where they land
+    // on the far branch, the snap names the pile and its peak.
+    {"falling_rising_one_step", "falling_rising_axial_lone_pile.inp", "1.0 0.001", false, 93.0, 94.0, "1.0 1.0",
+     false},
+    {"falling_rising_quarters", "falling_rising_axial_lone_pile.inp", "0.25 0.001", false, 93.0, 94.0, "1.0 1.0",
+     false},
+    {"falling_rising_tenths", "falling_rising_axial_lone_pile.inp", "0.1 0.001", false, 93.0, 94.0},
+    // One pile of a 2 x 2 group on a softening curve (3000 kN at 10 mm, 2000
+    // from 30 mm): small steps reach 8.333 mm with every pile before its
+    // peak; one step once balanced 18.57 mm with that pile past its peak and
+    // its fall.
+    {"one_softening_pile_one_step", "one_softening_pile_of_four.inp", "1.0 0.001", true, 0, 0, "0.02 0.001"},
+    {"one_softening_pile_tenths", "one_softening_pile_of_four.inp", "0.1 0.001", true, 0, 0, "0.02 0.001"},
+    // The corpus' given vertical displacement at a point, 1.5 times: steps of
+    // 0.1 and of 0.02 reach 85 % with every pile carrying. At its own
+    // smallest increment (0.05) a step refused where a pile passes the end
+    // of its curve was not probed by half, and the case ended at 75 %.
+    {"given_displacement_one_and_a_half_one_step", "given_displacement_x1.5.inp", "1.0 0.05", false, 84.0, 86.0},
 };
+
+// Two fixed-head pipes at +-1 m in soft clay under 50 kN straight down, by
+// hand: each pile carries 25 kN on its axial curve of 3000 kN per 0.01 m, so
+// the cap goes down 25 / 3e5 = 8.333e-5 m, neither swaying nor turning (the
+// pair is symmetric). Every step size reaches it.
+TEST_F(cap_acceptance_run, SoftClayPairUnderAVerticalLoadMatchesTheHandAnswer) {
+  const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/soft_clay_pair_vertical.inp");
+  for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
+    SCOPED_TRACE(steps);
+    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+    const std::vector<double> u = cap_displacement(out(".dat"));
+    ASSERT_EQ(u.size(), 3u) << read_file(dir_ / "ex.sta");
+    EXPECT_NEAR(u[0], 25.0 / 3.0e5, 1e-6 * 25.0 / 3.0e5);
+    EXPECT_LE(std::fabs(u[1]), 1e-9);
+    EXPECT_LE(std::fabs(u[2]), 1e-9);
+  }
+}
 
 class path_outcome : public test::deck_run, public ::testing::WithParamInterface<path_case> {
  protected:
@@ -809,7 +875,7 @@ TEST_P(path_outcome, EndsWhereTheOneStepCurveEnds) {
   // The warning says what was measured.
   int limit = 0;
   for (const auto& l : out(".run")) limit += l.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS") != std::string::npos;
-  EXPECT_EQ(limit, 1);
+  EXPECT_EQ(limit, c.limit ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(cap_acceptance_run, path_outcome, ::testing::ValuesIn(PATHS),

@@ -1,5 +1,5 @@
 // The load path of a rigid cap: the verdict of a balanced step (the work of
-// the load, the curve ends, the sign of the tangent's determinant, the
+// the load, the curve ends, the inertia of the piles and the cap, the
 // continuity of a movement beyond the reach), what follows a step not kept,
 // and the definiteness count behind the warning of the path.
 #include "pile/cap_path.h"
@@ -37,81 +37,65 @@ TEST(cap_reach, TenTimesTheMovementOfTheStepBeforeForTheSameLoad) {
   EXPECT_DOUBLE_EQ(path.next_reach(0.05, 1e-7), 25.5);
 }
 
-// The sign of the determinant by elimination with row exchanges, against
-// determinants computed by hand: independent of the order of the freedoms
-// (a permutation of a definite matrix keeps its sign when applied to rows and
-// columns alike), of the scale of the rotations, and zero for a singular
-// tangent. Pivots without exchanges would fail on a zero leading term.
-TEST(cap_det_sign, SignOfTheDeterminantByHand) {
+// The negative pivots of the cap's tangent, eliminated with rows and columns
+// exchanged alike, against inertias known by hand: the count of negative
+// eigenvalues of a symmetric tangent whatever the order of its freedoms or
+// the unit of its rotations, where a determinant's sign tells only their
+// evenness; a nil pivot counts (a stiffness that is not positive) and the
+// elimination goes on past it; an unsymmetric tangent held to a mechanism by
+// a one-way coupling has none.
+TEST(cap_inertia, NegativePivotsAgainstKnownInertia) {
   const struct {
+    const char* what;
     int n;
     double K[36];
-    int sign;
+    int neg;
   } cases[] = {
-      {3, {4, 0, 0, 0, 1, 0, 0, 0, 2}, 1},        // det 8
-      {3, {2, 3, 0, 3, 2, 0, 0, 0, 1}, -1},       // det 4 - 9
-      {3, {0, 1, 0, 1, 0, 0, 0, 0, 1}, -1},       // det -1, zero leading term
-      {3, {0, -1, 0, 1, 0, 0, 0, 0, 1}, 1},       // det +1, zero leading term
-      {3, {1, 1, 0, 1, 1, 0, 0, 0, 1}, 0},        // two equal columns
-      {3, {2, 3, 0, 3, 2, 0, 0, 0, -1}, 1},       // two negative eigenvalues: det (4 - 9)(-1) > 0
-      {3, {1, 0, 0, 4, 1, 0, 0, 0, 1}, 1},        // unsymmetric, det 1
-      {3, {1, 1, 0, 4, 1, 0, 0, 0, 1}, -1},       // unsymmetric, det 1 - 4
-      // The tangent of two slender piles past their sway limit: vertical
-      // 1e6, lateral -258 per metre, rotation 5e7 (moment per radian).
-      {3, {1e6, 0, 0, 0, -258, 0, 0, 0, 5e7}, -1},
-      {6, {5, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0,
-           0, 0, 0, -2, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 7}, 1},
+      {"definite", 3, {4, 0, 0, 0, 1, 0, 0, 0, 2}, 0},
+      {"eigenvalues 5, -1, 1", 3, {2, 3, 0, 3, 2, 0, 0, 0, 1}, 1},
+      {"two negative, determinant positive", 3, {-1, 0, 0, 0, -1, 0, 0, 0, 1}, 2},
+      {"zero diagonal, eigenvalues -1, 1, 1", 3, {0, 1, 0, 1, 0, 0, 0, 0, 1}, 1},
+      {"a one-way coupling", 3, {1, 0, 0, 4, 1, 0, 0, 0, 1}, 0},
+      {"singular: eigenvalues 2, 0, 1", 3, {1, 1, 0, 1, 1, 0, 0, 0, 1}, 1},
+      {"nil", 3, {0, 0, 0, 0, 0, 0, 0, 0, 0}, 3},
+      // Two slender piles pinned to a plane cap past their sway limit:
+      // vertical 1e6, lateral -258 per metre, rotation 5e7.
+      {"sway limit", 3, {1e6, 0, 0, 0, -258, 0, 0, 0, 5e7}, 1},
+      // Four piles fixed to a spatial cap past their sway limit (kN/m and
+      // kN-m/rad): both sways at -2074.5 kN/m, each coupled to its rocking.
+      {"four piles buckled both ways", 6,
+       {2e7, 0, 0, 0, 0, 0, 0, -2074.5, 0, 0, 0, 2066.8, 0, 0, -2074.5, 0, -2066.8, 0,
+        0, 0, 0, 4e7, 0, 0, 0, 0, -2066.8, 0, 4.4966e7, 0, 0, 2066.8, 0, 0, 0, 4.4966e7},
+       2},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cap_det_sign(c.n, c.K, 1.0), c.sign) << c.n << " " << c.K[0] << " " << c.K[1];
-    // The same tangent with its rotations in other units.
-    EXPECT_EQ(cap_det_sign(c.n, c.K, 250.0), c.sign) << c.n << " " << c.K[0];
+    SCOPED_TRACE(c.what);
+    const int all = (1 << c.n) - 1;
+    EXPECT_EQ(cap_inertia(c.n, c.K, 1.0, all), c.neg);
+    // The rotations in another unit.
+    EXPECT_EQ(cap_inertia(c.n, c.K, 250.0, all), c.neg);
+    if (c.n != 3) continue;
+    // The freedoms in every order: rows and columns permuted alike.
+    const int perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const auto& q : perms) {
+      double P[9];
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) P[i + 3 * j] = c.K[q[i] + 3 * q[j]];
+      EXPECT_EQ(cap_inertia(3, P, 1.0, all), c.neg) << q[0] << q[1] << q[2];
+    }
   }
-  // The freedoms in another order: rows and columns of [[2,1,0],[1,3,1],[0,1,4]] (det 18) reversed.
-  const double K[9] = {2, 1, 0, 1, 3, 1, 0, 1, 4}, R[9] = {4, 1, 0, 1, 3, 1, 0, 1, 2};
-  EXPECT_EQ(cap_det_sign(3, K, 1.0), 1);
-  EXPECT_EQ(cap_det_sign(3, R, 1.0), 1);
   const double bad[9] = {1, 0, 0, 0, std::numeric_limits<double>::infinity(), 0, 0, 0, 1};
-  EXPECT_EQ(cap_det_sign(3, bad, 1.0), 0);
-  const double nil[9] = {};
-  EXPECT_EQ(cap_det_sign(3, nil, 1.0), 0);
-}
-
-// The negative pivots of an elimination with rows and columns exchanged
-// alike: the count of negative eigenvalues of a symmetric tangent, whatever
-// the order of its freedoms, where the determinant's sign tells only their
-// evenness; an unsymmetric tangent held to a mechanism by a one-way coupling
-// has none.
-TEST(cap_negative_pivots, NegativeEigenvaluesOfASymmetricTangent) {
-  const struct {
-    int n;
-    double K[36];
-    int neg, sign;
-  } cases[] = {
-      {3, {4, 0, 0, 0, 1, 0, 0, 0, 2}, 0, 1},
-      {3, {2, 3, 0, 3, 2, 0, 0, 0, 1}, 1, -1},     // eigenvalues 5, -1, 1
-      {3, {-1, 0, 0, 0, -1, 0, 0, 0, 1}, 2, 1},    // two negative: determinant positive
-      {3, {0, 1, 0, 1, 0, 0, 0, 0, 1}, -1, -1},    // zero diagonal left (eigenvalues -1, 1, 1): not counted
-      {3, {1, 0, 0, 4, 1, 0, 0, 0, 1}, 0, 1},      // a one-way coupling
-      {3, {1, 1, 0, 1, 1, 0, 0, 0, 1}, -1, 0},     // singular
-      // The tangent of four piles fixed to a spatial cap past their sway
-      // limit (kN/m and kN-m/rad): both sways at -2074.5 kN/m, each coupled
-      // to its rocking; the vertical and the twist stiff.
-      {6, {2e7, 0, 0, 0, 0, 0,
-           0, -2074.5, 0, 0, 0, 2066.8,
-           0, 0, -2074.5, 0, -2066.8, 0,
-           0, 0, 0, 4e7, 0, 0,
-           0, 0, -2066.8, 0, 4.4966e7, 0,
-           0, 2066.8, 0, 0, 0, 4.4966e7}, 2, 1},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(cap_negative_pivots(c.n, c.K, 1.0), c.neg) << c.n << " " << c.K[0] << " " << c.K[1];
-    EXPECT_EQ(cap_det_sign(c.n, c.K, 1.0), c.sign) << c.n << " " << c.K[0];
-  }
-  // The same symmetric tangent in another order of its freedoms.
-  const double K[9] = {1, 0, 0, 0, -3, 1, 0, 1, 2}, R[9] = {2, 1, 0, 1, -3, 0, 0, 0, 1};
-  EXPECT_EQ(cap_negative_pivots(3, K, 1.0), 1);
-  EXPECT_EQ(cap_negative_pivots(3, R, 1.0), 1);
+  EXPECT_EQ(cap_inertia(3, bad, 1.0, 7), -1);
+  // The tangent of a pair of fixed-head pipes in soft clay under a vertical
+  // load, at its state (kN/m, kN/rad, kN-m/rad): the sway-rotation block,
+  // differenced about rest on cube-root curves, has a negative determinant
+  // (2.042e6 x 2.892e6 < 4.965e6 x 1.197e6). Read over every freedom it
+  // counts one; over the vertical alone, the only freedom that left rest,
+  // none.
+  const double pair[9] = {6e5, 0, 0, 0, 2.042e6, 1.197e6, 0, 4.965e6, 2.892e6};
+  EXPECT_EQ(cap_inertia(3, pair, 1.0, 7), 1);
+  EXPECT_EQ(cap_inertia(3, pair, 1.0, 1), 0);
+  EXPECT_EQ(cap_inertia(3, pair, 1.0, 0), 0);
 }
 
 class cap_path_test : public ::testing::Test {
@@ -140,35 +124,42 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
   struct row {
     const char* what;
     double dU[3];
-    bool judged;
+    bool judged;        // the work of the load (the loads alone move the cap)
     int ends_now, ends_kept;
     bool ends_judged;
-    int sign;           // the sign of the determinant of the step's last tangent
-    bool confirmed;     // ... and of the tangent at the state itself, where the first was negative
+    int cap_neg;        // negative pivots of the cap's last tangent (-1: not known) ...
+    bool confirmed;     // ... and of the tangent at the state itself, where the first had some
     double reach;       // the step's reach (0: none)
     double probe;       // the movement of the step twice as large from the same state (0: none)
     cap_end end;        // none: accepted
-    int negatives = 0;  // the negative pivots of the step's last tangent
+    int pile_neg = 0;   // negative pivots of the piles' own systems at the state
+    bool cap_judged = true;  // no displacement given at a point
   };
   const row rows[] = {
-      {"with the load", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.0, 0.0, cap_end::none},
-      {"against it", {0.0, -0.2, 0.0}, true, 0, 0, true, 1, false, 0.0, 0.0, cap_end::against},
-      {"a given displacement moves it", {0.0, -0.2, 0.0}, false, 0, 0, true, 1, false, 0.0, 0.0, cap_end::none},
-      {"two piles past their curve ends", {0.0, 0.2, 0.0}, true, 3, 1, true, 1, false, 0.0, 0.0, cap_end::crossed},
-      {"past them before the step", {0.0, 0.2, 0.0}, true, 1, 1, true, 1, false, 0.0, 0.0, cap_end::none},
-      {"curve ends that hold the force", {0.0, 0.2, 0.0}, true, 3, 1, false, 1, false, 0.0, 0.0, cap_end::none},
-      {"determinant negative, confirmed", {0.0, 0.2, 0.0}, true, 0, 0, true, -1, true, 0.0, 0.0, cap_end::flipped},
-      {"negative once, not at the state", {0.0, 0.2, 0.0}, true, 0, 0, true, -1, false, 0.0, 0.0, cap_end::none},
-      {"singular: not known", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.0, 0.0, cap_end::none},
-      {"two negative pivots, determinant positive", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, true, 0.0, 0.0,
-       cap_end::flipped, 2},
-      {"one negative pivot, determinant positive", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, true, 0.0, 0.0,
-       cap_end::none, 1},
-      {"negative, not judged", {0.0, 0.2, 0.0}, false, 0, 0, true, -1, true, 0.0, 0.0, cap_end::none},
-      {"within the reach", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.5, 0.0, cap_end::none},
-      {"beyond it, not probed", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.1, 0.0, cap_end::jump},
-      {"beyond it, half the probe's (a kink)", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.1, 0.4, cap_end::none},
-      {"beyond it, as far as the probe (a jump)", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.1, 0.22,
+      {"with the load", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.0, 0.0, cap_end::none},
+      {"against it", {0.0, -0.2, 0.0}, true, 0, 0, true, 0, false, 0.0, 0.0, cap_end::against},
+      {"a given displacement moves it", {0.0, -0.2, 0.0}, false, 0, 0, true, 0, false, 0.0, 0.0, cap_end::none},
+      {"two piles past their curve ends", {0.0, 0.2, 0.0}, true, 3, 1, true, 0, false, 0.0, 0.0, cap_end::crossed},
+      {"past them before the step", {0.0, 0.2, 0.0}, true, 1, 1, true, 0, false, 0.0, 0.0, cap_end::none},
+      {"curve ends that hold the force", {0.0, 0.2, 0.0}, true, 3, 1, false, 0, false, 0.0, 0.0, cap_end::none},
+      {"a negative pivot, confirmed", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, true, 0.0, 0.0, cap_end::flipped},
+      {"two negative pivots, confirmed", {0.0, 0.2, 0.0}, true, 0, 0, true, 2, true, 0.0, 0.0, cap_end::flipped},
+      {"negative once, not at the state", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.0, 0.0, cap_end::none},
+      {"not known", {0.0, 0.2, 0.0}, true, 0, 0, true, -1, false, 0.0, 0.0, cap_end::none},
+      // Soil movement or a distributed load moves the cap too: the work is
+      // not judged, the inertia is.
+      {"negative, not by the loads alone", {0.0, -0.2, 0.0}, false, 0, 0, true, 1, true, 0.0, 0.0, cap_end::flipped},
+      {"negative, displacement given at a point", {0.0, 0.2, 0.0}, false, 0, 0, true, 1, true, 0.0, 0.0,
+       cap_end::none, 0, false},
+      // Piles buckled with their heads held: measured at the state itself,
+      // no confirmation; whatever moves the cap.
+      {"piles buckled", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.0, 0.0, cap_end::buckled, 4},
+      {"piles buckled, displacement given", {0.0, 0.2, 0.0}, false, 0, 0, true, 0, false, 0.0, 0.0,
+       cap_end::buckled, 1, false},
+      {"within the reach", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.5, 0.0, cap_end::none},
+      {"beyond it, not probed", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.1, 0.0, cap_end::jump},
+      {"beyond it, half the probe's (a kink)", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.1, 0.4, cap_end::none},
+      {"beyond it, as far as the probe (a jump)", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.1, 0.22,
        cap_end::jump},
   };
   for (const row& r : rows) {
@@ -186,21 +177,22 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
     work.dU = r.dU;
     work.dt = 0.1;
     work.judged = r.judged;
+    work.cap_judged = r.cap_judged;
     work.tconv = 0.3;
     work.moved = r.dU;
     work.L = 1.0;
     work.ends_now = r.ends_now;
     work.ends_judged = r.ends_judged;
-    work.sign_now = r.sign;
-    work.negatives_now = r.negatives;
+    work.cap_negatives = r.cap_neg;
+    work.pile_negatives = r.pile_neg;
+    work.pile_group = r.pile_neg > 0 ? 3 : 0;
     cap_check c = cap_newton_verify(w, 0.5, work, p);
-    if ((r.sign < 0 || r.negatives >= 2) && r.judged) {
+    if (r.cap_neg > 0 && r.cap_judged && r.pile_neg == 0 && r.end != cap_end::against) {
       // A tangent past a limit lets the iteration go on, to difference the
       // tangent at this state; the next verification decides.
       EXPECT_EQ(c, cap_check::go_on);
       w.pending = true;
-      work.sign_now = r.confirmed ? r.sign : 1;
-      work.negatives_now = r.confirmed ? r.negatives : 0;
+      work.cap_negatives = r.confirmed ? r.cap_neg : 0;
       c = cap_newton_verify(w, 0.5, work, p);
     }
     const bool kept = r.end == cap_end::none;
@@ -209,6 +201,9 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
     const std::string line = cap_verdict_line(7, w, p, cap_accept::converged, 0.5);
     EXPECT_EQ(line.find(" ACCEPTED AT ITERATION ") != std::string::npos, kept) << line;
     EXPECT_EQ(line.find("NOT ACCEPTED") != std::string::npos, !kept) << line;
+    if (r.end == cap_end::buckled) {
+      EXPECT_NE(line.find("GROUP    3 BUCKLE"), std::string::npos) << line;
+    }
     // A refused step's reason is told by its verdict line, not again.
     EXPECT_EQ(cap_attempt_line(7, w, 0).empty(), !kept);
     if (!kept) {
@@ -220,6 +215,20 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
       else EXPECT_EQ(t[0].rfind("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS  0.3000 AND  0.4000", 0), 0u)
           << t[0];
     }
+  }
+  // A negative pivot once, then none at the state: the mark is cleared, so a
+  // later state of the step with a negative pivot is confirmed afresh.
+  {
+    cap_newton w = balanced();
+    cap_path p;
+    cap_step_work work;
+    work.cap_judged = true;
+    work.cap_negatives = 1;
+    EXPECT_EQ(cap_newton_verify(w, 0.5, work, p), cap_check::go_on);
+    w.pending = true;
+    work.cap_negatives = 0;
+    EXPECT_EQ(cap_newton_verify(w, 0.5, work, p), cap_check::accepted);
+    EXPECT_FALSE(w.flip_seen);
   }
   // A state out of balance is neither: the iteration goes on.
   cap_newton w = cap_newton_start(3, 1.0);
@@ -321,6 +330,48 @@ TEST_F(cap_path_test, WhatFollowsAStepNotKept) {
   const double v[3] = {0.1, 0.0, 0.0};
   EXPECT_DOUBLE_EQ(cap_path_kept(k, 3, v, 1.0, 0.005, dt, nullptr, nullptr), 0.01);
   EXPECT_LT(k.probe_from, 0.0);
+  // The step after the probe's state, back at the smallest increment, fails
+  // in its iteration: it is tried at the probe's size before the path ends.
+  tcur = 0.515;
+  dt = 0.01;
+  EXPECT_EQ(cap_path_refused(k, w, 0.505, tcur, dt, 0.01, 1e-9), cap_next::retry);
+  EXPECT_DOUBLE_EQ(dt, 0.005);
+  EXPECT_DOUBLE_EQ(tcur, 0.51);
+  EXPECT_EQ(cap_path_refused(k, w, 0.505, tcur, dt, 0.01, 1e-9), cap_next::end);
+}
+
+// Every refusal of the path's verdicts, not only a jump, is probed by half
+// once at the smallest increment; a probe that fails in its iteration ends
+// the path on the refusal it was made for, between the fractions of the
+// larger step.
+TEST_F(cap_path_test, EveryRefusalIsProbedByHalfAtTheSmallestIncrement) {
+  for (cap_end why : {cap_end::crossed, cap_end::flipped, cap_end::buckled, cap_end::against, cap_end::snap}) {
+    SCOPED_TRACE(int(why));
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.end = why;
+    cap_path p;
+    double tcur = 0.86, dt = 0.01;
+    EXPECT_EQ(cap_path_refused(p, w, 0.85, tcur, dt, 0.01, 1e-9), cap_next::retry);
+    EXPECT_DOUBLE_EQ(tcur, 0.855);
+    // Refused again at the probe: the end, once probed.
+    cap_path q = p;
+    double tq = tcur, dq = dt;
+    EXPECT_EQ(cap_path_refused(q, w, 0.85, tq, dq, 0.01, 1e-9), cap_next::end);
+    // The probe fails in its iteration: the end is the refusal's.
+    cap_newton f = cap_newton_start(3, 1.0);
+    f.end = cap_end::limit;
+    EXPECT_EQ(cap_path_refused(p, f, 0.85, tcur, dt, 0.01, 1e-9), cap_next::end);
+    EXPECT_EQ(p.ended, why);
+    EXPECT_DOUBLE_EQ(p.t1, 0.86);
+  }
+  // An iteration that fails at the smallest increment, with nothing
+  // measured, ends at once.
+  cap_newton f = cap_newton_start(3, 1.0);
+  f.end = cap_end::limit;
+  cap_path p;
+  double tcur = 0.86, dt = 0.01;
+  EXPECT_EQ(cap_path_refused(p, f, 0.85, tcur, dt, 0.01, 1e-9), cap_next::end);
+  EXPECT_EQ(p.ended, cap_end::limit);
 }
 
 // The path's stiffness parameter: the work per unit of load of the first
