@@ -58,7 +58,6 @@ constexpr double FD_FRACTION = 0.1;
 // Part of the cap's movement within which a displacement is round-off of
 // the other degrees (fd_steps): the iteration's own floor of convergence.
 constexpr double FD_NIL_PART = 1.0e-6;
-constexpr double DET_TINY = 1.0e-14;    // |det| at or below this: singular tangent
 constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
 // ... when also within this part (or the cap tolerance, if larger) of the
 // cap's movement in the step: a floor that keeps zero tolerances working.
@@ -191,14 +190,17 @@ void head_axial_2d(int g, const double* U, double& axial, double& twist) {
   twist = 0.0;
 }
 
-// Determinant and inverse of a 3 x 3 matrix by columns; false when singular.
+// Determinant and inverse of a 3 x 3 matrix by columns; false when its
+// determinant is nil or not finite.
 bool invert3(const double* S, double* Si) {
   auto s = [S](int i, int j) { return S[(i - 1) + 3 * (j - 1)]; };
   const double c11 = s(2, 2) * s(3, 3) - s(2, 3) * s(3, 2);
   const double c12 = s(2, 3) * s(3, 1) - s(2, 1) * s(3, 3);
   const double c13 = s(2, 1) * s(3, 2) - s(2, 2) * s(3, 1);
   const double det = s(1, 1) * c11 + s(1, 2) * c12 + s(1, 3) * c13;
-  if (!(std::fabs(det) > DET_TINY)) return false;
+  // Whether the tangent is singular against its own scale is judged before
+  // (singular_scaled); here only a determinant that is nil or not finite.
+  if (!(det != 0.0) || !std::isfinite(det)) return false;
   auto o = [Si](int i, int j) -> double& { return Si[(i - 1) + 3 * (j - 1)]; };
   o(1, 1) = c11 / det;
   o(2, 1) = c12 / det;

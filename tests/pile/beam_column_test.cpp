@@ -6,6 +6,7 @@
 // increments double.
 #include <complex>
 
+#include "pile/beam_column.h"
 #include "pile/pile_fixture.h"
 
 namespace karvo::test {
@@ -258,3 +259,49 @@ TEST_F(beam_column, HeadAtTheGroundHasNoSpring) {
 
 }  // namespace
 }  // namespace karvo::test
+
+
+namespace karvo {
+namespace {
+
+// The negative pivots of the recursion, the elimination of the pile's
+// system with its head held: a beam-column on an elastic foundation buckles
+// at Q = 2 sqrt(k EI) (Hetenyi), where the difference operator of a wave of
+// number w, EI s^2 - Q s + k with s = (2 - 2 cos wh) / h^2, first turns
+// negative. Below that load no pivot is negative; above it the waves whose s
+// lies between the roots of EI s^2 - Q s + k each turn one, and a pile 20
+// long holds about (w2 - w1) L / pi of them (w = 2 asin(h sqrt(s) / 2) / h).
+TEST(beam_column_kernel, NegativePivotsCountTheBucklingModesWithTheHeadHeld) {
+  const double EI = 1.0, k = 1.0, h = 0.1;
+  const int N = 200, T = N + 4;
+  const double Qcr = 2.0 * std::sqrt(k * EI);
+  for (const double f : {0.0, 0.5, 0.95, 1.3, 1.6}) {
+    SCOPED_TRACE(f);
+    const double Q = f * Qcr;
+    slot_array q{}, ks{}, R{}, w{}, y{};
+    for (int s = 0; s <= NSLOT; ++s) {
+      q[s] = Q;
+      R[s] = EI;
+      ks[s] = s >= HEAD && s <= T ? k : 0.0;
+    }
+    bc_rows c{};
+    bc_head_rows(c, HEAD_FIXED, 0.0, 0.0, h, EI, 0.0);
+    const bc_frame fr{T, h, q, ks};
+    bc_line line{y, R, w, &c};
+    const int neg = bc_forward(fr, line, T + 1);
+    if (f < 1.0) {
+      EXPECT_EQ(neg, 0);
+      continue;
+    }
+    // The band of unstable waves and the modes a pile of length N h holds.
+    const double disc = std::sqrt(Q * Q - 4.0 * EI * k);
+    const double s1 = (Q - disc) / (2.0 * EI), s2 = (Q + disc) / (2.0 * EI);
+    auto wave = [h](double s) { return 2.0 * std::asin(h * std::sqrt(s) / 2.0) / h; };
+    const double modes = (wave(s2) - wave(s1)) * N * h / M_PI;
+    EXPECT_GE(neg, 1);
+    EXPECT_NEAR(neg, modes, 2.0) << modes;
+  }
+}
+
+}  // namespace
+}  // namespace karvo
