@@ -144,10 +144,10 @@ void progress(int kind, int n, double tcur, int k) {
 
 }  // namespace
 
-void mark_pile_warnings_2d() {
+void mark_pile_warnings_2d(int state_ends) {
   if (PILEST.NWBEAR.load() + PILEST.NWPULL.load() <= 0) return;
   PYST.IERRG.store(ierrg_bit(IERRG_PILES_MAY_FAIL));
-  if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
+  if (CAP2D.ITARG == 1 && state_ends != 0) CAP2D.ITSTAT = -1;
 }
 
 void report_pile_warnings_2d() {
@@ -314,6 +314,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
     return cap_balance_ratio(3, y, m, skip, point_arm);
   };
 
+  // Piles past the end of their curves at the state kept last.
+  int ends_kept = 0;
   if (!(CASEST.DTINI > 1.0)) {
     cap_path path;  // the load path of the case (pile/cap_path.h)
     // Piles past the end of their axial curves at the state of the step just
@@ -673,6 +675,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         if (cap_definiteness_step(definiteness, neg, tconv, tcur, judged)) definiteness_warning();
         closure_part = CASEST.TOLLLT;
         path.ends = ends_step;
+        ends_kept = ends_step;
         {
           double udc[3];
           cap_frame_disp(frame, UD, udc);
@@ -720,7 +723,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   const char* stopped = ierrg_has(IERRG_NO_CLOSURE) ? "NO CONVERGENCE ON PILES"
                         : ierrg_has(IERRG_SINGULAR) ? "SINGULAR STIFFNESS MATRIX"
                                                     : nullptr;
-  mark_pile_warnings_2d();
+  // Of a state reached in part, the piles past their curve ends counted when
+  // it was kept stop a target search (the warnings of the last evaluation
+  // are the failed next step's).
+  mark_pile_warnings_2d(!none && tconv < 1.0 - RUN.YMIN ? ends_kept : -1);
   // A state reached in part: the last force evaluation was the failed next
   // step's, and so are its pile warnings; the routes that report the state
   // (the plain one, a pushover point) tell them as that step's and take the

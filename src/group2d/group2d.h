@@ -93,10 +93,12 @@ void passive_block_2d(double v2, double& F, double& M);
 // reports. Warnings make the error word "some piles may fail" alone: that
 // code replaces whatever the stepping left in it. copy_pile_warnings_2d does
 // both; mark_pile_warnings_2d only sets the error word (and fails a
-// stiffness level), report_pile_warnings_2d only writes the summaries and
-// records of the counts as they stand.
+// stiffness level where state_ends, the piles past their curve ends at the
+// state measured, is not 0; -1: the last evaluation was that state's own),
+// report_pile_warnings_2d only writes the summaries and records of the
+// counts as they stand.
 void copy_pile_warnings_2d();
-void mark_pile_warnings_2d();
+void mark_pile_warnings_2d(int state_ends = -1);
 void report_pile_warnings_2d();
 
 // Displacement Upt and load Ppt of the cap at the point of definition XP

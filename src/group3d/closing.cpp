@@ -125,10 +125,12 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   const bool partial = !none && s.TCONV < 1.0 - RUN.YMIN;
   const int ierrg_step = s.IERRG;
   const int nbuf = PILEST.NWBEAR + PILEST.NWPULL + PILEST.NWTORS;
-  if (nbuf > 0) {
-    s.IERRG = IERRG_PILES_MAY_FAIL;
-    if (PLAN.ITARG == 1) PLAN.ITSTAT = -1;
-  }
+  if (nbuf > 0) s.IERRG = IERRG_PILES_MAY_FAIL;
+  // The target search of a stiffness level stops where piles of the state
+  // it measures pass the end of their curves: of a state reached in part,
+  // those counted when it was kept (the warnings of the last evaluation are
+  // the failed next step's, which says nothing of the state).
+  if (PLAN.ITARG == 1 && (partial ? s.path.ends : nbuf) > 0) PLAN.ITSTAT = -1;
   // Passes that report the state (the normal pass, a pushover point) tell
   // the failed step's warnings beside it; the records of a flexibility run
   // or a stiffness level keep them where they stood.

@@ -836,6 +836,30 @@ TEST_F(cap_acceptance_run, SoftClayPairUnderAVerticalLoadMatchesTheHandAnswer) {
   }
 }
 
+// Stiffness by target deflection of four piles in soft clay at three and six
+// times the loads: each trial of a level runs the case at a factor, and a
+// trial that ends part of the way still measures the deflection of the
+// state it reached. The warnings of the failed next step of such a trial
+// (piles past their curve ends in an attempt that was not kept) once
+// stopped the search as if the state measured had piles past their ends:
+// level 2 lost its 0.05-in target and its matrix. Every level prints its
+// matrix, and level 2 ends within its 1 % of the target.
+TEST_F(cap_acceptance_run, StiffnessLevelsFindTheirTargetsPastATrialReachedInPart) {
+  const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/stiffness_target_soft_clay.inp");
+  for (const char* factor : {"0 5 3 0 0.0 0.0 0 0 0 0 0", "0 5 6 0 0.0 0.0 0 0 0 0 0"}) {
+    SCOPED_TRACE(factor);
+    run(replaced(d, "0 5 3 0 0.0 0.0 0 0 0 0 0", factor));
+    int matrices = 0;
+    for (const auto& l : out(".res")) matrices += l.find("EQUIVALENT STIFFNESS MATRIX") != std::string::npos;
+    EXPECT_EQ(matrices, 2);
+    double last = 0.0;
+    for (const auto& l : out(".run"))
+      if (l.find("COMPUTED DEF.:") != std::string::npos && l.find("TARGET DEF.:      0.0500") != std::string::npos)
+        last = std::strtod(l.substr(l.find("COMPUTED DEF.:") + 14).c_str(), nullptr);
+    EXPECT_NEAR(last, 0.05, 0.01 * 0.05);
+  }
+}
+
 class path_outcome : public test::deck_run, public ::testing::WithParamInterface<path_case> {
  protected:
   std::string deck() const {
