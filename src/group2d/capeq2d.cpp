@@ -504,7 +504,15 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             cap_frame_tangent(frame, S, Sc);
             cap_unit_scales(3, Sc, frame.L, nullptr, sc);
             singular = singular_scaled(Sc, 3, sc) || !invert3(Sc, Si);
-            if (!singular) MATV3(du, Si, Rc, 1);
+            if (!singular) {
+              MATV3(du, Si, Rc, 1);
+              double u0[3];
+              cap_frame_disp(frame, U, u0);
+              double P0c[3];
+              cap_frame_force(frame, Pv, P0c);
+              cap_hold_at_rest(3, frame.L, u0, du, newton.rest_len, cap_balanced_components(3, Rc, mag, frame.arm),
+                               cap_driven_components(3, P0c, frame.arm));
+            }
           } else {
             // The bordered system of the point in the frame at the piles:
             // the point, the state, the out-of-balance and the pile forces

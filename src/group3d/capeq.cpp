@@ -358,7 +358,13 @@ iter_end iterate(capeq_state& s, int& istat) {
     cap_frame_tangent(fr, A, Kc);
     cap_unit_scales(6, Kc, fr.L, nullptr, sc);
     gaussj_scaled(Kc, 6, 6, sc, ierr);
-    if (ierr == 0) MATV6(du, Kc, Rc, 1);
+    if (ierr == 0) {
+      MATV6(du, Kc, Rc, 1);
+      double P0c[6];
+      cap_frame_force(fr, s.P0.v, P0c);
+      cap_hold_at_rest(6, fr.L, uc, du, s.newton.rest_len, cap_balanced_components(6, Rc, mag, fr.arm),
+                       cap_driven_components(6, P0c, fr.arm));
+    }
   }
 
   // Convergence measures in the frame: the full Newton increment against

@@ -90,6 +90,16 @@ double cap_balance_ratio(int n, const double* R, const double* mag, const int* s
   return ratio;
 }
 
+int cap_balanced_components(int n, const double* R, const double* mag, double arm) {
+  int bits = 0;
+  for (int i = 0; i < n; ++i) {
+    int skip[6];
+    for (int j = 0; j < n; ++j) skip[j] = j == i ? 0 : 1;
+    if (cap_balance_ratio(n, R, mag, skip, arm) <= 1.0) bits |= 1 << i;
+  }
+  return bits;
+}
+
 double cap_longest_pile() {
   double L = 0.0;
   const bool groups = WORK.IPROP.data() != nullptr;

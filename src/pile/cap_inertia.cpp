@@ -66,6 +66,32 @@ int cap_tangent_negatives(int n, const double* Kc, double L, const double* u, do
   return cap_inertia(n, Kc, L, cap_moved_freedoms(n, L, u, rest));
 }
 
+int cap_hold_at_rest(int n, double L, const double* u, double* du, double rest, int balanced, int driven) {
+  if (!cap_heads_in_soft_clay() || !cap_loads_alone()) return 0;
+  const int nf = forces_of(n);
+  int at_rest = 0, held = 0;
+  for (int i = 0; i < n; ++i) {
+    const double s = i < nf ? 1.0 : L;
+    if (std::fabs(u[i]) * s <= rest) at_rest |= 1 << i;
+    if ((at_rest & (1 << i)) && (balanced & (1 << i)) && std::fabs(u[i] + du[i]) * s <= rest) held |= 1 << i;
+  }
+  if (at_rest & driven) return 0;
+  for (int i = 0; i < n; ++i)
+    if (held & (1 << i)) du[i] = 0.0;
+  return held;
+}
+
+int cap_driven_components(int n, const double* P, double arm) {
+  const int nf = forces_of(n);
+  const double a = arm > 0.0 ? arm : 1.0;
+  double big = 0.0;
+  for (int i = 0; i < n; ++i) big = std::fmax(big, std::fabs(P[i]) / (i < nf ? 1.0 : a));
+  int bits = 0;
+  for (int i = 0; i < n; ++i)
+    if (std::fabs(P[i]) / (i < nf ? 1.0 : a) > CAP_DRIVEN_NIL * big) bits |= 1 << i;
+  return bits;
+}
+
 int cap_verdict_freedoms(int n, double L, const double* u, double rest) {
   if (!cap_heads_in_soft_clay()) return (1 << n) - 1;
   return cap_moved_freedoms(n, L, u, CAP_RESOLVED * rest);

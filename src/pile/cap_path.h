@@ -89,6 +89,9 @@ inline constexpr double CAP_DEFINITE_TOL = 1.0e-10;
 // difference lengths from rest: then the difference step is a small part of
 // the movement, and the quotient a slope of the curves.
 inline constexpr double CAP_RESOLVED = 100.0;
+// A load component at or below this part of the largest (moments over the
+// arm) drives nothing: the round-off of a load taken to the frame point.
+inline constexpr double CAP_DRIVEN_NIL = 1.0e-12;
 
 // A pile's event in a step (head_curve_crossing): the first pile group in
 // group order whose head passed an extremum of its axial or torque curve, or
@@ -274,6 +277,22 @@ void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, doub
 // judged: a freedom that the load leaves at rest has a tangent differenced
 // about rest, whose sign tells nothing of the path.
 int cap_tangent_negatives(int n, const double* Kc, double L, const double* u = nullptr, double rest = 0.0);
+// Newton's increment du (frame, n; in/out) from the state u (frame) with its
+// freedoms held at rest where the soil at the heads is soft clay and nothing
+// but the cap loads moves the cap: a freedom that stands within rest of
+// rest (translations, rotations times L), whose out-of-balance already
+// passes the gate (balanced: bits of cap_balanced_components) and whose
+// increment leaves it within rest keeps its place, provided the load drives
+// none of the freedoms at rest (driven: bits of the components the load
+// has). Near rest the cube-root curves are far stiffer than the tangent
+// differenced over the step rest, and Newton's increments on a freedom that
+// nothing drives grow from round-off to the size of that step and swing
+// there (a symmetric group under a vertical load, whose sway and rotation
+// stay at rest). Returns the freedoms held (bits).
+int cap_hold_at_rest(int n, double L, const double* u, double* du, double rest, int balanced, int driven);
+// The components of the loads P (n, frame; forces then moments) that are not
+// nil against the largest (moments over the arm): bit i for component i.
+int cap_driven_components(int n, const double* P, double arm);
 // The set of freedoms cap_tangent_negatives judges at the state u: bit i for
 // degree i (all n without u).
 int cap_moved_freedoms(int n, double L, const double* u, double rest);

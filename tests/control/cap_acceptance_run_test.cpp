@@ -782,6 +782,15 @@ const path_case PATHS[] = {
     {"soft_clay_pair_one_step", "soft_clay_pair_vertical.inp", "1.0 0.001", true, 0, 0},
     {"soft_clay_pair_tenths", "soft_clay_pair_vertical.inp", "0.1 0.001", true, 0, 0},
     {"soft_clay_pair_fiftieths", "soft_clay_pair_vertical.inp", "0.02 0.001", true, 0, 0},
+    // Four rows of fixed-head pipes in soft clay, 265.9 kN straight up: the
+    // cap moves along a straight line, X = s x (-0.2216 mm), sway and
+    // rotation at rest. Newton's increments of the rotation, on a tangent
+    // differenced about rest on cube-root curves, grew from round-off to the
+    // difference step and swung there: steps of a quarter, a tenth and a
+    // fiftieth ended at 50, 20 and 4 % as "not resolved at rest".
+    {"soft_clay_rows_uplift_quarters", "soft_clay_rows_uplift.inp", "0.25 0.001", true, 0, 0},
+    {"soft_clay_rows_uplift_tenths", "soft_clay_rows_uplift.inp", "0.1 0.001", true, 0, 0},
+    {"soft_clay_rows_uplift_fiftieths", "soft_clay_rows_uplift.inp", "0.02 0.001", true, 0, 0},
     // The square group at three times its load: the one-step curve has
     // states to s 0.115, none from 0.12 to 0.9, and an island at s = 1 where
     // every pile has buckled with its head held (the cap's own tangent
@@ -825,14 +834,35 @@ const path_case PATHS[] = {
 // pair is symmetric). Every step size reaches it.
 TEST_F(cap_acceptance_run, SoftClayPairUnderAVerticalLoadMatchesTheHandAnswer) {
   const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/soft_clay_pair_vertical.inp");
-  for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
-    SCOPED_TRACE(steps);
-    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+  // The same pair 1000 m from the origin, loaded at its centre.
+  const std::string far = replaced(replaced(replaced(d, "0.0 -1.0 0.0 0.0", "0.0 999.0 0.0 0.0"), "0.0 1.0 0.0 0.0",
+                                            "0.0 1001.0 0.0 0.0"),
+                                   "50.0 0 0 0 0 0 0 0 0", "50.0 0 0 0 0 0 0 1000.0 0");
+  for (const std::string* deck : {&d, &far}) {
+    for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
+      SCOPED_TRACE(std::string(steps) + (deck == &far ? ", far" : ""));
+      run(replaced(*deck, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+      const std::vector<double> u = cap_displacement(out(".dat"));
+      ASSERT_EQ(u.size(), 3u) << read_file(dir_ / "ex.sta");
+      EXPECT_NEAR(u[0], 25.0 / 3.0e5, 1e-6 * 25.0 / 3.0e5);
+      // At the origin 1000 m away the cap turns by round-off of the moment
+      // arm: 1e-9 rad moves the pile heads 1e-6 m.
+      EXPECT_LE(std::fabs(u[1]), deck == &far ? 1e-6 : 1e-9);
+      EXPECT_LE(std::fabs(u[2]), 1e-9);
+    }
+  }
+  // A lateral load of 5 N with it is not held at rest: the cap sways with
+  // it (2.4e-10 m) at every step size as in one step.
+  const std::string lateral = replaced(d, "50.0 0 0 0 0 0 0 0 0", "50.0 0.005 0 0 0 0 0 0 0");
+  std::vector<double> one;
+  for (const char* steps : {"1.0 0.001", "0.1 0.001"}) {
+    SCOPED_TRACE(std::string(steps) + ", lateral");
+    run(replaced(lateral, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
     const std::vector<double> u = cap_displacement(out(".dat"));
     ASSERT_EQ(u.size(), 3u) << read_file(dir_ / "ex.sta");
-    EXPECT_NEAR(u[0], 25.0 / 3.0e5, 1e-6 * 25.0 / 3.0e5);
-    EXPECT_LE(std::fabs(u[1]), 1e-9);
-    EXPECT_LE(std::fabs(u[2]), 1e-9);
+    EXPECT_GT(u[1], 1e-10);
+    if (one.empty()) one = u;
+    else EXPECT_NEAR(u[1], one[1], 1e-3 * one[1]);
   }
 }
 
