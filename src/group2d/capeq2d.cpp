@@ -702,11 +702,9 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
                                                     : nullptr;
   mark_pile_warnings_2d();
   // A state reached in part: the last force evaluation was the failed next
-  // step's, and so are its pile warnings; the routes that report the state
-  // (the plain one, a pushover point) tell them as that step's and take the
-  // state's own from its result pass.
-  const bool tells_state = !none && tconv < 1.0 - RUN.YMIN && CASEST.KESTMD != 2 &&
-                           (CASEST.IPUSH > 0 || CAP2D.ITARG != 1 || CAP2D.ITSTAT <= 0);
+  // step's, and so are its pile warnings; every route tells them as that
+  // step's (a state it reports takes its own from its result pass).
+  const bool tells_state = !none && tconv < 1.0 - RUN.YMIN;
   const int nbuf = PILEST.NWBEAR.load() + PILEST.NWPULL.load();
   if (tells_state) {
     if (nbuf > 0 && !read_pile_records(nbuf, int(MSG_RECORD), FAILED_STEP.records))

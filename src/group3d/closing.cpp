@@ -129,16 +129,14 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
     s.IERRG = IERRG_PILES_MAY_FAIL;
     if (PLAN.ITARG == 1) PLAN.ITSTAT = -1;
   }
-  // Passes that report the state (the normal pass, a pushover point) tell
-  // the failed step's warnings beside it; the records of a flexibility run
-  // or a stiffness level keep them where they stood.
-  const bool tells_state = partial && CASEST.KESTMD != 2 &&
-                           (CASEST.IPUSH >= 1 || PLAN.ITARG != 1 || PLAN.ITSTAT < 1);
+  // Every pass of a state reached in part (the normal pass, a pushover
+  // point, a flexibility point, a stiffness level) tells the failed step's
+  // warnings beside it, as the reason it stopped short.
+  const bool tells_state = partial;
   if (tells_state) {
     if (nbuf > 0) {
       if (!read_pile_records(nbuf, MSG_LINE, FAILED_STEP.records) && istat == 0) istat = ST_MSG_BUFFER_FILE;
-      // (a pushover point tells them as the reason it stopped short)
-      FAILED_STEP.records_to_results = to_results() || CASEST.IPUSH >= 1;
+      FAILED_STEP.records_to_results = true;
     }
   } else {
     failed_step_flush();
@@ -182,7 +180,10 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6) CASEST.DCOMP = s.U(PLAN.ITDOF);
   case_cap_tables(*s.P, s.U, s.ITER);
   if (s.TCONV < 1.0 - RUN.YMIN) {
-    partial_load_warning(s.TCONV, stopped);
+    // (a level of an estimation tells every warning of its failed step:
+    // its results report tells nothing else of the stepping)
+    partial_load_warning(s.TCONV, stopped, CASEST.KEST >= 1 ? partial_kind::level : partial_kind::plain,
+                         estimation_level_line());
     status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
     envelope_partial_member(CASEST.ICOMB > 0 ? CASEST.ICOMB : CASEST.ILC, s.TCONV);
   } else {

@@ -31,10 +31,17 @@
 // - An analysis in which no load step was accepted says that no state was
 //   reached, never that a state before the limit is reported, and names an
 //   axial curve without the side its piles were pushed to.
+// - Points of an estimation are states too: a flexibility point and a
+//   stiffness level reached in part are marked in every report as a case
+//   is; the flexibility table marks the rows of a point that stopped short
+//   (its force is the force reached) and the stiffness built from it; a
+//   level that stopped short gives in the results report what its failed
+//   step met.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -467,6 +474,120 @@ void curve_end_held(const run_files& f) {
   EXPECT_NE(f.res.find("REACHED MAXIMUM LOAD IN BEARING"), std::string::npos);
 }
 
+// The flexibility of four pipe piles at ten times the service load: the
+// points 2 and 3 of the first freedom stop short (a singular tangent at the
+// smallest increment). Each is named with the force it reached, which is its
+// percentage of the point's load (by hand), and which its row of the
+// flexibility table shows, marked; whole points are not marked; the
+// stiffness of each level built from such a point says so.
+void flexibility_partial(const run_files& f) {
+  partial_marked(f, false);
+  for (int point : {2, 3}) {
+    char head[80];
+    std::snprintf(head, sizeof head, "      DOF :     1 POINT :%6d\n    2 SOLUTION AT ", point);
+    const std::size_t at = f.sta.find(head);
+    ASSERT_NE(at, std::string::npos) << f.sta;
+    const double pct = std::atof(f.sta.c_str() + at + std::strlen(head));
+    std::snprintf(head, sizeof head, "FLEXIBILITY ESTIMATION, DOF :    1 POINT :%5d, FORCE REACHED", point);
+    for (const std::string* t : {&f.res, &f.sum, &f.run}) {
+      const std::size_t w = t->find(head);
+      ASSERT_NE(w, std::string::npos) << *t;
+      // the force reached over the point's load is the percentage
+      const double reached = std::atof(t->c_str() + w + std::strlen(head));
+      const double load = std::atof(t->c_str() + t->find(" OF", w + std::strlen(head)) + 3);
+      ASSERT_GT(load, 0.0);
+      EXPECT_NEAR(100.0 * reached / load, pct, 0.006);
+      // the warning of a part reached follows the naming line
+      EXPECT_EQ(t->find("     ** WARNING **    KARVO COULD NOT GET SOLUTION", w), t->find('\n', w) + 1);
+      // the flexibility table: the row's force is the one reached, marked
+      if (t == &f.res) {
+        const std::string table = between(f.res, "         N     FORCE,", "DOF   : 2");
+        const lines_t rows = test::lines_of(table);
+        bool seen = false;
+        for (std::size_t i = 0; i + 2 < rows.size(); ++i) {
+          const std::vector<double> v = numbers(rows[i]);
+          if (v.size() != 2 || v[0] != point) continue;
+          seen = true;
+          EXPECT_NEAR(v[1], reached, 1e-5 * reached);
+          char mark[80];
+          std::snprintf(mark, sizeof mark, "* POINT STOPPED AT%8.2f%% OF ITS LOAD", pct);
+          EXPECT_NE(rows[i + 2].find(mark), std::string::npos) << table;
+        }
+        EXPECT_TRUE(seen) << table;
+      }
+    }
+    char level[120];
+    std::snprintf(level, sizeof level, "THE STIFFNESS OF LEVEL%5d TAKES IN POINTS THAT STOPPED SHORT OF THEIR LOADS: DOF 1 AT%8.2f%%",
+                  point, pct);
+    for (const std::string* t : {&f.res, &f.sum, &f.run}) EXPECT_NE(t->find(level), std::string::npos) << level;
+  }
+  // Point 1 of the first freedom and the level built from it alone are whole.
+  EXPECT_EQ(occurrences(f.res, "* POINT STOPPED AT"), 4);  // two rows in each of two tables
+  EXPECT_EQ(f.res.find("THE STIFFNESS OF LEVEL    1 TAKES IN"), std::string::npos);
+  // The failed steps' singular tangent stands under the warnings, not above
+  // the table as if the table's.
+  const std::string above = between(f.res, "DOF   : 1 (FORCE X)", "KARVO COULD NOT GET SOLUTION");
+  EXPECT_EQ(above.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), std::string::npos) << above;
+}
+
+// A plane stiffness estimation whose level 3 (and the combination at the
+// same load) runs away in the step after 68.75 %: the level is partial in
+// every report, and its results report gives the run-away, under the
+// warning of the part reached, as the combination's does.
+void stiffness_level_partial_2d(const run_files& f) {
+  EXPECT_NE(f.sta.find("POINT :    3/   3 FACTOR :      1.50000\n      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.50000\n    2 SOLUTION AT    68.75 %"),
+            std::string::npos)
+      << f.sta;
+  partial_marked(f, false);
+  for (const char* from : {"       N:    3  FACTOR :    1.5000", "LOAD COMB. :     1"}) {
+    const std::string told = between(between(f.res, from, "* TABLE M *"), "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
+    const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED, WITH THE WARNINGS BELOW");
+    ASSERT_NE(failed, std::string::npos) << told;
+    EXPECT_GT(told.find("PILE CAP RUNS AWAY", failed), failed) << from << told;
+  }
+}
+
+// The plane abutment on soft clay at half its load: level 3 (factor 1.5)
+// meets the cap iteration limit in the step after 62.5 %. The level keeps
+// its matrix, says it stopped short and why in every report, and its loads
+// are that part of the level's: by hand, 1.5 x 0.625 / 0.5 those of level 1.
+void stiffness_level_limit_2d(const run_files& f) {
+  EXPECT_NE(f.sta.find("POINT :    3/   3 FACTOR :      1.50000\n      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.50000\n    2 SOLUTION AT    62.50 %"),
+            std::string::npos)
+      << f.sta;
+  partial_marked(f, false);
+  const std::string level = between(f.res, "       N:    3  FACTOR :    1.5000", "* ANALYSIS DUE TO TOTAL LOAD *");
+  const std::size_t warned = level.find("     STIFFNESS ESTIMATION, POINT :    3 FACTOR :    1.5000\n     ** WARNING **    KARVO");
+  ASSERT_NE(warned, std::string::npos) << level;
+  EXPECT_GT(level.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,", warned), warned) << level;
+  EXPECT_GT(level.find("* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), warned) << level;
+  auto load_row = [&](const std::string& text) {
+    for (const std::string& l : test::lines_of(text))
+      if (l.rfind("   LOAD ", 0) == 0) return numbers(l.substr(8));
+    return std::vector<double>{};
+  };
+  const std::vector<double> l1 = load_row(between(f.res, "       N:    1  FACTOR :    0.5000", "       N:    2"));
+  const std::vector<double> l3 = load_row(level);
+  ASSERT_EQ(l1.size(), 3u);
+  ASSERT_EQ(l3.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(l3[i], l1[i] * 1.5 * 0.625 / 0.5, 1e-5 * std::fabs(l3[i]));
+  for (const std::string* t : {&f.sum, &f.run})
+    EXPECT_NE(t->find("     STIFFNESS ESTIMATION, POINT :    3 FACTOR :    1.5000\n     ** WARNING **    KARVO"),
+              std::string::npos);
+}
+
+// A spatial stiffness estimation by target deflection whose level 2 stops
+// at half its load: code 2, and the level named above its warning in every
+// report.
+void stiffness_level_partial_3d(const run_files& f) {
+  EXPECT_NE(f.sta.find("POINT :    2/   2 FACTOR :      1.00000\n      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n    2 SOLUTION AT    50.00 %"),
+            std::string::npos)
+      << f.sta;
+  partial_marked(f, false);
+  const std::string who = "     STIFFNESS ESTIMATION, POINT :    2 FACTOR :    1.0000\n     ** WARNING **    KARVO COULD NOT GET SOLUTION";
+  for (const std::string* t : {&f.res, &f.sum, &f.run}) EXPECT_NE(t->find(who), std::string::npos) << *t;
+}
+
 struct report_case {
   const char* name;
   std::function<std::string()> deck;
@@ -514,6 +635,13 @@ const report_case CASES[] = {
      log_tells_part},
     {"no_state_2d", [] { return deck_file("user_axial_no_pullout.inp"); }, [](const run_files& f) { no_state(f, 2); }},
     {"no_state_3d", four_piles_no_pullout, [](const run_files& f) { no_state(f, 4); }},
+    {"flexibility_partial", [] { return deck_file("flexibility_stops_short.inp"); }, flexibility_partial},
+    {"stiffness_level_partial_2d", [] { return deck_file("stiffness_level_runs_away_2d.inp"); },
+     stiffness_level_partial_2d},
+    {"stiffness_level_limit_2d", [] { return deck_file("stiffness_level_iteration_limit_2d.inp"); },
+     stiffness_level_limit_2d},
+    {"stiffness_level_partial_3d", [] { return deck_file("stiffness_target_level_short_3d.inp"); },
+     stiffness_level_partial_3d},
 };
 
 class report_states_run : public test::deck_run, public ::testing::WithParamInterface<report_case> {};
