@@ -729,12 +729,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   if (none) {
     if (CASEST.KESTMD == 2) capeq2d_flex_failure();
     capeq2d_status("    3 NO CONVERGENCE ON PILE CAP");
-    if (CASEST.IPUSH > 0) {
-      lines(LUSUM, {"", fmt_x(4) + "   N:" + fmt_i(5, CASEST.IPOINT) + "  FACTOR :" +
-                            fmt_f(10, 4, CAP2D.PFACT)});
-      for (int lu : {LUSUM, LURES})
-        lines(lu, {"    ** SOLUTION NOT ACHIEVED ", "    ** NO CONVERGENCE ON PILE CAP"});
-    }
+    if (CASEST.IPUSH > 0) pushover_no_state_note(CASEST.IPOINT, CAP2D.PFACT);
     if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
     return;
   }

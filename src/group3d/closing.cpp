@@ -103,13 +103,7 @@ void no_result(int code, const std::string& text, bool pushover_note) {
   status_line(code, text);
   if (pushover_note && CASEST.IPUSH > 0) {
     const int ip = CASEST.IPOINT;
-    const double pf = ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0;
-    chan_line(LUSUM, "");
-    chan_line(LUSUM, fmt_x(4) + "   N:" + fmt_i(5, ip) + "  FACTOR :" + fmt_f(10, 4, pf));
-    for (int lu : {LUSUM, LURES}) {
-      chan_line(lu, "    ** SOLUTION NOT ACHIEVED ");
-      chan_line(lu, "    ** NO CONVERGENCE ON PILE CAP");
-    }
+    pushover_no_state_note(ip, ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0);
   }
   if (PLAN.ITARG == 1) PLAN.ITSTAT = -1;
 }

@@ -36,7 +36,8 @@
 //   is; the flexibility table marks the rows of a point that stopped short
 //   (its force is the force reached) and the stiffness built from it; a
 //   level that stopped short gives in the results report what its failed
-//   step met.
+//   step met. A pushover point without a state is named in the results
+//   report with the warning that none was reached.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -588,6 +589,24 @@ void stiffness_level_partial_3d(const run_files& f) {
   for (const std::string* t : {&f.res, &f.sum, &f.run}) EXPECT_NE(t->find(who), std::string::npos) << *t;
 }
 
+// A pushover whose points reach no state: each is named in the results
+// report with the warning that no state was reached, as many warnings as
+// analyses without a state.
+void pushover_no_state(const run_files& f) {
+  EXPECT_EQ(occurrences(f.res, "NO STATE WAS REACHED"), occurrences(f.sta, "    3 NO CONVERGENCE ON PILE CAP"));
+  for (int n = 1; n <= 4; ++n) {
+    char head[40];
+    std::snprintf(head, sizeof head, "   N:%5d  FACTOR :", n);
+    for (const std::string* t : {&f.res, &f.sum}) {
+      const std::string point = between(*t, head, "   N:");
+      ASSERT_FALSE(point.empty()) << head << *t;
+      EXPECT_NE(point.find("    ** SOLUTION NOT ACHIEVED"), std::string::npos) << point;
+      EXPECT_EQ(point.find("NO STATE WAS REACHED") != std::string::npos, t == &f.res) << point;
+    }
+  }
+  EXPECT_EQ(f.res.find("RESULTS ARE FOR"), std::string::npos);
+}
+
 struct report_case {
   const char* name;
   std::function<std::string()> deck;
@@ -642,6 +661,7 @@ const report_case CASES[] = {
      stiffness_level_limit_2d},
     {"stiffness_level_partial_3d", [] { return deck_file("stiffness_target_level_short_3d.inp"); },
      stiffness_level_partial_3d},
+    {"pushover_no_state", [] { return deck_file("pushover_point_no_state.inp"); }, pushover_no_state},
 };
 
 class report_states_run : public test::deck_run, public ::testing::WithParamInterface<report_case> {};
