@@ -31,12 +31,12 @@
 // - An analysis in which no load step was accepted says that no state was
 //   reached, never that a state before the limit is reported, and names an
 //   axial curve without the side its piles were pushed to.
-// - Points of an estimation are states too: a flexibility point and a
-//   stiffness level reached in part are marked in every report as a case
-//   is; the flexibility table marks the rows of a point that stopped short
-//   (its force is the force reached) and the stiffness built from it; a
-//   level that stopped short gives in the results report what its failed
-//   step met. A pushover point without a state is named in the results
+// - Points of an estimation and plate analyses are states too: a
+//   flexibility point, a stiffness level and a plate analysis reached in
+//   part are marked in every report as a case is; the flexibility table
+//   marks the rows of a point that stopped short (its force is the force
+//   reached) and the stiffness built from it; a level that stopped short
+//   gives in the results report what its failed step met. A pushover point without a state is named in the results
 //   report with the warning that none was reached.
 #include <gtest/gtest.h>
 
@@ -607,10 +607,22 @@ void pushover_no_state(const run_files& f) {
   EXPECT_EQ(f.res.find("RESULTS ARE FOR"), std::string::npos);
 }
 
+// A plate cap analysed on its pile springs to 68.75 % of its time line:
+// marked in every report, the log and the summary naming the listing.
+void plate_partial(const run_files& f) {
+  EXPECT_NE(f.sta.find("    2 SOLUTION AT    68.75 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
+  partial_marked(f, false);
+  for (const std::string* t : {&f.res, &f.sum, &f.run})
+    EXPECT_NE(between(*t, "KARVO COULD NOT GET SOLUTION", "\n\n").find("SEE THE PLATE LISTING FILE ex.pls"),
+              std::string::npos)
+        << *t;
+}
+
 struct report_case {
   const char* name;
   std::function<std::string()> deck;
   std::function<void(const run_files&)> check;
+  const char* before = nullptr;  // a deck of tests/decks/reports run first in the folder (a plate generation)
 };
 
 std::string deck_file(const char* name) {
@@ -662,12 +674,15 @@ const report_case CASES[] = {
     {"stiffness_level_partial_3d", [] { return deck_file("stiffness_target_level_short_3d.inp"); },
      stiffness_level_partial_3d},
     {"pushover_no_state", [] { return deck_file("pushover_point_no_state.inp"); }, pushover_no_state},
+    {"plate_partial", [] { return deck_file("plate_partial_analyse.inp"); }, plate_partial,
+     "plate_partial_generate.inp"},
 };
 
 class report_states_run : public test::deck_run, public ::testing::WithParamInterface<report_case> {};
 
 TEST_P(report_states_run, ReportTellsItsOwnState) {
   const report_case& c = GetParam();
+  if (c.before != nullptr) run(deck_file(c.before));
   run(c.deck());
   run_files f;
   f.res = read_file(dir_ / "ex.res");
