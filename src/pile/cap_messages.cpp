@@ -36,6 +36,45 @@ std::string stiffness_parameter(const cap_path& p) {
 
 const char* const REPORTED = "THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT";
 
+// A path whose stiffness parameter (the work per unit of load of its first
+// step over that of its last) has fallen to this part or less has reached
+// the group's capacity when its step fails at the iteration limit: the load
+// there moves the cap ten times as far per unit as it did from rest, and
+// the piles carry little more. Paths stopped by the limit on a stiff path
+// (parameter 1, or a third) are steps that more iterations may pass.
+constexpr double CAP_CAPACITY_STIFFNESS = 0.1;
+
+// The path's stiffness parameter, or 0 where fewer than two steps of
+// different work per unit of load were measured (one step kept gives 1 by
+// construction, which tells nothing).
+double path_stiffness(const cap_path& p) {
+  if (!(p.w_first > 0.0) || !(p.w_last > 0.0) || p.w_first == p.w_last) return 0.0;
+  return p.w_first / p.w_last;
+}
+
+// The warning of a path whose step failed at the iteration limit (or whose
+// iteration ended without a state and a reason of its own): the limit, then,
+// once the failed step's load fractions are known, whether the group's
+// capacity was reached or more iterations or smaller steps may go on.
+std::vector<std::string> limit_warning(const cap_path& p) {
+  std::vector<std::string> t = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
+  if (!(p.t1 > p.t0)) return t;
+  const double k = path_stiffness(p);
+  if (k > 0.0 && k <= CAP_CAPACITY_STIFFNESS) {
+    t.push_back("THE GROUP'S CAPACITY: " + between(p) + ", THE STEP FAILED DOWN TO THE SMALLEST INCREMENT");
+    t.push_back("WHERE THE PATH'S STIFFNESS HAD FALLEN TO" + fmt_e(12, 5, k) +
+                " (THE WORK PER UNIT OF LOAD OF ITS FIRST STEP OVER THAT");
+    t.push_back("OF ITS LAST: 1 AT REST, 0 AT THE CAPACITY): THE PILES CARRY LITTLE MORE; " + std::string(REPORTED));
+    t.push_back("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD: CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES");
+    t.push_back("(THE PEAKS OF THEIR AXIAL CURVES), OR ADD PILES, OR MAKE THEM LONGER OR LARGER");
+    return t;
+  }
+  t.push_back("THE ITERATION LIMIT STOPPED THE STEP " + between(p) + " DOWN TO THE SMALLEST INCREMENT;");
+  t.push_back("MORE CAP ITERATIONS (VALUE 6 OF THE CASE'S INTEGER CONTROLS) OR A SMALLER SMALLEST INCREMENT");
+  t.push_back("(VALUE 4 OF ITS REAL CONTROLS) MAY CARRY THE PATH FARTHER");
+  return t;
+}
+
 }  // namespace
 
 std::string cap_accept_line(int step, const cap_newton& w, cap_accept how, double ratio) {
@@ -153,7 +192,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
                   " CUTTING THE INCREMENT BACK ALONG ITS LINE",
               "DID NOT REDUCE THE OUT-OF-BALANCE"};
     default:
-      return {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
+      return limit_warning(p);
   }
 }
 

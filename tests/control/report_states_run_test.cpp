@@ -26,6 +26,8 @@
 //   summary reports, the closing list of the summary report (a pushover
 //   point is not in it), and the results data file, on a line of its own
 //   after the cap's displacement; a state reached whole carries none of it.
+// - A case that stops at the group's capacity says so, between which load
+//   fractions, and what can be done, under the iteration limit's line.
 // - A pushover point reached in part gives its reason in the results report,
 //   in both model dimensions.
 // - An analysis in which no load step was accepted says that no state was
@@ -40,6 +42,7 @@
 //   report with the warning that none was reached.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -58,7 +61,7 @@ using test::read_file;
 
 // The files of one run, as text and as lines.
 struct run_files {
-  std::string res, sum, run, sta, dat;
+  std::string res, sum, run, sta, dat, ech;
   lines_t res_lines;
 };
 
@@ -618,6 +621,44 @@ void plate_partial(const run_files& f) {
         << *t;
 }
 
+// Four pipe piles in soft clay under 600 kips down: the case stops where
+// the group's capacity is, the sum of the peaks of the piles' axial curves
+// (the echo's Table H). The warning names the capacity between two load
+// fractions whose loads bracket that sum, by hand, in the results report
+// and the log; the iteration limit's first line stays.
+void capacity_end(const run_files& f) {
+  EXPECT_NE(f.sta.find("LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n    2 SOLUTION AT"), std::string::npos) << f.sta;
+  // the peaks of the four generated curves
+  const std::string table = between(f.ech, "* TABLE H *", "* TABLE I *");
+  double capacity = 0.0;
+  int curves = 0;
+  for (std::size_t at = table.find("CURVE "); at != std::string::npos; at = table.find("CURVE ", at + 1)) {
+    double peak = 0.0;
+    for (const std::string& l : test::lines_of(between(table, "AXIAL LOAD,", "CURVE ", at))) {
+      const std::vector<double> v = numbers(l);
+      if (v.size() == 2) peak = std::max(peak, v[1]);
+    }
+    capacity += peak;
+    ++curves;
+  }
+  ASSERT_EQ(curves, 4) << table;
+  const double load = 600000.0;  // the deck's vertical load, lbs
+  for (const std::string* t : {&f.res, &f.run}) {
+    const std::string told = between(*t, "PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS", "\n\n");
+    ASSERT_FALSE(told.empty()) << *t;
+    const std::string key = "THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS";
+    const std::size_t at = told.find(key);
+    ASSERT_NE(at, std::string::npos) << told;
+    const double t0 = std::atof(told.c_str() + at + key.size());
+    const double t1 = std::atof(told.c_str() + told.find(" AND", at) + 4);
+    EXPECT_LT(t0 * load, capacity) << told;
+    EXPECT_GT(t1 * load, capacity) << told;
+    EXPECT_NE(told.find("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD"), std::string::npos) << told;
+    EXPECT_EQ(told.find("MORE CAP ITERATIONS"), std::string::npos) << told;
+  }
+  partial_marked(f, true);  // (with pushover points among the states)
+}
+
 struct report_case {
   const char* name;
   std::function<std::string()> deck;
@@ -674,6 +715,7 @@ const report_case CASES[] = {
     {"stiffness_level_partial_3d", [] { return deck_file("stiffness_target_level_short_3d.inp"); },
      stiffness_level_partial_3d},
     {"pushover_no_state", [] { return deck_file("pushover_point_no_state.inp"); }, pushover_no_state},
+    {"capacity_end", [] { return deck_file("group_past_axial_capacity.inp"); }, capacity_end},
     {"plate_partial", [] { return deck_file("plate_partial_analyse.inp"); }, plate_partial,
      "plate_partial_generate.inp"},
 };
@@ -690,6 +732,7 @@ TEST_P(report_states_run, ReportTellsItsOwnState) {
   f.run = read_file(dir_ / "ex.run");
   f.sta = read_file(dir_ / "ex.sta");
   f.dat = read_file(dir_ / "ex.dat");
+  f.ech = read_file(dir_ / "ex.ech");
   f.res_lines = out(".res");
   c.check(f);
 }

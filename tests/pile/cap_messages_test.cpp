@@ -1,0 +1,89 @@
+// Texts of the end of a cap's load path: what the warning of a step that
+// failed at the iteration limit tells, by the path's stiffness parameter
+// (the work per unit of load of its first step over that of its last) and
+// the load fractions between which it ended.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/casestate.h"
+#include "pile/cap_path.h"
+
+namespace karvo {
+namespace {
+
+class cap_messages_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CASEST.reset();
+    CASEST.MAXCAP = 100;
+  }
+  void TearDown() override { CASEST.reset(); }
+  // A path measured from rest: a first step of stiffness 1 for P = 100 over
+  // 0.1 of the load, then a last step moving the cap `soft` times as far.
+  static cap_path path(double soft) {
+    const double P[3] = {0.0, 100.0, 0.0};
+    const double d1[3] = {0.0, 0.01, 0.0}, d2[3] = {0.0, 0.01 * soft, 0.0};
+    cap_path p;
+    cap_path_kept(p, 3, d1, 1.0, 0.1, 0.1, P, d1);
+    cap_path_kept(p, 3, d2, 1.0, 0.1, 0.1, P, d2);
+    p.t0 = 0.4375;
+    p.t1 = 0.45;
+    return p;
+  }
+  static std::string text(const std::vector<std::string>& t) {
+    std::string s;
+    for (const std::string& l : t) s += l + "\n";
+    return s;
+  }
+};
+
+// The first line stays the limit's, with the limit as the case gives it; the
+// lines after it tell the capacity where the path's stiffness fell to a
+// tenth or less of its first step's, with its value and the fractions, and
+// otherwise that more iterations or smaller steps may go on.
+TEST_F(cap_messages_test, IterationLimitTellsCapacityOrMoreIterations) {
+  const struct {
+    double soft;     // the last step's movement over the first's
+    bool capacity;   // the warning names the capacity
+  } rows[] = {
+      {1.0, false},    // a linear path: the parameter is 1 and not printed
+      {3.0, false},    // a third: still stiff
+      {10.0, true},    // a tenth: the capacity
+      {30.0, true},
+  };
+  for (const auto& r : rows) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.iter = 101;
+    w.end = cap_end::limit;
+    const std::vector<std::string> t = cap_failure_warning(w, path(r.soft), 20.0);
+    const std::string s = text(t);
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t[0], "PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS");
+    EXPECT_NE(s.find("BETWEEN LOAD FRACTIONS  0.4375 AND  0.4500"), std::string::npos) << s;
+    EXPECT_EQ(s.find("THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS") != std::string::npos, r.capacity) << s;
+    EXPECT_EQ(s.find("MORE CAP ITERATIONS") != std::string::npos, !r.capacity) << s;
+    if (r.capacity) {
+      // the parameter by hand: the first step's work per load over the last's
+      const std::size_t at = s.find("HAD FALLEN TO");
+      ASSERT_NE(at, std::string::npos) << s;
+      EXPECT_NEAR(std::atof(s.c_str() + at + 13), 1.0 / r.soft, 1e-6) << s;
+      EXPECT_NE(s.find("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD"), std::string::npos) << s;
+    }
+  }
+  // No state reached: the fractions of the failed first step, no capacity
+  // (nothing was measured).
+  cap_newton w = cap_newton_start(3, 1.0);
+  w.end = cap_end::limit;
+  cap_path none;
+  none.t0 = 0.0;
+  none.t1 = 0.01;
+  const std::string s = text(cap_failure_warning(w, none, 20.0));
+  EXPECT_EQ(s.find("CAPACITY"), std::string::npos) << s;
+  EXPECT_NE(s.find("MORE CAP ITERATIONS"), std::string::npos) << s;
+}
+
+}  // namespace
+}  // namespace karvo
