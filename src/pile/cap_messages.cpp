@@ -1,5 +1,6 @@
 // Texts of the cap iteration and of its load path: the runtime log's line of
 // every attempt and the warnings of a path that ends (pile/cap_path.h).
+#include <algorithm>
 #include <cmath>
 
 #include "model/casestate.h"
@@ -114,7 +115,11 @@ std::string cap_attempt_line(int step, const cap_newton& w, int word) {
     case cap_end::jump:
       return std::string();  // told by the verdict line
     case cap_end::limit:
-      return not_accepted(step) + "NO CONVERGENCE OF THE PILE CAP IN" + fmt_i(5, w.iter) + " ITERATIONS";
+      // The iterations the log shows: the limit's, and the one more that
+      // verifies an increment taken at the limit. An iteration stopped at
+      // its start by the limit wrote no line and is not counted.
+      return not_accepted(step) + "NO CONVERGENCE OF THE PILE CAP IN" + fmt_i(5, std::min(w.iter, CASEST.MAXCAP + 1)) +
+             " ITERATIONS";
     case cap_end::runaway:
       return not_accepted(step) + "THE PILE CAP RUNS AWAY";
     case cap_end::singular:
@@ -163,7 +168,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
     case cap_end::unresolved:
       return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_heads_in_soft_clay());
     case cap_end::runaway:
-      return cap_runaway_warning(w.run_t, w.run_r, Lpile);
+      return cap_runaway_warning(w.run_t, w.run_r, Lpile, p.len);
     case cap_end::against:
       return cap_against_warning();
     case cap_end::singular:

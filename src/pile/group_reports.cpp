@@ -164,10 +164,14 @@ void partial_load_warning(double tconv, const char* stopped, partial_kind kind, 
     if (!who.empty()) chan_line(lu, who);
     chan_line(lu, warning);
     chan_line(lu, part);
+    // (the log wrote the step's messages as they came, above this warning;
+    // only the pile warnings of its last iteration follow it there)
+    const bool above = lu == LURUN && !f.blocks.empty();
     if (stopped != nullptr) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED: " + stopped);
+    else if (above && records)
+      chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE AND ITS PILE WARNINGS BELOW");
+    else if (above) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE");
     else if (here || records) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS BELOW");
-    else if (lu == LURUN && !f.blocks.empty())
-      chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE");
     // (once each: the steps accepted before met them too, as the runtime
     // log counts)
     if (here) failed_step_write(lu, all);

@@ -215,7 +215,7 @@ TEST_F(readme_figures, PlaneExampleRunAwayWarningIsThatOfARun) {
   test::write_file(dir_ / "ex.inp", one);
   std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
   const std::vector<readme_line> away =
-      code_lines(readme, "  and its warning gives the movement that passed the bound", "  (the plane example");
+      code_lines(readme, "  size tells nothing) and, after a step kept, that step's movement:", "  (the plane example");
   ASSERT_EQ(away.size(), 2u) << "the README's run-away warning was not found";
   std::vector<std::string> faults =
       compare(away, read_lines(dir_ / "ex.run"), "examples/group2d_si.inp, five times its load in one step (ex.run)");

@@ -549,6 +549,17 @@ void stiffness_level_partial_2d(const run_files& f) {
     ASSERT_NE(failed, std::string::npos) << told;
     EXPECT_GT(told.find("PILE CAP RUNS AWAY", failed), failed) << from << told;
   }
+  // The log wrote the run-away as it came, above its partial warning, which
+  // points there, and the pile warnings of the failed step below.
+  const std::size_t note = f.run.find("KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
+  ASSERT_NE(note, std::string::npos);
+  const std::string told = between(f.run, "KARVO COULD NOT GET SOLUTION", "ANALYSIS DUE TO TOTAL LOAD");
+  EXPECT_NE(told.find("THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE AND ITS PILE WARNINGS BELOW"), std::string::npos)
+      << told;
+  EXPECT_EQ(told.find("WITH THE WARNINGS BELOW"), std::string::npos) << told;
+  EXPECT_EQ(told.find("RUNS AWAY"), std::string::npos) << told;
+  EXPECT_NE(f.run.rfind("PILE CAP RUNS AWAY", note), std::string::npos);
+  EXPECT_GT(told.find("APPARENT FAILURE IN BEARING"), told.find("ITS PILE WARNINGS BELOW")) << told;
 }
 
 // The plane abutment on soft clay at half its load: level 3 (factor 1.5)

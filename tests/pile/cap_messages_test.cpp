@@ -1,7 +1,8 @@
 // Texts of the end of a cap's load path: what the warning of a step that
 // failed at the iteration limit tells, by the path's stiffness parameter
 // (the work per unit of load of its first step over that of its last) and
-// the load fractions between which it ended.
+// the load fractions between which it ended; the warning of a step that ran
+// away; the count of the verdict line at the limit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -83,6 +84,56 @@ TEST_F(cap_messages_test, IterationLimitTellsCapacityOrMoreIterations) {
   const std::string s = text(cap_failure_warning(w, none, 20.0));
   EXPECT_EQ(s.find("CAPACITY"), std::string::npos) << s;
   EXPECT_NE(s.find("MORE CAP ITERATIONS"), std::string::npos) << s;
+}
+
+// A step that ran away: the warning names the bound its iterate passed (the
+// translation bound is the longest pile, by the larger part of its bound)
+// and the movement of the last step kept, never the iterate, which is no
+// state of the cap.
+TEST_F(cap_messages_test, RunAwayNamesTheBoundAndTheLastStepKept) {
+  const struct {
+    double tr, rot;        // the iterate's translation and rotation
+    const char* bound;     // what the warning names
+  } rows[] = {
+      {1.4833e10, 1.7768e7, "THE BOUND OF ITS TRANSLATION, 0.40000E+01"},  // 3.7e9 pile lengths over 1.8e7 rad
+      {0.5, 2.0, "THE BOUND OF ITS ROTATION, 0.10000E+01 RAD"},            // an eighth of a pile, two radians
+  };
+  for (const auto& r : rows) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.end = cap_end::runaway;
+    w.run_t = r.tr;
+    w.run_r = r.rot;
+    cap_path p;
+    p.len = 0.012;
+    const std::string s = text(cap_failure_warning(w, p, 4.0));
+    EXPECT_EQ(s.rfind("PILE CAP RUNS AWAY: AN ITERATE OF THE STEP PASSED ", 0), 0u) << s;
+    EXPECT_NE(s.find(r.bound), std::string::npos) << s;
+    EXPECT_NE(s.find("THE LAST STEP KEPT MOVED THE CAP 0.12000E-01"), std::string::npos) << s;
+    EXPECT_EQ(s.find("E+11"), std::string::npos) << s;
+    EXPECT_EQ(s.find("E+08"), std::string::npos) << s;
+  }
+  // No step kept: no movement to tell.
+  cap_newton w = cap_newton_start(3, 1.0);
+  w.end = cap_end::runaway;
+  w.run_t = 10.0;
+  EXPECT_EQ(text(cap_failure_warning(w, cap_path(), 4.0)).find("LAST STEP KEPT"), std::string::npos);
+}
+
+// The verdict line of a step stopped at the limit counts the iterations the
+// log shows: at most the limit and the one more that verifies an increment
+// taken at it.
+TEST_F(cap_messages_test, LimitLineCountsTheIterationsTheLogShows) {
+  const struct {
+    int iter;
+    const char* says;
+  } rows[] = {{13, "   13"}, {101, "  101"}, {102, "  101"}};
+  for (const auto& r : rows) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.iter = r.iter;
+    w.end = cap_end::limit;
+    EXPECT_EQ(cap_attempt_line(4, w, 0),
+              std::string("     STEP     4 NOT ACCEPTED: NO CONVERGENCE OF THE PILE CAP IN") + r.says + " ITERATIONS");
+  }
 }
 
 }  // namespace
