@@ -23,6 +23,9 @@ std::string length_of_unit(double v) {
 // The head of the runtime log's line of an attempt not kept.
 std::string not_accepted(int step) { return fmt_x(5) + "STEP " + fmt_i(5, step) + " NOT ACCEPTED: "; }
 
+// The curves whose ends piles pass: the plane model has no torque curves.
+std::string end_curves(const cap_newton& w) { return w.n == 3 ? "AXIAL CURVES" : "AXIAL OR TORQUE CURVES"; }
+
 // Between which load fractions the path ended.
 std::string between(const cap_path& p) {
   return "BETWEEN LOAD FRACTIONS" + fmt_f(8, 4, p.t0) + " AND" + fmt_f(8, 4, p.t1);
@@ -92,7 +95,7 @@ std::string cap_verdict_line(int step, const cap_newton& w, const cap_path& p, c
       return not_accepted(step) + "ITS BALANCED STATE MOVES THE PILE CAP AGAINST THE LOAD ADDED";
     case cap_end::crossed:
       return fmt_x(5) + "STEP " + fmt_i(5, step) + " NOT ACCEPTED:" + fmt_i(5, p.crossed) +
-             " PILE(S) PASS THE END OF THEIR AXIAL OR TORQUE CURVES IN IT, ACROSS A JUMP OF THE LOAD PATH";
+             " PILE(S) PASS THE END OF THEIR " + end_curves(w) + " IN IT, ACROSS A JUMP OF THE LOAD PATH";
     case cap_end::flipped:
       return not_accepted(step) +
              "THE DETERMINANT OF THE PILE CAP'S TANGENT STIFFNESS CHANGES SIGN IN IT, PAST A LIMIT OR A BIFURCATION";
@@ -176,10 +179,10 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
     case cap_end::crossed:
       return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + "," + fmt_i(5, p.crossed) +
                   " PILE(S) PASS THE END OF THEIR",
-              "AXIAL OR TORQUE CURVES, WHERE THEIR FORCE FALLS TO ZERO; " + std::string(REPORTED)};
+              end_curves(w) + ", WHERE THEIR FORCE FALLS TO ZERO; " + std::string(REPORTED)};
     case cap_end::flipped: {
       std::vector<std::string> t = {
-          "THE LOAD PATH REACHES A LIMIT: " + between(p) + " THE DETERMINANT OF THE PILE CAP'S",
+          "THE LOAD PATH REACHES A LIMIT: " + between(p) + ", THE DETERMINANT OF THE PILE CAP'S",
           "TANGENT STIFFNESS CHANGES SIGN: A LIMIT OR A BIFURCATION POINT (A BUCKLING) OF THE PATH;"};
       const std::string k = stiffness_parameter(p);
       if (!k.empty()) t.push_back(k + ";");
@@ -187,7 +190,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
       return t;
     }
     case cap_end::jump:
-      return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + " THE PILE CAP MOVES" + length_of_unit(p.moved_len) +
+      return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + ", THE PILE CAP MOVES" + length_of_unit(p.moved_len) +
                   ",",
               "AND THE STEP TWICE AS LARGE MOVED IT" + length_of_unit(p.probe_len) +
                   ": THE MOVEMENT DOES NOT SHRINK WITH THE STEP,",

@@ -58,7 +58,7 @@ void missing_side(std::vector<std::string>& out, bool pullout) {
       continue;
     }
     named.push_back(fmt_x(20) + "THE AXIAL CURVE OF PILE GROUP" + fmt_i(5, g) + " HAS NO " +
-                    (pullout ? "PULL-OUT" : "BEARING") + " SIDE: ITS " + (pullout ? "FIRST" : "LAST") +
+                    (pullout ? "PULL OUT" : "BEARING") + " SIDE: ITS " + (pullout ? "FIRST" : "LAST") +
                     " POINT IS AT A DISPLACEMENT OF" + fmt_e(12, 4, end) + (unit.empty() ? "" : " " + unit));
   }
   if (named.empty()) return;
@@ -66,7 +66,7 @@ void missing_side(std::vector<std::string>& out, bool pullout) {
                 " OF THEIR AXIAL CURVES, WHERE THEY CARRY NOTHING, AND");
   out.insert(out.end(), named.begin(), named.end());
   if (more > 0) out.push_back(fmt_x(20) + "(AND THAT OF" + fmt_i(5, more) + " OTHER PILE GROUPS)");
-  out.push_back(fmt_x(20) + (pullout ? "GIVE THE CURVE POINTS OF NEGATIVE DISPLACEMENT: THE PILE'S RESISTANCE TO PULL-OUT"
+  out.push_back(fmt_x(20) + (pullout ? "GIVE THE CURVE POINTS OF NEGATIVE DISPLACEMENT: THE PILE'S RESISTANCE TO PULL OUT"
                                      : "GIVE THE CURVE POINTS OF POSITIVE DISPLACEMENT: THE PILE'S RESISTANCE IN BEARING"));
 }
 

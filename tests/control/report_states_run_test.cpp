@@ -254,7 +254,7 @@ void no_state(const run_files& f, int groups) {
     ASSERT_FALSE(note.empty()) << *t;
     char g[80];
     for (int i = 1; i <= groups; ++i) {
-      std::snprintf(g, sizeof g, "THE AXIAL CURVE OF PILE GROUP%5d HAS NO PULL-OUT SIDE", i);
+      std::snprintf(g, sizeof g, "THE AXIAL CURVE OF PILE GROUP%5d HAS NO PULL OUT SIDE", i);
       const std::size_t at = note.find(g);
       ASSERT_NE(at, std::string::npos) << note;
       // the deck's first point, at zero displacement
@@ -464,7 +464,7 @@ void repeated_warning(const run_files& f) {
   EXPECT_LT(f.res.find(w), f.res.find(c));
   // No state reached; no curve side to blame.
   EXPECT_NE(f.res.find("NO STATE WAS REACHED"), std::string::npos);
-  EXPECT_EQ(f.res.find("HAS NO PULL-OUT SIDE"), std::string::npos);
+  EXPECT_EQ(f.res.find("HAS NO PULL OUT SIDE"), std::string::npos);
   EXPECT_EQ(f.res.find("HAS NO BEARING SIDE"), std::string::npos);
 }
 

@@ -2,7 +2,8 @@
 // failed at the iteration limit tells, by the path's stiffness parameter
 // (the work per unit of load of its first step over that of its last) and
 // the load fractions between which it ended; the warning of a step that ran
-// away; the count of the verdict line at the limit.
+// away; the count of the verdict line at the limit; the limits' texts of
+// the plane and the spatial model.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -133,6 +134,27 @@ TEST_F(cap_messages_test, LimitLineCountsTheIterationsTheLogShows) {
     w.end = cap_end::limit;
     EXPECT_EQ(cap_attempt_line(4, w, 0),
               std::string("     STEP     4 NOT ACCEPTED: NO CONVERGENCE OF THE PILE CAP IN") + r.says + " ITERATIONS");
+  }
+}
+
+// The limits of the path: the second load fraction is followed by a comma,
+// and the plane model (three freedoms), which has no torque curves, names
+// only the axial curves.
+TEST_F(cap_messages_test, LimitTextsOfBothModels) {
+  for (int n : {3, 6}) {
+    for (cap_end end : {cap_end::crossed, cap_end::flipped, cap_end::jump}) {
+      cap_newton w = cap_newton_start(n, 1.0);
+      w.end = end;
+      cap_path p;
+      p.t0 = 0.5;
+      p.t1 = 0.5625;
+      p.crossed = 2;
+      p.moved_len = 0.3;
+      p.probe_len = 0.31;
+      const std::string s = text(cap_failure_warning(w, p, 20.0)) + cap_verdict_line(3, w, p, cap_accept::converged, 0.5);
+      EXPECT_NE(s.find("BETWEEN LOAD FRACTIONS  0.5000 AND  0.5625,"), std::string::npos) << s;
+      EXPECT_EQ(s.find("TORQUE") != std::string::npos, n == 6 && end == cap_end::crossed) << s;
+    }
   }
 }
 
