@@ -31,12 +31,6 @@ std::string between(const cap_path& p) {
   return "BETWEEN LOAD FRACTIONS" + fmt_f(8, 4, p.t0) + " AND" + fmt_f(8, 4, p.t1);
 }
 
-// The path's stiffness parameter, where the work of both steps was measured.
-std::string stiffness_parameter(const cap_path& p) {
-  if (!(p.w_first > 0.0) || !(p.w_last > 0.0)) return std::string();
-  return "THE PATH'S STIFFNESS (WORK OF THE FIRST STEP OVER THAT OF THE LAST, PER UNIT OF LOAD) STOOD AT" +
-         fmt_e(12, 5, p.w_first / p.w_last);
-}
 
 const char* const REPORTED = "THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT";
 
@@ -54,6 +48,16 @@ constexpr double CAP_CAPACITY_STIFFNESS = 0.1;
 double path_stiffness(const cap_path& p) {
   if (!(p.w_first > 0.0) || !(p.w_last > 0.0) || p.w_first == p.w_last) return 0.0;
   return p.w_first / p.w_last;
+}
+
+// The path's stiffness parameter where it tells something (two steps of
+// different work per unit of load measured), and what it means; empty
+// otherwise.
+std::string stiffness_parameter(const cap_path& p) {
+  const double k = path_stiffness(p);
+  if (!(k > 0.0)) return std::string();
+  return "THE PATH'S STIFFNESS (WORK OF THE FIRST STEP OVER THAT OF THE LAST, PER UNIT OF LOAD) STOOD AT" +
+         fmt_e(12, 5, k) + " (1 AT REST; NEAR 0 AT A LIMIT POINT, NEAR 1 AT A BIFURCATION)";
 }
 
 // The warning of a path whose step failed at the iteration limit (or whose

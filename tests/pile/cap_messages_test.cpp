@@ -158,5 +158,21 @@ TEST_F(cap_messages_test, LimitTextsOfBothModels) {
   }
 }
 
+// The path's stiffness in the warning of a determinant that changes sign:
+// printed only where two steps of different work per unit of load were
+// measured (one step kept gives 1 by construction), with what it means.
+TEST_F(cap_messages_test, StiffnessParameterOnlyWhereItTellsSomething) {
+  cap_newton w = cap_newton_start(6, 1.0);
+  w.end = cap_end::flipped;
+  cap_path one = path(1.0);
+  one.w_last = one.w_first;  // one step kept
+  EXPECT_EQ(text(cap_failure_warning(w, one, 20.0)).find("PATH'S STIFFNESS"), std::string::npos);
+  const std::string s = text(cap_failure_warning(w, path(4.0), 20.0));
+  const std::size_t at = s.find("STOOD AT");
+  ASSERT_NE(at, std::string::npos) << s;
+  EXPECT_NEAR(std::atof(s.c_str() + at + 8), 0.25, 1e-6) << s;
+  EXPECT_NE(s.find("(1 AT REST; NEAR 0 AT A LIMIT POINT, NEAR 1 AT A BIFURCATION)"), std::string::npos) << s;
+}
+
 }  // namespace
 }  // namespace karvo
