@@ -16,7 +16,9 @@
 #include "model/files.h"
 #include "model/pointplan.h"
 #include "model/units.h"
+#include "model/runstate.h"
 #include "pile/dense.h"
+#include "pile/group_reports.h"
 #include "runctl/runctl.h"
 #include "runctl/unitconv.h"
 
@@ -133,6 +135,15 @@ void coefficient_heading(int lu, bool plane_form, bool plane, int d, int ndof) {
   fline(lu, u);
 }
 
+// A point that stopped short of its load (t: the part reached).
+bool short_point(double t) { return t < 1.0 - RUN.YMIN; }
+
+// The line under a table row of a point that stopped short at the part t of
+// its load, saying what the row holds.
+std::string stopped_mark(double t, const char* what) {
+  return fmt_x(15) + "* POINT STOPPED AT" + fmt_f(8, 2, 100.0 * t) + "% OF ITS LOAD: " + what + " *";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -199,6 +210,11 @@ void CAPCURV(int& mode, int& d, int& nlev, int& ndim, int& ndof, int& kcapr) {
     point_from_memory(r, nlev, ndof);
   }
 
+  // The part of its load each level reached (from memory, which every
+  // analysis writes beside the scratch files).
+  double reached[MXPFACT];
+  for (int l = 0; l < nlev; ++l) reached[l] = FLXMEM.has_rec[l] && FLXMEM.RECT[l] > 0.0 ? FLXMEM.RECT[l] : 1.0;
+
   // Load-displacement table, and every level on the data file.
   curve_heading(plane, d);
   const std::string nc = "NO CONVERGENCE ON PILE CAP";
@@ -228,6 +244,8 @@ void CAPCURV(int& mode, int& d, int& nlev, int& ndim, int& ndof, int& kcapr) {
       }
       WREOL(LURES);
     }
+    if (N >= 1 && short_point(reached[l]))
+      chan_line(LURES, stopped_mark(reached[l], "THE FORCE ABOVE IS THE FORCE REACHED"));
     chan_put(LUDATA, fmt_x(5) + fmt_i(5, N) + fmt_x(2));
     WRBLNK(LUDATA, 2);
     WRREAL(LUDATA, 18, 8, F);
@@ -239,6 +257,7 @@ void CAPCURV(int& mode, int& d, int& nlev, int& ndim, int& ndof, int& kcapr) {
       WRBLNK(LUDATA, 4);
     }
     WREOL(LUDATA);
+    if (N >= 1 && short_point(reached[l])) chan_line(LUDATA, partial_data_line(reached[l]));
   }
 
   // Flexibility coefficients of the degree of freedom.
@@ -263,6 +282,8 @@ void CAPCURV(int& mode, int& d, int& nlev, int& ndim, int& ndof, int& kcapr) {
         }
         WREOL(lu);
       }
+      if (N >= 1 && short_point(reached[l]))
+        chan_line(lu, stopped_mark(reached[l], "THE FLEXIBILITY AT THE FORCE REACHED, NOT AT THE POINT'S LOAD"));
     }
   }
   FLXMEM.clear_point();

@@ -11,6 +11,7 @@
 #include "model/casestate.h"
 #include "model/files.h"
 #include "model/pointplan.h"
+#include "model/runstate.h"
 #include "model/units.h"
 #include "pile/dense.h"
 #include "runctl/runctl.h"
@@ -197,6 +198,27 @@ void marked_warning(const bool* marked, int ndof) {
   }
 }
 
+// Warning of a level whose matrix takes in the flexibility of points that
+// stopped short of their loads (FLXMEM.REACHED): their columns are the
+// flexibility at the force reached, so the matrix is not the stiffness at
+// the level's loads in those degrees of freedom.
+void short_points_warning(int L, int ndof) {
+  std::string list;
+  for (int j = 1; j <= ndof; ++j) {
+    const double t = FLXMEM.has_col[j - 1][L - 1] ? FLXMEM.REACHED[j - 1][L - 1] : 1.0;
+    if (!(t < 1.0 - RUN.YMIN)) continue;
+    list += (list.empty() ? "" : ", ") + std::string("DOF") + fmt_i(2, j) + " AT" + fmt_f(8, 2, 100.0 * t) + "%";
+  }
+  if (list.empty()) return;
+  for (int lu : {LUSUM, LURES, LURUN}) {
+    chan_line(lu, "");
+    chan_line(lu, "     ** WARNING **  THE STIFFNESS OF LEVEL" + fmt_i(5, L) + " TAKES IN POINTS THAT STOPPED SHORT OF THEIR LOADS: " +
+                      list);
+    chan_line(lu, fmt_x(20) + "ITS COLUMNS THERE ARE THE FLEXIBILITY AT THE FORCE REACHED, NOT AT THE LEVEL'S LOAD");
+  }
+  chan_flush(LURUN);
+}
+
 }  // namespace
 
 void CFLXEND(int& kprt, int& kdiag, int& nlev, int& ndof, int& lda, const double* fact) {
@@ -250,6 +272,7 @@ void CFLXEND(int& kprt, int& kdiag, int& nlev, int& ndof, int& lda, const double
       chan_flush(LURUN);
     }
     marked_warning(marked, ndof);
+    short_points_warning(L, ndof);
     if (plane) level_data(ndof, lda, A);
   }
 }

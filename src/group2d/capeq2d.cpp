@@ -736,11 +736,9 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   // are the failed next step's).
   mark_pile_warnings_2d(!none && tconv < 1.0 - RUN.YMIN ? ends_kept : -1);
   // A state reached in part: the last force evaluation was the failed next
-  // step's, and so are its pile warnings; the routes that report the state
-  // (the plain one, a pushover point) tell them as that step's and take the
-  // state's own from its result pass.
-  const bool tells_state = !none && tconv < 1.0 - RUN.YMIN && CASEST.KESTMD != 2 &&
-                           (CASEST.IPUSH > 0 || CAP2D.ITARG != 1 || CAP2D.ITSTAT <= 0);
+  // step's, and so are its pile warnings; every route tells them as that
+  // step's (a state it reports takes its own from its result pass).
+  const bool tells_state = !none && tconv < 1.0 - RUN.YMIN;
   const int nbuf = PILEST.NWBEAR.load() + PILEST.NWPULL.load();
   if (tells_state) {
     if (nbuf > 0 && !read_pile_records(nbuf, int(MSG_RECORD), FAILED_STEP.records))
@@ -765,12 +763,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   if (none) {
     if (CASEST.KESTMD == 2) capeq2d_flex_failure();
     capeq2d_status("    3 NO CONVERGENCE ON PILE CAP");
-    if (CASEST.IPUSH > 0) {
-      lines(LUSUM, {"", fmt_x(4) + "   N:" + fmt_i(5, CASEST.IPOINT) + "  FACTOR :" +
-                            fmt_f(10, 4, CAP2D.PFACT)});
-      for (int lu : {LUSUM, LURES})
-        lines(lu, {"    ** SOLUTION NOT ACHIEVED ", "    ** NO CONVERGENCE ON PILE CAP"});
-    }
+    if (CASEST.IPUSH > 0) pushover_no_state_note(CASEST.IPOINT, CAP2D.PFACT);
     if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
     return;
   }

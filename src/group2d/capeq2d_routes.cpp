@@ -101,9 +101,19 @@ bool flexibility(capeq2d_end& e) {
   level_record(LUCAPR, lev, first, 4);
   level_record(LUCAPR, lev, f, 3);
   level_record(LUFLEX, lev, f, 3);
-  // The estimation also reads the records from memory.
-  FLXMEM.keep(ip, lev, lev, first, f, f);
-  capeq2d_status("    1 ANALYSIS COMPLETED");
+  // The estimation also reads the records from memory. A point reached in
+  // part: its flexibility is that of the load reached, not of the point's
+  // load; the tables mark it, and every report says so.
+  const bool part = e.tconv < 1.0 - RUN.YMIN;
+  FLXMEM.keep(ip, lev, lev, first, f, f, part ? e.tconv : 1.0);
+  if (part) {
+    capeq2d_status(("    2 SOLUTION AT " + fmt_f(8, 2, e.tconv * 100.0) + " % OF THE TOTAL LOAD").c_str());
+    const double whole = ip >= 1 && ip <= 3 ? e.P[ip - 1] : 0.0;
+    partial_load_warning(e.tconv, e.stopped, partial_kind::flexibility,
+                         flexibility_point_line(ip, lev, load, whole, PLANE_DIM));
+  } else {
+    capeq2d_status("    1 ANALYSIS COMPLETED");
+  }
   return true;
 }
 
@@ -130,7 +140,7 @@ bool pushover(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     PLANE_WRPUSH(kp, ndim, ip, pf, FC, UC);
   }
   // The loads shown are those of the fraction reached, not the factor's.
-  if (e.tconv - 1.0 < -RUN.YMIN) partial_load_warning(e.tconv, e.stopped, true);
+  if (e.tconv - 1.0 < -RUN.YMIN) partial_load_warning(e.tconv, e.stopped, partial_kind::pushover);
   // The passive force of the state kept, which the pile forces of the point
   // balance the load with.
   if (passive_reported_2d()) passive_data(e.Fpas, e.Xpas);
@@ -181,6 +191,10 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   bool done = false;
   if (!target_check(done)) return false;
   if (done) return true;
+  // A level reached in part: its matrix is the tangent at the load reached.
+  const bool part = e.tconv < 1.0 - RUN.YMIN;
+  if (part)
+    partial_load_warning(e.tconv, e.stopped, partial_kind::level, stiffness_level_line(CASEST.IPOINT, PLAN.TFACT));
   chan_line(LUEQVS, fmt_x(5) + "* EQV. STIFFNESS MATRIX AT ORIGIN *");
   for (int i = 0; i < 3; ++i) row(LUEQVS, 5, 19, 5, {e.S[i], e.S[i + 3], e.S[i + 6]});
   double F_piles[3];
@@ -191,7 +205,8 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   WREQSTF2D();
   PLAN.KEQVS = 1;  // the level's springs can be reloaded
   RUN.IPHASE = 0;
-  capeq2d_status("    1 ANALYSIS COMPLETED");
+  if (part) capeq2d_status(("    2 SOLUTION AT " + fmt_f(8, 2, e.tconv * 100.0) + " % OF THE TOTAL LOAD").c_str());
+  else capeq2d_status("    1 ANALYSIS COMPLETED");
   return true;
 }
 
@@ -282,7 +297,10 @@ void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     capeq2d_status("    1 ANALYSIS COMPLETED");
   } else {
     const std::string p = fmt_f(8, 2, e.tconv * 100.0);
-    partial_load_warning(e.tconv, e.stopped);
+    // (a level of an estimation tells every warning of its failed step:
+    // its results report tells nothing else of the stepping)
+    partial_load_warning(e.tconv, e.stopped, CASEST.KEST >= 1 ? partial_kind::level : partial_kind::plain,
+                         estimation_level_line());
     capeq2d_status(("    2 SOLUTION AT " + p + " % OF THE TOTAL LOAD").c_str());
     if (CASEST.KESTMD == 0) envelope_partial_member(CASEST.ICOMB > 0 ? CASEST.ICOMB : CASEST.ILC, e.tconv);
   }

@@ -103,13 +103,7 @@ void no_result(int code, const std::string& text, bool pushover_note) {
   status_line(code, text);
   if (pushover_note && CASEST.IPUSH > 0) {
     const int ip = CASEST.IPOINT;
-    const double pf = ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0;
-    chan_line(LUSUM, "");
-    chan_line(LUSUM, fmt_x(4) + "   N:" + fmt_i(5, ip) + "  FACTOR :" + fmt_f(10, 4, pf));
-    for (int lu : {LUSUM, LURES}) {
-      chan_line(lu, "    ** SOLUTION NOT ACHIEVED ");
-      chan_line(lu, "    ** NO CONVERGENCE ON PILE CAP");
-    }
+    pushover_no_state_note(ip, ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0);
   }
   if (PLAN.ITARG == 1) PLAN.ITSTAT = -1;
 }
@@ -131,16 +125,14 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   // those counted when it was kept (the warnings of the last evaluation are
   // the failed next step's, which says nothing of the state).
   if (PLAN.ITARG == 1 && (partial ? s.path.ends : nbuf) > 0) PLAN.ITSTAT = -1;
-  // Passes that report the state (the normal pass, a pushover point) tell
-  // the failed step's warnings beside it; the records of a flexibility run
-  // or a stiffness level keep them where they stood.
-  const bool tells_state = partial && CASEST.KESTMD != 2 &&
-                           (CASEST.IPUSH >= 1 || PLAN.ITARG != 1 || PLAN.ITSTAT < 1);
+  // Every pass of a state reached in part (the normal pass, a pushover
+  // point, a flexibility point, a stiffness level) tells the failed step's
+  // warnings beside it, as the reason it stopped short.
+  const bool tells_state = partial;
   if (tells_state) {
     if (nbuf > 0) {
       if (!read_pile_records(nbuf, MSG_LINE, FAILED_STEP.records) && istat == 0) istat = ST_MSG_BUFFER_FILE;
-      // (a pushover point tells them as the reason it stopped short)
-      FAILED_STEP.records_to_results = to_results() || CASEST.IPUSH >= 1;
+      FAILED_STEP.records_to_results = true;
     }
   } else {
     failed_step_flush();
@@ -184,7 +176,10 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   if (PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6) CASEST.DCOMP = s.U(PLAN.ITDOF);
   case_cap_tables(*s.P, s.U, s.ITER);
   if (s.TCONV < 1.0 - RUN.YMIN) {
-    partial_load_warning(s.TCONV, stopped);
+    // (a level of an estimation tells every warning of its failed step:
+    // its results report tells nothing else of the stepping)
+    partial_load_warning(s.TCONV, stopped, CASEST.KEST >= 1 ? partial_kind::level : partial_kind::plain,
+                         estimation_level_line());
     status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
     envelope_partial_member(CASEST.ICOMB > 0 ? CASEST.ICOMB : CASEST.ILC, s.TCONV);
   } else {

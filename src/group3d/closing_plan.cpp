@@ -88,8 +88,18 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
     record(LUCAPR, CASEST.ITLEV, a, 7);
     record(LUCAPR, CASEST.ITLEV, c, 6);
     record(LUFLEX, CASEST.ITLEV, c, 6);
-    FLXMEM.keep(d, CASEST.ITLEV, CASEST.ITLEV, a, c, c);
-    status_line(1, "    1 ANALYSIS COMPLETED");
+    // A point reached in part: its flexibility is that of the load reached,
+    // not of the point's load; the tables mark it, and every report says so.
+    const double reached = s.TCONV < 1.0 - RUN.YMIN ? s.TCONV : 1.0;
+    FLXMEM.keep(d, CASEST.ITLEV, CASEST.ITLEV, a, c, c, reached);
+    if (reached < 1.0) {
+      status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
+      const double load = d >= 1 && d <= 6 ? s.P0(d) : 0.0;
+      partial_load_warning(s.TCONV, stopped, partial_kind::flexibility,
+                           flexibility_point_line(d, CASEST.ITLEV, pd, load, 3));
+    } else {
+      status_line(1, "    1 ANALYSIS COMPLETED");
+    }
     return true;
   }
 
@@ -114,7 +124,7 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
     double pf = ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0;
     WRPUSH(CASEST.NPPTSC, ndim, ip, pf, FC, UC);
     // The loads shown are those of the fraction reached, not the factor's.
-    if (partial) partial_load_warning(s.TCONV, stopped, true);
+    if (partial) partial_load_warning(s.TCONV, stopped, partial_kind::pushover);
     write_passive_point(s);
     ENVEWRP();
     RUN.IPHASE = 0;
@@ -143,6 +153,9 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
     PLAN.ITSTAT = 0;
   }
   chan_flush(LURUN);
+  // A level reached in part: its matrix is the tangent at the load reached.
+  if (partial)
+    partial_load_warning(s.TCONV, stopped, partial_kind::level, stiffness_level_line(CASEST.IPOINT, PLAN.TFACT));
   // The cap stiffness of the last iteration, then the pile blocks.
   if (chan_is_open(LUEQVS)) {
     chan_line(LUEQVS, "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
@@ -159,7 +172,8 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
   if (chan_is_open(LUEQVS)) WREQSTF();
   PLAN.KEQVS = 1;
   RUN.IPHASE = 0;
-  status_line(1, "    1 ANALYSIS COMPLETED");
+  if (partial) status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
+  else status_line(1, "    1 ANALYSIS COMPLETED");
   return true;
 }
 

@@ -24,8 +24,11 @@ void point_plan_state::reset() {
   THDSP0 = THFAC0 = 0.0;
 }
 
-void flex_memory::keep(int d, int k, int ka, const double* a, const double* b, const double* col) {
+void flex_memory::keep(int d, int k, int ka, const double* a, const double* b, const double* col,
+                       double reached) {
   if (d < 1 || d > 6 || k < 1 || k > MXPFACT) return;
+  REACHED[d - 1][k - 1] = reached;
+  RECT[k - 1] = reached;
   for (int i = 0; i < 6; ++i) {
     COL[d - 1][k - 1][i] = col[i];
     RECB[k - 1][i] = b[i];

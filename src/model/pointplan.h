@@ -61,17 +61,22 @@ struct flex_memory {
   // has_col false: no record was written for it.
   double COL[6][MXPFACT][6] = {};
   bool has_col[6][MXPFACT] = {};
+  // The part of its load that the point of d at level k reached (1: whole;
+  // below 1, a point that stopped short, whose column is that load's).
+  double REACHED[6][MXPFACT] = {};
   // Records A (integer, load, 6 displacements) and B (integer, column) of
   // the current degree-of-freedom point, per level.
   int KREC[MXPFACT] = {};
   double RECA[MXPFACT][7] = {};
   double RECB[MXPFACT][6] = {};
+  double RECT[MXPFACT] = {};  // the part of its load the level reached
   bool has_rec[MXPFACT] = {};
 
   // Keeps the records of level k of degree of freedom d: ka the integer of
   // the cap response records, a (7 values) and b (6) their values, col the
-  // flexibility column. Out-of-range d or k keep nothing.
-  void keep(int d, int k, int ka, const double* a, const double* b, const double* col);
+  // flexibility column, reached the part of the point's load reached.
+  // Out-of-range d or k keep nothing.
+  void keep(int d, int k, int ka, const double* a, const double* b, const double* col, double reached = 1.0);
   void clear_point();
   void reset() { *this = flex_memory(); }
 };

@@ -253,13 +253,22 @@ double cap_damp_to_bound(int n, const double* u, double* du, double Lpile) {
   return part;
 }
 
-std::vector<std::string> cap_runaway_warning(double tr, double rot, double Lpile) {
+std::vector<std::string> cap_runaway_warning(double tr, double rot, double Lpile, double last_len) {
   std::string len(UNITS.UNLEN.c, UNITS.UNLEN.length());
   while (!len.empty() && len.front() == ' ') len.erase(len.begin());
-  return {"PILE CAP RUNS AWAY: TRANSLATION " + fmt_e(12, 5, tr) + " " + len + ", ROTATION " +
-              fmt_e(12, 5, rot) + " RAD",
-          "BEYOND THE LONGEST PILE," + fmt_e(12, 5, Lpile * CAP_RUNAWAY_LENGTHS) + " " + len + ", OR" +
-              fmt_e(12, 5, CAP_RUNAWAY_ROTATION) + " RAD"};
+  while (!len.empty() && len.back() == ' ') len.pop_back();
+  const std::string unit = len.empty() ? std::string() : " " + len;
+  // The bound passed by the larger part of it.
+  const double tb = Lpile * CAP_RUNAWAY_LENGTHS;
+  const bool translation = tb > 0.0 && tr / tb >= rot / CAP_RUNAWAY_ROTATION;
+  std::vector<std::string> t = {
+      "PILE CAP RUNS AWAY: AN ITERATE OF THE STEP PASSED THE BOUND OF ITS " +
+      (translation ? "TRANSLATION," + fmt_e(12, 5, tb) + unit + " (THE LONGEST PILE)"
+                   : "ROTATION," + fmt_e(12, 5, CAP_RUNAWAY_ROTATION) + " RAD")};
+  std::string l2 = "THE ITERATION DIVERGED, ITS ITERATES ARE NO STATE OF THE CAP";
+  if (last_len > 0.0) l2 += "; THE LAST STEP KEPT MOVED THE CAP" + fmt_e(12, 5, last_len) + unit;
+  t.push_back(l2);
+  return t;
 }
 
 void pile_closure_at(double t) {

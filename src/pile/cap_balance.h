@@ -176,9 +176,15 @@ inline constexpr int CAP_RUNAWAY_DAMPED = 5;
 // du kept (1 when the iterate stays within the bound as it is).
 double cap_damp_to_bound(int n, const double* u, double* du, double Lpile);
 // The lines of the warning of a step that ran away (the first after the
-// warning marker, the others indented under it): the translation tr and the
-// rotation rot of the frame point that passed the bound, and the bound.
-std::vector<std::string> cap_runaway_warning(double tr, double rot, double Lpile);
+// warning marker, the others indented under it): the bound that an iterate
+// passed, which the translation tr and the rotation rot of its frame point
+// tell (a translation beyond CAP_RUNAWAY_LENGTHS times Lpile, or a rotation
+// beyond CAP_RUNAWAY_ROTATION; the one passed by the larger part), and the
+// movement of the last step kept, last_len (frame length: the rotations
+// times the frame's length taken in; 0 when none was kept). The iterate
+// itself, where Newton's method diverged, is no state of the cap: it is not
+// printed.
+std::vector<std::string> cap_runaway_warning(double tr, double rot, double Lpile, double last_len);
 // The pile solutions of a load step close to TOLLLP times the step's load
 // fraction t (CASEST.TOLLLF): the lateral solution closes on an absolute
 // length, which at a tenth of the load is ten times coarser against the

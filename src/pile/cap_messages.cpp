@@ -1,5 +1,6 @@
 // Texts of the cap iteration and of its load path: the runtime log's line of
 // every attempt and the warnings of a path that ends (pile/cap_path.h).
+#include <algorithm>
 #include <cmath>
 
 #include "model/casestate.h"
@@ -22,17 +23,14 @@ std::string length_of_unit(double v) {
 // The head of the runtime log's line of an attempt not kept.
 std::string not_accepted(int step) { return fmt_x(5) + "STEP " + fmt_i(5, step) + " NOT ACCEPTED: "; }
 
+// The curves whose ends piles pass: the plane model has no torque curves.
+std::string end_curves(const cap_newton& w) { return w.n == 3 ? "AXIAL CURVES" : "AXIAL OR TORQUE CURVES"; }
+
 // Between which load fractions the path ended.
 std::string between(const cap_path& p) {
   return "BETWEEN LOAD FRACTIONS" + fmt_f(8, 4, p.t0) + " AND" + fmt_f(8, 4, p.t1);
 }
 
-// The path's stiffness parameter, where the work of both steps was measured.
-std::string stiffness_parameter(const cap_path& p) {
-  if (!(p.w_first > 0.0) || !(p.w_last > 0.0)) return std::string();
-  return "THE PATH'S STIFFNESS (WORK OF THE FIRST STEP OVER THAT OF THE LAST, PER UNIT OF LOAD) STOOD AT" +
-         fmt_e(12, 5, p.w_first / p.w_last);
-}
 
 const char* const REPORTED = "THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT";
 
@@ -44,6 +42,55 @@ std::string event_pile(const cap_event& e) {
 std::string event_point(const cap_event& e) {
   return " AT" + (e.torque ? fmt_e(12, 5, e.x) + " RAD" : length_of_unit(e.x)) + " (" +
          (e.torque ? "TORQUE" : "FORCE") + fmt_e(12, 5, e.y) + ")";
+}
+
+// A path whose stiffness parameter (the work per unit of load of its first
+// step over that of its last) has fallen to this part or less has reached
+// the group's capacity when its step fails at the iteration limit: the load
+// there moves the cap ten times as far per unit as it did from rest, and
+// the piles carry little more. Paths stopped by the limit on a stiff path
+// (parameter 1, or a third) are steps that more iterations may pass.
+constexpr double CAP_CAPACITY_STIFFNESS = 0.1;
+
+// The path's stiffness parameter, or 0 where fewer than two steps of
+// different work per unit of load were measured (one step kept gives 1 by
+// construction, which tells nothing).
+double path_stiffness(const cap_path& p) {
+  if (!(p.w_first > 0.0) || !(p.w_last > 0.0) || p.w_first == p.w_last) return 0.0;
+  return p.w_first / p.w_last;
+}
+
+// The path's stiffness parameter where it tells something (two steps of
+// different work per unit of load measured), and what it means; empty
+// otherwise.
+std::string stiffness_parameter(const cap_path& p) {
+  const double k = path_stiffness(p);
+  if (!(k > 0.0)) return std::string();
+  return "THE PATH'S STIFFNESS (WORK OF THE FIRST STEP OVER THAT OF THE LAST, PER UNIT OF LOAD) STOOD AT" +
+         fmt_e(12, 5, k) + " (1 AT REST; NEAR 0 AT A LIMIT POINT, NEAR 1 AT A BIFURCATION)";
+}
+
+// The warning of a path whose step failed at the iteration limit (or whose
+// iteration ended without a state and a reason of its own): the limit, then,
+// once the failed step's load fractions are known, whether the group's
+// capacity was reached or more iterations or smaller steps may go on.
+std::vector<std::string> limit_warning(const cap_path& p) {
+  std::vector<std::string> t = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
+  if (!(p.t1 > p.t0)) return t;
+  const double k = path_stiffness(p);
+  if (k > 0.0 && k <= CAP_CAPACITY_STIFFNESS) {
+    t.push_back("THE GROUP'S CAPACITY: " + between(p) + ", THE STEP FAILED DOWN TO THE SMALLEST INCREMENT");
+    t.push_back("WHERE THE PATH'S STIFFNESS HAD FALLEN TO" + fmt_e(12, 5, k) +
+                " (THE WORK PER UNIT OF LOAD OF ITS FIRST STEP OVER THAT");
+    t.push_back("OF ITS LAST: 1 AT REST, 0 AT THE CAPACITY): THE PILES CARRY LITTLE MORE; " + std::string(REPORTED));
+    t.push_back("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD: CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES");
+    t.push_back("(THE PEAKS OF THEIR AXIAL CURVES), OR ADD PILES, OR MAKE THEM LONGER OR LARGER");
+    return t;
+  }
+  t.push_back("THE ITERATION LIMIT STOPPED THE STEP " + between(p) + " DOWN TO THE SMALLEST INCREMENT;");
+  t.push_back("MORE CAP ITERATIONS (VALUE 6 OF THE CASE'S INTEGER CONTROLS) OR A SMALLER SMALLEST INCREMENT");
+  t.push_back("(VALUE 4 OF ITS REAL CONTROLS) MAY CARRY THE PATH FARTHER");
+  return t;
 }
 
 }  // namespace
@@ -62,7 +109,7 @@ std::string cap_verdict_line(int step, const cap_newton& w, const cap_path& p, c
       return not_accepted(step) + "ITS BALANCED STATE MOVES THE PILE CAP AGAINST THE LOAD ADDED";
     case cap_end::crossed:
       return fmt_x(5) + "STEP " + fmt_i(5, step) + " NOT ACCEPTED:" + fmt_i(5, p.crossed) +
-             " PILE(S) PASS THE END OF THEIR AXIAL OR TORQUE CURVES IN IT, ACROSS A JUMP OF THE LOAD PATH";
+             " PILE(S) PASS THE END OF THEIR " + end_curves(w) + " IN IT, ACROSS A JUMP OF THE LOAD PATH";
     case cap_end::flipped:
       return not_accepted(step) +
              "THE PILE CAP'S TANGENT STIFFNESS HAS A NEGATIVE PIVOT AT ITS STATE, PAST A LIMIT OR A BIFURCATION";
@@ -96,7 +143,11 @@ std::string cap_attempt_line(int step, const cap_newton& w, int word) {
     case cap_end::jump:
       return std::string();  // told by the verdict line
     case cap_end::limit:
-      return not_accepted(step) + "NO CONVERGENCE OF THE PILE CAP IN" + fmt_i(5, w.iter) + " ITERATIONS";
+      // The iterations the log shows: the limit's, and the one more that
+      // verifies an increment taken at the limit. An iteration stopped at
+      // its start by the limit wrote no line and is not counted.
+      return not_accepted(step) + "NO CONVERGENCE OF THE PILE CAP IN" + fmt_i(5, std::min(w.iter, CASEST.MAXCAP + 1)) +
+             " ITERATIONS";
     case cap_end::runaway:
       return not_accepted(step) + "THE PILE CAP RUNS AWAY";
     case cap_end::singular:
@@ -145,7 +196,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
     case cap_end::unresolved:
       return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_heads_in_soft_clay());
     case cap_end::runaway:
-      return cap_runaway_warning(w.run_t, w.run_r, Lpile);
+      return cap_runaway_warning(w.run_t, w.run_r, Lpile, p.len);
     case cap_end::against:
       return cap_against_warning();
     case cap_end::singular:
@@ -153,7 +204,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
     case cap_end::crossed:
       return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + "," + fmt_i(5, p.crossed) +
                   " PILE(S) PASS THE END OF THEIR",
-              "AXIAL OR TORQUE CURVES, WHERE THEIR FORCE FALLS TO ZERO; " + std::string(REPORTED)};
+              end_curves(w) + ", WHERE THEIR FORCE FALLS TO ZERO; " + std::string(REPORTED)};
     case cap_end::flipped:
     case cap_end::buckled: {
       std::vector<std::string> t =
@@ -177,7 +228,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
                                 : ";"),
               REPORTED};
     case cap_end::jump:
-      return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + " THE PILE CAP MOVES" + length_of_unit(p.moved_len) +
+      return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + ", THE PILE CAP MOVES" + length_of_unit(p.moved_len) +
                   ",",
               "AND THE STEP TWICE AS LARGE MOVED IT" + length_of_unit(p.probe_len) +
                   ": THE MOVEMENT DOES NOT SHRINK WITH THE STEP,",
@@ -187,7 +238,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
                   " CUTTING THE INCREMENT BACK ALONG ITS LINE",
               "DID NOT REDUCE THE OUT-OF-BALANCE"};
     default:
-      return {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
+      return limit_warning(p);
   }
 }
 

@@ -8,13 +8,16 @@
 
 #include "model/casestate.h"
 #include "model/files.h"
+#include "model/pointplan.h"
 #include "model/prepared.h"
 #include "model/runstate.h"
 #include "model/storage.h"
+#include "model/units.h"
 #include "pile/pile_records.h"
 #include "pile/step_reports.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
+#include "runctl/unitconv.h"
 
 namespace karvo {
 
@@ -144,28 +147,34 @@ void envelope_status(const envelope_texts& e) {
   chan_line(LUSTAT, "    1 CALCULATED AND PRINTED");
 }
 
-void partial_load_warning(double tconv, const char* stopped, bool point) {
+void partial_load_warning(double tconv, const char* stopped, partial_kind kind, const std::string& who) {
   const std::string p = fmt_f(8, 2, 100.0 * tconv);
   const std::string warning = "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD";
   const std::string part = fmt_x(20) + "  RESULTS ARE FOR " + p + "% OF THE TOTAL LOAD";
   const failed_step_report& f = FAILED_STEP;
   // The step's messages: on the results report those of a plain case, or
-  // all for a point; the log wrote them as they came.
+  // all for a point or a level; the log wrote them as they came.
+  const bool all = kind != partial_kind::plain;
   bool blocks = false;
-  for (const failed_step_report::block& b : f.blocks) blocks = blocks || point || b.results;
+  for (const failed_step_report::block& b : f.blocks) blocks = blocks || all || b.results;
   for (int lu : {LURES, LUSUM, LURUN}) {
     const bool here = lu == LURES && blocks;
     const bool records = (lu == LURUN || (lu == LURES && f.records_to_results)) && !f.records.empty();
     chan_line(lu, "");
+    if (!who.empty()) chan_line(lu, who);
     chan_line(lu, warning);
     chan_line(lu, part);
+    // (the log wrote the step's messages as they came, above this warning;
+    // only the pile warnings of its last iteration follow it there)
+    const bool above = lu == LURUN && !f.blocks.empty();
     if (stopped != nullptr) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED: " + stopped);
+    else if (above && records)
+      chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE AND ITS PILE WARNINGS BELOW");
+    else if (above) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE");
     else if (here || records) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS BELOW");
-    else if (lu == LURUN && !f.blocks.empty())
-      chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE");
     // (once each: the steps accepted before met them too, as the runtime
     // log counts)
-    if (here) failed_step_write(lu, point);
+    if (here) failed_step_write(lu, all);
     if (records) {
       chan_line(lu, "");
       chan_line(lu, fmt_x(20) + "  PILE WARNINGS OF THE LAST ITERATION OF THE STEP THAT FAILED:");
@@ -177,13 +186,39 @@ void partial_load_warning(double tconv, const char* stopped, bool point) {
   // pushover point) and the results data file mark the state as partial:
   // lines of their own, after the cap's displacement, that a reader of the
   // tables passes over.
-  if (!point) {
+  if (kind != partial_kind::pushover) {
     chan_line(LUSUMS, "");
+    if (!who.empty()) chan_line(LUSUMS, who);
     chan_line(LUSUMS, warning);
     chan_line(LUSUMS, part);
   }
-  chan_line(LUDATA, PARTIAL_DATA_MARK + p + "% OF THE TOTAL LOAD *");
+  if (kind != partial_kind::flexibility) chan_line(LUDATA, partial_data_line(tconv));
   chan_flush(LURUN);
+}
+
+std::string partial_data_line(double tconv) {
+  return PARTIAL_DATA_MARK + fmt_f(8, 2, 100.0 * tconv) + "% OF THE TOTAL LOAD *";
+}
+
+std::string flexibility_point_line(int d, int k, double reached, double load, int ndim) {
+  const bool moment = ndim == 2 ? d == 3 : d >= 4;
+  std::string unit = std::string(UNITS.UNFRK3.c, UNITS.UNFRK3.length()) +
+                     (moment ? std::string(UNITS.UNDASH.c, UNITS.UNDASH.length()) +
+                                   std::string(UNITS.UNLEN2.c, UNITS.UNLEN2.length())
+                             : std::string());
+  unit.erase(std::remove(unit.begin(), unit.end(), ' '), unit.end());
+  return fmt_x(5) + "FLEXIBILITY ESTIMATION, DOF :" + fmt_i(5, d) + " POINT :" + fmt_i(5, k) + ", " +
+         (moment ? "MOMENT" : "FORCE") + " REACHED" + fmt_e(12, 5, CVLB2K(reached)) + " OF" +
+         fmt_e(12, 5, CVLB2K(load)) + (unit.empty() ? "" : " " + unit);
+}
+
+std::string estimation_level_line() {
+  if (CASEST.KEST < 11 || CASEST.IPOINT >= CASEST.NPOINT) return std::string();
+  return stiffness_level_line(CASEST.IPOINT, PLAN.TFACT);
+}
+
+std::string stiffness_level_line(int level, double factor) {
+  return fmt_x(5) + "STIFFNESS ESTIMATION, POINT :" + fmt_i(5, level) + " FACTOR :" + fmt_f(10, 4, factor);
 }
 
 void group_slots(int g, int& nn, double& h) {

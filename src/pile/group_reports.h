@@ -102,20 +102,43 @@ void along_part(group_texts& x, int g, int nn, double h, const along_table& R, b
 // heading names the predefined movement when KREDF is 3 or 4. Main thread.
 void reduction_factor_table(int ndim);
 
+// What a state reached in part belongs to: a plain case or combination, a
+// pushover point, a level of the stiffness estimation, or a point of the
+// flexibility estimation.
+enum class partial_kind { plain, pushover, level, flexibility };
+
 // The warning of a state reported at the load fraction tconv, short of the
 // whole load, on the results and summary files and the runtime log. stopped
 // (nullptr when the cap iteration itself did not converge) names the failure
 // that stopped the next load step, a lateral pile solution or the stiffness
 // matrix. Then what that step met (FAILED_STEP, step_reports.h): its
-// messages on the results file (those of a plain case, or all for a pushover
-// point, point true; the log wrote them as they came, and is pointed to
-// them), the pile warnings of its last iteration on the results file (when
-// its records go there) and the log.
-// The closing summary of the cases and combinations (not for a point) gets
-// the warning's two lines, and the results data file one line of its own,
-// PARTIAL_DATA_MARK and the percentage, "% OF THE TOTAL LOAD *", after the
-// cap's displacement. Main thread.
-void partial_load_warning(double tconv, const char* stopped, bool point = false);
+// messages on the results file (those of a plain case; all of them for a
+// point or a level, whose results report tells nothing else of the stepping;
+// the log wrote them as they came, and is pointed to them), the pile
+// warnings of its last iteration on the results file (when its records go
+// there) and the log. who: a line naming the point or level (empty: none),
+// written before the warning wherever the warning stands.
+// The closing summary of the cases and combinations (not for a pushover
+// point) gets the warning's two lines, and the results data file one line
+// of its own, PARTIAL_DATA_MARK and the percentage, "% OF THE TOTAL LOAD *",
+// after the cap's displacement (for a flexibility point, after the point's
+// row of the data file, which the flexibility table writes). Main thread.
+void partial_load_warning(double tconv, const char* stopped, partial_kind kind = partial_kind::plain,
+                          const std::string& who = std::string());
+// The data file's line of a state reached at the fraction tconv.
+std::string partial_data_line(double tconv);
+// The line that names a flexibility point stopped short: degree of freedom
+// d (1..6; in the plane model 3 is the moment) and level k, the load reached
+// and the point's load (internal units), for a model of dimension ndim.
+std::string flexibility_point_line(int d, int k, double reached, double load, int ndim);
+// The line that names a level of the stiffness estimation: its number and
+// its factor of the case's loads.
+std::string stiffness_level_line(int level, double factor);
+// The naming line of the current analysis when it is a level of the
+// stiffness estimation (CASEST.KEST 11 and more, not the analysis due to the
+// total load): stiffness_level_line of the point and its factor; empty
+// otherwise.
+std::string estimation_level_line();
 // The start of the data file's line of a state reached in part.
 inline constexpr const char* PARTIAL_DATA_MARK = "* RESULTS ARE FOR ";
 

@@ -54,12 +54,23 @@ head_curve select_curve(int u, const farray<int, 1>& un, const farray<double, 2>
 // Where the argument a lies on the curve.
 enum class curve_side { inside, before_first, beyond_last };
 
+// An argument within this part of the curve's span of one of its ends lies on
+// that end: a head displacement of round-off size (-0.78E-18 in) on a curve
+// that starts at 0 has not passed it.
+constexpr double CURVE_END_ROUNDOFF = 1.0e-12;
+
 // Searches the first point k of 2..n with x(k) >= a. Inside: value by
 // linear interpolation in (k - 1, k) (the value at k when the two abscissae
 // are equal). Outside: xe, ye the abscissa and value of the end passed
 // (beyond the last: x(n), y(n), with xe = 0 when n < 2 and ye = 0 when n = 0).
 curve_side read_curve(const head_curve& c, double a, double& value, double& xe, double& ye) {
   value = 0.0;
+  // An argument at an end within round-off is read at that end.
+  if (c.n >= 2) {
+    const double x1 = c.xk(1), xn = c.xk(c.n), tiny = CURVE_END_ROUNDOFF * std::fabs(xn - x1);
+    if (a < x1 && a >= x1 - tiny) a = x1;
+    if (a > xn && a <= xn + tiny) a = xn;
+  }
   int k = 0;
   for (int i = 2; i <= c.n; ++i)
     if (c.xk(i) >= a) {
@@ -83,13 +94,15 @@ curve_side read_curve(const head_curve& c, double a, double& value, double& xe, 
 
 // Warning record of a curve end in the message buffer file (kept with the
 // pile's group), and one more in the count of its kind; only while the group
-// analysis collects pile warnings.
+// analysis collects pile warnings. The argument a against the end xe it
+// passed: " > " beyond the last point, " < " before the first (pull-out, or
+// a rotation below the first point), in the same columns.
 void end_record(atomic_word<int>& count, const char* text, int ig, const char* xlabel, double a,
                 double xe, const char* ylabel, double given) {
   if (PILEST.KWBUF != 1) return;
   const std::vector<std::string> lines{
       "", fmt_x(5) + "** WARNING **  " + text + fmt_x(2) + "PILE GROUP" + fmt_i(5, ig),
-      fmt_x(20) + xlabel + fmt_e(12, 4, a) + " > " + fmt_e(12, 4, xe) + fmt_x(5) + ylabel +
+      fmt_x(20) + xlabel + fmt_e(12, 4, a) + (a < xe ? " < " : " > ") + fmt_e(12, 4, xe) + fmt_x(5) + ylabel +
           fmt_e(12, 4, given)};
   worker_block(LUMSG, lines);
   count.add(1);

@@ -224,7 +224,9 @@ void WRPTOPP(int ktab, int ksel, const pres_records& pres, int npile, int ndim, 
       if (sw.on(q)) t.real(12, 4, c[q - 1]);
     t.eol();
   }
-  both(t, kprint >= 2);
+  // The extremes of the pile heads go wherever their headings went (print
+  // option 1 and up); those along the piles from option 2.
+  both(t, ktab == 2 ? kprint >= 1 : kprint >= 2);
 }
 
 void pushover_pile_results(int ndim) {

@@ -58,7 +58,7 @@ void missing_side(std::vector<std::string>& out, bool pullout) {
       continue;
     }
     named.push_back(fmt_x(20) + "THE AXIAL CURVE OF PILE GROUP" + fmt_i(5, g) + " HAS NO " +
-                    (pullout ? "PULL-OUT" : "BEARING") + " SIDE: ITS " + (pullout ? "FIRST" : "LAST") +
+                    (pullout ? "PULL OUT" : "BEARING") + " SIDE: ITS " + (pullout ? "FIRST" : "LAST") +
                     " POINT IS AT A DISPLACEMENT OF" + fmt_e(12, 4, end) + (unit.empty() ? "" : " " + unit));
   }
   if (named.empty()) return;
@@ -66,7 +66,7 @@ void missing_side(std::vector<std::string>& out, bool pullout) {
                 " OF THEIR AXIAL CURVES, WHERE THEY CARRY NOTHING, AND");
   out.insert(out.end(), named.begin(), named.end());
   if (more > 0) out.push_back(fmt_x(20) + "(AND THAT OF" + fmt_i(5, more) + " OTHER PILE GROUPS)");
-  out.push_back(fmt_x(20) + (pullout ? "GIVE THE CURVE POINTS OF NEGATIVE DISPLACEMENT: THE PILE'S RESISTANCE TO PULL-OUT"
+  out.push_back(fmt_x(20) + (pullout ? "GIVE THE CURVE POINTS OF NEGATIVE DISPLACEMENT: THE PILE'S RESISTANCE TO PULL OUT"
                                      : "GIVE THE CURVE POINTS OF POSITIVE DISPLACEMENT: THE PILE'S RESISTANCE IN BEARING"));
 }
 
@@ -117,18 +117,39 @@ void failed_step_flush() {
   FAILED_STEP.blocks.clear();
 }
 
-void no_state_warning() {
+namespace {
+
+// The lines of the warning that no state was reached (no_state_warning).
+std::vector<std::string> no_state_lines() {
   std::vector<std::string> w = {
       "", WARN + "NO STATE WAS REACHED: EVERY ATTEMPT OF THE FIRST LOAD STEP FAILED, DOWN TO THE SMALLEST INCREMENT,",
       fmt_x(20) + "AND NO RESULTS ARE REPORTED"};
   if (PILEST.NWPULL.load() > 0) missing_side(w, true);
   if (PILEST.NWBEAR.load() > 0) missing_side(w, false);
   w.push_back("");
+  return w;
+}
+
+}  // namespace
+
+void no_state_warning() {
+  const std::vector<std::string> w = no_state_lines();
   for (int lu : {LURES, LURUN}) {
     if (lu == LURES && !plain_results()) continue;
     for (const std::string& l : w) chan_line(lu, l);
   }
   chan_flush(LURUN);
+}
+
+void pushover_no_state_note(int ip, double pf) {
+  const std::string head = fmt_x(4) + "   N:" + fmt_i(5, ip) + "  FACTOR :" + fmt_f(10, 4, pf);
+  for (int lu : {LUSUM, LURES}) {
+    chan_line(lu, "");
+    chan_line(lu, head);
+    chan_line(lu, "    ** SOLUTION NOT ACHIEVED ");
+    chan_line(lu, "    ** NO CONVERGENCE ON PILE CAP");
+  }
+  for (const std::string& l : no_state_lines()) chan_line(LURES, l);
 }
 
 bool read_pile_records(int n, int width, std::vector<std::string>& out) {

@@ -61,6 +61,13 @@ void failed_step_flush();
 // not have (a curve without a pull-out side under uplift, or without a
 // bearing side). Reads the warning counts of the last force evaluation.
 void no_state_warning();
+// The note of pushover point ip (factor pf) at which no state was reached:
+// the point's line "N: ... FACTOR :" and "SOLUTION NOT ACHIEVED / NO
+// CONVERGENCE ON PILE CAP" on the summary and results reports, and on the
+// results report the warning that no state was reached (the runtime log has
+// it from no_state_warning), with the same counts of the last force
+// evaluation.
+void pushover_no_state_note(int ip, double pf);
 
 // Reads the n pile warning records (3 n lines) of the message buffer file,
 // each line blank-padded to width, into out. False when the file cannot be

@@ -7,6 +7,7 @@
 #include "model/status.h"
 #include "platecap/plate_msgs.h"
 #include "platecap/platecap.h"
+#include "pile/group_reports.h"
 #include "runctl/channels.h"
 #include "runctl/format_items.h"
 
@@ -57,13 +58,26 @@ void plate_report_status(int st, bool listed) {
   if (st == ST_PLATE_PARTIAL) {
     // The partial solution of the last accepted step, as the load stepping
     // of the rigid cap reports its own.
-    const std::string pct = fmt_f(8, 2, 100.0 * plate_load_factor(PLATE.TCONV));
+    // Every report says so: the results and summary reports and the
+    // runtime log with the listing to look in, the closing list of the
+    // summary report, and the results data file on a line of its own.
+    const double reached = plate_load_factor(PLATE.TCONV);
+    const std::string pct = fmt_f(8, 2, 100.0 * reached);
+    const std::string warning = "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD";
+    const std::string part = fmt_x(20) + "  RESULTS ARE FOR " + pct + "% OF THE TOTAL LOAD";
     chan_line(LUSTAT, "    2 SOLUTION AT " + pct + " % OF THE TOTAL LOAD");
-    chan_line(LURES, "");
-    chan_line(LURES, "     ** WARNING **    KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
-    chan_line(LURES, fmt_x(20) + "  RESULTS ARE FOR " + pct + "% OF THE TOTAL LOAD");
-    chan_line(LURES, see);
-    chan_line(LURES, "");
+    for (int lu : {LURES, LUSUM, LURUN}) {
+      chan_line(lu, "");
+      chan_line(lu, warning);
+      chan_line(lu, part);
+      chan_line(lu, see);
+      chan_line(lu, "");
+    }
+    chan_flush(LURUN);
+    chan_line(LUSUMS, "");
+    chan_line(LUSUMS, warning);
+    chan_line(LUSUMS, part);
+    chan_line(LUDATA, partial_data_line(reached));
     return;
   }
   chan_line(LUSTAT, fmt_i(5, st) + " PLATE ANALYSIS FAILED");

@@ -198,6 +198,43 @@ TEST_F(readme_figures, ThreeDimensionalExampleTablesAreThoseOfARun) {
                     << " at the head of pile group 1; write \"" << quoted << "\"";
 }
 
+// The table of the spatial example at 25 times its lateral load: the
+// percentage each pair of increments ends at, as the README gives it, is
+// the one a run prints, for the whole table.
+TEST_F(readme_figures, LimitOfTwentyFiveTimesTheLoadIsTheRunsTable) {
+  const std::string src = KARVO_SOURCE_DIR;
+  std::string deck = read_file(src + "/examples/group3d_soft_clay_sand.inp");
+  const std::string load = "400000.0 40000.0 0.0", steps = "1.0E-5 1.0E-5 1.0 0.05";
+  ASSERT_NE(deck.find(load), std::string::npos);
+  ASSERT_NE(deck.find(steps), std::string::npos);
+  deck.replace(deck.find(load), load.size(), "400000.0 1000000.0 0.0");
+  const char* smallest[4] = {"0.05", "0.01", "0.005", "0.001"};
+  int cells = 0;
+  for (const std::string& l : read_lines(src + "/README.md")) {
+    // "  | first | 0.05 | 0.01 | 0.005 | 0.001 |", the first a number
+    if (l.rfind("  | ", 0) != 0 || l.find("smallest") != std::string::npos) continue;
+    std::vector<std::string> f;
+    std::stringstream in(l.substr(4));
+    for (std::string c; std::getline(in, c, '|');) f.push_back(tokens(c).empty() ? "" : tokens(c)[0]);
+    double first = 0.0;
+    if (f.size() < 5 || !number(f[0], first)) continue;
+    for (int k = 0; k < 4; ++k) {
+      if (f[std::size_t(k + 1)].empty()) continue;
+      std::string d = deck;
+      d.replace(d.find(steps), steps.size(), std::string("1.0E-5 1.0E-5 ") + f[0] + " " + smallest[k]);
+      test::write_file(dir_ / "ex.inp", d);
+      std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
+      std::string got;
+      for (const std::string& st : read_lines(dir_ / "ex.sta"))
+        if (st.rfind("    2 SOLUTION AT ", 0) == 0) got = tokens(st)[3];
+      EXPECT_EQ(got, f[std::size_t(k + 1)]) << "README.md, 25 times the lateral load: first increment " << f[0]
+                                            << ", smallest " << smallest[k];
+      ++cells;
+    }
+  }
+  EXPECT_EQ(cells, 15) << "the README's table of the 25-times runs was not found whole";
+}
+
 TEST_F(readme_figures, PlaneExampleRunAwayWarningIsThatOfARun) {
   const std::string src = KARVO_SOURCE_DIR;
   std::string deck = read_file(src + "/examples/group2d_si.inp");
@@ -215,7 +252,7 @@ TEST_F(readme_figures, PlaneExampleRunAwayWarningIsThatOfARun) {
   test::write_file(dir_ / "ex.inp", one);
   std::system((test::runner_env() + KARVO_RUNNER + " ex.inp > runner.out 2>&1").c_str());
   const std::vector<readme_line> away =
-      code_lines(readme, "  and its warning gives the movement that passed the bound", "  (the plane example");
+      code_lines(readme, "  size tells nothing) and, after a step kept, that step's movement:", "  (the plane example");
   ASSERT_EQ(away.size(), 2u) << "the README's run-away warning was not found";
   std::vector<std::string> faults =
       compare(away, read_lines(dir_ / "ex.run"), "examples/group2d_si.inp, five times its load in one step (ex.run)");

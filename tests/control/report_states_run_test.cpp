@@ -26,15 +26,26 @@
 //   summary reports, the closing list of the summary report (a pushover
 //   point is not in it), and the results data file, on a line of its own
 //   after the cap's displacement; a state reached whole carries none of it.
+// - A case that stops at the group's capacity says so, between which load
+//   fractions, and what can be done, under the iteration limit's line.
 // - A pushover point reached in part gives its reason in the results report,
 //   in both model dimensions.
 // - An analysis in which no load step was accepted says that no state was
 //   reached, never that a state before the limit is reported, and names an
 //   axial curve without the side its piles were pushed to.
+// - Points of an estimation and plate analyses are states too: a
+//   flexibility point, a stiffness level and a plate analysis reached in
+//   part are marked in every report as a case is; the flexibility table
+//   marks the rows of a point that stopped short (its force is the force
+//   reached) and the stiffness built from it; a level that stopped short
+//   gives in the results report what its failed step met. A pushover point without a state is named in the results
+//   report with the warning that none was reached.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,7 +61,7 @@ using test::read_file;
 
 // The files of one run, as text and as lines.
 struct run_files {
-  std::string res, sum, run, sta, dat;
+  std::string res, sum, run, sta, dat, ech;
   lines_t res_lines;
 };
 
@@ -243,7 +254,7 @@ void no_state(const run_files& f, int groups) {
     ASSERT_FALSE(note.empty()) << *t;
     char g[80];
     for (int i = 1; i <= groups; ++i) {
-      std::snprintf(g, sizeof g, "THE AXIAL CURVE OF PILE GROUP%5d HAS NO PULL-OUT SIDE", i);
+      std::snprintf(g, sizeof g, "THE AXIAL CURVE OF PILE GROUP%5d HAS NO PULL OUT SIDE", i);
       const std::size_t at = note.find(g);
       ASSERT_NE(at, std::string::npos) << note;
       // the deck's first point, at zero displacement
@@ -453,7 +464,7 @@ void repeated_warning(const run_files& f) {
   EXPECT_LT(f.res.find(w), f.res.find(c));
   // No state reached; no curve side to blame.
   EXPECT_NE(f.res.find("NO STATE WAS REACHED"), std::string::npos);
-  EXPECT_EQ(f.res.find("HAS NO PULL-OUT SIDE"), std::string::npos);
+  EXPECT_EQ(f.res.find("HAS NO PULL OUT SIDE"), std::string::npos);
   EXPECT_EQ(f.res.find("HAS NO BEARING SIDE"), std::string::npos);
 }
 
@@ -467,10 +478,203 @@ void curve_end_held(const run_files& f) {
   EXPECT_NE(f.res.find("REACHED MAXIMUM LOAD IN BEARING"), std::string::npos);
 }
 
+// The flexibility of four pipe piles at ten times the service load: the
+// points 2 and 3 of the first freedom stop short (a singular tangent at the
+// smallest increment). Each is named with the force it reached, which is its
+// percentage of the point's load (by hand), and which its row of the
+// flexibility table shows, marked; whole points are not marked; the
+// stiffness of each level built from such a point says so.
+void flexibility_partial(const run_files& f) {
+  partial_marked(f, false);
+  for (int point : {2, 3}) {
+    char head[80];
+    std::snprintf(head, sizeof head, "      DOF :     1 POINT :%6d\n    2 SOLUTION AT ", point);
+    const std::size_t at = f.sta.find(head);
+    ASSERT_NE(at, std::string::npos) << f.sta;
+    const double pct = std::atof(f.sta.c_str() + at + std::strlen(head));
+    std::snprintf(head, sizeof head, "FLEXIBILITY ESTIMATION, DOF :    1 POINT :%5d, FORCE REACHED", point);
+    for (const std::string* t : {&f.res, &f.sum, &f.run}) {
+      const std::size_t w = t->find(head);
+      ASSERT_NE(w, std::string::npos) << *t;
+      // the force reached over the point's load is the percentage
+      const double reached = std::atof(t->c_str() + w + std::strlen(head));
+      const double load = std::atof(t->c_str() + t->find(" OF", w + std::strlen(head)) + 3);
+      ASSERT_GT(load, 0.0);
+      EXPECT_NEAR(100.0 * reached / load, pct, 0.006);
+      // the warning of a part reached follows the naming line
+      EXPECT_EQ(t->find("     ** WARNING **    KARVO COULD NOT GET SOLUTION", w), t->find('\n', w) + 1);
+      // the flexibility table: the row's force is the one reached, marked
+      if (t == &f.res) {
+        const std::string table = between(f.res, "         N     FORCE,", "DOF   : 2");
+        const lines_t rows = test::lines_of(table);
+        bool seen = false;
+        for (std::size_t i = 0; i + 2 < rows.size(); ++i) {
+          const std::vector<double> v = numbers(rows[i]);
+          if (v.size() != 2 || v[0] != point) continue;
+          seen = true;
+          EXPECT_NEAR(v[1], reached, 1e-5 * reached);
+          char mark[80];
+          std::snprintf(mark, sizeof mark, "* POINT STOPPED AT%8.2f%% OF ITS LOAD", pct);
+          EXPECT_NE(rows[i + 2].find(mark), std::string::npos) << table;
+        }
+        EXPECT_TRUE(seen) << table;
+      }
+    }
+    char level[120];
+    std::snprintf(level, sizeof level, "THE STIFFNESS OF LEVEL%5d TAKES IN POINTS THAT STOPPED SHORT OF THEIR LOADS: DOF 1 AT%8.2f%%",
+                  point, pct);
+    for (const std::string* t : {&f.res, &f.sum, &f.run}) EXPECT_NE(t->find(level), std::string::npos) << level;
+  }
+  // Point 1 of the first freedom and the level built from it alone are whole.
+  EXPECT_EQ(occurrences(f.res, "* POINT STOPPED AT"), 4);  // two rows in each of two tables
+  EXPECT_EQ(f.res.find("THE STIFFNESS OF LEVEL    1 TAKES IN"), std::string::npos);
+  // The failed steps' singular tangent stands under the warnings, not above
+  // the table as if the table's.
+  const std::string above = between(f.res, "DOF   : 1 (FORCE X)", "KARVO COULD NOT GET SOLUTION");
+  EXPECT_EQ(above.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), std::string::npos) << above;
+}
+
+// A plane stiffness estimation whose level 3 (and the combination at the
+// same load) runs away in the step after 68.75 %: the level is partial in
+// every report, and its results report gives the run-away, under the
+// warning of the part reached, as the combination's does.
+void stiffness_level_partial_2d(const run_files& f) {
+  EXPECT_NE(f.sta.find("POINT :    3/   3 FACTOR :      1.50000\n      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.50000\n    2 SOLUTION AT    68.75 %"),
+            std::string::npos)
+      << f.sta;
+  partial_marked(f, false);
+  for (const char* from : {"       N:    3  FACTOR :    1.5000", "LOAD COMB. :     1"}) {
+    const std::string told = between(between(f.res, from, "* TABLE M *"), "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
+    const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED, WITH THE WARNINGS BELOW");
+    ASSERT_NE(failed, std::string::npos) << told;
+    EXPECT_GT(told.find("PILE CAP RUNS AWAY", failed), failed) << from << told;
+  }
+  // The log wrote the run-away as it came, above its partial warning, which
+  // points there, and the pile warnings of the failed step below.
+  const std::size_t note = f.run.find("KARVO COULD NOT GET SOLUTION FOR 100% OF THE LOAD");
+  ASSERT_NE(note, std::string::npos);
+  const std::string told = between(f.run, "KARVO COULD NOT GET SOLUTION", "ANALYSIS DUE TO TOTAL LOAD");
+  EXPECT_NE(told.find("THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE AND ITS PILE WARNINGS BELOW"), std::string::npos)
+      << told;
+  EXPECT_EQ(told.find("WITH THE WARNINGS BELOW"), std::string::npos) << told;
+  EXPECT_EQ(told.find("RUNS AWAY"), std::string::npos) << told;
+  EXPECT_NE(f.run.rfind("PILE CAP RUNS AWAY", note), std::string::npos);
+  EXPECT_GT(told.find("APPARENT FAILURE IN BEARING"), told.find("ITS PILE WARNINGS BELOW")) << told;
+}
+
+// The plane abutment on soft clay at half its load: level 3 (factor 1.5)
+// meets the cap iteration limit in the step after 62.5 %. The level keeps
+// its matrix, says it stopped short and why in every report, and its loads
+// are that part of the level's: by hand, 1.5 x 0.625 / 0.5 those of level 1.
+void stiffness_level_limit_2d(const run_files& f) {
+  EXPECT_NE(f.sta.find("POINT :    3/   3 FACTOR :      1.50000\n      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.50000\n    2 SOLUTION AT    62.50 %"),
+            std::string::npos)
+      << f.sta;
+  partial_marked(f, false);
+  const std::string level = between(f.res, "       N:    3  FACTOR :    1.5000", "* ANALYSIS DUE TO TOTAL LOAD *");
+  const std::size_t warned = level.find("     STIFFNESS ESTIMATION, POINT :    3 FACTOR :    1.5000\n     ** WARNING **    KARVO");
+  ASSERT_NE(warned, std::string::npos) << level;
+  EXPECT_GT(level.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,", warned), warned) << level;
+  EXPECT_GT(level.find("* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), warned) << level;
+  auto load_row = [&](const std::string& text) {
+    for (const std::string& l : test::lines_of(text))
+      if (l.rfind("   LOAD ", 0) == 0) return numbers(l.substr(8));
+    return std::vector<double>{};
+  };
+  const std::vector<double> l1 = load_row(between(f.res, "       N:    1  FACTOR :    0.5000", "       N:    2"));
+  const std::vector<double> l3 = load_row(level);
+  ASSERT_EQ(l1.size(), 3u);
+  ASSERT_EQ(l3.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(l3[i], l1[i] * 1.5 * 0.625 / 0.5, 1e-5 * std::fabs(l3[i]));
+  for (const std::string* t : {&f.sum, &f.run})
+    EXPECT_NE(t->find("     STIFFNESS ESTIMATION, POINT :    3 FACTOR :    1.5000\n     ** WARNING **    KARVO"),
+              std::string::npos);
+}
+
+// A spatial stiffness estimation under the total load whose level 2 stops
+// at half its load: code 2, and the level named above its warning in every
+// report.
+void stiffness_level_partial_3d(const run_files& f) {
+  EXPECT_NE(f.sta.find("POINT :    2/   2 FACTOR :      1.00000\n      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n    2 SOLUTION AT    50.00 %"),
+            std::string::npos)
+      << f.sta;
+  partial_marked(f, false);
+  const std::string who = "     STIFFNESS ESTIMATION, POINT :    2 FACTOR :    1.0000\n     ** WARNING **    KARVO COULD NOT GET SOLUTION";
+  for (const std::string* t : {&f.res, &f.sum, &f.run}) EXPECT_NE(t->find(who), std::string::npos) << *t;
+}
+
+// A pushover whose points reach no state: each is named in the results
+// report with the warning that no state was reached, as many warnings as
+// analyses without a state.
+void pushover_no_state(const run_files& f) {
+  EXPECT_EQ(occurrences(f.res, "NO STATE WAS REACHED"), occurrences(f.sta, "    3 NO CONVERGENCE ON PILE CAP"));
+  for (int n = 1; n <= 4; ++n) {
+    char head[40];
+    std::snprintf(head, sizeof head, "   N:%5d  FACTOR :", n);
+    for (const std::string* t : {&f.res, &f.sum}) {
+      const std::string point = between(*t, head, "   N:");
+      ASSERT_FALSE(point.empty()) << head << *t;
+      EXPECT_NE(point.find("    ** SOLUTION NOT ACHIEVED"), std::string::npos) << point;
+      EXPECT_EQ(point.find("NO STATE WAS REACHED") != std::string::npos, t == &f.res) << point;
+    }
+  }
+  EXPECT_EQ(f.res.find("RESULTS ARE FOR"), std::string::npos);
+}
+
+// A plate cap analysed on its pile springs to 68.75 % of its time line:
+// marked in every report, the log and the summary naming the listing.
+void plate_partial(const run_files& f) {
+  EXPECT_NE(f.sta.find("    2 SOLUTION AT    68.75 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
+  partial_marked(f, false);
+  for (const std::string* t : {&f.res, &f.sum, &f.run})
+    EXPECT_NE(between(*t, "KARVO COULD NOT GET SOLUTION", "\n\n").find("SEE THE PLATE LISTING FILE ex.pls"),
+              std::string::npos)
+        << *t;
+}
+
+// Four pipe piles in soft clay under 600 kips down: the case stops where
+// the group's capacity is, the sum of the peaks of the piles' axial curves
+// (the echo's Table H). The warning names the capacity between two load
+// fractions whose loads bracket that sum, by hand, in the results report
+// and the log; the iteration limit's first line stays.
+void capacity_end(const run_files& f) {
+  EXPECT_NE(f.sta.find("LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n    2 SOLUTION AT"), std::string::npos) << f.sta;
+  // the peaks of the four generated curves
+  const std::string table = between(f.ech, "* TABLE H *", "* TABLE I *");
+  double capacity = 0.0;
+  int curves = 0;
+  for (std::size_t at = table.find("CURVE "); at != std::string::npos; at = table.find("CURVE ", at + 1)) {
+    double peak = 0.0;
+    for (const std::string& l : test::lines_of(between(table, "AXIAL LOAD,", "CURVE ", at))) {
+      const std::vector<double> v = numbers(l);
+      if (v.size() == 2) peak = std::max(peak, v[1]);
+    }
+    capacity += peak;
+    ++curves;
+  }
+  ASSERT_EQ(curves, 4) << table;
+  const double load = 600000.0;  // the deck's vertical load, lbs
+  for (const std::string* t : {&f.res, &f.run}) {
+    const std::string told = between(*t, "PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS", "\n\n");
+    ASSERT_FALSE(told.empty()) << *t;
+    const std::string key = "THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS";
+    const std::size_t at = told.find(key);
+    ASSERT_NE(at, std::string::npos) << told;
+    const double t0 = std::atof(told.c_str() + at + key.size());
+    const double t1 = std::atof(told.c_str() + told.find(" AND", at) + 4);
+    EXPECT_LT(t0 * load, capacity) << told;
+    EXPECT_GT(t1 * load, capacity) << told;
+    EXPECT_NE(told.find("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD"), std::string::npos) << told;
+    EXPECT_EQ(told.find("MORE CAP ITERATIONS"), std::string::npos) << told;
+  }
+  partial_marked(f, true);  // (with pushover points among the states)
+}
+
 struct report_case {
   const char* name;
   std::function<std::string()> deck;
   std::function<void(const run_files&)> check;
+  const char* before = nullptr;  // a deck of tests/decks/reports run first in the folder (a plate generation)
 };
 
 std::string deck_file(const char* name) {
@@ -514,12 +718,24 @@ const report_case CASES[] = {
      log_tells_part},
     {"no_state_2d", [] { return deck_file("user_axial_no_pullout.inp"); }, [](const run_files& f) { no_state(f, 2); }},
     {"no_state_3d", four_piles_no_pullout, [](const run_files& f) { no_state(f, 4); }},
+    {"flexibility_partial", [] { return deck_file("flexibility_stops_short.inp"); }, flexibility_partial},
+    {"stiffness_level_partial_2d", [] { return deck_file("stiffness_level_runs_away_2d.inp"); },
+     stiffness_level_partial_2d},
+    {"stiffness_level_limit_2d", [] { return deck_file("stiffness_level_iteration_limit_2d.inp"); },
+     stiffness_level_limit_2d},
+    {"stiffness_level_partial_3d", [] { return deck_file("stiffness_level_short_3d.inp"); },
+     stiffness_level_partial_3d},
+    {"pushover_no_state", [] { return deck_file("pushover_point_no_state.inp"); }, pushover_no_state},
+    {"capacity_end", [] { return deck_file("group_past_axial_capacity.inp"); }, capacity_end},
+    {"plate_partial", [] { return deck_file("plate_partial_analyse.inp"); }, plate_partial,
+     "plate_partial_generate.inp"},
 };
 
 class report_states_run : public test::deck_run, public ::testing::WithParamInterface<report_case> {};
 
 TEST_P(report_states_run, ReportTellsItsOwnState) {
   const report_case& c = GetParam();
+  if (c.before != nullptr) run(deck_file(c.before));
   run(c.deck());
   run_files f;
   f.res = read_file(dir_ / "ex.res");
@@ -527,6 +743,7 @@ TEST_P(report_states_run, ReportTellsItsOwnState) {
   f.run = read_file(dir_ / "ex.run");
   f.sta = read_file(dir_ / "ex.sta");
   f.dat = read_file(dir_ / "ex.dat");
+  f.ech = read_file(dir_ / "ex.ech");
   f.res_lines = out(".res");
   c.check(f);
 }

@@ -486,7 +486,7 @@ TEST_F(capeq_test, ACapThatRunsAwayFailsTheStep) {
   EXPECT_LE(iterations, steps * (CAP_RUNAWAY_DAMPED + 2));
   EXPECT_LT(iterations, CASEST.MAXCAP + 1);
   int runaway = 0;
-  for (const auto& l : run) runaway += l.rfind("     ** WARNING **  PILE CAP RUNS AWAY: TRANSLATION ", 0) == 0;
+  for (const auto& l : run) runaway += l.rfind("     ** WARNING **  PILE CAP RUNS AWAY: AN ITERATE OF THE STEP PASSED THE BOUND OF ITS ", 0) == 0;
   EXPECT_EQ(runaway, 1);
 }
 

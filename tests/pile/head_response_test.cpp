@@ -82,10 +82,10 @@ TEST_F(HeadResponse, AxialCurveAndItsEnds) {
       "                    AX. DISP.=  0.1500E+01 >   0.1000E+01     AX. FORCE=  0.5000E+03\n"
       "\n"
       "     ** WARNING **  APPARENT FAILURE IN PULL OUT      PILE GROUP    3\n"
-      "                    AX. DISP.= -0.8000E+00 >  -0.5000E+00     AX. FORCE=  0.0000E+00\n"
+      "                    AX. DISP.= -0.8000E+00 <  -0.5000E+00     AX. FORCE=  0.0000E+00\n"
       "\n"
       "     ** WARNING **  REACHED MAXIMUM LOAD IN PULLOUT    PILE GROUP    3\n"
-      "                    AX. DISP.= -0.8000E+00 >  -0.5000E+00     AX. FORCE= -0.1000E+03\n";
+      "                    AX. DISP.= -0.8000E+00 <  -0.5000E+00     AX. FORCE= -0.1000E+03\n";
   EXPECT_EQ(msg_text(), want);
   // Not collecting: the same forces, no records, no counts.
   PILEST.KWBUF = 0;
@@ -93,6 +93,41 @@ TEST_F(HeadResponse, AxialCurveAndItsEnds) {
   EXPECT_DOUBLE_EQ(axial(3, 1.5), 500.0);
   EXPECT_EQ(int(PILEST.NWBEAR), 0);
   EXPECT_EQ(msg_text(), want);
+}
+
+// A curve that starts at the origin: a head at round-off from it (or from
+// the last point) stands on the end, carries the end's load and is not
+// counted among the piles past the curve; a displacement beyond round-off
+// of the span is.
+TEST_F(HeadResponse, RoundOffAtACurveEndIsOnTheEnd) {
+  // User axial curve 2: (0, 0), (0.2, 300), (1.0, 500), bearing only.
+  const double d[] = {0.0, 0.2, 1.0}, l[] = {0.0, 300.0, 500.0};
+  CURVT.NLSTAB(2) = 3;
+  for (int k = 1; k <= 3; ++k) {
+    CURVT.LSDTAB(2, k) = d[k - 1];
+    CURVT.LSLTAB(2, k) = l[k - 1];
+  }
+  WORK.ILSCRV(1) = 2;
+  PILEST.KWBUF = 1;
+  OPT.KLSEND = 0;
+  const struct {
+    double d, f;
+    int bear, pull;
+  } rows[] = {
+      {-0.78e-18, 0.0, 0, 0},           // the pile: round-off of zero
+      {-1.0e-13, 0.0, 0, 0},            // within 1e-12 of the span 1.0
+      {1.0 + 1.0e-13, 500.0, 0, 0},     // on the bearing end
+      {-1.0e-6, 0.0, 0, 1},             // pulled out, past the first point
+      {1.0 + 1.0e-6, 0.0, 1, 0},        // pushed past the last point
+  };
+  for (const auto& r : rows) {
+    PILEST.NWBEAR = PILEST.NWPULL = 0;
+    EXPECT_NEAR(axial(1, r.d), r.f, 1e-9) << r.d;
+    EXPECT_EQ(int(PILEST.NWBEAR), r.bear) << r.d;
+    EXPECT_EQ(int(PILEST.NWPULL), r.pull) << r.d;
+  }
+  // The record of the pull-out states the true inequality.
+  EXPECT_NE(msg_text().find("AX. DISP.= -0.1000E-05 <   0.0000E+00"), std::string::npos) << msg_text();
 }
 
 TEST_F(HeadResponse, TorqueCurveAndItsEnds) {
@@ -117,7 +152,7 @@ TEST_F(HeadResponse, TorqueCurveAndItsEnds) {
       "                    ROTATION =  0.3000E-01 >   0.2000E-01     T. MOMENT=  0.0000E+00\n"
       "\n"
       "     ** WARNING **  MAXIMUM MOMENT REACHED IN TORSION   PILE GROUP    2\n"
-      "                    ROTATION = -0.3000E-01 >  -0.2000E-01     T. MOMENT= -0.4000E+02\n";
+      "                    ROTATION = -0.3000E-01 <  -0.2000E-01     T. MOMENT= -0.4000E+02\n";
   EXPECT_EQ(msg_text(), want);
   // Two equal rotations at the start of a curve: no division by their zero
   // difference, the value of the second point.

@@ -235,8 +235,9 @@ TEST_F(pushover_results, HingeListOfTheYieldedSections) {
   }
 }
 
-// What reaches the results report: with print option 1 the titles and
-// column lines of the pile-head tables only, with 0 nothing.
+// What reaches the results report: with print option 1 the pile-head
+// tables (titles, column lines and their extremes, as the summary has them),
+// nothing along the piles; with 0 nothing.
 TEST_F(pushover_results, PrintOptionDecidesWhatTheResultsReportShows) {
   for (int kprint : {0, 1}) {
     SCOPED_TRACE(kprint);
@@ -249,11 +250,19 @@ TEST_F(pushover_results, PrintOptionDecidesWhatTheResultsReportShows) {
       EXPECT_TRUE(res.empty());
       continue;
     }
-    ASSERT_EQ(res.size(), 6u);
+    ASSERT_EQ(res.size(), 14u);
     EXPECT_EQ(res[1], "       * PILE TOP DISPLACEMENTS, LOCAL *");
-    EXPECT_EQ(res[4], "       * PILE TOP REACTIONS, LOCAL *");
-    // The summary report has everything.
+    EXPECT_EQ(res[8], "       * PILE TOP REACTIONS, LOCAL *");
+    // The summary report has everything; the results report its pile-head
+    // tables line for line, and no along-pile extremes.
     const auto sum = lines(LUSUM);
+    for (int table : {1, 8}) {
+      const int at = find(sum, res[std::size_t(table)]);
+      ASSERT_GE(at, 0);
+      for (int k = 0; k < 6; ++k) EXPECT_EQ(res[std::size_t(table + k)], sum[std::size_t(at + k)]) << k;
+      EXPECT_EQ(res[std::size_t(table + 2)].rfind("       MINIMUM  ", 0), 0u) << res[std::size_t(table + 2)];
+    }
+    EXPECT_LT(find(res, "          Max."), 0);
     EXPECT_GE(find(sum, "       MINIMUM  "), 0);
     EXPECT_GE(find(sum, "          Max."), 0);
     EXPECT_GE(find(sum, "       * FORMATION OF PLASTIC HINGES"), 0);

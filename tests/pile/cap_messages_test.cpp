@@ -1,0 +1,178 @@
+// Texts of the end of a cap's load path: what the warning of a step that
+// failed at the iteration limit tells, by the path's stiffness parameter
+// (the work per unit of load of its first step over that of its last) and
+// the load fractions between which it ended; the warning of a step that ran
+// away; the count of the verdict line at the limit; the limits' texts of
+// the plane and the spatial model.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/casestate.h"
+#include "pile/cap_path.h"
+
+namespace karvo {
+namespace {
+
+class cap_messages_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CASEST.reset();
+    CASEST.MAXCAP = 100;
+  }
+  void TearDown() override { CASEST.reset(); }
+  // A path measured from rest: a first step of stiffness 1 for P = 100 over
+  // 0.1 of the load, then a last step moving the cap `soft` times as far.
+  static cap_path path(double soft) {
+    const double P[3] = {0.0, 100.0, 0.0};
+    const double d1[3] = {0.0, 0.01, 0.0}, d2[3] = {0.0, 0.01 * soft, 0.0};
+    cap_path p;
+    cap_path_kept(p, 3, d1, 1.0, 0.1, 0.1, P, d1);
+    cap_path_kept(p, 3, d2, 1.0, 0.1, 0.1, P, d2);
+    p.t0 = 0.4375;
+    p.t1 = 0.45;
+    return p;
+  }
+  static std::string text(const std::vector<std::string>& t) {
+    std::string s;
+    for (const std::string& l : t) s += l + "\n";
+    return s;
+  }
+};
+
+// The first line stays the limit's, with the limit as the case gives it; the
+// lines after it tell the capacity where the path's stiffness fell to a
+// tenth or less of its first step's, with its value and the fractions, and
+// otherwise that more iterations or smaller steps may go on.
+TEST_F(cap_messages_test, IterationLimitTellsCapacityOrMoreIterations) {
+  const struct {
+    double soft;     // the last step's movement over the first's
+    bool capacity;   // the warning names the capacity
+  } rows[] = {
+      {1.0, false},    // a linear path: the parameter is 1 and not printed
+      {3.0, false},    // a third: still stiff
+      {10.0, true},    // a tenth: the capacity
+      {30.0, true},
+  };
+  for (const auto& r : rows) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.iter = 101;
+    w.end = cap_end::limit;
+    const std::vector<std::string> t = cap_failure_warning(w, path(r.soft), 20.0);
+    const std::string s = text(t);
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t[0], "PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS");
+    EXPECT_NE(s.find("BETWEEN LOAD FRACTIONS  0.4375 AND  0.4500"), std::string::npos) << s;
+    EXPECT_EQ(s.find("THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS") != std::string::npos, r.capacity) << s;
+    EXPECT_EQ(s.find("MORE CAP ITERATIONS") != std::string::npos, !r.capacity) << s;
+    if (r.capacity) {
+      // the parameter by hand: the first step's work per load over the last's
+      const std::size_t at = s.find("HAD FALLEN TO");
+      ASSERT_NE(at, std::string::npos) << s;
+      EXPECT_NEAR(std::atof(s.c_str() + at + 13), 1.0 / r.soft, 1e-6) << s;
+      EXPECT_NE(s.find("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD"), std::string::npos) << s;
+    }
+  }
+  // No state reached: the fractions of the failed first step, no capacity
+  // (nothing was measured).
+  cap_newton w = cap_newton_start(3, 1.0);
+  w.end = cap_end::limit;
+  cap_path none;
+  none.t0 = 0.0;
+  none.t1 = 0.01;
+  const std::string s = text(cap_failure_warning(w, none, 20.0));
+  EXPECT_EQ(s.find("CAPACITY"), std::string::npos) << s;
+  EXPECT_NE(s.find("MORE CAP ITERATIONS"), std::string::npos) << s;
+}
+
+// A step that ran away: the warning names the bound its iterate passed (the
+// translation bound is the longest pile, by the larger part of its bound)
+// and the movement of the last step kept, never the iterate, which is no
+// state of the cap.
+TEST_F(cap_messages_test, RunAwayNamesTheBoundAndTheLastStepKept) {
+  const struct {
+    double tr, rot;        // the iterate's translation and rotation
+    const char* bound;     // what the warning names
+  } rows[] = {
+      {1.4833e10, 1.7768e7, "THE BOUND OF ITS TRANSLATION, 0.40000E+01"},  // 3.7e9 pile lengths over 1.8e7 rad
+      {0.5, 2.0, "THE BOUND OF ITS ROTATION, 0.10000E+01 RAD"},            // an eighth of a pile, two radians
+  };
+  for (const auto& r : rows) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.end = cap_end::runaway;
+    w.run_t = r.tr;
+    w.run_r = r.rot;
+    cap_path p;
+    p.len = 0.012;
+    const std::string s = text(cap_failure_warning(w, p, 4.0));
+    EXPECT_EQ(s.rfind("PILE CAP RUNS AWAY: AN ITERATE OF THE STEP PASSED ", 0), 0u) << s;
+    EXPECT_NE(s.find(r.bound), std::string::npos) << s;
+    EXPECT_NE(s.find("THE LAST STEP KEPT MOVED THE CAP 0.12000E-01"), std::string::npos) << s;
+    EXPECT_EQ(s.find("E+11"), std::string::npos) << s;
+    EXPECT_EQ(s.find("E+08"), std::string::npos) << s;
+  }
+  // No step kept: no movement to tell.
+  cap_newton w = cap_newton_start(3, 1.0);
+  w.end = cap_end::runaway;
+  w.run_t = 10.0;
+  EXPECT_EQ(text(cap_failure_warning(w, cap_path(), 4.0)).find("LAST STEP KEPT"), std::string::npos);
+}
+
+// The verdict line of a step stopped at the limit counts the iterations the
+// log shows: at most the limit and the one more that verifies an increment
+// taken at it.
+TEST_F(cap_messages_test, LimitLineCountsTheIterationsTheLogShows) {
+  const struct {
+    int iter;
+    const char* says;
+  } rows[] = {{13, "   13"}, {101, "  101"}, {102, "  101"}};
+  for (const auto& r : rows) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.iter = r.iter;
+    w.end = cap_end::limit;
+    EXPECT_EQ(cap_attempt_line(4, w, 0),
+              std::string("     STEP     4 NOT ACCEPTED: NO CONVERGENCE OF THE PILE CAP IN") + r.says + " ITERATIONS");
+  }
+}
+
+// The limits of the path: the second load fraction is followed by a comma,
+// and the plane model (three freedoms), which has no torque curves, names
+// only the axial curves.
+TEST_F(cap_messages_test, LimitTextsOfBothModels) {
+  for (int n : {3, 6}) {
+    for (cap_end end : {cap_end::crossed, cap_end::flipped, cap_end::jump}) {
+      cap_newton w = cap_newton_start(n, 1.0);
+      w.end = end;
+      cap_path p;
+      p.t0 = 0.5;
+      p.t1 = 0.5625;
+      p.crossed = 2;
+      p.moved_len = 0.3;
+      p.probe_len = 0.31;
+      const std::string s = text(cap_failure_warning(w, p, 20.0)) + cap_verdict_line(3, w, p, cap_accept::converged, 0.5);
+      EXPECT_NE(s.find("BETWEEN LOAD FRACTIONS  0.5000 AND  0.5625,"), std::string::npos) << s;
+      EXPECT_EQ(s.find("TORQUE") != std::string::npos, n == 6 && end == cap_end::crossed) << s;
+    }
+  }
+}
+
+// The path's stiffness in the warning of a determinant that changes sign:
+// printed only where two steps of different work per unit of load were
+// measured (one step kept gives 1 by construction), with what it means.
+TEST_F(cap_messages_test, StiffnessParameterOnlyWhereItTellsSomething) {
+  cap_newton w = cap_newton_start(6, 1.0);
+  w.end = cap_end::flipped;
+  cap_path one = path(1.0);
+  one.w_last = one.w_first;  // one step kept
+  EXPECT_EQ(text(cap_failure_warning(w, one, 20.0)).find("PATH'S STIFFNESS"), std::string::npos);
+  const std::string s = text(cap_failure_warning(w, path(4.0), 20.0));
+  const std::size_t at = s.find("STOOD AT");
+  ASSERT_NE(at, std::string::npos) << s;
+  EXPECT_NEAR(std::atof(s.c_str() + at + 8), 0.25, 1e-6) << s;
+  EXPECT_NE(s.find("(1 AT REST; NEAR 0 AT A LIMIT POINT, NEAR 1 AT A BIFURCATION)"), std::string::npos) << s;
+}
+
+}  // namespace
+}  // namespace karvo
