@@ -713,6 +713,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       if (!why.empty()) lines(LURUN, {why});
       const cap_next next = cap_path_refused(path, newton, tconv, tcur, dt, CASEST.DTMINC, RUN.YMIN);
       if (next == cap_next::end) {
+        if (n > 1 && cap_path_ends_on_probe(newton, path)) {
+          failed_step_clear();
+          PYST.IERRG.store(0);
+        }
         cap_path_end_warning(newton, path, word, frame.Lpile, n > 1);
         break;
       }

@@ -559,6 +559,10 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
             s.ISTEP -= 1;
             break;
           case cap_next::end:
+            if (s.ISTEP > 1 && cap_path_ends_on_probe(s.newton, s.path)) {
+              failed_step_clear();
+              s.IERRG = 0;
+            }
             cap_path_end_warning(s.newton, s.path, word, s.frame.Lpile, s.ISTEP > 1);
             s.TCUR = 1.1;
             break;

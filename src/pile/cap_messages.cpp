@@ -242,12 +242,16 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
   }
 }
 
+bool cap_path_ends_on_probe(const cap_newton& w, const cap_path& p) {
+  return p.ended != w.end && p.ended != cap_end::none;
+}
+
 void cap_path_end_warning(const cap_newton& failed, const cap_path& p, int word, double Lpile, bool reached) {
   // The path ends on what the last step measured, or on the refusal that a
   // probe below the smallest increment, failed in its iteration, was made
   // for.
   cap_newton w = failed;
-  if (p.ended != failed.end && p.ended != cap_end::none) {
+  if (cap_path_ends_on_probe(failed, p)) {
     w.end = p.ended;
     word = 0;
   }

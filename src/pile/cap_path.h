@@ -268,6 +268,12 @@ std::vector<std::string> cap_against_warning();
 // reached, a load step was accepted before. Nothing for a singular tangent,
 // told where it was met.
 void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, double Lpile, bool reached);
+// True when the path ended on the refusal a probe below the smallest
+// increment was made for, the probe itself having failed in its iteration
+// (w: the probe's). What the probe met (a singular tangent, piles that did
+// not close) is then no word of the step that ended the path: the caller
+// forgets it, and the warning names what the larger step measured.
+bool cap_path_ends_on_probe(const cap_newton& w, const cap_path& p);
 
 // Definiteness of the cap's stiffness along the load path, for the warning
 // that the state may depend on the increments: the count of cap_inertia of

@@ -826,6 +826,14 @@ const path_case PATHS[] = {
     // smallest increment (0.05) a step refused where a pile passes the end
     // of its curve was not probed by half, and the case ended at 75 %.
     {"given_displacement_one_and_a_half_one_step", "given_displacement_x1.5.inp", "1.0 0.05", false, 84.0, 86.0},
+    // A lone pile on an axial curve whose peak, 5000 kN, lies at 0.01 mm,
+    // under 8000 kN: the path ends at the peak, 62.5 % of the load. The
+    // movements stand within a hundred difference lengths, where the reach
+    // sets no bound; the pile's event ends it at every step size.
+    {"small_snap_one_step", "snap_lone_pile_small.inp", "1.0 0.001", false, 62.4, 62.6},
+    {"small_snap_tenths", "snap_lone_pile_small.inp", "0.1 0.001", false, 62.4, 62.6},
+    // By fiftieths the step from the peak finds no state near it.
+    {"small_snap_fiftieths", "snap_lone_pile_small.inp", "0.02 0.001", false, 62.4, 62.6, "1.0 1.0", false},
 };
 
 // Two fixed-head pipes at +-1 m in soft clay under 50 kN straight down, by
@@ -888,6 +896,25 @@ TEST_F(cap_acceptance_run, StiffnessLevelsFindTheirTargetsPastATrialReachedInPar
         last = std::strtod(l.substr(l.find("COMPUTED DEF.:") + 14).c_str(), nullptr);
     EXPECT_NEAR(last, 0.05, 0.01 * 0.05);
   }
+}
+
+// The small snap by tenths: the step across the peak, at the smallest
+// increment, lands on the far branch; its probe by half meets a singular
+// tangent at the peak and fails in its iteration. The path ends on the snap
+// the larger step measured, and the results report says so alone: the
+// probe's singular tangent is no word of it.
+TEST_F(cap_acceptance_run, APathEndedOnAProbesRefusalIsToldByThatRefusalAlone) {
+  const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/snap_lone_pile_small.inp");
+  run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", "1.0E-5 1.0E-5 0.1 0.001"));
+  EXPECT_NEAR(partial_percent(out(".sta")), 62.5, 0.05) << read_file(dir_ / "ex.sta");
+  int snap = 0, singular = 0;
+  for (const auto& l : out(".res")) {
+    snap += l.find("AND LANDS ABOVE IT ON A FAR BRANCH: A SNAP") != std::string::npos;
+    singular += l.find("SINGULAR STIFFNESS MATRIX") != std::string::npos ||
+                l.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO") != std::string::npos;
+  }
+  EXPECT_EQ(snap, 1);
+  EXPECT_EQ(singular, 0);
 }
 
 class path_outcome : public test::deck_run, public ::testing::WithParamInterface<path_case> {
