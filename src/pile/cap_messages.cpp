@@ -123,7 +123,7 @@ std::string cap_verdict_line(int step, const cap_newton& w, const cap_path& p, c
              " AND LANDS ABOVE IT ON A FAR BRANCH";
     case cap_end::jump:
       return not_accepted(step) + "ITS STATE MOVES THE PILE CAP" + length_of_unit(p.moved_len) +
-             ", BEYOND THE STEP'S REACH OF" + length_of_unit(w.reach) +
+             ", BEYOND THE STEP'S REACH OF" + length_of_unit(p.judged_reach) +
              (p.probe_from >= 0.0 && p.probe_len > 0.0 ? "; THE STEP TWICE AS LARGE MOVED IT" +
                                                              length_of_unit(p.probe_len)
                                                        : "");

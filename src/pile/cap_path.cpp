@@ -20,8 +20,15 @@ double cap_step_reach(double last_len, double last_dt, double dt, double rest_le
   return std::isfinite(r) ? r : 0.0;
 }
 
+double cap_judged_reach(double last_len, double last_dt, double dt, double rest_len) {
+  if (!(last_dt > 0.0) || !(dt > 0.0)) return 0.0;
+  const double r = CAP_REACH * std::fmax(last_len, CAP_REACH_REST * rest_len) * dt / last_dt;
+  return std::isfinite(r) ? r : 0.0;
+}
+
 double cap_path::next_reach(double step_dt, double rest_len) {
   const double r = whole ? 0.0 : cap_step_reach(len, dt, step_dt, rest_len);
+  judged_reach = whole ? 0.0 : cap_judged_reach(len, dt, step_dt, rest_len);
   whole = false;
   return r;
 }
@@ -91,9 +98,9 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
   // 5. Continuity: a state beyond the reach is kept only where half of a
   // step from the same state, refused beyond its reach, moved the cap
   // CAP_SHRINK times as far or less.
-  if (w.reach > 0.0 && work.moved) {
+  if (p.judged_reach > 0.0 && work.moved) {
     const double len = cap_move_length(w.n, work.moved, work.L);
-    if (std::isfinite(len) && len > w.reach) {
+    if (std::isfinite(len) && len > p.judged_reach) {
       const bool probed = p.probe_from == work.tconv;
       if (!(probed && len <= CAP_SHRINK * p.probe_len)) {
         p.moved_len = len;

@@ -33,7 +33,9 @@
 // - Continuity. A kink and a jump both make the movement per unit of load
 //   grow by a large factor; halving a step at a kink halves its movement,
 //   while across a jump the movement stays finite however small the step. A
-//   balanced state beyond the step's reach (pile/cap_newton.h) is refused
+//   balanced state beyond the step's judged reach (cap_judged_reach: ten
+//   times the movement of the step before, never less than the difference
+//   step resolves, so that it holds at every scale) is refused
 //   once and the step halved; the half step is kept when it moves the cap
 //   CAP_SHRINK times as far or less (a kink: the path goes on, however
 //   soft), and refused again when it does not (cap_end::jump).
@@ -149,10 +151,25 @@ struct cap_path {
   // What ended the path (cap_path_refused), for its warning: the failed
   // step's own end, or the refusal its probe was made for.
   cap_end ended = cap_end::none;
-  // The reach of a step that adds the part dt of the load (cap_step_reach);
-  // clears whole.
+  // The reach the continuity verdict reads for the step being made
+  // (cap_judged_reach; 0: none).
+  double judged_reach = 0.0;
+  // The reach of a step that adds the part dt of the load, which bounds its
+  // iterates (cap_step_reach), and the reach its state is judged against
+  // (judged_reach); clears whole.
   double next_reach(double step_dt, double rest_len);
 };
+
+// The reach the continuity of a step's state is judged against: CAP_REACH
+// times the movement of the step before for the same load, that movement
+// taken as CAP_REACH_REST difference lengths of rest (rest_len) where it was
+// less. Below that a movement is not resolved by the tangent's difference
+// step and tells nothing of the path's direction, but a state that far
+// beyond it is still a jump, at any scale of the curves. 0 (no verdict)
+// without a step before. The iterates of the step are bounded by
+// cap_step_reach, which sets no bound after such a step: the cube-root
+// curves move the cap from rest by steps that grow sevenfold.
+double cap_judged_reach(double last_len, double last_dt, double dt, double rest_len);
 
 // What a step did, for its verdict, at a state that balances.
 struct cap_step_work {

@@ -17,9 +17,10 @@
 namespace karvo {
 namespace {
 
-// The reach of a step: CAP_REACH times the movement of the step before for
-// the same load; none without a step before, after a step that barely left
-// rest, or for the rest of the load tried at rest in one step.
+// The reach of a step, which bounds its iterates: CAP_REACH times the
+// movement of the step before for the same load; none without a step
+// before, after a step that barely left rest, or for the rest of the load
+// tried at rest in one step.
 TEST(cap_reach, TenTimesTheMovementOfTheStepBeforeForTheSameLoad) {
   EXPECT_DOUBLE_EQ(cap_step_reach(0.3, 0.1, 0.1, 1e-7), 3.0);
   EXPECT_DOUBLE_EQ(cap_step_reach(0.3, 0.1, 0.05, 1e-7), 1.5);
@@ -34,7 +35,26 @@ TEST(cap_reach, TenTimesTheMovementOfTheStepBeforeForTheSameLoad) {
   EXPECT_DOUBLE_EQ(path.next_reach(0.1, 1e-7), 51.0);
   path.whole = true;
   EXPECT_EQ(path.next_reach(0.1, 1e-7), 0.0);
+  EXPECT_EQ(path.judged_reach, 0.0);
   EXPECT_DOUBLE_EQ(path.next_reach(0.05, 1e-7), 25.5);
+  EXPECT_DOUBLE_EQ(path.judged_reach, 25.5);
+}
+
+// The reach a state is judged against holds at every scale: after a step
+// that moved less than the difference step resolves (100 difference
+// lengths), the movement is taken as that much, so that a state a thousand
+// difference lengths beyond it is still a jump; none without a step before.
+TEST(cap_reach, TheJudgedReachHoldsBelowWhatTheDifferenceStepResolves) {
+  EXPECT_DOUBLE_EQ(cap_judged_reach(0.3, 0.1, 0.1, 1e-7), 3.0);
+  EXPECT_DOUBLE_EQ(cap_judged_reach(5e-6, 0.1, 0.1, 1e-7), 1e-4);
+  EXPECT_DOUBLE_EQ(cap_judged_reach(5e-6, 0.1, 0.05, 1e-7), 5e-5);
+  EXPECT_DOUBLE_EQ(cap_judged_reach(0.0, 0.1, 0.1, 1e-7), 1e-4);
+  EXPECT_EQ(cap_judged_reach(0.0, 0.0, 0.1, 1e-7), 0.0);
+  cap_path path;
+  const double v[3] = {5e-6, 0.0, 0.0};
+  cap_path_kept(path, 3, v, 10.0, 0.1, 0.1, nullptr, nullptr);
+  EXPECT_EQ(path.next_reach(0.1, 1e-7), 0.0);  // the iterates are not bounded
+  EXPECT_DOUBLE_EQ(path.judged_reach, 1e-4);
 }
 
 // The negative pivots of the cap's tangent, eliminated with rows and columns
@@ -165,8 +185,8 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     cap_newton w = balanced();
-    w.reach = r.reach;
     cap_path p;
+    p.judged_reach = r.reach;
     p.ends = r.ends_kept;
     if (r.probe > 0.0) {
       p.probe_from = 0.3;
