@@ -421,6 +421,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           cap_frame_disp(frame, UD, udv);
           work.moved = udv;
           work.L = frame.L;
+          work.frame = &frame;
           if (k >= 2) {
             double Sc[9], uc[3];
             cap_frame_tangent(frame, S_it, Sc);
@@ -688,7 +689,8 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           double udc[3];
           cap_frame_disp(frame, UD, udc);
           const bool judged = !at_point && cap_loads_alone();
-          dt = cap_path_kept(path, 3, udc, frame.L, tcur - tconv, dt, judged ? Pv : nullptr, judged ? UD : nullptr);
+          dt = cap_path_kept(path, 3, udc, frame.L, tcur - tconv, dt, judged ? Pv : nullptr, judged ? UD : nullptr,
+                             &frame);
         }
         COPY3(U, Ustart);
         COPY3(w_it, end.w);

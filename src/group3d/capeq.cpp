@@ -284,6 +284,7 @@ iter_end iterate(capeq_state& s, int& istat) {
   cap_frame_disp(fr, s.DUS.v, dusv);
   work.moved = dusv;
   work.L = fr.L;
+  work.frame = &fr;
   if (s.ITER >= 2) {
     // The tangent as assembled is the derivative of the piles' forces on the
     // cap: the stiffness is its opposite.
@@ -530,7 +531,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         cap_frame_disp(s.frame, s.DUS.v, dusc);
         const bool judged = !s.at_point && cap_loads_alone();
         s.DTCUR = cap_path_kept(s.path, 6, dusc, s.frame.L, s.TCUR - s.TCONV, s.DTCUR, judged ? s.P0.v : nullptr,
-                                judged ? s.DUS.v : nullptr);
+                                judged ? s.DUS.v : nullptr, &s.frame);
         s.TCONV = s.TCUR;
         s.closure_part = CASEST.TOLLLT;
         for (int i = 0; i < 6; ++i) s.FPAS0[i] = s.FPAS[i];

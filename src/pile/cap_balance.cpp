@@ -195,6 +195,34 @@ void cap_frame_disp_back(const cap_frame& f, const double* Uc, double* Uo) {
   mat_vec(f.n, T, Uc, Uo, false);
 }
 
+double cap_head_movement(const cap_frame& f, const double* Uc) {
+  const int nd = f.n == 3 ? 2 : 3;
+  const bool heads = WORK.XCOOR.data() && WORK.XHEAD.data();
+  double most = -1.0;
+  for (int g = 1; heads && g <= OPT.NPILE; ++g) {
+    // The head seen from the frame point: its movement is that of a frame
+    // point there, carried from the frame point of f as from an origin.
+    cap_frame h;
+    h.n = f.n;
+    h.c[0] = (nd == 3 ? WORK.XCOOR(g) : WORK.XHEAD(g)) - f.c[0];
+    h.c[1] = (nd == 3 ? WORK.YCOOR(g) : WORK.YHEAD(g)) - f.c[1];
+    h.c[2] = nd == 3 ? WORK.ZCOOR(g) - f.c[2] : 0.0;
+    if (!std::isfinite(h.c[0]) || !std::isfinite(h.c[1]) || !std::isfinite(h.c[2])) continue;
+    double u[6];
+    cap_frame_disp(h, Uc, u);
+    double m = 0.0;
+    for (int i = 0; i < nd; ++i) m += u[i] * u[i];
+    m = std::sqrt(m);
+    if (!std::isfinite(m)) return m;
+    most = std::fmax(most, m);
+  }
+  if (most >= 0.0) return most;
+  double t = 0.0, r = 0.0;
+  for (int i = 0; i < nd; ++i) t += Uc[i] * Uc[i];
+  for (int i = nd; i < f.n; ++i) r += Uc[i] * Uc[i];
+  return std::sqrt(t) + f.L * std::sqrt(r);
+}
+
 void cap_frame_force(const cap_frame& f, const double* Fo, double* Fc) {
   double T[36];
   frame_matrix(f, 1.0, T);

@@ -121,6 +121,13 @@ cap_frame cap_frame_at_piles(int n, const double* xp);
 // back.
 void cap_frame_disp(const cap_frame& f, const double* Uo, double* Uc);
 void cap_frame_disp_back(const cap_frame& f, const double* Uc, double* Uo);
+// The largest movement of a pile head (model length) when the frame point
+// of f moves by Uc (n): the rigid cap carries each head by the translation
+// plus the rotation about the frame point. A measure of the cap's movement
+// that owes nothing to a length of the model: a rotation counts by what it
+// moves the heads. Without pile heads, the translations and the rotations
+// times f.L.
+double cap_head_movement(const cap_frame& f, const double* Uc);
 // Loads (or the out-of-balance) at the origin carried to the frame point.
 void cap_frame_force(const cap_frame& f, const double* Fo, double* Fc);
 // A tangent at the origin (n x n by columns) as the tangent of the frame

@@ -74,19 +74,25 @@ std::string stiffness_parameter(const cap_path& p) {
 // iteration ended without a state and a reason of its own): the limit, then,
 // once the failed step's load fractions are known, whether the group's
 // capacity was reached or more iterations or smaller steps may go on.
+// The lines that name the group's capacity where the path's stiffness has
+// fallen to CAP_CAPACITY_STIFFNESS or less before its step failed at the
+// smallest increment (appended to t); false, and nothing appended, where it
+// has not.
+bool capacity_lines(const cap_path& p, std::vector<std::string>& t) {
+  const double k = path_stiffness(p);
+  if (!(p.t1 > p.t0) || !(k > 0.0 && k <= CAP_CAPACITY_STIFFNESS)) return false;
+  t.push_back("THE GROUP'S CAPACITY: " + between(p) + ", THE STEP FAILED DOWN TO THE SMALLEST INCREMENT");
+  t.push_back("WHERE THE PATH'S STIFFNESS HAD FALLEN TO" + fmt_e(12, 5, k) +
+              " (THE WORK PER UNIT OF LOAD OF ITS FIRST STEP OVER THAT");
+  t.push_back("OF ITS LAST: 1 AT REST, 0 AT THE CAPACITY): THE PILES CARRY LITTLE MORE; " + std::string(REPORTED));
+  t.push_back("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD: CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES");
+  t.push_back("(THE PEAKS OF THEIR AXIAL CURVES), OR ADD PILES, OR MAKE THEM LONGER OR LARGER");
+  return true;
+}
+
 std::vector<std::string> limit_warning(const cap_path& p) {
   std::vector<std::string> t = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
-  if (!(p.t1 > p.t0)) return t;
-  const double k = path_stiffness(p);
-  if (k > 0.0 && k <= CAP_CAPACITY_STIFFNESS) {
-    t.push_back("THE GROUP'S CAPACITY: " + between(p) + ", THE STEP FAILED DOWN TO THE SMALLEST INCREMENT");
-    t.push_back("WHERE THE PATH'S STIFFNESS HAD FALLEN TO" + fmt_e(12, 5, k) +
-                " (THE WORK PER UNIT OF LOAD OF ITS FIRST STEP OVER THAT");
-    t.push_back("OF ITS LAST: 1 AT REST, 0 AT THE CAPACITY): THE PILES CARRY LITTLE MORE; " + std::string(REPORTED));
-    t.push_back("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD: CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES");
-    t.push_back("(THE PEAKS OF THEIR AXIAL CURVES), OR ADD PILES, OR MAKE THEM LONGER OR LARGER");
-    return t;
-  }
+  if (!(p.t1 > p.t0) || capacity_lines(p, t)) return t;
   t.push_back("THE ITERATION LIMIT STOPPED THE STEP " + between(p) + " DOWN TO THE SMALLEST INCREMENT;");
   t.push_back("MORE CAP ITERATIONS (VALUE 6 OF THE CASE'S INTEGER CONTROLS) OR A SMALLER SMALLEST INCREMENT");
   t.push_back("(VALUE 4 OF ITS REAL CONTROLS) MAY CARRY THE PATH FARTHER");
@@ -263,8 +269,11 @@ void cap_path_end_warning(const cap_newton& failed, const cap_path& p, int word,
   if (own) t = cap_failure_warning(w, p, Lpile);
   else if (word == IERRG_NO_CLOSURE) t = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
   else if (word == IERRG_SHORT_CURVES) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
-  else if (word == IERRG_SINGULAR || w.end == cap_end::singular) return;
-  else t = cap_failure_warning(w, p, Lpile);
+  else if (word == IERRG_SINGULAR || w.end == cap_end::singular) {
+    // A singular tangent, told where it was met; where the path had gone
+    // soft, it is the group's capacity: the stiffness vanishes at the limit.
+    if (!reached || !capacity_lines(p, t)) return;
+  } else t = cap_failure_warning(w, p, Lpile);
   failed_step_warning(std::move(t), reached);
 }
 

@@ -28,7 +28,7 @@ double cap_judged_reach(double last_len, double last_dt, double dt, double rest_
 
 double cap_path::next_reach(double step_dt, double rest_len) {
   const double r = whole ? 0.0 : cap_step_reach(len, dt, step_dt, rest_len);
-  judged_reach = whole ? 0.0 : cap_judged_reach(len, dt, step_dt, rest_len);
+  judged_reach = whole ? 0.0 : cap_judged_reach(head_len, dt, step_dt, rest_len);
   whole = false;
   return r;
 }
@@ -99,7 +99,8 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
   // step from the same state, refused beyond its reach, moved the cap
   // CAP_SHRINK times as far or less.
   if (p.judged_reach > 0.0 && work.moved) {
-    const double len = cap_move_length(w.n, work.moved, work.L);
+    const double len =
+        work.frame ? cap_head_movement(*work.frame, work.moved) : cap_move_length(w.n, work.moved, work.L);
     if (std::isfinite(len) && len > p.judged_reach) {
       const bool probed = p.probe_from == work.tconv;
       if (!(probed && len <= CAP_SHRINK * p.probe_len)) {
@@ -114,8 +115,9 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
 }
 
 double cap_path_kept(cap_path& p, int n, const double* dus, double L, double step_dt, double dt, const double* P,
-                     const double* dU) {
+                     const double* dU, const cap_frame* frame) {
   p.len = cap_move_length(n, dus, L);
+  p.head_len = frame ? cap_head_movement(*frame, dus) : p.len;
   p.dt = step_dt;
   if (P && dU && step_dt >= CAP_AGAINST_LEAST) {
     const double w = work_per_load(n, P, dU, step_dt);

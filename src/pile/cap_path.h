@@ -35,7 +35,9 @@
 //   while across a jump the movement stays finite however small the step. A
 //   balanced state beyond the step's judged reach (cap_judged_reach: ten
 //   times the movement of the step before, never less than the difference
-//   step resolves, so that it holds at every scale) is refused
+//   step resolves, so that it holds at every scale; a movement is that of
+//   the farthest pile head, cap_head_movement, which no length of the model
+//   weighs) is refused
 //   once and the step halved; the half step is kept when it moves the cap
 //   CAP_SHRINK times as far or less (a kink: the path goes on, however
 //   soft), and refused again when it does not (cap_end::jump).
@@ -117,6 +119,9 @@ struct cap_path {
   // The reach: the movement of the last accepted step (frame length) for its
   // part of the load (0: none yet).
   double len = 0.0, dt = 0.0;
+  // The movement of that step's pile heads (cap_head_movement), which the
+  // reach of continuity is taken from.
+  double head_len = 0.0;
   bool whole = false;      // the next step is the rest of the load tried in one step at rest: no reach
   bool whole_tried = false;  // that was tried in this case
   double w_first = 0.0;    // the work per unit of load of the first judged step (0: none)
@@ -184,6 +189,9 @@ struct cap_step_work {
   double tconv = 0.0;          // the load fraction the step started from
   const double* moved = nullptr;  // the step's movement in the frame (n)
   double L = 0.0;              // the frame's model length
+  // The frame, whose pile heads measure the movement that continuity
+  // judges (cap_head_movement; null: translations and rotations times L).
+  const cap_frame* frame = nullptr;
   int ends_now = 0;            // piles past the end of their curves at the state (axial, torque) ...
   bool ends_judged = false;    // ... judged where the force falls to zero past the end (KLSEND not 1)
   int cap_negatives = -1;      // negative pivots of the cap's last tangent (cap_inertia; -1: not known)
@@ -209,10 +217,11 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
 
 // After a step accepted: its movement dus (n, frame) for the part step_dt
 // of the load, the loads P and movement dU of the work (n, null: not
-// judged). Returns the increment of the next step: dt, or the increment
+// judged), the frame whose heads measure the movement continuity judges
+// (null: as cap_move_length). Returns the increment of the next step: dt, or the increment
 // before a continuity probe below the smallest increment.
 double cap_path_kept(cap_path& p, int n, const double* dus, double L, double step_dt, double dt, const double* P,
-                     const double* dU);
+                     const double* dU, const cap_frame* frame = nullptr);
 
 // What follows a step that was not kept.
 enum class cap_next { retry, whole, end };
@@ -282,8 +291,9 @@ std::vector<std::string> cap_unresolved_warning(double len, double part, double 
 std::vector<std::string> cap_against_warning();
 // The warning that ends the path, by the step's end or the model's word
 // (as cap_attempt_line), through failed_step_warning (pile/step_reports.h):
-// reached, a load step was accepted before. Nothing for a singular tangent,
-// told where it was met.
+// reached, a load step was accepted before. A singular tangent is told where
+// it was met: nothing more, unless the path's stiffness had fallen to the
+// group's capacity, which is named then as at the iteration limit.
 void cap_path_end_warning(const cap_newton& w, const cap_path& p, int word, double Lpile, bool reached);
 // True when the path ended on the refusal a probe below the smallest
 // increment was made for, the probe itself having failed in its iteration

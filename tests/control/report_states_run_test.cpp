@@ -636,7 +636,8 @@ void plate_partial(const run_files& f) {
 // the group's capacity is, the sum of the peaks of the piles' axial curves
 // (the echo's Table H). The warning names the capacity between two load
 // fractions whose loads bracket that sum, by hand, in the results report
-// and the log; the iteration limit's first line stays.
+// and the log, after the failure's own message (the iteration limit, or a
+// singular tangent, which the stiffness meets at the capacity).
 void capacity_end(const run_files& f) {
   EXPECT_NE(f.sta.find("LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n    2 SOLUTION AT"), std::string::npos) << f.sta;
   // the peaks of the four generated curves
@@ -655,9 +656,13 @@ void capacity_end(const run_files& f) {
   ASSERT_EQ(curves, 4) << table;
   const double load = 600000.0;  // the deck's vertical load, lbs
   for (const std::string* t : {&f.res, &f.run}) {
-    const std::string told = between(*t, "PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS", "\n\n");
-    ASSERT_FALSE(told.empty()) << *t;
     const std::string key = "THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS";
+    const std::string told = between(*t, key, "\n\n");
+    ASSERT_FALSE(told.empty()) << *t;
+    const std::string before = t->substr(0, t->find(key));
+    EXPECT_TRUE(before.rfind("PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS") != std::string::npos ||
+                before.rfind("DETERMINANT OF STIFFNESS MATRIX IS ZERO") != std::string::npos)
+        << before;
     const std::size_t at = told.find(key);
     ASSERT_NE(at, std::string::npos) << told;
     const double t0 = std::atof(told.c_str() + at + key.size());

@@ -12,6 +12,7 @@
 #include "model/casestate.h"
 #include "pile/bordered.h"
 #include "pile/dense.h"
+#include "prep_fixture.h"
 
 namespace karvo {
 namespace {
@@ -271,6 +272,40 @@ TEST(cap_balance, SwingIsATurnBackWithoutShortening) {
   const double bad[6] = {nan, 0, 0, 0, 0, 0};
   EXPECT_FALSE(cap_swing(6, bad, d1, 10));
   EXPECT_FALSE(cap_swing(6, d1, bad, 10));
+}
+
+// The movement continuity judges is the farthest pile head's, by hand. In
+// space, heads at (0, +-2, 0), the frame at their centroid: a sway of 3 mm
+// along Y with a twist of 0.01 rad about X carries each head 20 mm along Z,
+// |u| = sqrt(3^2 + 20^2) mm, whatever the length of the piles (the model
+// length, 20 m here, would have counted the twist as 200 mm). In the plane,
+// heads at lateral +-1: 1 mm down with 0.002 rad moves one head 3 mm and the
+// other 1 mm.
+class cap_head_movement_test : public test::prep_test {};
+
+TEST_F(cap_head_movement_test, TheFarthestHeadByHand) {
+  setup(2, 3);
+  OPT.NPILE = 2;
+  for (int g = 1; g <= 2; ++g) {
+    WORK.XCOOR(g) = WORK.XHEAD(g) = 0.0;
+    WORK.YCOOR(g) = WORK.YHEAD(g) = g == 1 ? 2.0 : -2.0;
+    WORK.ZCOOR(g) = 0.0;
+    WORK.IPROP(g) = 1;
+  }
+  PREP.PLEN(1) = 20.0;
+  const cap_frame f = cap_frame_at_piles(6, nullptr);
+  EXPECT_DOUBLE_EQ(f.L, 20.0);
+  const double U[6] = {0.0, 0.003, 0.0, 0.01, 0.0, 0.0};
+  EXPECT_NEAR(cap_head_movement(f, U), std::sqrt(0.003 * 0.003 + 0.02 * 0.02), 1e-15);
+  const double still[6] = {};
+  EXPECT_EQ(cap_head_movement(f, still), 0.0);
+
+  for (int g = 1; g <= 2; ++g) WORK.YHEAD(g) = g == 1 ? 1.0 : -1.0;
+  const cap_frame p = cap_frame_at_piles(3, nullptr);
+  const double V[3] = {0.001, 0.0, 0.002};
+  EXPECT_NEAR(cap_head_movement(p, V), 0.003, 1e-15);
+  const double W[3] = {0.0, -0.004, 0.0};
+  EXPECT_NEAR(cap_head_movement(p, W), 0.004, 1e-15);
 }
 
 }  // namespace
