@@ -103,7 +103,7 @@ std::vector<std::string> cap_definiteness_warning(double t0, double t1) {
   // may a cusp of the pile forces that the path passes without losing
   // capacity.
   return {"THE PILE CAP'S TANGENT STIFFNESS CHANGED THE SIGN OF A PIVOT",
-          "BETWEEN LOAD FRACTIONS" + fmt_f(8, 4, t0) + " AND" + fmt_f(8, 4, t1) +
+          cap_fractions_between(t0, t1) +
               ": THE STATE REACHED MAY DEPEND ON THE LOAD INCREMENTS;",
           "COMPARE A RUN WITH SMALLER INCREMENTS"};
 }

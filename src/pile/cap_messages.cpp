@@ -27,9 +27,7 @@ std::string not_accepted(int step) { return fmt_x(5) + "STEP " + fmt_i(5, step) 
 std::string end_curves(const cap_newton& w) { return w.n == 3 ? "AXIAL CURVES" : "AXIAL OR TORQUE CURVES"; }
 
 // Between which load fractions the path ended.
-std::string between(const cap_path& p) {
-  return "BETWEEN LOAD FRACTIONS" + fmt_f(8, 4, p.t0) + " AND" + fmt_f(8, 4, p.t1);
-}
+std::string between(const cap_path& p) { return cap_fractions_between(p.t0, p.t1); }
 
 
 const char* const REPORTED = "THE STATE REPORTED IS THE LAST ONE ON THE PATH BEFORE IT";
@@ -246,6 +244,12 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
     default:
       return limit_warning(p);
   }
+}
+
+std::string cap_fractions_between(double t0, double t1) {
+  int d = 4;
+  while (d < 8 && fmt_f(d + 4, d, t0) == fmt_f(d + 4, d, t1)) ++d;
+  return "BETWEEN LOAD FRACTIONS" + fmt_f(d + 4, d, t0) + " AND" + fmt_f(d + 4, d, t1);
 }
 
 bool cap_path_ends_on_probe(const cap_newton& w, const cap_path& p) {

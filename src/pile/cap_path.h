@@ -270,6 +270,11 @@ bool cap_loads_alone();
 // pile group.
 bool cap_heads_in_soft_clay();
 
+// "BETWEEN LOAD FRACTIONS a AND b", a and b with four decimals, or with as
+// many more (up to eight) as tell them apart: a smallest increment below
+// 1e-4 once printed a limit "BETWEEN 0.6600 AND 0.6600".
+std::string cap_fractions_between(double t0, double t1);
+
 // Messages. The runtime log's line of a verified state: accepted, or not
 // accepted and why.
 std::string cap_verdict_line(int step, const cap_newton& w, const cap_path& p, cap_accept how, double ratio);

@@ -40,6 +40,21 @@ TEST(cap_reach, TenTimesTheMovementOfTheStepBeforeForTheSameLoad) {
   EXPECT_DOUBLE_EQ(path.judged_reach, 25.5);
 }
 
+// The fractions a limit lies between: four decimals, and more where four
+// would print them alike (a smallest increment below 1e-4).
+TEST(cap_messages, LoadFractionsPrintApart) {
+  const struct {
+    double t0, t1;
+    const char* text;
+  } rows[] = {
+      {0.3, 0.4, "BETWEEN LOAD FRACTIONS  0.3000 AND  0.4000"},
+      {0.66, 0.66001, "BETWEEN LOAD FRACTIONS  0.66000 AND  0.66001"},
+      {0.5, 0.5000005, "BETWEEN LOAD FRACTIONS  0.5000000 AND  0.5000005"},
+      {0.25, 0.25, "BETWEEN LOAD FRACTIONS  0.25000000 AND  0.25000000"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(cap_fractions_between(r.t0, r.t1), r.text);
+}
+
 // The reach a state is judged against holds at every scale: after a step
 // that moved less than the difference step resolves (100 difference
 // lengths), the movement is taken as that much, so that a state a thousand
