@@ -301,7 +301,14 @@ iter_end iterate(capeq_state& s, int& istat) {
     s.newton.iter = s.ITER;
     log_line(cap_verdict_line(s.ISTEP, s.newton, s.path, how, ratio));
     chan_flush(LURUN);
-    if (verdict == cap_check::accepted) s.ends_now = ends_now;
+    if (verdict == cap_check::accepted) {
+      s.ends_now = ends_now;
+      // With conditions at a point the cap load reported is what the piles
+      // carry at the state kept: this evaluation's, not the one before the
+      // increment that reached it.
+      if (s.at_point)
+        for (int i = 0; i < 6; ++i) s.Q[i] = F[i];
+    }
     return verdict == cap_check::accepted ? iter_end::converged : iter_end::failed;
   }
   // A response the iteration cannot resolve ends the step at once.

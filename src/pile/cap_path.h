@@ -55,8 +55,10 @@
 // curve ends and the continuity whatever moves it.
 // A step refused for any of these, or whose iteration failed, is halved
 // (cap_path_refused); a step refused at the smallest increment is still
-// probed once by half of it, and after such a probe the step of the probe's
-// size is tried again before the path ends. At the smallest increment the
+// probed once by half of it (a jump or curve ends by halves down to
+// CAP_PROBE_DEPTH: a soft stretch of the path narrower than the increment
+// looks like a jump until a step stays on its near side), and after such a
+// probe the step of the probe's size is tried again before the path ends. At the smallest increment the
 // case ends partial on the branch it followed, and the warning
 // (cap_path_end_warning) says what was measured between which load
 // fractions; a step that failed with nothing measured ends as non-convergence
@@ -75,6 +77,11 @@ namespace karvo {
 // A half step that moves the cap this part of the step it halves, or less,
 // lies on a continuous path (a kink): the movement shrank with the step.
 inline constexpr double CAP_SHRINK = 0.75;
+// A refusal for a jump or for curve ends at the smallest increment is
+// probed by halves down to this part of it, from a state that a step of
+// the path's own increment reached; any other refusal, or from a state a
+// probe reached, once.
+inline constexpr double CAP_PROBE_DEPTH = 64.0;
 
 // The work of the load added: the negative work must exceed this part of the
 // sum of the magnitudes of its terms, so that round-off of a step that
@@ -147,6 +154,9 @@ struct cap_path {
   // ... and the step after a probe's state, back at the increment before
   // the probe, not yet tried at the probe's size.
   bool restored = false;
+  // The state kept last was reached by a probe below the smallest
+  // increment: it is probed from once, not by halves (CAP_PROBE_DEPTH).
+  bool probe_state = false;
   // The refusal a probe below the smallest increment was made for, and the
   // fraction its step tried: a probe that fails in its iteration ends the
   // path on that refusal, which measured something (none: the probe was

@@ -642,6 +642,23 @@ double partial_percent(const lines_t& sta) {
   return fraction;
 }
 
+// The spatial example's group pushed 12 in across at a point with 400 kips
+// down: two piles reach the ends of their axial curves near 64 % of the
+// push, and the case ends there. The cap load reported at the origin (the
+// reaction of the given displacement) is what the piles carry at the state
+// reported: the hand sum of the pile-head forces balances it within the
+// gate. It was once the sum of the iterate before that state, out by the
+// last increment (1.01 of the gate here).
+TEST_F(cap_acceptance_run, ReactionOfAGivenDisplacementIsThatOfTheStateReported) {
+  run(read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/given_displacement_3d_push.inp"));
+  const double at = partial_percent(out(".sta"));
+  EXPECT_GT(at, 60.0) << read_file(dir_ / "ex.sta");
+  EXPECT_LT(at, 70.0);
+  int states = 0;
+  EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 0.1);
+  EXPECT_GE(states, 1);
+}
+
 // Three fixed piles in a line across a lateral load, 5 m long in soft clay
 // (cyclic), on linear axial curves, stepped towards more than the group can
 // carry. Near its capacity (71.6 % of the load) the soil past its peak
@@ -826,6 +843,16 @@ const path_case PATHS[] = {
     // smallest increment (0.05) a step refused where a pile passes the end
     // of its curve was not probed by half, and the case ended at 75 %.
     {"given_displacement_one_and_a_half_one_step", "given_displacement_x1.5.inp", "1.0 0.05", false, 84.0, 86.0},
+    // Four pipe piles in soft clay, 240000 lb down held, pushed across at
+    // eight times their lateral load: steps of 0.01 reach 98.6 %, passing
+    // near 88.5 % a soft stretch (a pile past its axial peak) narrower than
+    // the deck's smallest increment, 0.05, where Newton from the state
+    // before it lands on a far branch with piles past their curve ends. The
+    // case once ended at 87.5 %; probed by halves, it reaches the path's
+    // state beyond the stretch and ends within 0.05 of the path's end (its
+    // next step runs away).
+    {"push_soft_clay_eight_times", "push_soft_clay_eight_times.inp", "1.0 0.05", false, 93.6, 98.7, "1.0 1.0",
+     false},
     // A lone pile on an axial curve whose peak, 5000 kN, lies at 0.01 mm,
     // under 8000 kN: the path ends at the peak, 62.5 % of the load. The
     // movements stand within a hundred difference lengths, where the reach

@@ -87,6 +87,21 @@ TEST_F(cap_messages_test, IterationLimitTellsCapacityOrMoreIterations) {
   EXPECT_NE(s.find("MORE CAP ITERATIONS"), std::string::npos) << s;
 }
 
+// The fractions a limit lies between: four decimals, and more where four
+// would print them alike (a smallest increment below 1e-4).
+TEST_F(cap_messages_test, LoadFractionsPrintApart) {
+  const struct {
+    double t0, t1;
+    const char* text;
+  } rows[] = {
+      {0.3, 0.4, "BETWEEN LOAD FRACTIONS  0.3000 AND  0.4000"},
+      {0.66, 0.66001, "BETWEEN LOAD FRACTIONS  0.66000 AND  0.66001"},
+      {0.5, 0.5000005, "BETWEEN LOAD FRACTIONS  0.5000000 AND  0.5000005"},
+      {0.25, 0.25, "BETWEEN LOAD FRACTIONS  0.25000000 AND  0.25000000"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(cap_fractions_between(r.t0, r.t1), r.text);
+}
+
 // A step that ran away: the warning names the bound its iterate passed (the
 // translation bound is the longest pile, by the larger part of its bound)
 // and the movement of the last step kept, never the iterate, which is no

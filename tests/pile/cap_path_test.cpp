@@ -40,21 +40,6 @@ TEST(cap_reach, TenTimesTheMovementOfTheStepBeforeForTheSameLoad) {
   EXPECT_DOUBLE_EQ(path.judged_reach, 25.5);
 }
 
-// The fractions a limit lies between: four decimals, and more where four
-// would print them alike (a smallest increment below 1e-4).
-TEST(cap_messages, LoadFractionsPrintApart) {
-  const struct {
-    double t0, t1;
-    const char* text;
-  } rows[] = {
-      {0.3, 0.4, "BETWEEN LOAD FRACTIONS  0.3000 AND  0.4000"},
-      {0.66, 0.66001, "BETWEEN LOAD FRACTIONS  0.66000 AND  0.66001"},
-      {0.5, 0.5000005, "BETWEEN LOAD FRACTIONS  0.5000000 AND  0.5000005"},
-      {0.25, 0.25, "BETWEEN LOAD FRACTIONS  0.25000000 AND  0.25000000"},
-  };
-  for (const auto& r : rows) EXPECT_EQ(cap_fractions_between(r.t0, r.t1), r.text);
-}
-
 // The reach a state is judged against holds at every scale: after a step
 // that moved less than the difference step resolves (100 difference
 // lengths), the movement is taken as that much, so that a state a thousand
@@ -341,7 +326,7 @@ TEST_F(cap_path_test, WhatFollowsAStepNotKept) {
   EXPECT_TRUE(q.whole);
   EXPECT_EQ(cap_path_refused(q, u, 0.0, tcur, dt, 0.01, 1e-9), cap_next::end);
 
-  // Beyond the reach at the smallest increment: probed by half once.
+  // Beyond the reach at the smallest increment: probed by half.
   cap_newton j = cap_newton_start(3, 1.0);
   j.end = cap_end::jump;
   cap_path r;
@@ -352,10 +337,18 @@ TEST_F(cap_path_test, WhatFollowsAStepNotKept) {
   EXPECT_DOUBLE_EQ(tcur, 0.505);
   EXPECT_DOUBLE_EQ(r.probe_from, 0.5);
   EXPECT_DOUBLE_EQ(r.probe_len, 0.3);
-  // The half step moved the cap as far: a jump; the path ends.
+  // The half step moved the cap as far: probed again by halves down to
+  // 1/64 of the smallest increment, each compared with the one before;
+  // every half as far, a jump: the path ends.
   r.moved_len = 0.29;
-  EXPECT_EQ(cap_path_refused(r, j, 0.5, tcur, dt, 0.01, 1e-9), cap_next::end);
-  EXPECT_DOUBLE_EQ(r.probe_len, 0.3);  // the warning quotes the larger step's movement
+  int probes = 1;
+  while (cap_path_refused(r, j, 0.5, tcur, dt, 0.01, 1e-9) == cap_next::retry) {
+    ++probes;
+    EXPECT_DOUBLE_EQ(r.probe_len, 0.29);
+    ASSERT_LE(probes, 8);
+  }
+  EXPECT_EQ(probes, 6);
+  EXPECT_DOUBLE_EQ(r.probe_len, 0.29);  // the warning quotes the step twice as large as the last
   // A half step kept (a kink, or short of it) restores the increment.
   cap_path k;
   k.moved_len = 0.3;
@@ -376,11 +369,13 @@ TEST_F(cap_path_test, WhatFollowsAStepNotKept) {
 }
 
 // Every refusal of the path's verdicts, not only a jump, is probed by half
-// once at the smallest increment; a probe that fails in its iteration ends
-// the path on the refusal it was made for, between the fractions of the
-// larger step.
+// at the smallest increment: once, and a jump or curve ends by halves down
+// to CAP_PROBE_DEPTH of it. A probe that fails in its iteration ends the
+// path on the refusal it was made for, between the fractions of the larger
+// step.
 TEST_F(cap_path_test, EveryRefusalIsProbedByHalfAtTheSmallestIncrement) {
-  for (cap_end why : {cap_end::crossed, cap_end::flipped, cap_end::buckled, cap_end::against, cap_end::snap}) {
+  for (cap_end why : {cap_end::crossed, cap_end::jump, cap_end::flipped, cap_end::buckled, cap_end::against,
+                      cap_end::snap}) {
     SCOPED_TRACE(int(why));
     cap_newton w = cap_newton_start(3, 1.0);
     w.end = why;
@@ -388,10 +383,34 @@ TEST_F(cap_path_test, EveryRefusalIsProbedByHalfAtTheSmallestIncrement) {
     double tcur = 0.86, dt = 0.01;
     EXPECT_EQ(cap_path_refused(p, w, 0.85, tcur, dt, 0.01, 1e-9), cap_next::retry);
     EXPECT_DOUBLE_EQ(tcur, 0.855);
-    // Refused again at the probe: the end, once probed.
+    // Refused again at the probe: the end, once probed; a jump or curve
+    // ends, every half down to 0.01 / 64 refused.
     cap_path q = p;
     double tq = tcur, dq = dt;
-    EXPECT_EQ(cap_path_refused(q, w, 0.85, tq, dq, 0.01, 1e-9), cap_next::end);
+    const bool deep = why == cap_end::jump || why == cap_end::crossed;
+    int probes = 1;
+    while (cap_path_refused(q, w, 0.85, tq, dq, 0.01, 1e-9) == cap_next::retry) {
+      ++probes;
+      EXPECT_DOUBLE_EQ(tq, 0.85 + dq);
+      ASSERT_LE(probes, 8);
+    }
+    EXPECT_EQ(probes, deep ? 6 : 1);  // 0.005 down to 0.01 / 64 = 0.00015625
+    if (deep) {
+      // A deep probe whose state is kept: the path goes on with the
+      // increment before the probes.
+      cap_path k = p;
+      double tk = tcur, dk = dt;
+      EXPECT_EQ(cap_path_refused(k, w, 0.85, tk, dk, 0.01, 1e-9), cap_next::retry);
+      const double v[3] = {0.0, 1e-3, 0.0};
+      EXPECT_DOUBLE_EQ(cap_path_kept(k, 3, v, 1.0, dk, dk, nullptr, nullptr), 0.01);
+      // From the state that probe reached, the step at that increment is
+      // refused: tried at the probe's size, then the end; no deeper probes
+      // from a probe's state.
+      const double t0 = 0.85 + dk;
+      double tn = t0 + 0.01, dn = 0.01;
+      EXPECT_EQ(cap_path_refused(k, w, t0, tn, dn, 0.01, 1e-9), cap_next::retry);
+      EXPECT_EQ(cap_path_refused(k, w, t0, tn, dn, 0.01, 1e-9), cap_next::end);
+    }
     // The probe fails in its iteration: the end is the refusal's.
     cap_newton f = cap_newton_start(3, 1.0);
     f.end = cap_end::limit;
