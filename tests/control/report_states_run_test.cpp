@@ -323,14 +323,21 @@ void singular_partial_3d(const run_files& f) {
   partial_marked(f, false);
 }
 
-// An embedded cap pushed past the limit of its load path: the step after
-// 75 % takes piles 2 and 4 past the bearing end of their axial curves, where
-// they carry nothing, at every increment down to the smallest. The state
-// reported is the last one on the path, every pile carrying and inside its
-// curve, with no bearing record above its tables; the failed step's records
-// and the limit stand under the partial warning.
+// An embedded cap pushed past the limit of its load path: in one step the
+// cap balances at 75.78 % with every pile carrying and at 76 % with piles 2
+// and 4 past the bearing end of their axial curves, where they carry
+// nothing. The path ends between the two, at every increment down to the
+// smallest and the probes below it. The state reported is the last one on
+// the path, every pile carrying and inside its curve, with no bearing
+// record above its tables; the failed step's records and the limit stand
+// under the partial warning.
 void own_warnings_3d(const run_files& f) {
-  EXPECT_NE(f.sta.find("    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD"), std::string::npos) << f.sta;
+  const std::string key = "    2 SOLUTION AT ";
+  const std::size_t st = f.sta.find(key);
+  ASSERT_NE(st, std::string::npos) << f.sta;
+  const double reached = std::atof(f.sta.c_str() + st + key.size());
+  EXPECT_GE(reached, 75.0) << f.sta;
+  EXPECT_LT(reached, 76.0) << f.sta;
   const std::string above = between(f.res, "LOAD CASE :     1", "* TABLE L *");
   ASSERT_FALSE(above.empty());
   EXPECT_EQ(above.find("APPARENT FAILURE"), std::string::npos) << above;
@@ -352,7 +359,7 @@ void own_warnings_3d(const run_files& f) {
   ASSERT_FALSE(forces.empty());
   EXPECT_GT(forces[0], 0.0);
   const std::string told = between(f.res, "KARVO COULD NOT GET SOLUTION", "* TABLE M *");
-  EXPECT_NEAR(results_percent(told), 75.0, 1e-9);
+  EXPECT_NEAR(results_percent(told), reached, 1e-9);
   const std::size_t failed = told.find("THE NEXT LOAD STEP FAILED");
   ASSERT_NE(failed, std::string::npos) << told;
   EXPECT_GT(told.find("THE LOAD PATH REACHES A LIMIT", failed), failed) << told;
@@ -384,15 +391,19 @@ void pushover_short(const run_files& f, int first, int last, int dof) {
     EXPECT_LT(pct, 100.0);
     EXPECT_LT(point.find("* DISPLACEMENT OF PILE CAP AT ORIGIN *"), point.find("KARVO COULD NOT GET SOLUTION"));
     if (t == &f.res) {
-      // Its reason: the limit that the next step met, under the warning.
+      // Its reason: the limit that the next step met, or the cap running
+      // away past the group's capacity, under the warning.
       const std::size_t failed = point.find("THE NEXT LOAD STEP FAILED");
       ASSERT_NE(failed, std::string::npos) << point;
-      EXPECT_NE(point.find("THE LOAD PATH REACHES A LIMIT", failed), std::string::npos) << point;
+      EXPECT_TRUE(point.find("THE LOAD PATH REACHES A LIMIT", failed) != std::string::npos ||
+                  point.find("PILE CAP RUNS AWAY", failed) != std::string::npos)
+          << point;
       const std::vector<double> a = pushover_loads(f.res_lines, first), b = pushover_loads(f.res_lines, last);
       ASSERT_GT(a.size(), std::size_t(dof)) << f.res;
       ASSERT_EQ(a.size(), b.size());
       // by hand: the loads shown over the factor's loads
-      EXPECT_NEAR(b[std::size_t(dof)] / (a[std::size_t(dof)] * p1 / p0), pct / 100.0, 1e-5);
+      // (the percentage is printed to two decimals)
+      EXPECT_NEAR(b[std::size_t(dof)] / (a[std::size_t(dof)] * p1 / p0), pct / 100.0, 5.01e-5);
     }
   }
   // The points reached whole have no such warning.
