@@ -68,10 +68,6 @@ std::string stiffness_parameter(const cap_path& p) {
          fmt_e(12, 5, k) + " (1 AT REST; NEAR 0 AT A LIMIT POINT, NEAR 1 AT A BIFURCATION)";
 }
 
-// The warning of a path whose step failed at the iteration limit (or whose
-// iteration ended without a state and a reason of its own): the limit, then,
-// once the failed step's load fractions are known, whether the group's
-// capacity was reached or more iterations or smaller steps may go on.
 // The lines that name the group's capacity where the path's stiffness has
 // fallen to CAP_CAPACITY_STIFFNESS or less before its step failed at the
 // smallest increment (appended to t); false, and nothing appended, where it
@@ -88,6 +84,10 @@ bool capacity_lines(const cap_path& p, std::vector<std::string>& t) {
   return true;
 }
 
+// The warning of a path whose step failed at the iteration limit (or whose
+// iteration ended without a state and a reason of its own): the limit, then,
+// once the failed step's load fractions are known, whether the group's
+// capacity was reached or more iterations or smaller steps may go on.
 std::vector<std::string> limit_warning(const cap_path& p) {
   std::vector<std::string> t = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
   if (!(p.t1 > p.t0) || capacity_lines(p, t)) return t;

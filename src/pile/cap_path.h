@@ -37,10 +37,10 @@
 //   times the movement of the step before, never less than the difference
 //   step resolves, so that it holds at every scale; a movement is that of
 //   the farthest pile head, cap_head_movement, which no length of the model
-//   weighs) is refused
-//   once and the step halved; the half step is kept when it moves the cap
-//   CAP_SHRINK times as far or less (a kink: the path goes on, however
-//   soft), and refused again when it does not (cap_end::jump).
+//   weighs) is refused once and the step halved; the half step is kept
+//   when it moves the cap CAP_SHRINK times as far or less (a kink: the path
+//   goes on, however soft), and refused again when it does not
+//   (cap_end::jump).
 // - Curve ends. Piles that pass the end of their axial or torque curves in
 //   the step, where their force falls to zero, have crossed a jump
 //   (cap_end::crossed).
@@ -58,8 +58,9 @@
 // probed once by half of it (a jump or curve ends by halves down to
 // CAP_PROBE_DEPTH: a soft stretch of the path narrower than the increment
 // looks like a jump until a step stays on its near side), and after such a
-// probe the step of the probe's size is tried again before the path ends. At the smallest increment the
-// case ends partial on the branch it followed, and the warning
+// probe the step of the probe's size is tried again before the path ends.
+// At the smallest increment the case ends partial on the branch it
+// followed, and the warning
 // (cap_path_end_warning) says what was measured between which load
 // fractions; a step that failed with nothing measured ends as non-convergence
 // of the cap.
