@@ -238,16 +238,21 @@ curve_crossing head_curve_crossing(int ig, bool torque, double a0, double a1) {
   // just before an extremum, in that order, tells a peak (the value grew
   // toward it in magnitude along the travel, as the loading drives it) from
   // a valley; a valley crossed is judged against the peak met before it,
-  // whose fall the pile was on.
+  // whose fall the pile was on. That sign is the same whichever way the
+  // head travels: moving toward smaller abscissae, the segment met just
+  // before the extremum is the one after it in ascending order, whose sign
+  // is the opposite of rise, and read backward it changes sign again. (A
+  // head pulled out, twisted the negative way, met its pull-out peak as a
+  // valley and was judged against the compression peak.)
   for (int i = 0; i < ne; ++i) {
     const int j = dir > 0 ? i : ne - 1 - i;
     const double x = c.xk(k_of[j]);
     if (!(x > lo && x < hi)) continue;
-    const int before = dir > 0 ? rise[j] : -rise[j];
+    const int before = rise[j];
     // The peak this extremum belongs to: itself, or the one met before it.
     int pk = j;
     if (i > 0 && c.yk(k_of[j]) * before < 0.0) pk = dir > 0 ? j - 1 : j + 1;
-    const int before_pk = dir > 0 ? rise[pk] : -rise[pk];
+    const int before_pk = rise[pk];
     const double ypk = c.yk(k_of[pk]);
     const bool snap = inside && (v1 - ypk) * before_pk > 0.0;
     if (!r.crossed || (snap && !r.snap)) {

@@ -199,6 +199,44 @@ TEST_F(HeadResponse, RunTimeModelTakesOverAGeneratedCurve) {
   for (int s = 1; s <= MXNOD; ++s) ASSERT_EQ(pax[s], 0.0);
 }
 
+// The crossings of a curve that is odd, a peak at 3000 followed by a dip to
+// 2900 and a rise again, read the same whichever way the head travels: a
+// head pulled out meets its pull-out peak, not the compression peak, and
+// snaps where it lands beyond that peak on the far branch (the mirror of a
+// head pushed in). A head moving back across a valley toward rest has
+// passed a least force: it snaps where it lands below it, on the near
+// branch that no loading reaches in order.
+TEST_F(HeadResponse, CrossingsOfAnOddCurveMirror) {
+  const double d[] = {-1.0, -0.03, -0.012, -0.01, 0.0, 0.01, 0.012, 0.03, 1.0};
+  const double l[] = {-4000.0, -3200.0, -2900.0, -3000.0, 0.0, 3000.0, 2900.0, 3200.0, 4000.0};
+  CURVT.NLSTAB(1) = 9;
+  for (int k = 1; k <= 9; ++k) {
+    CURVT.LSDTAB(1, k) = d[k - 1];
+    CURVT.LSLTAB(1, k) = l[k - 1];
+  }
+  struct Case { double a0, a1; bool crossed, snap; double x, y; };
+  const Case cases[] = {
+      {0.0, 0.005, false, false, 0.0, 0.0},       // before the peak
+      {0.0, 0.011, true, false, 0.01, 3000.0},    // on the fall: the group may carry on
+      {0.0, 0.015, true, false, 0.01, 3000.0},    // past the dip, below the peak (2950)
+      {0.0, 0.025, true, true, 0.01, 3000.0},     // above the peak on the far branch: 3116.7
+      {0.005, 0.0125, true, false, 0.01, 3000.0}, // both extrema crossed, 2908.3 below the peak
+      {0.025, 0.011, true, false, 0.012, 2900.0}, // back across the dip, above it still (2950)
+      {0.025, 0.005, true, true, 0.012, 2900.0},  // back to 1500 on the near branch: a snap
+  };
+  for (const Case& c : cases) {
+    for (const double m : {1.0, -1.0}) {
+      SCOPED_TRACE(std::to_string(m * c.a0) + " to " + std::to_string(m * c.a1));
+      const curve_crossing r = head_curve_crossing(2, false, m * c.a0, m * c.a1);
+      EXPECT_EQ(r.crossed, c.crossed);
+      EXPECT_EQ(r.snap, c.snap);
+      if (!c.crossed) continue;
+      EXPECT_DOUBLE_EQ(r.x, m * c.x);
+      EXPECT_DOUBLE_EQ(r.y, m * c.y);
+    }
+  }
+}
+
 // Eight groups, some past the curve ends, on 1 and on 8 threads: the same
 // forces, counts and records in group order.
 TEST_F(HeadResponse, SameResultsAndRecordsOnOneAndEightThreads) {
