@@ -407,7 +407,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           work.dU = UD;
           work.dt = tcur - tconv;
           work.judged = !at_point && cap_loads_alone();
-          work.cap_judged = !at_point;
+          work.cap_judged = true;
           work.pile_negatives = PILEST.NNEGPV.load();
           work.pile_group = PILEST.NEGPVG.load();
           work.U0 = Ustart;
@@ -423,10 +423,20 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           work.L = frame.L;
           work.frame = &frame;
           if (k >= 2) {
+            // With displacements given at a point, the count is over the
+            // freedoms left free there, the given ones held.
             double Sc[9], uc[3];
-            cap_frame_tangent(frame, S_it, Sc);
-            cap_frame_disp(frame, U, uc);
-            work.cap_negatives = cap_inertia(3, Sc, frame.L, cap_verdict_freedoms(3, frame.L, uc, newton.rest_len));
+            cap_frame at = frame;
+            int free = 7;
+            if (at_point) {
+              at.c[0] = XPv[0];
+              at.c[1] = XPv[1];
+              for (int i = 0; i < 3; ++i)
+                if (IDv[i] == 0) free &= ~(1 << i);
+            }
+            cap_frame_tangent(at, S_it, Sc);
+            cap_frame_disp(at, U, uc);
+            work.cap_negatives = cap_verdict_inertia(3, Sc, frame.L, uc, newton.rest_len, free);
           }
           const cap_check verdict = cap_newton_verify(newton, ratio, work, path);
           if (verdict != cap_check::go_on) {

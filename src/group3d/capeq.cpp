@@ -268,7 +268,7 @@ iter_end iterate(capeq_state& s, int& istat) {
   work.dU = s.DUS.v;
   work.dt = s.TCUR - s.TCONV;
   work.judged = !s.at_point && cap_loads_alone();
-  work.cap_judged = !s.at_point;
+  work.cap_judged = true;
   work.pile_negatives = PILEST.NNEGPV;
   work.pile_group = PILEST.NEGPVG;
   work.U0 = s.U0.v;
@@ -288,10 +288,20 @@ iter_end iterate(capeq_state& s, int& istat) {
   if (s.ITER >= 2) {
     // The tangent as assembled is the derivative of the piles' forces on the
     // cap: the stiffness is its opposite.
+    // With displacements given at a point, the count is over the freedoms
+    // left free there, the given ones held: what a loading by the given
+    // displacement can lose is the stiffness of the rest.
     double Kc[36], uc[6];
-    cap_frame_stiffness(fr, 6, s.K, -1.0, Kc);
-    cap_frame_disp(fr, s.U.v, uc);
-    work.cap_negatives = cap_inertia(6, Kc, fr.L, cap_verdict_freedoms(6, fr.L, uc, s.newton.rest_len));
+    cap_frame at = fr;
+    int free = 63;
+    if (s.at_point) {
+      for (int i = 0; i < 3; ++i) at.c[i] = s.XP.v[i];
+      for (int i = 1; i <= 6; ++i)
+        if (s.IDOF(i) == 0) free &= ~(1 << (i - 1));
+    }
+    cap_frame_stiffness(at, 6, s.K, -1.0, Kc);
+    cap_frame_disp(at, s.U.v, uc);
+    work.cap_negatives = cap_verdict_inertia(6, Kc, fr.L, uc, s.newton.rest_len, free);
   }
   const cap_check verdict = cap_newton_verify(s.newton, ratio, work, s.path);
   if (verdict != cap_check::go_on) {

@@ -97,6 +97,33 @@ int cap_verdict_freedoms(int n, double L, const double* u, double rest) {
   return cap_moved_freedoms(n, L, u, CAP_RESOLVED * rest);
 }
 
+int cap_verdict_inertia(int n, const double* Kc, double L, const double* u, double rest, int free) {
+  free &= (1 << n) - 1;
+  const int coupled = cap_verdict_freedoms(n, L, u, rest) & free;
+  int neg = cap_inertia(n, Kc, L, coupled);
+  if (neg < 0) return neg;
+  // The freedoms at rest, each through its own diagonal: the chord of the
+  // cube-root curves over the difference step is the stiffest the soil
+  // has, and what can still take it to zero is the axial load on the piles
+  // standing above the ground (a sway of the whole group under a vertical
+  // load, which never leaves rest until it buckles). The couplings of such
+  // a freedom are chords of the step's own size, not slopes.
+  const int nf = forces_of(n);
+  double big = 0.0;
+  for (int i = 0; i < n * n; ++i) {
+    const int r = i % n, c = i / n;
+    const double a = Kc[i] * (r < nf ? 1.0 : 1.0 / L) * (c < nf ? 1.0 : 1.0 / L);
+    if (!std::isfinite(a)) return -1;
+    big = std::fmax(big, std::fabs(a));
+  }
+  for (int i = 0; i < n; ++i) {
+    if ((coupled & (1 << i)) || !(free & (1 << i))) continue;
+    const double d = Kc[i + n * i] * (i < nf ? 1.0 : 1.0 / (L * L));
+    if (!(d > CAP_DEFINITE_TOL * big)) ++neg;
+  }
+  return neg;
+}
+
 std::vector<std::string> cap_definiteness_warning(double t0, double t1) {
   // Worded as what is measured: the sign count of the pivots of the
   // differenced tangent. A limit or a bifurcation point changes it, but so

@@ -262,6 +262,14 @@ int cap_inertia(int n, const double* Kc, double L, int judged);
 // (cap_heads_in_soft_clay) only those that have moved CAP_RESOLVED
 // difference lengths rest (translations, and rotations times L) or more.
 int cap_verdict_freedoms(int n, double L, const double* u, double rest);
+// The count the verdict reads off the cap's tangent Kc (as cap_inertia) at
+// the state u: over the freedoms of cap_verdict_freedoms with their
+// couplings, and every other freedom through its own diagonal alone. No
+// freedom leaves the count: a sway that stands at rest until it buckles is
+// seen there. free: the freedoms the count is over (bit i for degree i),
+// those not held by a displacement given at a point, Kc and u then taken
+// at that point.
+int cap_verdict_inertia(int n, const double* Kc, double L, const double* u, double rest, int free = 63);
 
 // The cap's stiffness Kc (n x n, in the frame f) from a tangent K at the
 // origin; sign -1 where K is the derivative of the piles' forces on the cap
