@@ -406,7 +406,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           work.P = Pv;
           work.dU = UD;
           work.dt = tcur - tconv;
-          work.judged = !at_point && cap_loads_alone();
+          work.judged = !at_point && cap_loads_alone(newton.rest_len);
           work.cap_judged = true;
           work.pile_negatives = PILEST.NNEGPV.load();
           work.pile_group = PILEST.NEGPVG.load();
@@ -437,6 +437,12 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             cap_frame_tangent(at, S_it, Sc);
             cap_frame_disp(at, U, uc);
             work.cap_negatives = cap_verdict_inertia(3, Sc, frame.L, uc, newton.rest_len, free);
+            if (!at_point) {
+              work.has_K = true;
+              for (int i = 0; i < 9; ++i) work.K[i] = Sc[i];
+              for (int i = 0; i < 3; ++i) work.u[i] = uc[i];
+              work.rest = newton.rest_len;
+            }
           }
           const cap_check verdict = cap_newton_verify(newton, ratio, work, path);
           if (verdict != cap_check::go_on) {
@@ -698,7 +704,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
         {
           double udc[3];
           cap_frame_disp(frame, UD, udc);
-          const bool judged = !at_point && cap_loads_alone();
+          const bool judged = !at_point && cap_loads_alone(newton.rest_len);
           dt = cap_path_kept(path, 3, udc, frame.L, tcur - tconv, dt, judged ? Pv : nullptr, judged ? UD : nullptr,
                              &frame);
         }

@@ -267,7 +267,7 @@ iter_end iterate(capeq_state& s, int& istat) {
   work.P = s.P0.v;
   work.dU = s.DUS.v;
   work.dt = s.TCUR - s.TCONV;
-  work.judged = !s.at_point && cap_loads_alone();
+  work.judged = !s.at_point && cap_loads_alone(s.newton.rest_len);
   work.cap_judged = true;
   work.pile_negatives = PILEST.NNEGPV;
   work.pile_group = PILEST.NEGPVG;
@@ -302,6 +302,12 @@ iter_end iterate(capeq_state& s, int& istat) {
     cap_frame_stiffness(at, 6, s.K, -1.0, Kc);
     cap_frame_disp(at, s.U.v, uc);
     work.cap_negatives = cap_verdict_inertia(6, Kc, fr.L, uc, s.newton.rest_len, free);
+    if (!s.at_point) {
+      work.has_K = true;
+      for (int i = 0; i < 36; ++i) work.K[i] = Kc[i];
+      for (int i = 0; i < 6; ++i) work.u[i] = uc[i];
+      work.rest = s.newton.rest_len;
+    }
   }
   const cap_check verdict = cap_newton_verify(s.newton, ratio, work, s.path);
   if (verdict != cap_check::go_on) {
@@ -546,7 +552,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
         definiteness_along_path(s);
         double dusc[6];
         cap_frame_disp(s.frame, s.DUS.v, dusc);
-        const bool judged = !s.at_point && cap_loads_alone();
+        const bool judged = !s.at_point && cap_loads_alone(s.newton.rest_len);
         s.DTCUR = cap_path_kept(s.path, 6, dusc, s.frame.L, s.TCUR - s.TCONV, s.DTCUR, judged ? s.P0.v : nullptr,
                                 judged ? s.DUS.v : nullptr, &s.frame);
         s.TCONV = s.TCUR;

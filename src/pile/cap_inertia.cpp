@@ -67,7 +67,7 @@ int cap_tangent_negatives(int n, const double* Kc, double L, const double* u, do
 }
 
 int cap_hold_at_rest(int n, double L, const double* u, double* du, double rest, int balanced, int driven) {
-  if (!cap_heads_in_soft_clay() || !cap_loads_alone()) return 0;
+  if (!cap_piles_in_steep_soil() || !cap_loads_alone(rest)) return 0;
   const int nf = forces_of(n);
   int at_rest = 0, held = 0;
   for (int i = 0; i < n; ++i) {
@@ -87,13 +87,17 @@ int cap_driven_components(int n, const double* P, double arm) {
   double big = 0.0;
   for (int i = 0; i < n; ++i) big = std::fmax(big, std::fabs(P[i]) / (i < nf ? 1.0 : a));
   int bits = 0;
+  // A component the balance gate cannot see (below its part of the
+  // smallest scale it holds a component to) drives nothing: the cap
+  // balances it at rest.
+  const double nil = std::fmax(CAP_DRIVEN_NIL, cap_balance_gate() * CAP_BALANCE_CROSS);
   for (int i = 0; i < n; ++i)
-    if (std::fabs(P[i]) / (i < nf ? 1.0 : a) > CAP_DRIVEN_NIL * big) bits |= 1 << i;
+    if (std::fabs(P[i]) / (i < nf ? 1.0 : a) > nil * big) bits |= 1 << i;
   return bits;
 }
 
 int cap_verdict_freedoms(int n, double L, const double* u, double rest) {
-  if (!cap_heads_in_soft_clay()) return (1 << n) - 1;
+  if (!cap_piles_in_steep_soil()) return (1 << n) - 1;
   return cap_moved_freedoms(n, L, u, CAP_RESOLVED * rest);
 }
 

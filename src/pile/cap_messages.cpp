@@ -182,7 +182,7 @@ std::vector<std::string> cap_unresolved_warning(double len, double part, double 
           " FROM REST, WITHIN THE LENGTH",
       "OVER WHICH THE TANGENT IS DIFFERENCED:"};
   if (soft_clay) {
-    w[2] += " THE SOIL AT THE PILE HEADS (SOFT CLAY) HAS NO FINITE STIFFNESS AT REST";
+    w[2] += " THE SOIL ALONG THE PILES (SOFT CLAY, STIFF CLAY WITHOUT FREE WATER) HAS NO FINITE STIFFNESS AT REST";
     w.push_back("AND THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT");
   } else {
     w[2] += " THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT";
@@ -198,7 +198,7 @@ std::vector<std::string> cap_against_warning() {
 std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path& p, double Lpile) {
   switch (w.end) {
     case cap_end::unresolved:
-      return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_heads_in_soft_clay());
+      return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_piles_in_steep_soil());
     case cap_end::runaway:
       return cap_runaway_warning(w.run_t, w.run_r, Lpile, p.len);
     case cap_end::against:

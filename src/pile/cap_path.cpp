@@ -2,7 +2,9 @@
 // follows a step not kept (pile/cap_path.h).
 #include "pile/cap_path.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "model/input.h"
 #include "model/options.h"
@@ -65,7 +67,10 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
   // step. The step is cut while it can be; at the smallest increment a pile
   // that landed above the peak on a far branch has snapped.
   if (work.head && work.U0 && work.U1) {
-    const cap_event e = cap_pile_events(work.U0, work.U1, work.head, work.torque);
+    cap_event e = cap_pile_events(work.U0, work.U1, work.head, work.torque);
+    // At the smallest increment a pile that landed on a far branch has
+    // snapped only where the foundation cannot hold it on its fall.
+    if (e.snap && 0.5 * work.dt < work.dtmin && cap_foundation_holds(work)) e.snap = false;
     if (e.group > 0 && (0.5 * work.dt >= work.dtmin || e.snap)) {
       p.event = e;
       w.end = 0.5 * work.dt >= work.dtmin ? cap_end::event : cap_end::snap;
@@ -239,6 +244,41 @@ cap_event cap_pile_events(const double* U0, const double* U1, cap_head_axial hea
   return first;
 }
 
+bool cap_foundation_holds(const cap_step_work& work) {
+  if (!work.has_K || !work.frame || !work.head || !work.U0 || !work.U1) return false;
+  const cap_frame& f = *work.frame;
+  const int n = f.n;
+  double K[36];
+  for (int i = 0; i < n * n; ++i) K[i] = work.K[i];
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    double a0 = 0.0, t0 = 0.0, a1 = 0.0, t1 = 0.0;
+    work.head(g, work.U0, a0, t0);
+    work.head(g, work.U1, a1, t1);
+    const bool twist = work.torque && WORK.ICONZ(g) != 1 && WORK.ICONY(g) != 1;
+    for (int kind = 0; kind < (twist ? 2 : 1); ++kind) {
+      const curve_crossing c =
+          kind == 0 ? head_curve_crossing(g, false, a0, a1) : head_curve_crossing(g, true, t0, t1);
+      if (!c.crossed) continue;
+      // The head's axial movement or twist per unit movement of each
+      // freedom of the frame: the pile adds its slope times a a' to the
+      // cap's stiffness.
+      double a[6] = {};
+      for (int i = 0; i < n; ++i) {
+        double e[6] = {}, uo[6] = {}, ax = 0.0, tw = 0.0;
+        e[i] = 1.0;
+        cap_frame_disp_back(f, e, uo);
+        work.head(g, uo, ax, tw);
+        a[i] = kind == 0 ? ax : tw;
+      }
+      const double dk = c.fall - c.land;
+      if (!std::isfinite(dk)) return false;
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) K[i + n * j] += dk * a[i] * a[j];
+    }
+  }
+  return cap_verdict_inertia(n, K, f.L, work.u, work.rest, work.free) == 0;
+}
+
 bool cap_moves_against_load(int n, const double* P, const double* dU, double dt) {
   if (!(dt >= CAP_AGAINST_LEAST)) return false;
   double work = 0.0, size = 0.0;
@@ -251,20 +291,48 @@ bool cap_moves_against_load(int n, const double* P, const double* dU, double dt)
   return work < -CAP_AGAINST_PART * size;
 }
 
-bool cap_loads_alone() {
-  if (INPUT.NSMPT > 0) return false;
-  for (int g = 1; g <= OPT.NPILE; ++g)
-    if (WORK.NSMNOD(g) > 0 || WORK.NDLNOD(g) != 0) return false;
+namespace {
+
+// True when the profile of group g (K values of Y and Z) stays within tol.
+bool profile_within(const r2& Y, const r2& Z, int g, int K, double tol) {
+  K = std::min(std::abs(K), MXLNOD);
+  for (int k = 1; k <= K; ++k)
+    if (!(std::fabs(Y(g, k)) <= tol && std::fabs(Z(g, k)) <= tol)) return false;
   return true;
 }
 
-bool cap_heads_in_soft_clay() {
-  if (PREP.NLAYER < 1) return false;
+}  // namespace
+
+bool cap_loads_alone(double rest) {
+  // A profile of zero size moves nothing, and a soil movement within the
+  // difference length moves the piles by less than the tangent resolves.
+  for (int j = 1; j <= INPUT.NSMPT; ++j)
+    if (!(std::fabs(INPUT.SMPY(j)) <= rest && std::fabs(INPUT.SMPZ(j)) <= rest)) return false;
   for (int g = 1; g <= OPT.NPILE; ++g) {
-    // The soil at the head, or at the ground where the head stands above it.
-    const int code = SOILTYP(std::fmax(WORK.XHEAD(g), PREP.XLTOP(1)));
-    // Soft clay, with the default J or its own.
-    if (code == 1 || code == 13) return true;
+    if (WORK.NSMNOD(g) > 0 && !profile_within(WORK.SMNODY, WORK.SMNODZ, g, WORK.NSMNOD(g), rest)) return false;
+    if (WORK.NDLNOD(g) != 0 && !profile_within(WORK.DLNODY, WORK.DLNODZ, g, WORK.NDLNOD(g), 0.0)) return false;
+    if (WORK.DLAXHD(g) != 0.0) return false;
+  }
+  return true;
+}
+
+bool cap_piles_in_steep_soil() {
+  const int nl = PREP.NLAYER;
+  if (nl < 1 || !WORK.IPROP.data()) return false;
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    // From the head, or the ground where the head stands above it, down
+    // the pile's length (a battered pile reaches less deep).
+    const int p = WORK.IPROP(g);
+    const double len = p >= 1 && p <= PREP.PLEN.upper(0) ? std::fabs(PREP.PLEN(p)) : 0.0;
+    const double top = std::fmax(WORK.XHEAD(g), PREP.XLTOP(1)), bottom = WORK.XHEAD(g) + len;
+    for (int l = 1; l <= nl; ++l) {
+      const bool met = (PREP.XLBOT(l) > top && PREP.XLTOP(l) < bottom) || (PREP.XLTOP(l) <= top && top <= PREP.XLBOT(l));
+      if (!met) continue;
+      // Soft clay with the default J or its own (cube roots), stiff clay
+      // without free water (quarter powers).
+      const int code = PREP.ISOIL(l);
+      if (code == 1 || code == 13 || code == 3) return true;
+    }
   }
   return false;
 }

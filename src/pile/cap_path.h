@@ -22,11 +22,15 @@
 //   cap_end::flipped). The piles' count is of the secant system the pass
 //   closed on, measured at the state itself. The cap's is read off its last
 //   differenced tangent, which stands for the stiffness only where the
-//   curves resolve the difference: where the soil at the heads is soft clay
-//   (cube-root curves, without a finite slope at rest, where a difference
-//   quotient is a chord whose size is the step's) a freedom still within
-//   CAP_RESOLVED difference lengths of rest is the stiffest there is, and
-//   is not read (cap_verdict_freedoms). A negative count of the cap is
+//   curves resolve the difference: where the piles meet soil without a
+//   finite slope at rest (cube-root and quarter-power curves, where a
+//   difference quotient is a chord whose size is the step's) a freedom
+//   still within CAP_RESOLVED difference lengths of rest is read through
+//   its own diagonal alone, the stiffest the soil has, which only the axial
+//   load on the piles can take to zero; its couplings are not read
+//   (cap_verdict_inertia). No freedom leaves the count, and where
+//   displacements are given at a point the count is over the freedoms left
+//   free there. A negative count of the cap is
 //   confirmed by the tangent at the state itself, which the iteration goes
 //   on to difference (near a cusp of the pile forces a difference can turn a
 //   small eigenvalue for one iterate).
@@ -49,8 +53,10 @@
 //   step is cut (cap_end::event) until the crossing lies within the smallest
 //   increment. There it is kept where the other verdicts hold (the group
 //   carries on), and refused where the pile lands above that peak on a far
-//   branch of its curve (cap_end::snap): a step across a fall of the curve
-//   jumps over the states between, which no loading reaches in order.
+//   branch of its curve and the foundation cannot hold it there
+//   (cap_end::snap): a step across a fall of the curve jumps over the
+//   states between, which no loading reaches in order unless the other
+//   piles carry what the crossing one sheds (cap_foundation_holds).
 // The work is judged where the loads alone move the cap; the inertia, the
 // curve ends and the continuity whatever moves it.
 // A step refused for any of these, or whose iteration failed, is halved
@@ -96,13 +102,14 @@ inline constexpr double CAP_AGAINST_LEAST = 1.0e-9;
 // A pivot at or below this part of the largest entry of the scaled tangent
 // (rotations times L) is nil: a stiffness that is not positive.
 inline constexpr double CAP_DEFINITE_TOL = 1.0e-10;
-// Where the soil at the heads has no finite stiffness at rest (soft clay),
-// the cap's tangent is read for a freedom only once it has moved this many
-// difference lengths from rest: then the difference step is a small part of
-// the movement, and the quotient a slope of the curves.
+// Where the piles meet soil without a finite stiffness at rest, the cap's
+// tangent is read with the couplings of a freedom only once it has moved
+// this many difference lengths from rest: then the difference step is a
+// small part of the movement, and the quotient a slope of the curves.
 inline constexpr double CAP_RESOLVED = 100.0;
 // A load component at or below this part of the largest (moments over the
-// arm) drives nothing: the round-off of a load taken to the frame point.
+// arm) drives nothing: the round-off of a load taken to the frame point; and
+// nor does one the balance gate cannot see (cap_driven_components).
 inline constexpr double CAP_DRIVEN_NIL = 1.0e-12;
 
 // A pile's event in a step (head_curve_crossing): the first pile group in
@@ -215,7 +222,26 @@ struct cap_step_work {
   cap_head_axial head = nullptr;
   bool torque = false;         // the model has torque curves
   double dtmin = 0.0;          // the smallest increment: a step twice as large or more is cut at an event
+  // The cap's stiffness that the count was read off (frame, n x n by
+  // columns), the state in the frame and the difference length, for the
+  // snap verdict (has_K false: not known).
+  bool has_K = false;
+  double K[36] = {};
+  double u[6] = {};
+  double rest = 0.0;
+  int free = 63;               // the freedoms not held by a displacement given at a point
 };
+
+// Whether the foundation holds the piles that crossed an extremum of their
+// curves in the step of work (its U0, U1, head, torque, frame and K): the
+// cap's stiffness with each of them on the slope that follows its extremum
+// (the fall of a peak) in place of the slope it landed on, counted as the
+// verdict counts it (cap_verdict_inertia). Where the count stays zero the
+// other piles carry what the crossing ones shed and the cap passes through
+// the crossing in order, however the step jumped it: no snap of the
+// foundation. A lone pile under a load never holds. True where nothing
+// crossed; false where the stiffness is not known.
+bool cap_foundation_holds(const cap_step_work& work);
 
 // The outcome of a verification.
 enum class cap_check { go_on, accepted, refused };
@@ -258,8 +284,8 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
 // no freedom judged.
 int cap_inertia(int n, const double* Kc, double L, int judged);
 // The freedoms whose tangent the verdict reads at the state u (frame, n):
-// all of them, but where the soil at the heads is soft clay
-// (cap_heads_in_soft_clay) only those that have moved CAP_RESOLVED
+// all of them, but where the piles meet soil without a finite slope at rest
+// (cap_piles_in_steep_soil) only those that have moved CAP_RESOLVED
 // difference lengths rest (translations, and rotations times L) or more.
 int cap_verdict_freedoms(int n, double L, const double* u, double rest);
 // The count the verdict reads off the cap's tangent Kc (as cap_inertia) at
@@ -282,12 +308,16 @@ void cap_frame_stiffness(const cap_frame& f, int n, const double* K, double sign
 // of less than CAP_AGAINST_LEAST of the load.
 bool cap_moves_against_load(int n, const double* P, const double* dU, double dt);
 // True when nothing but the cap loads moves the cap in the current case: no
-// soil movement and no distributed loads on any pile group.
-bool cap_loads_alone();
-// True when the soil that the piles meet first below their heads is soft
-// clay (a cube-root p-y curve, with no finite stiffness at rest) for some
-// pile group.
-bool cap_heads_in_soft_clay();
+// distributed load on any pile group but of zero size, and no soil movement
+// beyond rest (the difference length of the cap's tangent; 0: none at all).
+bool cap_loads_alone(double rest = 0.0);
+// True when some pile group meets, anywhere along its length below the
+// ground, soil whose p-y curves have no finite slope at rest: soft clay
+// (cube roots) and stiff clay without free water (quarter powers). Under a
+// crust of sand or of stiff clay a few diameters deep, they still carry
+// most of the lateral stiffness near rest, and a tangent differenced there
+// is a chord whose size is the step's.
+bool cap_piles_in_steep_soil();
 
 // "BETWEEN LOAD FRACTIONS a AND b", a and b with four decimals, or with as
 // many more (up to eight) as tell them apart: a smallest increment below
@@ -335,7 +365,8 @@ bool cap_path_ends_on_probe(const cap_newton& w, const cap_path& p);
 // about rest, whose sign tells nothing of the path.
 int cap_tangent_negatives(int n, const double* Kc, double L, const double* u = nullptr, double rest = 0.0);
 // Newton's increment du (frame, n; in/out) from the state u (frame) with its
-// freedoms held at rest where the soil at the heads is soft clay and nothing
+// freedoms held at rest where the piles meet soil without a finite slope at
+// rest (cap_piles_in_steep_soil) and nothing
 // but the cap loads moves the cap: a freedom that stands within rest of
 // rest (translations, rotations times L), whose out-of-balance already
 // passes the gate (balanced: bits of cap_balanced_components) and whose

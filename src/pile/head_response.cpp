@@ -92,6 +92,14 @@ curve_side read_curve(const head_curve& c, double a, double& value, double& xe, 
   return curve_side::inside;
 }
 
+// The slope of the segment of the curve that ends at point k (2..n; 0 for
+// another k or a segment of no length).
+double segment_slope(const head_curve& c, int k) {
+  if (k < 2 || k > c.n) return 0.0;
+  const double dx = c.xk(k) - c.xk(k - 1);
+  return dx != 0.0 ? (c.yk(k) - c.yk(k - 1)) / dx : 0.0;
+}
+
 // Warning record of a curve end in the message buffer file (kept with the
 // pile's group), and one more in the count of its kind; only while the group
 // analysis collects pile warnings. The argument a against the end xe it
@@ -232,6 +240,12 @@ curve_crossing head_curve_crossing(int ig, bool torque, double a0, double a1) {
   if (ne == 0) return r;
   double v1 = 0.0, xe = 0.0, ye = 0.0;
   const bool inside = read_curve(c, a1, v1, xe, ye) == curve_side::inside;
+  if (inside)
+    for (int k = 2; k <= c.n; ++k)
+      if (c.xk(k) >= a1) {
+        r.land = segment_slope(c, k);
+        break;
+      }
   const double lo = std::fmin(a0, a1), hi = std::fmax(a0, a1);
   const int dir = a1 > a0 ? 1 : -1;
   // In the order the pile meets them. The sign of the change of the value
@@ -256,8 +270,10 @@ curve_crossing head_curve_crossing(int ig, bool torque, double a0, double a1) {
     const double ypk = c.yk(k_of[pk]);
     const bool snap = inside && (v1 - ypk) * before_pk > 0.0;
     if (!r.crossed || (snap && !r.snap)) {
-      r.x = snap ? c.xk(k_of[pk]) : x;
-      r.y = snap ? ypk : c.yk(k_of[j]);
+      const int k = snap ? k_of[pk] : k_of[j];
+      r.x = c.xk(k);
+      r.y = c.yk(k);
+      r.fall = dir > 0 ? segment_slope(c, k + 1) : segment_slope(c, k);
     }
     r.crossed = true;
     if (snap) {

@@ -59,6 +59,10 @@ struct curve_crossing {
   bool crossed = false;  // an extremum of the curve lies strictly between the two movements
   bool snap = false;     // past a crossed extremum the pile's value lies beyond it: a far branch
   double x = 0.0, y = 0.0;  // the extremum (the snapped one where there is one, else the first crossed)
+  // The slope of the curve (value per movement) on the segment that
+  // follows that extremum in the order the pile travels, the fall of a
+  // peak, and at the movement a1 (0 outside the curve).
+  double fall = 0.0, land = 0.0;
 };
 // The crossing of the axial curve (torque false) or the torque curve (true)
 // of group ig by a head that moves from a0 to a1 (axial movement or twist,

@@ -441,7 +441,7 @@ TEST_F(cap_acceptance_run, TinyLoadOnSoftClayAtRestEndsEarlyAndSaysWhy) {
     for (const auto& l : out(ext)) {
       told += l.find(said) != std::string::npos;
       // The heads stand in soft clay (the layer from 3 ft above them).
-      clay += l.find("THE SOIL AT THE PILE HEADS (SOFT CLAY) HAS NO FINITE STIFFNESS AT REST") != std::string::npos;
+      clay += l.find("THE SOIL ALONG THE PILES (SOFT CLAY, STIFF CLAY WITHOUT FREE WATER) HAS NO FINITE STIFFNESS AT REST") != std::string::npos;
     }
     EXPECT_EQ(told, 1) << ext;
     EXPECT_EQ(clay, 1) << ext;
@@ -861,6 +861,50 @@ const path_case PATHS[] = {
     {"small_snap_tenths", "snap_lone_pile_small.inp", "0.1 0.001", false, 62.4, 62.6},
     // By fiftieths the step from the peak finds no state near it.
     {"small_snap_fiftieths", "snap_lone_pile_small.inp", "0.02 0.001", false, 62.4, 62.6, "1.0 1.0", false},
+    // Four fixed-head pipes (EI 2e4 kN m2) standing 8 m free above soft
+    // clay, 24000 kN straight down: held rigidly at the ground they would
+    // sway at 4 pi^2 EI / L^2 = 12337 kN, 51.4 % of the load, and the clay
+    // below the ground lets them go a little before (47.7 %). The sway never
+    // leaves rest until then, where the cube-root curves' tangent is a chord
+    // of the difference step; read without its couplings it still turns.
+    // The freedoms at rest were once left out of the count, and the case
+    // completed past the buckling.
+    {"sway_soft_clay_square_group_one_step", "sway_soft_clay_square_group.inp", "1.0 0.001", false, 46.0, 51.4},
+    {"sway_soft_clay_square_group_tenths", "sway_soft_clay_square_group.inp", "0.1 0.001", false, 46.0, 51.4},
+    // The pinned pair in the same clay, 3000 kN: two cantilevers of 8 m sway
+    // at 2 pi^2 EI / (2 L)^2 = 1542 kN, 51.4 % of it, held rigidly.
+    {"sway_soft_clay_pinned_pair_one_step", "sway_soft_clay_pinned_pair.inp", "1.0 0.001", false, 46.0, 51.4},
+    {"sway_soft_clay_pinned_pair_tenths", "sway_soft_clay_pinned_pair.inp", "0.1 0.001", false, 46.0, 51.4},
+    // The pinned pair in sand with 6 mm of settlement given at the origin and
+    // the sway free: it sways at 1.05 mm, 17.5 % of the settlement. With a
+    // displacement given, the cap's count was once not read at all, and the
+    // case completed with a negative sway pivot at its state; it is read
+    // over the freedoms left free.
+    {"given_settlement_past_sway_one_step", "given_settlement_past_sway_buckling.inp", "1.0 0.001", false, 16.5,
+     18.0},
+    {"given_settlement_past_sway_tenths", "given_settlement_past_sway_buckling.inp", "0.1 0.001", false, 16.5, 18.0},
+    // Four piles whose axial curves dip 0.01 kN after their 3000 kN peak,
+    // 12800 kN and 400 kN-m: the moment takes one row past the peak first,
+    // and the cap, held by the other row, passes the dip in order. The dip
+    // once ended every step size at 91.6 % as a snap of the crossing pile.
+    // The state is that of the curves with no dip moved by the dip's own
+    // 0.1 mm along the far branch.
+    {"group_tiny_dip_one_step", "group_tiny_dip_after_peak.inp", "1.0 0.001", true, 0, 0},
+    {"group_tiny_dip_tenths", "group_tiny_dip_after_peak.inp", "0.1 0.001", true, 0, 0},
+    {"group_tiny_dip_fiftieths", "group_tiny_dip_after_peak.inp", "0.02 0.001", true, 0, 0},
+    // Mirrors. The softening group pulled up, its curves odd: it ends where
+    // its compression twin ends (95.2 to 95.5 %), once at 90.3 % on a snap
+    // named at the compression peak, which a pile pulled out never meets.
+    // Past it Newton finds no state near the last (the iteration limit).
+    {"softening_group_uplift_one_step", "softening_group_uplift.inp", "1.0 0.001", false, 95.2, 95.6, "1.0 1.0",
+     false},
+    {"softening_group_uplift_tenths", "softening_group_uplift.inp", "0.1 0.001", false, 95.2, 95.6, "1.0 1.0",
+     false},
+    // One pile of four on a torque curve that falls past its peak, twisted
+    // the negative way: the others hold the cap, and it completes as the
+    // positive twist does (it once ended at 30.5 %).
+    {"torque_peak_negative_twist_tenths", "torque_peak_negative_twist.inp", "0.1 0.001", true, 0, 0},
+    {"torque_peak_negative_twist_fiftieths", "torque_peak_negative_twist.inp", "0.02 0.001", true, 0, 0},
 };
 
 // Two fixed-head pipes at +-1 m in soft clay under 50 kN straight down, by
@@ -898,6 +942,32 @@ TEST_F(cap_acceptance_run, SoftClayPairUnderAVerticalLoadMatchesTheHandAnswer) {
     EXPECT_GT(u[1], 1e-10);
     if (one.empty()) one = u;
     else EXPECT_NEAR(u[1], one[1], 1e-3 * one[1]);
+  }
+}
+
+// The soft-clay pair under 500 kN with a crust of 0.1 m on top: sand, stiff
+// clay with free water, stiff clay without it (quarter-power curves, which
+// have no finite slope at rest either). By hand, as without the crust: each
+// pile carries 250 kN on its axial curve of 3000 kN per 0.01 m, X = 500 /
+// (2 x 3e5) m, no sway, no rotation. The rules for curves without a finite
+// slope at rest once looked only at the soil at the heads, and every crust
+// ended with no state at every step size.
+TEST_F(cap_acceptance_run, VerticalLoadOnACrustOverSoftClayMatchesTheHandAnswer) {
+  const std::string d =
+      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/crust_over_soft_clay_pair_vertical.inp");
+  const std::string sand = "1 4\n0.0 0.1\n1 9\n10 0 34 0 0 0 0 0 0";
+  ASSERT_NE(d.find(sand), std::string::npos);
+  for (const char* crust : {"1 4\n0.0 0.1\n1 9\n10 0 34 0 0 0 0 0 0", "1 2\n0.0 0.1\n1 9\n9.0 100.0 0 0 0 0.005 0 0 0",
+                            "1 3\n0.0 0.1\n1 9\n9.0 100.0 0 0 0 0.005 0 0 0"}) {
+    for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
+      SCOPED_TRACE(std::string(crust).substr(0, 3) + ", steps " + steps);
+      run(replaced(replaced(d, sand, crust), "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+      const std::vector<double> u = cap_displacement(out(".dat"));
+      ASSERT_EQ(u.size(), 3u) << read_file(dir_ / "ex.sta");
+      EXPECT_NEAR(u[0], 500.0 / 6.0e5, 1e-6 * 500.0 / 6.0e5);
+      EXPECT_LE(std::fabs(u[1]), 1e-9);
+      EXPECT_LE(std::fabs(u[2]), 1e-9);
+    }
   }
 }
 

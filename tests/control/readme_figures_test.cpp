@@ -319,7 +319,8 @@ TEST_F(readme_figures, TinyLoadOnSoftClayWarningIsThatOfARun) {
   run_example(dir_, deck);
   const std::vector<std::string> readme = read_lines(src + "/README.md");
   const std::vector<readme_line> warning =
-      code_lines(readme, "  the runtime log say why, naming soft clay", "  A case that accepted no step then ends");
+      code_lines(readme, "  the runtime log say why, naming the soil without a finite stiffness at rest",
+                 "  A case that accepted no step then ends");
   ASSERT_EQ(warning.size(), 4u) << "the README's warning of a cap at rest on soft clay was not found";
   for (const char* ext : {"res", "run"}) {
     const std::vector<std::string> faults =
