@@ -808,6 +808,13 @@ const path_case PATHS[] = {
     {"soft_clay_rows_uplift_quarters", "soft_clay_rows_uplift.inp", "0.25 0.001", true, 0, 0},
     {"soft_clay_rows_uplift_tenths", "soft_clay_rows_uplift.inp", "0.1 0.001", true, 0, 0},
     {"soft_clay_rows_uplift_fiftieths", "soft_clay_rows_uplift.inp", "0.02 0.001", true, 0, 0},
+    // The same with a distributed-load entry of 0 kN/m: a load of zero size
+    // moves nothing, and once switched the hold at rest off (50, 20 and 4 %
+    // again).
+    {"soft_clay_rows_uplift_zero_distributed_load_quarters", "soft_clay_rows_uplift_zero_distributed_load.inp",
+     "0.25 0.001", true, 0, 0},
+    {"soft_clay_rows_uplift_zero_distributed_load_fiftieths", "soft_clay_rows_uplift_zero_distributed_load.inp",
+     "0.02 0.001", true, 0, 0},
     // The square group at three times its load: the one-step curve has
     // states to s 0.115, none from 0.12 to 0.9, and an island at s = 1 where
     // every pile has buckled with its head held (the cap's own tangent
