@@ -49,6 +49,12 @@ std::string event_point(const cap_event& e) {
 // the piles carry little more. Paths stopped by the limit on a stiff path
 // (parameter 1, or a third) are steps that more iterations may pass.
 constexpr double CAP_CAPACITY_STIFFNESS = 0.1;
+// ... and where the piles' axial curves cannot carry this many times what
+// the failed step asked of them (cap_axial_spare): a lone pile on a curve
+// that creeps from 1000 to 1040 kN over 300 mm and then rises to 1500 kN,
+// under 1450 kN, was told at its capacity at 71.7 % where small steps
+// complete.
+constexpr double CAP_CAPACITY_SPARE = 2.0;
 
 // The path's stiffness parameter, or 0 where fewer than two steps of
 // different work per unit of load were measured (one step kept gives 1 by
@@ -75,6 +81,9 @@ std::string stiffness_parameter(const cap_path& p) {
 bool capacity_lines(const cap_path& p, std::vector<std::string>& t) {
   const double k = path_stiffness(p);
   if (!(p.t1 > p.t0) || !(k > 0.0 && k <= CAP_CAPACITY_STIFFNESS)) return false;
+  // The piles' axial curves still carry more than the failed step asked
+  // of them: a soft stretch of the path, not the capacity.
+  if (p.spare >= CAP_CAPACITY_SPARE) return false;
   t.push_back("THE GROUP'S CAPACITY: " + between(p) + ", THE STEP FAILED DOWN TO THE SMALLEST INCREMENT");
   t.push_back("WHERE THE PATH'S STIFFNESS HAD FALLEN TO" + fmt_e(12, 5, k) +
               " (THE WORK PER UNIT OF LOAD OF ITS FIRST STEP OVER THAT");

@@ -279,6 +279,21 @@ bool cap_foundation_holds(const cap_step_work& work) {
   return cap_verdict_inertia(n, K, f.L, work.u, work.rest, work.free) == 0;
 }
 
+double cap_axial_spare(const double* U, cap_head_axial head, double t0, double t1) {
+  if (!head || !U || !(t0 > 0.0) || !(t1 > t0)) return -1.0;
+  double carried = 0.0, spare = 0.0;
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    double a = 0.0, tw = 0.0, value = 0.0, most = 0.0;
+    head(g, U, a, tw);
+    if (!axial_curve_ahead(g, a, value, most)) continue;
+    carried += std::fabs(value);
+    spare += most - value;
+  }
+  const double ask = carried * (t1 - t0) / t0;
+  const double r = spare / ask;
+  return ask > 0.0 && std::isfinite(r) ? r : -1.0;
+}
+
 bool cap_moves_against_load(int n, const double* P, const double* dU, double dt) {
   if (!(dt >= CAP_AGAINST_LEAST)) return false;
   double work = 0.0, size = 0.0;

@@ -177,6 +177,10 @@ struct cap_path {
   // The reach the continuity verdict reads for the step being made
   // (cap_judged_reach; 0: none).
   double judged_reach = 0.0;
+  // Where the path ended: what the piles' axial curves can still carry
+  // beyond the state kept, over what the failed step asked of them
+  // (cap_axial_spare; -1: not measured).
+  double spare = -1.0;
   // The reach of a step that adds the part dt of the load, which bounds its
   // iterates (cap_step_reach), and the reach its state is judged against
   // (judged_reach); clears whole.
@@ -193,6 +197,16 @@ struct cap_path {
 // cap_step_reach, which sets no bound after such a step: the cube-root
 // curves move the cap from rest by steps that grow sevenfold.
 double cap_judged_reach(double last_len, double last_dt, double dt, double rest_len);
+
+// What the axial curves of the piles can still carry beyond the cap
+// movement U (origin; head: the head movement of a group), over what the
+// step from load fraction t0 to t1 asks of them: the sum over the piles of
+// the most each curve carries ahead of its head, less what it carries
+// there, over the sum of what they carry times (t1 - t0) / t0. Below 1 the
+// piles cannot carry the step: the group has reached its axial capacity.
+// Large where they can (a curve that creeps and rises again, on which
+// smaller steps go on). -1 where nothing is carried or measured.
+double cap_axial_spare(const double* U, cap_head_axial head, double t0, double t1);
 
 // What a step did, for its verdict, at a state that balances.
 struct cap_step_work {

@@ -213,6 +213,22 @@ bool axial_curve_ends(int ig, double& first, double& last) {
   return true;
 }
 
+bool axial_curve_ahead(int ig, double a, double& value, double& most) {
+  value = most = 0.0;
+  if (ig < WORK.ILSCRV.lower(0) || ig > WORK.ILSCRV.upper(0) || !(a != 0.0) || !std::isfinite(a)) return false;
+  const head_curve c = select_curve(WORK.ILSCRV(ig), CURVT.NLSTAB, CURVT.LSDTAB, CURVT.LSLTAB, WORK.NLSPT,
+                                    WORK.LSDISP, WORK.LSLOAD);
+  if (c.n < 2) return false;
+  double v = 0.0, xe = 0.0, ye = 0.0;
+  if (read_curve(c, a, v, xe, ye) != curve_side::inside) return false;
+  const double sg = a > 0.0 ? 1.0 : -1.0;
+  value = sg * v;
+  most = value;
+  for (int k = 1; k <= c.n; ++k)
+    if ((c.xk(k) - a) * sg > 0.0) most = std::fmax(most, sg * c.yk(k));
+  return true;
+}
+
 curve_crossing head_curve_crossing(int ig, bool torque, double a0, double a1) {
   curve_crossing r;
   if (!(a0 != a1) || !std::isfinite(a0) || !std::isfinite(a1)) return r;

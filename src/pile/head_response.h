@@ -52,6 +52,12 @@ void TORSPIL(int ig, double& T, const double* ul);
 // group ig (user or generated; internal units). False when the group has no
 // curve with a point. Any thread.
 bool axial_curve_ends(int ig, double& first, double& last);
+// What the axial curve of group ig carries at the head movement a (value,
+// in magnitude) and the most it carries beyond a in the direction a points
+// (most, in magnitude, at least value): the peak still ahead of a pile
+// pushed in (a > 0) or pulled out (a < 0). False when the group has no
+// curve of two points or a is 0 or outside it. Any thread.
+bool axial_curve_ahead(int ig, double a, double& value, double& most);
 
 // A peak or a valley of a head curve crossed by a pile between two head
 // movements.

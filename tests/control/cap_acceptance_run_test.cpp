@@ -978,6 +978,27 @@ TEST_F(cap_acceptance_run, VerticalLoadOnACrustOverSoftClayMatchesTheHandAnswer)
   }
 }
 
+// A lone pile whose axial curve creeps from 1000 to 1040 kN over 300 mm and
+// then rises to 1500 kN, under 1450 kN: by hand it settles 0.3 + 0.01 x
+// 410 / 460 = 0.308913 m, which steps of a fiftieth reach. Larger steps stop
+// in the creep, where the path has gone soft, but the pile's curve still
+// carries far more than their failed step asks: that is no capacity of the
+// group, and the reports once said it was ("MORE ITERATIONS OR SMALLER STEPS
+// WILL NOT CARRY THE LOAD").
+TEST_F(cap_acceptance_run, ACreepingCurveIsNotToldAsTheGroupsCapacity) {
+  const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/creeping_axial_curve.inp");
+  run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", "1.0E-5 1.0E-5 0.02 0.001"));
+  const std::vector<double> u = cap_displacement(out(".dat"));
+  ASSERT_GE(u.size(), 1u) << read_file(dir_ / "ex.sta");
+  EXPECT_NEAR(u[0], 0.3 + 0.01 * 410.0 / 460.0, 1e-5);
+  for (const char* steps : {"1.0 0.001", "0.25 0.001"}) {
+    SCOPED_TRACE(steps);
+    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+    for (const char* ext : {".res", ".run", ".sum"})
+      for (const auto& l : out(ext)) EXPECT_EQ(l.find("THE GROUP'S CAPACITY"), std::string::npos) << ext << ": " << l;
+  }
+}
+
 // Stiffness by target deflection of four piles in soft clay at three and six
 // times the loads: each trial of a level runs the case at a factor, and a
 // trial that ends part of the way still measures the deflection of the

@@ -75,6 +75,20 @@ TEST_F(cap_messages_test, IterationLimitTellsCapacityOrMoreIterations) {
       EXPECT_NE(s.find("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD"), std::string::npos) << s;
     }
   }
+  // A path gone soft on piles whose axial curves still carry more than the
+  // failed step asks of them (a curve that creeps and rises again) has not
+  // reached the capacity: the limit, and more iterations or a smaller
+  // increment. Below twice what the step asks, the capacity.
+  for (const auto& r : {std::pair{50.0, false}, std::pair{2.0, false}, std::pair{1.9, true}, std::pair{-1.0, true}}) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.iter = 101;
+    w.end = cap_end::limit;
+    cap_path p = path(30.0);
+    p.spare = r.first;
+    const std::string s = text(cap_failure_warning(w, p, 20.0));
+    EXPECT_EQ(s.find("THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS") != std::string::npos, r.second) << r.first;
+    EXPECT_EQ(s.find("MORE CAP ITERATIONS") != std::string::npos, !r.second) << r.first;
+  }
   // No state reached: the fractions of the failed first step, no capacity
   // (nothing was measured).
   cap_newton w = cap_newton_start(3, 1.0);
