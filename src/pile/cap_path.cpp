@@ -136,7 +136,7 @@ double cap_path_kept(cap_path& p, int n, const double* dus, double L, double ste
   // After a probe below the smallest increment the increment before it is
   // restored; the step it makes may still be tried at the probe's size.
   p.restored = p.restore_dt > 0.0;
-  p.probe_state = p.restore_dt > 0.0;
+  p.probe_states = p.restore_dt > 0.0 ? p.probe_states + 1 : 0;
   double next = p.restore_dt > 0.0 ? p.restore_dt : dt;
   p.restore_dt = 0.0;
   // The step that crosses an event, cut to the smallest increment, is kept:
@@ -183,15 +183,18 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
     // is tried at the probe's size too, whatever ended it.
     const bool again = p.restored;
     p.restored = false;
-    const bool probed = p.half_from == tconv || (w.end == cap_end::jump && p.probe_from == tconv);
+    const bool compared = w.end == cap_end::jump && p.probe_from == tconv;
+    const bool probed = p.half_from == tconv || compared;
     // A probe refused for a jump or for curve ends is probed again by half,
-    // down to CAP_PROBE_DEPTH: a soft stretch of the path narrower than the
-    // increment, where Newton from the state lands on a far branch, is
-    // passed by a step that stays on its near side; a true jump refuses
-    // every half. Not from a state a probe reached, though: the path would
-    // creep toward its limit by the deepest probe at a time.
-    const bool deeper = (w.end == cap_end::jump || w.end == cap_end::crossed) && p.half_from == tconv &&
-                        !p.probe_state && dt >= dtmin / CAP_PROBE_DEPTH;
+    // down to CAP_PROBE_DEPTH, and so is a jump whose half step was
+    // compared at the smallest increment: a soft stretch of the path
+    // narrower than the increment, where Newton from the state lands on a
+    // far branch, is passed by a step that stays on its near side; a true
+    // jump refuses every half. From a state a probe reached too, wherever
+    // the comparison was made, but not after CAP_PROBE_STATES such states
+    // in a row.
+    const bool deeper = (w.end == cap_end::jump || w.end == cap_end::crossed) && probed &&
+                        p.probe_states < CAP_PROBE_STATES && dt >= dtmin / CAP_PROBE_DEPTH;
     // Ending, the probe stays the larger step's, which the warning quotes.
     if (!again && !deeper && (!refused || probed || p.restore_dt > 0.0)) {
       // A probe that failed in its iteration ends on the refusal it was
@@ -205,7 +208,7 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
     p.half_from = tconv;
     // The first probe keeps the increment to restore and the refusal it
     // was made for.
-    if (!deeper) {
+    if (!deeper || !(p.restore_dt > 0.0)) {
       p.restore_dt = 2.0 * dt;
       p.probed = refused ? w.end : cap_end::none;
       p.probed_t1 = tried;

@@ -85,10 +85,14 @@ namespace karvo {
 // lies on a continuous path (a kink): the movement shrank with the step.
 inline constexpr double CAP_SHRINK = 0.75;
 // A refusal for a jump or for curve ends at the smallest increment is
-// probed by halves down to this part of it, from a state that a step of
-// the path's own increment reached; any other refusal, or from a state a
-// probe reached, once.
+// probed by halves down to this part of it, wherever the jump's comparison
+// was made; any other refusal once.
 inline constexpr double CAP_PROBE_DEPTH = 64.0;
+// ... from a state that fewer than this many probes in a row reached: a
+// soft stretch a few deepest probes wide is crossed one probe at a time,
+// and the path does not creep toward a true jump by the deepest probe for
+// long (each probe by halves costs a handful of attempts).
+inline constexpr int CAP_PROBE_STATES = 4;
 
 // The work of the load added: the negative work must exceed this part of the
 // sum of the magnitudes of its terms, so that round-off of a step that
@@ -162,9 +166,9 @@ struct cap_path {
   // ... and the step after a probe's state, back at the increment before
   // the probe, not yet tried at the probe's size.
   bool restored = false;
-  // The state kept last was reached by a probe below the smallest
-  // increment: it is probed from once, not by halves (CAP_PROBE_DEPTH).
-  bool probe_state = false;
+  // The states in a row, up to the one kept last, that probes below the
+  // smallest increment reached (CAP_PROBE_STATES).
+  int probe_states = 0;
   // The refusal a probe below the smallest increment was made for, and the
   // fraction its step tried: a probe that fails in its iteration ends the
   // path on that refusal, which measured something (none: the probe was

@@ -330,11 +330,14 @@ TEST_F(cap_acceptance_run, ThirtyTimesTheLateralLoadEndsBoundedAndBalanced) {
     iterations += l.rfind("     ITERATION ", 0) == 0;
     backs += l.find("SINGULAR TANGENT, HALF OF THE INCREMENT BACK") != std::string::npos;
   }
-  // A refusal at the smallest increment is probed once by half, and the
-  // step after the probe's state tried again: a few attempts more than the
-  // plain halving takes, still bounded.
-  EXPECT_LE(iterations, 300);
-  EXPECT_LE(backs, 30);
+  // A refusal at the smallest increment is probed by half, a jump by
+  // halves down to a 64th of it from whatever state the path stands on,
+  // and the step after the probe's state tried again: more attempts than
+  // the plain halving takes (452 iterations, where probes from a probe's
+  // state once stopped at 230 and 0.09 % of the load short), still
+  // bounded.
+  EXPECT_LE(iterations, 500);
+  EXPECT_LE(backs, 60);
   int states = 0;
   EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-4, states), 1.0);
 }
@@ -860,6 +863,16 @@ const path_case PATHS[] = {
     // next step runs away).
     {"push_soft_clay_eight_times", "push_soft_clay_eight_times.inp", "1.0 0.05", false, 93.6, 98.7, "1.0 1.0",
      false},
+    // The same by tenths and twentieths with a smallest increment of 0.01:
+    // the state before the stretch is reached by a probe, and the next
+    // step's jump is compared at the smallest increment. Probed from there
+    // only once, the case ended at 88.1 %; probed by halves wherever the
+    // comparison was made, it crosses the stretch and ends within 0.01 of
+    // where small steps end.
+    {"push_soft_clay_eight_times_tenths", "push_soft_clay_eight_times.inp", "0.1 0.01", false, 97.6, 98.7,
+     "1.0 1.0", false},
+    {"push_soft_clay_eight_times_twentieths", "push_soft_clay_eight_times.inp", "0.05 0.01", false, 97.6, 98.7,
+     "1.0 1.0", false},
     // A lone pile on an axial curve whose peak, 5000 kN, lies at 0.01 mm,
     // under 8000 kN: the path ends at the peak, 62.5 % of the load. The
     // movements stand within a hundred difference lengths, where the reach

@@ -368,6 +368,43 @@ TEST_F(cap_path_test, WhatFollowsAStepNotKept) {
   EXPECT_EQ(cap_path_refused(k, w, 0.505, tcur, dt, 0.01, 1e-9), cap_next::end);
 }
 
+// A jump compared at the smallest increment (its half step refused beyond
+// the reach, as the step twice as large) is probed deeper by halves; from
+// the states such probes reach, up to CAP_PROBE_STATES in a row, and then
+// only once: the path crosses a soft stretch a few probes wide but does
+// not creep toward a true jump for long.
+TEST_F(cap_path_test, AComparedJumpIsProbedDeeperForAFewProbeStatesInARow) {
+  cap_newton w = cap_newton_start(3, 1.0);
+  w.end = cap_end::jump;
+  cap_path p;
+  double t0 = 0.5;
+  for (int row = 0; row <= CAP_PROBE_STATES; ++row) {
+    SCOPED_TRACE(row);
+    // The step at twice the smallest increment is refused, then the step at
+    // the smallest increment, compared with it.
+    double tcur = t0 + 0.02, dt = 0.02;
+    p.moved_len = 0.3;
+    ASSERT_EQ(cap_path_refused(p, w, t0, tcur, dt, 0.01, 1e-9), cap_next::retry);
+    int probes = 0;
+    while (cap_path_refused(p, w, t0, tcur, dt, 0.01, 1e-9) == cap_next::retry) {
+      ++probes;
+      ASSERT_LE(probes, 8);
+      if (row < CAP_PROBE_STATES && probes == 3) break;  // a probe's state is kept at 0.01 / 8
+    }
+    if (row == CAP_PROBE_STATES) {
+      // From the fourth probe's state in a row: tried once at the probe's
+      // size, then the end.
+      EXPECT_EQ(probes, 1);
+      break;
+    }
+    EXPECT_EQ(probes, 3);
+    EXPECT_DOUBLE_EQ(dt, 0.00125);
+    const double v[3] = {1e-3, 0.0, 0.0};
+    cap_path_kept(p, 3, v, 1.0, dt, dt, nullptr, nullptr);
+    t0 = tcur;
+  }
+}
+
 // Every refusal of the path's verdicts, not only a jump, is probed by half
 // at the smallest increment: once, and a jump or curve ends by halves down
 // to CAP_PROBE_DEPTH of it. A probe that fails in its iteration ends the
@@ -404,12 +441,17 @@ TEST_F(cap_path_test, EveryRefusalIsProbedByHalfAtTheSmallestIncrement) {
       const double v[3] = {0.0, 1e-3, 0.0};
       EXPECT_DOUBLE_EQ(cap_path_kept(k, 3, v, 1.0, dk, dk, nullptr, nullptr), 0.01);
       // From the state that probe reached, the step at that increment is
-      // refused: tried at the probe's size, then the end; no deeper probes
-      // from a probe's state.
+      // refused: tried at the probe's size, and refused there too, probed
+      // by halves again down to 0.01 / 64 (a soft stretch a few probes
+      // wide is crossed one probe at a time), then the end.
       const double t0 = 0.85 + dk;
       double tn = t0 + 0.01, dn = 0.01;
-      EXPECT_EQ(cap_path_refused(k, w, t0, tn, dn, 0.01, 1e-9), cap_next::retry);
-      EXPECT_EQ(cap_path_refused(k, w, t0, tn, dn, 0.01, 1e-9), cap_next::end);
+      int from_probe = 0;
+      while (cap_path_refused(k, w, t0, tn, dn, 0.01, 1e-9) == cap_next::retry) {
+        ++from_probe;
+        ASSERT_LE(from_probe, 8);
+      }
+      EXPECT_EQ(from_probe, 6);  // 0.005 down to 0.00015625
     }
     // The probe fails in its iteration: the end is the refusal's.
     cap_newton f = cap_newton_start(3, 1.0);
