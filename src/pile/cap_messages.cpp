@@ -182,7 +182,8 @@ std::string cap_whole_rest_line(int step) {
          " NOT RESOLVED AT REST: MADE AGAIN WITH THE REST OF THE LOAD, WHICH MOVES THE CAP FARTHER";
 }
 
-std::vector<std::string> cap_unresolved_warning(double len, double part, double from, bool soft_clay) {
+std::vector<std::string> cap_unresolved_warning(double len, double part, double from, bool soft_clay,
+                                                double moved, double rest) {
   const std::string unit = cap_length_unit();
   std::vector<std::string> w = {
       "PILE CAP EQUILIBRIUM NOT RESOLVED: STATES WITHIN" + fmt_e(12, 5, len) + " " + unit +
@@ -190,7 +191,16 @@ std::vector<std::string> cap_unresolved_warning(double len, double part, double 
       "BY" + fmt_e(12, 5, part) + " OF THE FORCES ON THE CAP," + fmt_e(12, 5, from) + " " + unit +
           " FROM REST, WITHIN THE LENGTH",
       "OVER WHICH THE TANGENT IS DIFFERENCED:"};
-  if (soft_clay) {
+  // Where the cap itself has moved beyond that length (a vertical load with
+  // a lateral load a millionth of it), only the freedoms of the swing stand
+  // within it: the load is not too small to move the cap.
+  if (moved > CAP_RESOLVED * rest) {
+    if (soft_clay)
+      w[2] += " THE SOIL ALONG THE PILES (SOFT CLAY, STIFF CLAY WITHOUT FREE WATER) HAS NO FINITE STIFFNESS AT REST";
+    w.push_back(std::string(soft_clay ? "AND " : "") +
+                "THE LOAD ACROSS THE SWING IS TOO SMALL TO MOVE THE CAP BEYOND IT THERE, WHILE THE CAP HAS MOVED");
+    w.push_back(fmt_e(12, 5, moved).substr(1) + " " + unit + " FROM REST; SMALLER STEPS CANNOT MEND IT");
+  } else if (soft_clay) {
     w[2] += " THE SOIL ALONG THE PILES (SOFT CLAY, STIFF CLAY WITHOUT FREE WATER) HAS NO FINITE STIFFNESS AT REST";
     w.push_back("AND THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT");
   } else {
@@ -207,7 +217,8 @@ std::vector<std::string> cap_against_warning() {
 std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path& p, double Lpile) {
   switch (w.end) {
     case cap_end::unresolved:
-      return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_piles_in_steep_soil());
+      return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_piles_in_steep_soil(),
+                                    w.state_len, w.rest_len);
     case cap_end::runaway:
       return cap_runaway_warning(w.run_t, w.run_r, Lpile, p.len);
     case cap_end::against:

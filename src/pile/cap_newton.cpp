@@ -65,13 +65,15 @@ bool cap_newton_verify(cap_newton& w, double ratio) {
     const double part = ratio * cap_balance_gate();
     // The state closed on (the midpoint) from rest along the swing.
     const int nf = forces_of(w.n);
-    double dd = 0.0, md = 0.0;
+    double dd = 0.0, md = 0.0, mm = 0.0;
     for (int i = 0; i < w.n; ++i) {
-      const double m = i < nf ? 1.0 : w.L * w.L, d = w.b[i] - w.a[i];
+      const double m = i < nf ? 1.0 : w.L * w.L, d = w.b[i] - w.a[i], mid = 0.5 * (w.a[i] + w.b[i]);
       dd += d * d * m;
-      md += 0.5 * (w.a[i] + w.b[i]) * d * m;
+      md += mid * d * m;
+      mm += mid * mid * m;
     }
     w.from_rest = dd > 0.0 ? std::fabs(md) / std::sqrt(dd) : 0.0;
+    w.state_len = std::sqrt(mm);
     if (part >= CAP_UNRESOLVED_PART && w.from_rest <= w.rest_len) {
       if (++w.unresolved_closes >= CAP_UNRESOLVED_CLOSES) {
         w.unresolved = true;

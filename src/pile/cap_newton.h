@@ -164,6 +164,7 @@ struct cap_newton {
   double rest_len = 0.0;      // the length over which the tangent is differenced (translations, model units)
   double L = 0.0;             // model length of the frame (from cap_newton_next)
   double from_rest = 0.0;     // distance from rest, along the swing, of a closed swing's state (frame)
+  double state_len = 0.0;     // ... and that state's whole movement from rest (frame length)
   double reach = 0.0;         // the longest movement the step may make (frame length; 0: no bound)
   int reached = 0;            // iterations in a row cut back to the reach
   bool reach_lifted = false;  // the iterates pressed against the reach: no more cuts in this step

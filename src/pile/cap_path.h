@@ -358,7 +358,11 @@ std::string cap_whole_rest_line(int step);
 // the iteration limit).
 std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path& p, double Lpile);
 // The warning of a step whose equilibrium could not be resolved at rest.
-std::vector<std::string> cap_unresolved_warning(double len, double part, double from, bool soft_clay);
+// moved: the whole movement of the state closed on (frame length), which
+// where it is CAP_RESOLVED difference lengths (rest) or more says that only
+// the freedoms of the swing stand within rest.
+std::vector<std::string> cap_unresolved_warning(double len, double part, double from, bool soft_clay,
+                                                double moved = 0.0, double rest = 0.0);
 // The warning of a path ended on a step that moved the cap against its load.
 std::vector<std::string> cap_against_warning();
 // The warning that ends the path, by the step's end or the model's word

@@ -42,6 +42,28 @@ class cap_messages_test : public ::testing::Test {
   }
 };
 
+// The warning of a swing unresolved at rest says the load is too small to
+// move the cap beyond the difference length only where the whole cap
+// stands within it; where the cap has moved far beyond (a vertical load
+// with a lateral load a millionth of it), only the load across the swing
+// is, and the cap's movement is given.
+TEST_F(cap_messages_test, UnresolvedAtRestSaysWhatStandsWithinTheLength) {
+  for (const bool steep : {true, false}) {
+    SCOPED_TRACE(steep);
+    const std::string at_rest = text(cap_unresolved_warning(1e-9, 0.5, 2e-9, steep, 3e-9, 1e-8));
+    EXPECT_NE(at_rest.find("THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT; SMALLER STEPS CANNOT MEND IT"),
+              std::string::npos)
+        << at_rest;
+    EXPECT_EQ(at_rest.find("WHILE THE CAP HAS MOVED"), std::string::npos) << at_rest;
+    const std::string moved = text(cap_unresolved_warning(1e-9, 0.5, 2e-9, steep, 8.3333e-4, 1e-8));
+    EXPECT_EQ(moved.find("THE LOAD IS TOO SMALL TO MOVE THE CAP BEYOND IT;"), std::string::npos) << moved;
+    EXPECT_NE(moved.find("THE LOAD ACROSS THE SWING IS TOO SMALL TO MOVE THE CAP BEYOND IT THERE, WHILE THE CAP HAS MOVED"),
+              std::string::npos)
+        << moved;
+    EXPECT_NE(moved.find("0.83333E-03"), std::string::npos) << moved;
+  }
+}
+
 // The first line stays the limit's, with the limit as the case gives it; the
 // lines after it tell the capacity where the path's stiffness fell to a
 // tenth or less of its first step's, with its value and the fractions, and

@@ -382,6 +382,7 @@ TEST_F(cap_newton_test, SwingClosedFarOutOfBalanceTwiceIsUnresolved) {
       EXPECT_LE(w.swing_len, CASEST.TOLCAP * 1.01);
       EXPECT_NEAR(u[0], 1.0, 2e-5);
       EXPECT_NEAR(w.from_rest, 1.0, 2e-5);
+      EXPECT_NEAR(w.state_len, 1.0, 2e-5);  // the swing is the whole movement
       EXPECT_FALSE(w.unresolved);
       ASSERT_TRUE(close_swing(w, u, part / gate)) << part;
       EXPECT_EQ(w.unresolved, part >= CAP_UNRESOLVED_PART && rest > 1.0) << part << " " << rest;
