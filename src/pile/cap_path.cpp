@@ -223,16 +223,31 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
   return cap_next::retry;
 }
 
+namespace {
+
+// The crossings of the curves of group g in the step from the cap movement
+// U0 to U1: c[0] of its axial curve, c[1] of its torque curve where the
+// model has them and the head carries torque (a pinned head carries none:
+// its curve is not followed). Returns the curves followed, 1 or 2.
+int pile_crossings(int g, const double* U0, const double* U1, cap_head_axial head, bool torque, curve_crossing c[2]) {
+  double a0 = 0.0, t0 = 0.0, a1 = 0.0, t1 = 0.0;
+  head(g, U0, a0, t0);
+  head(g, U1, a1, t1);
+  c[0] = head_curve_crossing(g, false, a0, a1);
+  if (!(torque && WORK.ICONZ(g) != 1 && WORK.ICONY(g) != 1)) return 1;
+  c[1] = head_curve_crossing(g, true, t0, t1);
+  return 2;
+}
+
+}  // namespace
+
 cap_event cap_pile_events(const double* U0, const double* U1, cap_head_axial head, bool torque) {
   cap_event first;
   for (int g = 1; g <= OPT.NPILE; ++g) {
-    double a0 = 0.0, t0 = 0.0, a1 = 0.0, t1 = 0.0;
-    head(g, U0, a0, t0);
-    head(g, U1, a1, t1);
-    // A pinned head carries no torque: its curve is not followed.
-    const bool twist = torque && WORK.ICONZ(g) != 1 && WORK.ICONY(g) != 1;
-    for (int kind = 0; kind < (twist ? 2 : 1); ++kind) {
-      const curve_crossing c = kind == 0 ? head_curve_crossing(g, false, a0, a1) : head_curve_crossing(g, true, t0, t1);
+    curve_crossing cs[2];
+    const int kinds = pile_crossings(g, U0, U1, head, torque, cs);
+    for (int kind = 0; kind < kinds; ++kind) {
+      const curve_crossing& c = cs[kind];
       if (!c.crossed) continue;
       if (first.group == 0 || (c.snap && !first.snap)) {
         first.group = g;
@@ -254,13 +269,10 @@ bool cap_foundation_holds(const cap_step_work& work) {
   double K[36];
   for (int i = 0; i < n * n; ++i) K[i] = work.K[i];
   for (int g = 1; g <= OPT.NPILE; ++g) {
-    double a0 = 0.0, t0 = 0.0, a1 = 0.0, t1 = 0.0;
-    work.head(g, work.U0, a0, t0);
-    work.head(g, work.U1, a1, t1);
-    const bool twist = work.torque && WORK.ICONZ(g) != 1 && WORK.ICONY(g) != 1;
-    for (int kind = 0; kind < (twist ? 2 : 1); ++kind) {
-      const curve_crossing c =
-          kind == 0 ? head_curve_crossing(g, false, a0, a1) : head_curve_crossing(g, true, t0, t1);
+    curve_crossing cs[2];
+    const int kinds = pile_crossings(g, work.U0, work.U1, work.head, work.torque, cs);
+    for (int kind = 0; kind < kinds; ++kind) {
+      const curve_crossing& c = cs[kind];
       if (!c.crossed) continue;
       // The head's axial movement or twist per unit movement of each
       // freedom of the frame: the pile adds its slope times a a' to the
