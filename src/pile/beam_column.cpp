@@ -44,12 +44,53 @@ int bc_forward(const bc_frame& f, bc_line& d, int last) {
     const double bb = (ra[m - 2] - 2.0) * R[m - 1] - 2.0 * R[m] + Q[m] * h2;
     const double D = R[m - 1] + 4.0 * R[m] + R[m + 1] - 2.0 * Q[m] * h2 + f.k[m] * h4 +
                      ra[m - 1] * bb + rb[m - 2] * R[m - 1];
-    if (!(D > 0.0)) ++negatives;
+    // The last two nodes are counted with the free tip in their rows.
+    if (m <= f.T - 2 && !(D > 0.0)) ++negatives;
     const double g = D == 0.0 ? 0.0 : -1.0 / D;
     rb[m] = g * R[m + 1];
     ra[m] = g * (-2.0 * R[m] - 2.0 * R[m + 1] + Q[m] * h2 + bb * rb[m - 1]);
     rc[m] = g * (R[m - 1] * rc[m - 2] - d.w[m] * h4 + bb * rc[m - 1]);
   }
+  return negatives + bc_tip_negatives(f, d);
+}
+
+int bc_tip_negatives(const bc_frame& f, const bc_line& d) {
+  const int T = f.T;
+  if (T < 5) return 0;
+  const double h2 = f.h * f.h, h4 = h2 * h2;
+  const double* R = d.R;
+  const double* Q = f.Q;
+  const double* k = f.k;
+  const double* ra = d.c->ra;
+  const double* rb = d.c->rb;
+  int negatives = 0;
+  // Node T-1 with the ghost y(T+1) = 2 y(T) - y(T-1) of zero moment at the
+  // tip: its diagonal loses R(T), its coupling to y(T) gains 2 R(T).
+  double ra1 = 0.0;  // y(T-1) = ra1 y(T) + ...; the head row where T-1 is the head
+  if (T - 1 >= 5) {
+    const int m = T - 1;
+    const double A = R[m - 1];
+    const double B = -2.0 * R[m - 1] - 2.0 * R[m] + Q[m] * h2;
+    const double C = R[m - 1] + 4.0 * R[m] + R[m + 1] - 2.0 * Q[m] * h2 + k[m] * h4 - R[T];
+    const double Dn = -2.0 * R[m] + Q[m] * h2;
+    const double bb = B + A * ra[m - 2];
+    const double D = C + A * rb[m - 2] + bb * ra[m - 1];
+    if (!(D > 0.0)) ++negatives;
+    ra1 = D == 0.0 ? 0.0 : -(Dn + bb * rb[m - 1]) / D;
+  }
+  // Node T with both ghosts, y(T+2) = y(T-2) + 2 G (y(T-1) - y(T)) from
+  // zero shear with the axial-force term, G = Q h^2 / R(T) - 2. The row is
+  // twice the symmetric one (half a segment at the tip), so its pivot has
+  // the sign of the symmetric system's.
+  const double G = (R[T] != 0.0 ? Q[T] * h2 / R[T] : 0.0) - 2.0;
+  const double Bt = -2.0 * R[T - 1] - 2.0 * R[T] + Q[T] * h2;
+  const double Ct = R[T - 1] + 4.0 * R[T] + R[T + 1] - 2.0 * Q[T] * h2 + k[T] * h4;
+  const double Dt = -2.0 * R[T] - 2.0 * R[T + 1] + Q[T] * h2;
+  const double A = R[T - 1] + R[T + 1];
+  const double B = Bt - Dt + 2.0 * G * R[T + 1];
+  const double C = Ct + 2.0 * Dt - 2.0 * G * R[T + 1];
+  const double D = C + A * rb[T - 2] + (B + A * ra[T - 2]) * ra1;
+  if (!(D > 0.0)) ++negatives;
   return negatives;
 }
 

@@ -59,14 +59,23 @@ inline constexpr int HEAD_FIXED = 2;
 void bc_head_rows(bc_rows& c, int code, double yt, double t, double h, double R4, double K);
 
 // Forward recursion m = 5..last (last = T + 1 in the three-dimensional
-// solver, T in the plane one). A zero pivot gives zero rows. Returns the
-// pivots D of the recursion that are not positive: the recursion is Gauss's
-// elimination of the pile's five-diagonal system with its head held, without
-// exchanges, so on this symmetric system the count is that of its
+// solver, T in the plane one; the tip rows read up to T). A zero pivot gives
+// zero rows. Returns the pivots that are not positive of Gauss's elimination,
+// without exchanges, of the pile's system with its head held and its tip
+// free: the recursion's own pivots of nodes 5..T-2 and those of nodes T-1
+// and T with the tip's ghosts substituted (bc_tip_negatives), the same rows
+// in both models. On this symmetric system the count is that of its
 // eigenvalues that are not positive (Sylvester). It is zero while the pile
 // stands; a pile whose axial force has passed its buckling load with the
 // head held counts one or more.
 int bc_forward(const bc_frame& f, bc_line& d, int last);
+// The pivots of the last two nodes, T-1 and T, eliminated with the free
+// tip's ghosts substituted (zero moment, zero shear with the axial-force
+// term), after the rows up to T-2: the part of bc_forward's count that a
+// tip clamped beyond the pile would hide. A free-standing column with its
+// head held turns at Euler's load, a cantilever from the cap; a long pile
+// in the soil at Hetenyi's. Needs last >= T - 2.
+int bc_tip_negatives(const bc_frame& f, const bc_line& d);
 // Tip rows and back substitution y(T+3) .. y(1). A zero tip determinant gives
 // y(T+1) = y(T+2) = 0.
 void bc_tip_and_back(const bc_frame& f, bc_line& d);

@@ -925,6 +925,20 @@ const path_case PATHS[] = {
     // positive twist does (it once ended at 30.5 %).
     {"torque_peak_negative_twist_tenths", "torque_peak_negative_twist.inp", "0.1 0.001", true, 0, 0},
     {"torque_peak_negative_twist_fiftieths", "torque_peak_negative_twist.inp", "0.02 0.001", true, 0, 0},
+    // Fixed-head pipes (EI 2e4 kN m2) embedded in an elastic subgrade of
+    // k D = 300 kN/m2, on head curves that carry the axial force down to the
+    // free tip: each pile buckles at its tip, at Hetenyi's load of a
+    // semi-infinite beam with a free end, sqrt(k D EI) = 2449 kN, 40.82 % of
+    // the load in both models (four piles under 24000 kN, two under 12000).
+    // The count of the piles with their heads held once left out the tip's
+    // rows, holding the tip as if clamped beyond it, and the cases ran on to
+    // 86 % (3-D) and 83 % (plane).
+    {"embedded_square_group_tip_buckling_one_step", "embedded_square_group_tip_buckling.inp", "1.0 0.001", false,
+     40.6, 40.83},
+    {"embedded_square_group_tip_buckling_fiftieths", "embedded_square_group_tip_buckling.inp", "0.02 0.001",
+     false, 40.6, 40.83},
+    {"embedded_pair_tip_buckling_one_step", "embedded_pair_tip_buckling.inp", "1.0 0.001", false, 40.6, 40.83},
+    {"embedded_pair_tip_buckling_tenths", "embedded_pair_tip_buckling.inp", "0.1 0.001", false, 40.6, 40.83},
 };
 
 // Two fixed-head pipes at +-1 m in soft clay under 50 kN straight down, by

@@ -269,18 +269,20 @@ namespace {
 // at Q = 2 sqrt(k EI) (Hetenyi), where the difference operator of a wave of
 // number w, EI s^2 - Q s + k with s = (2 - 2 cos wh) / h^2, first turns
 // negative. Below that load no pivot is negative; above it the waves whose s
-// lies between the roots of EI s^2 - Q s + k each turn one, and a pile 20
-// long holds about (w2 - w1) L / pi of them (w = 2 asin(h sqrt(s) / 2) / h).
+// lies between the roots of EI s^2 - Q s + k each turn one, and a pile whose
+// axial force acts over 15 of its 20 holds about (w2 - w1) 15 / pi of them
+// (w = 2 asin(h sqrt(s) / 2) / h). The axial force stops short of the free
+// tip, whose own mode turns at half that load (the test below).
 TEST(beam_column_kernel, NegativePivotsCountTheBucklingModesWithTheHeadHeld) {
   const double EI = 1.0, k = 1.0, h = 0.1;
-  const int N = 200, T = N + 4;
+  const int N = 200, T = N + 4, loaded = 3 * N / 4;
   const double Qcr = 2.0 * std::sqrt(k * EI);
   for (const double f : {0.0, 0.5, 0.95, 1.3, 1.6}) {
     SCOPED_TRACE(f);
     const double Q = f * Qcr;
     slot_array q{}, ks{}, R{}, w{}, y{};
     for (int s = 0; s <= NSLOT; ++s) {
-      q[s] = Q;
+      q[s] = s <= HEAD + loaded ? Q : 0.0;
       R[s] = EI;
       ks[s] = s >= HEAD && s <= T ? k : 0.0;
     }
@@ -297,10 +299,113 @@ TEST(beam_column_kernel, NegativePivotsCountTheBucklingModesWithTheHeadHeld) {
     const double disc = std::sqrt(Q * Q - 4.0 * EI * k);
     const double s1 = (Q - disc) / (2.0 * EI), s2 = (Q + disc) / (2.0 * EI);
     auto wave = [h](double s) { return 2.0 * std::asin(h * std::sqrt(s) / 2.0) / h; };
-    const double modes = (wave(s2) - wave(s1)) * N * h / M_PI;
+    const double modes = (wave(s2) - wave(s1)) * loaded * h / M_PI;
     EXPECT_GE(neg, 1);
     EXPECT_NEAR(neg, modes, 2.0) << modes;
   }
+}
+
+
+// The count of a uniform pile of N increments over length L with the head
+// held (slot 4 at rest, the slope or the moment by the code) and the tip
+// free, from the recursion as the three-dimensional solver runs it (to
+// T + 1) and as the plane one does (to T).
+struct held_pile {
+  int code, N;
+  double L, k, EI;
+  double loaded = 1.0;  // the share of the length, from the head, the axial force acts over
+  int count(double Q, int last_past_tip) const {
+    const int T = N + 4;
+    slot_array q{}, ks{}, R{}, w{}, y{};
+    for (int s = 0; s <= NSLOT; ++s) {
+      q[s] = s - HEAD <= loaded * N ? Q : 0.0;
+      R[s] = EI;
+      ks[s] = s >= HEAD && s <= T ? k : 0.0;
+    }
+    bc_rows c{};
+    bc_head_rows(c, code, 0.0, 0.0, L / N, EI, 0.0);
+    const bc_frame fr{T, L / N, q, ks};
+    bc_line line{y, R, w, &c};
+    return bc_forward(fr, line, T + last_past_tip);
+  }
+  // The least axial force that counts a mode, by bisection on [0, hi].
+  double turn(double hi) const {
+    double lo = 0.0;
+    for (int i = 0; i < 60; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (count(mid, 1) > 0 ? hi : lo) = mid;
+    }
+    return hi;
+  }
+};
+
+// With the free tip in the count, a free-standing column held at its head
+// turns at Euler's load of a cantilever from the cap, pi^2 EI / 4 L^2 (a
+// tip clamped beyond the pile would hold it to four times that or more). A
+// long pile in uniform soil, its axial force carried off halfway down, turns
+// at Hetenyi's 2 sqrt(k EI) (a cubic finite-element model of the same pile
+// turns at 1.02 and 1.04 of it, pinned and fixed, the head's own share);
+// with the force down to its free tip, at the edge mode of Hetenyi's
+// semi-infinite beam, sqrt(k EI), which the element model also gives. So at
+// either mesh; the solvers of both models count the same rows.
+TEST(beam_column_kernel, HeadHeldCountTurnsAtEulerAndHetenyiWithTheTipFree) {
+  struct row {
+    const char* what;
+    held_pile p;
+    double theory, below, above;
+  };
+  const double euler = M_PI * M_PI / (4.0 * 10.0 * 10.0);
+  const row rows[] = {
+      {"free-standing fixed head, 20 increments", {HEAD_FIXED, 20, 10.0, 0.0, 1.0}, euler, 0.01, 0.01},
+      {"free-standing fixed head, 200 increments", {HEAD_FIXED, 200, 10.0, 0.0, 1.0}, euler, 0.01, 0.01},
+      {"half loaded fixed head, 100 increments", {HEAD_FIXED, 100, 40.0, 1.0, 1.0, 0.5}, 2.0, 0.0, 0.06},
+      {"half loaded fixed head, 200 increments", {HEAD_FIXED, 200, 40.0, 1.0, 1.0, 0.5}, 2.0, 0.0, 0.06},
+      {"half loaded pinned head, 100 increments", {HEAD_PINNED, 100, 40.0, 1.0, 1.0, 0.5}, 2.0, 0.0, 0.04},
+      {"half loaded pinned head, 200 increments", {HEAD_PINNED, 200, 40.0, 1.0, 1.0, 0.5}, 2.0, 0.0, 0.04},
+      {"loaded to the tip fixed head, 50 increments", {HEAD_FIXED, 50, 20.0, 1.0, 1.0}, 1.0, 0.0, 0.03},
+      {"loaded to the tip pinned head, 200 increments", {HEAD_PINNED, 200, 20.0, 1.0, 1.0}, 1.0, 0.0, 0.03},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const double Qt = r.p.turn(10.0 * r.theory);
+    EXPECT_GE(Qt, r.theory * (1.0 - r.below - 1e-9));
+    EXPECT_LE(Qt, r.theory * (1.0 + r.above));
+    for (const double f : {0.0, 0.9, 1.1, 1.5}) {
+      const double Q = f * Qt;
+      EXPECT_EQ(r.p.count(Q, 0), r.p.count(Q, 1)) << f;
+      if (f < 1.0) {
+        EXPECT_EQ(r.p.count(Q, 1), 0) << f;
+      } else {
+        EXPECT_GE(r.p.count(Q, 1), 1) << f;
+      }
+    }
+  }
+}
+
+// A pinned head with nothing beyond it but a short embedment: the pile
+// turns as a rigid bar about its head once the axial force passes what the
+// soil's springs give against that turn, Q = sum k h x^2 / L (x from the
+// head) to the mesh's accuracy; a stiff bar in soil of modulus k over the
+// lower half of its length L turns at 7 k L^2 / 24.
+TEST(beam_column_kernel, PinnedShortBarTurnsAboutItsHead) {
+  const int N = 200, T = N + 4;
+  const double L = 2.0, h = L / N, k = 1.0, EI = 1.0e6;
+  auto count = [&](double Q) {
+    slot_array q{}, ks{}, R{}, w{}, y{};
+    for (int s = 0; s <= NSLOT; ++s) {
+      q[s] = Q;
+      R[s] = EI;
+      ks[s] = s >= HEAD + N / 2 && s <= T ? k : 0.0;
+    }
+    bc_rows c{};
+    bc_head_rows(c, HEAD_PINNED, 0.0, 0.0, h, EI, 0.0);
+    const bc_frame fr{T, h, q, ks};
+    bc_line line{y, R, w, &c};
+    return bc_forward(fr, line, T);
+  };
+  const double Qt = 7.0 * k * L * L / 24.0;
+  EXPECT_EQ(count(0.97 * Qt), 0);
+  EXPECT_GE(count(1.03 * Qt), 1);
 }
 
 }  // namespace
