@@ -55,6 +55,14 @@ constexpr double CAP_CAPACITY_STIFFNESS = 0.1;
 // under 1450 kN, was told at its capacity at 71.7 % where small steps
 // complete.
 constexpr double CAP_CAPACITY_SPARE = 2.0;
+// Where the piles' axial curves, every pile to the highest force ahead on
+// its curve, cannot carry what the failed step asked of them at all, the
+// capacity lies within that step, however stiff the path was before it:
+// the rigid cap on six piles at the peaks of their generated curves was
+// told "SINGULAR STIFFNESS MATRIX" with a smallest increment of 0.01 (the
+// curves short by 0.61 of the step's load, the path's stiffness 0.13) and
+// named at its capacity only with 0.001.
+constexpr double CAP_CAPACITY_SHORT = 1.0;
 
 // The path's stiffness parameter, or 0 where fewer than two steps of
 // different work per unit of load were measured (one step kept gives 1 by
@@ -74,20 +82,30 @@ std::string stiffness_parameter(const cap_path& p) {
          fmt_e(12, 5, k) + " (1 AT REST; NEAR 0 AT A LIMIT POINT, NEAR 1 AT A BIFURCATION)";
 }
 
-// The lines that name the group's capacity where the path's stiffness has
-// fallen to CAP_CAPACITY_STIFFNESS or less before its step failed at the
-// smallest increment (appended to t); false, and nothing appended, where it
-// has not.
+// The lines that name the group's capacity where the step failed at the
+// smallest increment (appended to t): where the piles' axial curves cannot
+// carry the failed step's load (CAP_CAPACITY_SHORT), or where the path's
+// stiffness has fallen to CAP_CAPACITY_STIFFNESS or less and the curves
+// carry little more (CAP_CAPACITY_SPARE). False, and nothing appended,
+// otherwise.
 bool capacity_lines(const cap_path& p, std::vector<std::string>& t) {
+  if (!(p.t1 > p.t0)) return false;
   const double k = path_stiffness(p);
-  if (!(p.t1 > p.t0) || !(k > 0.0 && k <= CAP_CAPACITY_STIFFNESS)) return false;
-  // The piles' axial curves still carry more than the failed step asked
-  // of them: a soft stretch of the path, not the capacity.
-  if (p.spare >= CAP_CAPACITY_SPARE) return false;
+  const bool short_of_step = p.spare >= 0.0 && p.spare < CAP_CAPACITY_SHORT;
+  // A soft path whose piles' axial curves still carry more than the failed
+  // step asked of them is a soft stretch, not the capacity.
+  const bool soft = k > 0.0 && k <= CAP_CAPACITY_STIFFNESS && p.spare < CAP_CAPACITY_SPARE;
+  if (!short_of_step && !soft) return false;
   t.push_back("THE GROUP'S CAPACITY: " + between(p) + ", THE STEP FAILED DOWN TO THE SMALLEST INCREMENT");
-  t.push_back("WHERE THE PATH'S STIFFNESS HAD FALLEN TO" + fmt_e(12, 5, k) +
-              " (THE WORK PER UNIT OF LOAD OF ITS FIRST STEP OVER THAT");
-  t.push_back("OF ITS LAST: 1 AT REST, 0 AT THE CAPACITY): THE PILES CARRY LITTLE MORE; " + std::string(REPORTED));
+  if (soft) {
+    t.push_back("WHERE THE PATH'S STIFFNESS HAD FALLEN TO" + fmt_e(12, 5, k) +
+                " (THE WORK PER UNIT OF LOAD OF ITS FIRST STEP OVER THAT");
+    t.push_back("OF ITS LAST: 1 AT REST, 0 AT THE CAPACITY): THE PILES CARRY LITTLE MORE; " + std::string(REPORTED));
+  } else {
+    t.push_back("WHERE THE PILES' AXIAL CURVES, TO THE HIGHEST FORCES AHEAD ON THEM, CARRY" + fmt_e(12, 5, p.spare) +
+                " TIMES THE LOAD");
+    t.push_back("THE STEP ADDED TO THEM: THE PILES CANNOT CARRY IT; " + std::string(REPORTED));
+  }
   t.push_back("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD: CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES");
   t.push_back("(THE PEAKS OF THEIR AXIAL CURVES), OR ADD PILES, OR MAKE THEM LONGER OR LARGER");
   return true;
@@ -257,10 +275,13 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
               "AND THE STEP TWICE AS LARGE MOVED IT" + length_of_unit(p.probe_len) +
                   ": THE MOVEMENT DOES NOT SHRINK WITH THE STEP,",
               "A JUMP OF THE PATH; " + std::string(REPORTED)};
-    case cap_end::no_descent:
-      return {"PILE CAP EQUILIBRIUM NOT FOUND: AT ITERATION" + fmt_i(5, w.iter) +
-                  " CUTTING THE INCREMENT BACK ALONG ITS LINE",
-              "DID NOT REDUCE THE OUT-OF-BALANCE"};
+    case cap_end::no_descent: {
+      std::vector<std::string> t = {"PILE CAP EQUILIBRIUM NOT FOUND: AT ITERATION" + fmt_i(5, w.iter) +
+                                        " CUTTING THE INCREMENT BACK ALONG ITS LINE",
+                                    "DID NOT REDUCE THE OUT-OF-BALANCE"};
+      capacity_lines(p, t);
+      return t;
+    }
     default:
       return limit_warning(p);
   }

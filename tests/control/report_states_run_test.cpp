@@ -643,15 +643,17 @@ void plate_partial(const run_files& f) {
         << *t;
 }
 
-// Four pipe piles in soft clay under 600 kips down: the case stops where
-// the group's capacity is, the sum of the peaks of the piles' axial curves
-// (the echo's Table H). The warning names the capacity between two load
-// fractions whose loads bracket that sum, by hand, in the results report
-// and the log, after the failure's own message (the iteration limit, or a
-// singular tangent, which the stiffness meets at the capacity).
-void capacity_end(const run_files& f) {
+// A case that stops at the group's capacity: the warning names it between
+// two load fractions, in the results report and the log, after the
+// failure's own message (the iteration limit, or a singular tangent, which
+// the stiffness meets at the capacity), with the advice. The vertical load
+// at the first fraction lies below the sum of the peaks of the piles' axial
+// curves (the echo's Table H; one curve may serve several piles), which no
+// group exceeds; where the load is
+// straight down (bracket), the second lies above it.
+void capacity_told(const run_files& f, double load, int curves_given, int piles_per_curve, bool bracket) {
   EXPECT_NE(f.sta.find("LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n    2 SOLUTION AT"), std::string::npos) << f.sta;
-  // the peaks of the four generated curves
+  // the peaks of the generated curves
   const std::string table = between(f.ech, "* TABLE H *", "* TABLE I *");
   double capacity = 0.0;
   int curves = 0;
@@ -661,11 +663,10 @@ void capacity_end(const run_files& f) {
       const std::vector<double> v = numbers(l);
       if (v.size() == 2) peak = std::max(peak, v[1]);
     }
-    capacity += peak;
+    capacity += piles_per_curve * peak;
     ++curves;
   }
-  ASSERT_EQ(curves, 4) << table;
-  const double load = 600000.0;  // the deck's vertical load, lbs
+  ASSERT_EQ(curves, curves_given) << table;
   for (const std::string* t : {&f.res, &f.run}) {
     const std::string key = "THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS";
     const std::string told = between(*t, key, "\n\n");
@@ -679,12 +680,29 @@ void capacity_end(const run_files& f) {
     const double t0 = std::atof(told.c_str() + at + key.size());
     const double t1 = std::atof(told.c_str() + told.find(" AND", at) + 4);
     EXPECT_LT(t0 * load, capacity) << told;
-    EXPECT_GT(t1 * load, capacity) << told;
+    if (bracket) {
+      EXPECT_GT(t1 * load, capacity) << told;
+    }
     EXPECT_NE(told.find("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD"), std::string::npos) << told;
     EXPECT_EQ(told.find("MORE CAP ITERATIONS"), std::string::npos) << told;
   }
   partial_marked(f, true);  // (with pushover points among the states)
 }
+
+// Four pipe piles in soft clay under 600 kips down.
+void capacity_end(const run_files& f) { capacity_told(f, 600000.0, 4, 1, true); }
+
+// Six pipe piles under a rigid cap, 5000 kN down and 300 kN across, their
+// generated curves at their peaks near 29 % of it, with smallest increments
+// of 0.05, 0.01 and 0.001: the capacity whatever the increment. With 0.01 it
+// was once told only as a singular tangent, the path not yet soft (its
+// stiffness 0.13); the piles' curves could not carry the failed step.
+std::string rigid_cap_smallest(const char* dtmin) {
+  return test::replaced(read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/reports/rigid_cap_at_axial_capacity.inp"),
+                        "1.0E-5 1.0E-5 0.2 0.01",
+                        std::string("1.0E-5 1.0E-5 0.2 ") + dtmin);
+}
+void rigid_cap_capacity(const run_files& f) { capacity_told(f, 5000.0, 1, 6, false); }
 
 struct report_case {
   const char* name;
@@ -743,6 +761,9 @@ const report_case CASES[] = {
      stiffness_level_partial_3d},
     {"pushover_no_state", [] { return deck_file("pushover_point_no_state.inp"); }, pushover_no_state},
     {"capacity_end", [] { return deck_file("group_past_axial_capacity.inp"); }, capacity_end},
+    {"rigid_cap_capacity_0_05", [] { return rigid_cap_smallest("0.05"); }, rigid_cap_capacity},
+    {"rigid_cap_capacity_0_01", [] { return rigid_cap_smallest("0.01"); }, rigid_cap_capacity},
+    {"rigid_cap_capacity_0_001", [] { return rigid_cap_smallest("0.001"); }, rigid_cap_capacity},
     {"plate_partial", [] { return deck_file("plate_partial_analyse.inp"); }, plate_partial,
      "plate_partial_generate.inp"},
 };

@@ -111,6 +111,28 @@ TEST_F(cap_messages_test, IterationLimitTellsCapacityOrMoreIterations) {
     EXPECT_EQ(s.find("THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS") != std::string::npos, r.second) << r.first;
     EXPECT_EQ(s.find("MORE CAP ITERATIONS") != std::string::npos, !r.second) << r.first;
   }
+  // Piles whose axial curves cannot carry the failed step's load at all
+  // (less than once what it asks): the capacity lies within the step however
+  // stiff the path was, at the iteration limit and where cutting the
+  // increment back found no descent; at once or more, on a stiff path, the
+  // limit and more iterations.
+  for (const cap_end end : {cap_end::limit, cap_end::no_descent}) {
+    for (const auto& r : {std::pair{0.9, true}, std::pair{0.05, true}, std::pair{1.0, false}, std::pair{-1.0, false}}) {
+      cap_newton w = cap_newton_start(3, 1.0);
+      w.iter = 101;
+      w.end = end;
+      cap_path p = path(1.0);
+      p.spare = r.first;
+      const std::string s = text(cap_failure_warning(w, p, 20.0));
+      EXPECT_EQ(s.find("THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS  0.4375 AND  0.4500") != std::string::npos,
+                r.second)
+          << r.first << s;
+      EXPECT_EQ(s.find("THE PILES CANNOT CARRY IT") != std::string::npos, r.second) << r.first << s;
+      if (end == cap_end::limit) {
+        EXPECT_EQ(s.find("MORE CAP ITERATIONS") != std::string::npos, !r.second) << r.first;
+      }
+    }
+  }
   // No state reached: the fractions of the failed first step, no capacity
   // (nothing was measured).
   cap_newton w = cap_newton_start(3, 1.0);
