@@ -769,6 +769,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
     FAILED_STEP.records_to_results = true;
   } else {
     failed_step_flush();
+    if (nbuf > 0 && none) diverged_records_heading();
     report_pile_warnings_2d();
   }
   // A lateral pile solution that did not close, or a singular tangent, at

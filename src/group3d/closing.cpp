@@ -136,6 +136,7 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
     }
   } else {
     failed_step_flush();
+    if (nbuf > 0 && none) diverged_records_heading();
     if (nbuf > 0) report_pile_warnings(istat);
   }
   chan_flush(LURUN);

@@ -23,6 +23,7 @@ void failed_step_report::clear() {
   blocks.clear();
   records.clear();
   records_to_results = false;
+  diverged = false;
 }
 
 bool held_by_attempt() { return FAILED_STEP.open && RUN.IPHASE == 0; }

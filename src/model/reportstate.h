@@ -50,6 +50,9 @@ struct failed_step_report {
   std::vector<std::string> records;
   // Whether those records belong on the results report as well as the log.
   bool records_to_results = false;
+  // The failed step ran away: its last iterate, which the records describe,
+  // diverged and is no state of the cap; their heading says so.
+  bool diverged = false;
   // A cap equilibrium steps its load: the warnings that refuse an attempt
   // (held_by_attempt) are kept here instead of being written to the results
   // report. Set around each analysis by the analysis control.

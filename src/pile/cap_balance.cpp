@@ -294,7 +294,7 @@ std::vector<std::string> cap_runaway_warning(double tr, double rot, double Lpile
       (translation ? "TRANSLATION," + fmt_e(12, 5, tb) + unit + " (THE LONGEST PILE)"
                    : "ROTATION," + fmt_e(12, 5, CAP_RUNAWAY_ROTATION) + " RAD")};
   std::string l2 = "THE ITERATION DIVERGED, ITS ITERATES ARE NO STATE OF THE CAP";
-  if (last_len > 0.0) l2 += "; THE LAST STEP KEPT MOVED THE CAP" + fmt_e(12, 5, last_len) + unit;
+  if (last_len > 0.0) l2 += "; THE LAST STEP KEPT MOVED THE PILE HEADS BY UP TO" + fmt_e(12, 5, last_len) + unit;
   t.push_back(l2);
   return t;
 }

@@ -187,8 +187,8 @@ double cap_damp_to_bound(int n, const double* u, double* du, double Lpile);
 // passed, which the translation tr and the rotation rot of its frame point
 // tell (a translation beyond CAP_RUNAWAY_LENGTHS times Lpile, or a rotation
 // beyond CAP_RUNAWAY_ROTATION; the one passed by the larger part), and the
-// movement of the last step kept, last_len (frame length: the rotations
-// times the frame's length taken in; 0 when none was kept). The iterate
+// movement of the last step kept, last_len (the largest movement of a pile
+// head, as continuity measures a step; 0 when none was kept). The iterate
 // itself, where Newton's method diverged, is no state of the cap: it is not
 // printed.
 std::vector<std::string> cap_runaway_warning(double tr, double rot, double Lpile, double last_len);

@@ -5,6 +5,7 @@
 
 #include "model/casestate.h"
 #include "model/pystate.h"
+#include "model/reportstate.h"
 #include "pile/cap_balance.h"
 #include "pile/cap_path.h"
 #include "pile/step_reports.h"
@@ -238,7 +239,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
       return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_piles_in_steep_soil(),
                                     w.state_len, w.rest_len);
     case cap_end::runaway:
-      return cap_runaway_warning(w.run_t, w.run_r, Lpile, p.len);
+      return cap_runaway_warning(w.run_t, w.run_r, Lpile, p.head_len);
     case cap_end::against:
       return cap_against_warning();
     case cap_end::singular:
@@ -309,6 +310,7 @@ void cap_path_end_warning(const cap_newton& failed, const cap_path& p, int word,
   // The iteration's own reasons first; a step the model ended (a pile
   // solution that did not close, short curves) or a singular tangent (its
   // warning written when it happened) is told by the model's word.
+  FAILED_STEP.diverged = w.end == cap_end::runaway;
   const bool own = w.end != cap_end::none && w.end != cap_end::limit && w.end != cap_end::singular;
   std::vector<std::string> t;
   if (own) t = cap_failure_warning(w, p, Lpile);

@@ -133,6 +133,7 @@ double cap_path_kept(cap_path& p, int n, const double* dus, double L, double ste
   }
   p.probe_from = -1.0;
   p.half_from = -1.0;
+  p.counted = cap_end::none;
   // After a probe below the smallest increment the increment before it is
   // restored; the step it makes may still be tried at the probe's size.
   p.restored = p.restore_dt > 0.0;
@@ -174,6 +175,10 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
   const bool refused = w.end == cap_end::against || w.end == cap_end::crossed || w.end == cap_end::flipped ||
                        w.end == cap_end::buckled || w.end == cap_end::jump || w.end == cap_end::event ||
                        w.end == cap_end::snap;
+  if (w.end == cap_end::buckled || w.end == cap_end::flipped) {
+    p.counted = w.end;
+    p.counted_t1 = tried;
+  }
   if (dt < dtmin) {
     // At the smallest increment the first refusal from a state is still
     // probed by half of it: a kink and a jump, a limit and a soft stretch of
@@ -202,6 +207,12 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
       if (!refused && p.restore_dt > 0.0 && p.probed != cap_end::none) {
         p.ended = p.probed;
         p.t1 = p.probed_t1;
+      } else if (!refused && p.counted != cap_end::none) {
+        // A step the foundation's count refused from this state, then
+        // smaller steps that failed in their iteration: the limit lies
+        // between the state and the counted step, which measured it.
+        p.ended = p.counted;
+        p.t1 = p.counted_t1;
       }
       return cap_next::end;
     }

@@ -175,6 +175,12 @@ struct cap_path {
   // made for another failure).
   cap_end probed = cap_end::none;
   double probed_t1 = 0.0;
+  // The last count of the foundation's inertia that refused a step from the
+  // state kept last (buckled, flipped; none), and the fraction that step
+  // tried: a path whose smaller steps then fail in their iteration ends on
+  // the limit that count measured, not on the iteration's failure.
+  cap_end counted = cap_end::none;
+  double counted_t1 = 0.0;
   // What ended the path (cap_path_refused), for its warning: the failed
   // step's own end, or the refusal its probe was made for.
   cap_end ended = cap_end::none;

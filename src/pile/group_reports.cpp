@@ -177,7 +177,8 @@ void partial_load_warning(double tconv, const char* stopped, partial_kind kind, 
     if (here) failed_step_write(lu, all);
     if (records) {
       chan_line(lu, "");
-      chan_line(lu, fmt_x(20) + "  PILE WARNINGS OF THE LAST ITERATION OF THE STEP THAT FAILED:");
+      chan_line(lu, fmt_x(20) + (f.diverged ? "  " + std::string(DIVERGED_RECORDS)
+                                            : std::string("  PILE WARNINGS OF THE LAST ITERATION OF THE STEP THAT FAILED:")));
       for (const std::string& l : f.records) chan_line(lu, l);
     }
     chan_line(lu, "");

@@ -10,6 +10,7 @@
 #include "model/input.h"
 #include "model/options.h"
 #include "model/pilestate.h"
+#include "model/reportstate.h"
 #include "model/status.h"
 #include "model/units.h"
 #include "pile/head_response.h"
@@ -104,6 +105,14 @@ void failed_step_write(int lu, bool point) {
   for (const failed_step_report::block& b : FAILED_STEP.blocks)
     if (point || b.results)
       for (const std::string& l : b.lines) chan_line(lu, l);
+}
+
+void diverged_records_heading() {
+  if (!FAILED_STEP.diverged) return;
+  for (int lu : {LURES, LURUN}) {
+    chan_line(lu, "");
+    chan_line(lu, fmt_x(20) + "  " + DIVERGED_RECORDS);
+  }
 }
 
 void failed_step_flush() {

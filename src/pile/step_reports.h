@@ -54,6 +54,17 @@ void failed_step_write(int lu, bool point);
 // they are forgotten.
 void failed_step_flush();
 
+// The heading of the pile warnings of a failed step whose last iterate
+// diverged (a run-away): they tell that iterate, which is no state of the
+// cap.
+inline constexpr const char* DIVERGED_RECORDS =
+    "PILE WARNINGS OF THE LAST ITERATE OF THE STEP THAT FAILED, WHICH DIVERGED: NO STATE OF THE CAP:";
+// Where no state was reached, before the pile warnings of the last force
+// evaluation: their heading on the results report and the log when that
+// evaluation was a diverged iterate (FAILED_STEP.diverged); nothing
+// otherwise.
+void diverged_records_heading();
+
 // The warning of an analysis in which no load step was accepted, on the
 // runtime log and (for a plain case or combination) the results report:
 // there is no state to report, and what the user can change when the piles

@@ -704,6 +704,46 @@ std::string rigid_cap_smallest(const char* dtmin) {
 }
 void rigid_cap_capacity(const run_files& f) { capacity_told(f, 5000.0, 1, 6, false); }
 
+// The plane example under five times its load by steps of 0.05 runs away
+// past 81.25 %, both piles past the end of their bearing curves; in one step
+// (smallest increment 1.0) it reaches no state. The movement told of the
+// last step kept is its largest pile-head movement, which cannot exceed the
+// farthest head's whole movement from rest by hand (the cap's translation
+// and 1.25 m times its rotation, from the data file); the translation plus
+// the model length times the rotation once told more than that. The pile
+// warnings after it are those of the diverged iterate (a settlement of
+// 19.7 m on a 20 m pile), and are headed so, also where no state was
+// reached.
+void run_away_told(const run_files& f, bool reached) {
+  for (const std::string* t : {&f.res, &f.run}) {
+    const std::string told = between(*t, "PILE CAP RUNS AWAY: AN ITERATE", "\n\n");
+    ASSERT_FALSE(told.empty()) << *t;
+    const std::string key = "THE LAST STEP KEPT MOVED THE PILE HEADS BY UP TO";
+    EXPECT_EQ(told.find(key) != std::string::npos, reached) << told;
+    if (reached) {
+      const double moved = std::atof(told.c_str() + told.find(key) + key.size());
+      std::vector<double> u;
+      const lines_t dat = test::lines_of(f.dat);
+      for (std::size_t i = 0; i + 1 < dat.size(); ++i)
+        if (dat[i].find("DISPLACEMENT OF PILE CAP AT ORIGIN") != std::string::npos) u = numbers(dat[i + 1]);
+      ASSERT_EQ(u.size(), 3u) << f.dat;
+      EXPECT_GT(moved, 0.0) << told;
+      EXPECT_LT(moved, std::hypot(u[0], u[1]) + 1.25 * std::fabs(u[2])) << told;
+    }
+    const std::size_t heading =
+        t->find("PILE WARNINGS OF THE LAST ITERATE OF THE STEP THAT FAILED, WHICH DIVERGED: NO STATE OF THE CAP:");
+    ASSERT_NE(heading, std::string::npos) << *t;
+    EXPECT_LT(heading, t->find("APPARENT FAILURE IN BEARING", heading)) << *t;
+    EXPECT_EQ(t->find("PILE WARNINGS OF THE LAST ITERATION OF THE STEP THAT FAILED"), std::string::npos) << *t;
+  }
+}
+
+std::string run_away_deck(bool one_step) {
+  const std::string d =
+      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/reports/run_away_plane_x5_steps_0.05.inp");
+  return one_step ? test::replaced(d, "1.0E-5 1.0E-5 1.0 0.05", "1.0E-5 1.0E-5 1.0 1.0") : d;
+}
+
 struct report_case {
   const char* name;
   std::function<std::string()> deck;
@@ -761,6 +801,8 @@ const report_case CASES[] = {
      stiffness_level_partial_3d},
     {"pushover_no_state", [] { return deck_file("pushover_point_no_state.inp"); }, pushover_no_state},
     {"capacity_end", [] { return deck_file("group_past_axial_capacity.inp"); }, capacity_end},
+    {"run_away_2d", [] { return run_away_deck(false); }, [](const run_files& f) { run_away_told(f, true); }},
+    {"run_away_no_state_2d", [] { return run_away_deck(true); }, [](const run_files& f) { run_away_told(f, false); }},
     {"rigid_cap_capacity_0_05", [] { return rigid_cap_smallest("0.05"); }, rigid_cap_capacity},
     {"rigid_cap_capacity_0_01", [] { return rigid_cap_smallest("0.01"); }, rigid_cap_capacity},
     {"rigid_cap_capacity_0_001", [] { return rigid_cap_smallest("0.001"); }, rigid_cap_capacity},

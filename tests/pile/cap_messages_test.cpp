@@ -162,8 +162,9 @@ TEST_F(cap_messages_test, LoadFractionsPrintApart) {
 
 // A step that ran away: the warning names the bound its iterate passed (the
 // translation bound is the longest pile, by the larger part of its bound)
-// and the movement of the last step kept, never the iterate, which is no
-// state of the cap.
+// and the movement of the last step kept, as continuity measures it (the
+// largest pile-head movement), never the iterate, which is no state of the
+// cap.
 TEST_F(cap_messages_test, RunAwayNamesTheBoundAndTheLastStepKept) {
   const struct {
     double tr, rot;        // the iterate's translation and rotation
@@ -178,11 +179,12 @@ TEST_F(cap_messages_test, RunAwayNamesTheBoundAndTheLastStepKept) {
     w.run_t = r.tr;
     w.run_r = r.rot;
     cap_path p;
-    p.len = 0.012;
+    p.len = 0.046;  // translation plus the model length times the rotation: not told
+    p.head_len = 0.012;
     const std::string s = text(cap_failure_warning(w, p, 4.0));
     EXPECT_EQ(s.rfind("PILE CAP RUNS AWAY: AN ITERATE OF THE STEP PASSED ", 0), 0u) << s;
     EXPECT_NE(s.find(r.bound), std::string::npos) << s;
-    EXPECT_NE(s.find("THE LAST STEP KEPT MOVED THE CAP 0.12000E-01"), std::string::npos) << s;
+    EXPECT_NE(s.find("THE LAST STEP KEPT MOVED THE PILE HEADS BY UP TO 0.12000E-01"), std::string::npos) << s;
     EXPECT_EQ(s.find("E+11"), std::string::npos) << s;
     EXPECT_EQ(s.find("E+08"), std::string::npos) << s;
   }

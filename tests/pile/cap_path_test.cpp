@@ -470,6 +470,48 @@ TEST_F(cap_path_test, EveryRefusalIsProbedByHalfAtTheSmallestIncrement) {
   EXPECT_EQ(p.ended, cap_end::limit);
 }
 
+// A step refused by the foundation's count above the smallest increment,
+// then smaller steps from the same state that fail in their iteration: the
+// path ends on the limit the count measured, between the state and the
+// counted step (a group buckled with its heads held was once told only as
+// the iteration limit). A refusal of another kind (an event cut) measured
+// no limit; nor does a count refused from a state kept before.
+TEST_F(cap_path_test, AnEndAfterACountedRefusalIsTheCounts) {
+  for (cap_end why : {cap_end::buckled, cap_end::flipped, cap_end::event}) {
+    SCOPED_TRACE(int(why));
+    cap_newton r = cap_newton_start(3, 1.0);
+    r.end = why;
+    cap_newton f = cap_newton_start(3, 1.0);
+    f.end = cap_end::limit;
+    cap_path p;
+    double tcur = 0.5, dt = 0.1;
+    ASSERT_EQ(cap_path_refused(p, r, 0.4, tcur, dt, 0.02, 1e-9), cap_next::retry);  // 0.45
+    ASSERT_EQ(cap_path_refused(p, f, 0.4, tcur, dt, 0.02, 1e-9), cap_next::retry);  // 0.425
+    ASSERT_EQ(cap_path_refused(p, f, 0.4, tcur, dt, 0.02, 1e-9), cap_next::end);
+    const bool counted = why != cap_end::event;
+    EXPECT_EQ(p.ended, counted ? why : cap_end::limit);
+    EXPECT_DOUBLE_EQ(p.t0, 0.4);
+    EXPECT_DOUBLE_EQ(p.t1, counted ? 0.5 : 0.425);
+    cap_newton given = f;
+    EXPECT_EQ(cap_path_ends_on_probe(given, p), counted);
+  }
+  // Counted from a state kept before: the failure at the next state is the
+  // iteration's own.
+  cap_newton r = cap_newton_start(3, 1.0);
+  r.end = cap_end::buckled;
+  cap_newton f = cap_newton_start(3, 1.0);
+  f.end = cap_end::limit;
+  cap_path p;
+  double tcur = 0.5, dt = 0.1;
+  ASSERT_EQ(cap_path_refused(p, r, 0.4, tcur, dt, 0.02, 1e-9), cap_next::retry);
+  const double v[3] = {0.0, 1e-3, 0.0};
+  cap_path_kept(p, 3, v, 1.0, dt, dt, nullptr, nullptr);
+  tcur = 0.475;
+  dt = 0.025;
+  ASSERT_EQ(cap_path_refused(p, f, 0.45, tcur, dt, 0.02, 1e-9), cap_next::end);
+  EXPECT_EQ(p.ended, cap_end::limit);
+}
+
 // The path's stiffness parameter: the work per unit of load of the first
 // step over that of the last. A linear spring keeps it at 1; a softening one
 // takes it below.
