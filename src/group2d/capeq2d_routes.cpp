@@ -151,23 +151,31 @@ bool pushover(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
 
 // Target check of a stiffness-estimation level; false when the plain route
 // must follow instead (single pass in target mode, or a failed level).
-// done: the level ends here (target missed).
-bool target_check(bool& done) {
+// done: the level ends here (a trial off its target, which the next target
+// iteration refines); missed: the search's last analysis is off its target
+// (err, a part).
+bool target_check(bool& done, double tconv, bool& missed, double& err) {
   done = false;
+  missed = false;
+  err = 0.0;
   cap_state_2d& c = CAP2D;
   if (c.ITSTAT <= 0) return false;
   if (c.ITSTAT == 1 || c.ITSTAT == 2) {
     // A zero target counts as reached (as in the spatial model); no target
     // is divided by.
-    const double err = CASEST.DTARG != 0.0 ? std::fabs((CASEST.DCOMP - CASEST.DTARG) / CASEST.DTARG) : 0.0;
+    err = CASEST.DTARG != 0.0 ? std::fabs((CASEST.DCOMP - CASEST.DTARG) / CASEST.DTARG) : 0.0;
     chan_line(LURUN, "");
     chan_line(LURUN, fmt_x(5) + "STIFFNESS ESTIMATION, " +
                          (c.ITSTAT == 1 ? std::string(" MAX. ITER. REACHED, ") : std::string()) +
                          " COMPUTED DEF.: " + fmt_f(11, 4, CASEST.DCOMP) + " TARGET DEF.: " +
                          fmt_f(11, 4, CASEST.DTARG) + " ERROR(%): " + fmt_f(11, 4, err * 100.0));
+    if (c.ITSTAT == 1) missed = err > PLAN.TTOL / 100.0;
     if (c.ITSTAT == 2) {
       if (err > PLAN.TTOL / 100.0) {
-        capeq2d_status("    10 ANALYSIS COMPLETED");
+        // A trial stopped short says so: the next factor is steered by the
+        // displacement it did reach.
+        int code = 0;
+        capeq2d_status(target_trial_status(tconv, code).c_str());
         done = true;
         return true;
       }
@@ -188,13 +196,15 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     UC(i) = e.U[i - 1];
   }
   if (CAP2D.ITSTAT > 0 && PLAN.ITDOF >= 1 && PLAN.ITDOF <= 3) CASEST.DCOMP = e.U[PLAN.ITDOF - 1];
-  bool done = false;
-  if (!target_check(done)) return false;
+  bool done = false, missed = false;
+  double err = 0.0;
+  if (!target_check(done, e.tconv, missed, err)) return false;
   if (done) return true;
   // A level reached in part: its matrix is the tangent at the load reached.
   const bool part = e.tconv < 1.0 - RUN.YMIN;
   if (part)
     partial_load_warning(e.tconv, e.stopped, partial_kind::level, stiffness_level_line(CASEST.IPOINT, PLAN.TFACT));
+  if (missed) target_missed_warning(CASEST.DCOMP, CASEST.DTARG, err);
   chan_line(LUEQVS, fmt_x(5) + "* EQV. STIFFNESS MATRIX AT ORIGIN *");
   for (int i = 0; i < 3; ++i) row(LUEQVS, 5, 19, 5, {e.S[i], e.S[i + 3], e.S[i + 6]});
   double F_piles[3];
@@ -206,6 +216,7 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   PLAN.KEQVS = 1;  // the level's springs can be reloaded
   RUN.IPHASE = 0;
   if (part) capeq2d_status(("    2 SOLUTION AT " + fmt_f(8, 2, e.tconv * 100.0) + " % OF THE TOTAL LOAD").c_str());
+  else if (missed) capeq2d_status(target_missed_status(err).c_str());
   else capeq2d_status("    1 ANALYSIS COMPLETED");
   return true;
 }

@@ -140,12 +140,19 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
   CASEST.DCOMP = PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6 ? s.U(PLAN.ITDOF) : 0.0;
   // A zero target counts as reached; no target is divided by.
   const double e = CASEST.DTARG != 0.0 ? std::fabs((CASEST.DCOMP - CASEST.DTARG) / CASEST.DTARG) : 0.0;
+  // The search's last analysis off its target: the level missed it.
+  bool missed = false;
   if (PLAN.ITSTAT == 1) {
     target_line(true, e);
+    missed = e > PLAN.TTOL / 100.0;
   } else if (PLAN.ITSTAT == 2) {
     target_line(false, e);
     if (e > PLAN.TTOL / 100.0) {
-      status_line(10, "    10 ANALYSIS COMPLETED");
+      // A trial stopped short says so: the next factor is steered by the
+      // displacement it did reach.
+      int code = 0;
+      const std::string line = target_trial_status(s.TCONV, code);
+      status_line(code, line);
       return true;
     }
     PLAN.ITSTAT = 0;
@@ -156,6 +163,7 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
   // A level reached in part: its matrix is the tangent at the load reached.
   if (partial)
     partial_load_warning(s.TCONV, stopped, partial_kind::level, stiffness_level_line(CASEST.IPOINT, PLAN.TFACT));
+  if (missed) target_missed_warning(CASEST.DCOMP, CASEST.DTARG, e);
   // The cap stiffness of the last iteration, then the pile blocks.
   if (chan_is_open(LUEQVS)) {
     chan_line(LUEQVS, "     * EQV. STIFFNESS MATRIX AT ORIGIN *");
@@ -173,6 +181,7 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
   PLAN.KEQVS = 1;
   RUN.IPHASE = 0;
   if (partial) status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
+  else if (missed) status_line(TARGET_MISSED_STATUS, target_missed_status(e));
   else status_line(1, "    1 ANALYSIS COMPLETED");
   return true;
 }

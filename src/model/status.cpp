@@ -66,6 +66,7 @@ const status_row rows[] = {
     {949, {"    PLATE MODEL: AN ELEMENT HAS ZERO OR NEGATIVE AREA", nullptr, nullptr}},
     {950, {"    PLATE MODEL: NOT ENOUGH MEMORY FOR THE PLATE ARRAYS", nullptr, nullptr}},
     {951, {"    PLATE MODEL: ZERO PIVOT, THE PLATE IS NOT SUPPORTED", nullptr, nullptr}},
+    {935, {"    STIFFNESS ESTIMATION: A LEVEL DID NOT REACH ITS TARGET DEFLECTION", nullptr, nullptr}},
     {940, {"    INPUT DATA FILE: THE PASSIVE RESISTANCE NEEDS 1 TO 200 INCREMENTS", nullptr, nullptr}},
     {955, {"    INPUT DATA FILE: DISTANCES OR DEPTHS OF A SET DO NOT ASCEND", nullptr, nullptr}},
     {956, {"    INPUT DATA FILE: THE MODEL HAS NO PILE GROUP", nullptr, nullptr}},

@@ -218,6 +218,36 @@ std::string estimation_level_line() {
   return stiffness_level_line(CASEST.IPOINT, PLAN.TFACT);
 }
 
+std::string target_trial_status(double tconv, int& code) {
+  if (tconv < 1.0 - RUN.YMIN) {
+    code = 2;
+    return "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * tconv) + " % OF THE TOTAL LOAD";
+  }
+  code = 10;
+  return "    10 ANALYSIS COMPLETED";
+}
+
+void target_missed_warning(double computed, double target, double e) {
+  const std::string who = stiffness_level_line(CASEST.IPOINT, PLAN.TFACT);
+  const std::vector<std::string> w = {
+      "",
+      who,
+      "     ** WARNING **  STIFFNESS ESTIMATION: THE TARGET WAS NOT REACHED; THE SEARCH ENDED AT ITER :" +
+          fmt_i(5, PLAN.NTHIST),
+      fmt_x(20) + "COMPUTED DEF.: " + fmt_f(11, 4, computed) + " TARGET DEF.: " + fmt_f(11, 4, target) +
+          " ERROR(%): " + fmt_f(11, 4, 100.0 * e) + ", ABOVE THE TOLERANCE OF" + fmt_f(9, 4, PLAN.TTOL) + " %",
+      fmt_x(20) + "THE LEVEL'S MATRIX IS THE TANGENT AT THE LAST FACTOR TRIED; MORE TARGET ITERATIONS (CONTROL VALUE 10",
+      fmt_x(20) + "OF THE FACTOR LIST) OR A LARGER TOLERANCE (CONTROL VALUE 9) MAY REACH IT",
+      ""};
+  for (int lu : {LURES, LUSUM, LURUN})
+    for (const std::string& l : w) chan_line(lu, l);
+  chan_flush(LURUN);
+}
+
+std::string target_missed_status(double e) {
+  return "  " + std::to_string(TARGET_MISSED_STATUS) + " TARGET NOT REACHED, ERROR(%): " + fmt_f(11, 4, 100.0 * e);
+}
+
 std::string stiffness_level_line(int level, double factor) {
   return fmt_x(5) + "STIFFNESS ESTIMATION, POINT :" + fmt_i(5, level) + " FACTOR :" + fmt_f(10, 4, factor);
 }

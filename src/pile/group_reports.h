@@ -139,6 +139,21 @@ std::string stiffness_level_line(int level, double factor);
 // total load): stiffness_level_line of the point and its factor; empty
 // otherwise.
 std::string estimation_level_line();
+
+// The status line of a trial of a stiffness level that the next target
+// iteration refines: "10 ANALYSIS COMPLETED" where it reached its whole
+// load, "2 SOLUTION AT ..." where it stopped short at the fraction tconv.
+// code: the code the line carries.
+std::string target_trial_status(double tconv, int& code);
+// A stiffness level whose target search ended (its iteration limit, or a
+// bracket that cannot steer the factor) off its target by more than the
+// tolerance: a warning naming the level, on the results and summary reports
+// and the runtime log, with what was computed against the target and what
+// to try. e: the error, a part (not percent).
+void target_missed_warning(double computed, double target, double e);
+// Its status line: TARGET_MISSED_STATUS and the error.
+inline constexpr int TARGET_MISSED_STATUS = 935;
+std::string target_missed_status(double e);
 // The start of the data file's line of a state reached in part.
 inline constexpr const char* PARTIAL_DATA_MARK = "* RESULTS ARE FOR ";
 

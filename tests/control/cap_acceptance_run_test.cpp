@@ -1050,6 +1050,47 @@ TEST_F(cap_acceptance_run, StiffnessLevelsFindTheirTargetsPastATrialReachedInPar
   }
 }
 
+// The same deck's status file tells each trial and level as it ended: the
+// trial of level 2 at factor 1 stops where the whole load of the case stops
+// (50 %), and says so as the total load does, where it once said "10
+// ANALYSIS COMPLETED"; level 1 runs out of target iterations 20 % off its
+// 0.025-in target (tolerance 1 %) and says so in the status file (935) and
+// in the results and summary reports beside its matrix, where it once said
+// "1 ANALYSIS COMPLETED" with no warning.
+TEST_F(cap_acceptance_run, TargetTrialsAndLevelsSayHowTheyEnded) {
+  run(read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/stiffness_target_soft_clay.inp"));
+  const std::vector<std::string> sta = out(".sta");
+  std::string total, trial_at_one, level1_end;
+  for (std::size_t i = 0; i + 1 < sta.size(); ++i) {
+    if (sta[i].find("ANALYSIS DUE TO TOTAL LOAD") != std::string::npos) total = sta[i + 1];
+    if (sta[i].find("POINT :    2/") != std::string::npos && i + 2 < sta.size() &&
+        sta[i + 1].find("ITER :     1 FACTOR :      1.00000") != std::string::npos)
+      trial_at_one = sta[i + 2];
+    if (sta[i].find("POINT :    2/") != std::string::npos && i > 0) level1_end = sta[i - 1];
+  }
+  ASSERT_NE(total.find("2 SOLUTION AT"), std::string::npos) << read_file(dir_ / "ex.sta");
+  EXPECT_EQ(trial_at_one, total) << read_file(dir_ / "ex.sta");
+  // Level 1: the last target line of the log against its tolerance.
+  double computed = 0.0, error = 0.0;
+  for (const auto& l : out(".run"))
+    if (l.find("TARGET DEF.:      0.0250") != std::string::npos) {
+      computed = std::strtod(l.substr(l.find("COMPUTED DEF.:") + 14).c_str(), nullptr);
+      error = std::strtod(l.substr(l.find("ERROR(%):") + 9).c_str(), nullptr);
+    }
+  // (the log prints the deflection to four decimals)
+  EXPECT_NEAR(error, 100.0 * std::fabs(computed - 0.025) / 0.025, 100.0 * 0.00005 / 0.025);
+  ASSERT_GT(error, 1.0);
+  EXPECT_EQ(level1_end.rfind("  935 TARGET NOT REACHED, ERROR(%):", 0), 0u) << level1_end;
+  EXPECT_NEAR(std::strtod(level1_end.substr(level1_end.find(':') + 1).c_str(), nullptr), error, 1e-3);
+  for (const char* ext : {".res", ".sum"}) {
+    const std::string t = read_file(dir_ / (std::string("ex") + ext));
+    const std::size_t at = t.find("STIFFNESS ESTIMATION: THE TARGET WAS NOT REACHED");
+    ASSERT_NE(at, std::string::npos) << ext;
+    EXPECT_EQ(t.find("STIFFNESS ESTIMATION: THE TARGET WAS NOT REACHED", at + 1), std::string::npos) << ext;
+    EXPECT_NE(t.rfind("STIFFNESS ESTIMATION, POINT :    1 FACTOR :", at), std::string::npos) << ext;
+  }
+}
+
 // The small snap by tenths: the step across the peak, at the smallest
 // increment, lands on the far branch; its probe by half meets a singular
 // tangent at the peak and fails in its iteration. The path ends on the snap

@@ -237,7 +237,10 @@ TEST_F(plane_routes, StiffnessLevelChecksTheTargetAndWritesTheStiffnesses) {
   } rows[] = {
       {2, u * 1.03, "    10 ANALYSIS COMPLETED", 2, false, false},  // 3 % off a 1 % tolerance
       {2, u * 1.005, "    1 ANALYSIS COMPLETED", 0, true, false},
-      {1, u * 1.5, "    1 ANALYSIS COMPLETED", 1, true, false},    // last iteration: kept as it is
+      // The last iteration: its matrix kept as it is; off the target by more
+      // than the tolerance (|u - 1.5 u| / 1.5 u), the level missed it.
+      {1, u * 1.5, "  935 TARGET NOT REACHED, ERROR(%):     33.3333", 1, true, false},
+      {1, u * 1.005, "    1 ANALYSIS COMPLETED", 1, true, false},
       {3, 0.0, "    1 ANALYSIS COMPLETED", 0, true, false},
       {2, 0.0, "    1 ANALYSIS COMPLETED", 0, true, false},       // a target of 0 counts as reached
       {0, u, "    1 ANALYSIS COMPLETED", 0, false, true},
