@@ -780,6 +780,9 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
   if (none) no_state_warning();
   if ((no_closure || singular_end) && none) {
     capeq2d_status(no_closure ? "    6 NO CONVERGENCE ON PILES   " : "    7 SINGULAR STIFFNESS MATRIX ");
+    if (CASEST.IPUSH > 0)
+      pushover_no_state_note(CASEST.IPOINT, CAP2D.PFACT,
+                             no_closure ? "NO CONVERGENCE ON PILES" : "SINGULAR STIFFNESS MATRIX");
     if (CASEST.KESTMD == 2) capeq2d_flex_failure();
     if (CAP2D.ITARG == 1) CAP2D.ITSTAT = -1;
     return;

@@ -97,13 +97,13 @@ void status_line(int code, const std::string& text) {
 // An analysis that ended without a result: the warning that no state was
 // reached, the flexibility records of a failed level, the pushover note, the
 // failed stiffness level.
-void no_result(int code, const std::string& text, bool pushover_note) {
+void no_result(int code, const std::string& text, const char* why) {
   no_state_warning();
   capeq_flex_failed();
   status_line(code, text);
-  if (pushover_note && CASEST.IPUSH > 0) {
+  if (CASEST.IPUSH > 0) {
     const int ip = CASEST.IPOINT;
-    pushover_no_state_note(ip, ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0);
+    pushover_no_state_note(ip, ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0, why);
   }
   if (PLAN.ITARG == 1) PLAN.ITSTAT = -1;
 }
@@ -153,9 +153,9 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   // last state accepted is reported like any partial solution, and the
   // warning names the failure that stopped the next step.
   if (none) {
-    if (s.IERRG == IERRG_NO_CLOSURE) no_result(6, "    6 NO CONVERGENCE ON PILES   ", false);
-    else if (s.IERRG == IERRG_SINGULAR) no_result(7, "    7 SINGULAR STIFFNESS MATRIX ", false);
-    else no_result(3, "    3 NO CONVERGENCE ON PILE CAP", true);
+    if (s.IERRG == IERRG_NO_CLOSURE) no_result(6, "    6 NO CONVERGENCE ON PILES   ", "NO CONVERGENCE ON PILES");
+    else if (s.IERRG == IERRG_SINGULAR) no_result(7, "    7 SINGULAR STIFFNESS MATRIX ", "SINGULAR STIFFNESS MATRIX");
+    else no_result(3, "    3 NO CONVERGENCE ON PILE CAP", "NO CONVERGENCE ON PILE CAP");
     return;
   }
   const char* stopped = ierrg_step == IERRG_NO_CLOSURE ? "NO CONVERGENCE ON PILES"

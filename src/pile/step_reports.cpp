@@ -150,15 +150,17 @@ void no_state_warning() {
   chan_flush(LURUN);
 }
 
-void pushover_no_state_note(int ip, double pf) {
+void pushover_no_state_note(int ip, double pf, const char* why) {
   const std::string head = fmt_x(4) + "   N:" + fmt_i(5, ip) + "  FACTOR :" + fmt_f(10, 4, pf);
   for (int lu : {LUSUM, LURES}) {
     chan_line(lu, "");
     chan_line(lu, head);
     chan_line(lu, "    ** SOLUTION NOT ACHIEVED ");
-    chan_line(lu, "    ** NO CONVERGENCE ON PILE CAP");
+    chan_line(lu, std::string("    ** ") + why);
   }
   for (const std::string& l : no_state_lines()) chan_line(LURES, l);
+  // The data file's block of the point, marked as one without a state.
+  chan_line(LUDATA, fmt_x(4) + "   -1" + head.substr(4));
 }
 
 bool read_pile_records(int n, int width, std::vector<std::string>& out) {

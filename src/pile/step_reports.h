@@ -73,12 +73,14 @@ void diverged_records_heading();
 // bearing side). Reads the warning counts of the last force evaluation.
 void no_state_warning();
 // The note of pushover point ip (factor pf) at which no state was reached:
-// the point's line "N: ... FACTOR :" and "SOLUTION NOT ACHIEVED / NO
-// CONVERGENCE ON PILE CAP" on the summary and results reports, and on the
-// results report the warning that no state was reached (the runtime log has
-// it from no_state_warning), with the same counts of the last force
-// evaluation.
-void pushover_no_state_note(int ip, double pf);
+// the point's line "N: ... FACTOR :" and "SOLUTION NOT ACHIEVED" with why
+// ("NO CONVERGENCE ON PILE CAP", "NO CONVERGENCE ON PILES", "SINGULAR
+// STIFFNESS MATRIX") on the summary and results reports, on the results
+// report the warning that no state was reached (the runtime log has it from
+// no_state_warning), with the same counts of the last force evaluation, and
+// on the results data file the point's line with -1 in place of the 1 of a
+// point with a state, as a failed stiffness level has.
+void pushover_no_state_note(int ip, double pf, const char* why = "NO CONVERGENCE ON PILE CAP");
 
 // Reads the n pile warning records (3 n lines) of the message buffer file,
 // each line blank-padded to width, into out. False when the file cannot be

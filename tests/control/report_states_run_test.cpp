@@ -614,22 +614,59 @@ void stiffness_level_partial_3d(const run_files& f) {
   for (const std::string* t : {&f.res, &f.sum, &f.run}) EXPECT_NE(t->find(who), std::string::npos) << *t;
 }
 
+// Every pushover point of the status file has its heading line "N: n" in
+// the results and summary reports and the data file, whatever its code: a
+// point without a state (3, 6, 7) says "SOLUTION NOT ACHIEVED" and why, as
+// its status line does, with the warning that no state was reached in the
+// results report, and has -1 on its data-file line where a point with a
+// state has 1. Returns the number of points.
+int pushover_points_told(const run_files& f) {
+  const lines_t sta = test::lines_of(f.sta);
+  int points = 0;
+  for (std::size_t i = 0; i + 1 < sta.size(); ++i) {
+    if (sta[i].find("INCREMENTAL/PUSHOVER ANALYSIS, POINT :") == std::string::npos) continue;
+    const int n = std::atoi(sta[i].c_str() + sta[i].find("POINT :") + 7);
+    const std::string status = sta[i + 1];
+    const int code = std::atoi(status.c_str());
+    ++points;
+    SCOPED_TRACE(status);
+    char head[40];
+    std::snprintf(head, sizeof head, "   N:%5d  FACTOR :", n);
+    const bool none = code == 3 || code == 6 || code == 7;
+    for (const std::string* t : {&f.res, &f.sum}) {
+      const std::string point = between(*t, head, "   N:");
+      EXPECT_FALSE(point.empty()) << head << *t;
+      if (point.empty()) continue;
+      EXPECT_EQ(point.find("    ** SOLUTION NOT ACHIEVED") != std::string::npos, none) << point;
+      if (none) {
+        // the reason as the status line gives it
+        std::string why = status.substr(status.find_first_not_of(" 0123456789"));
+        why.erase(why.find_last_not_of(' ') + 1);
+        EXPECT_NE(point.find("    ** " + why), std::string::npos) << point;
+        EXPECT_EQ(point.find("NO STATE WAS REACHED") != std::string::npos, t == &f.res) << point;
+      }
+    }
+    EXPECT_NE(f.dat.find(std::string(none ? "   -1" : "    1") + head), std::string::npos) << head << f.dat;
+  }
+  return points;
+}
+
 // A pushover whose points reach no state: each is named in the results
 // report with the warning that no state was reached, as many warnings as
 // analyses without a state.
 void pushover_no_state(const run_files& f) {
   EXPECT_EQ(occurrences(f.res, "NO STATE WAS REACHED"), occurrences(f.sta, "    3 NO CONVERGENCE ON PILE CAP"));
-  for (int n = 1; n <= 4; ++n) {
-    char head[40];
-    std::snprintf(head, sizeof head, "   N:%5d  FACTOR :", n);
-    for (const std::string* t : {&f.res, &f.sum}) {
-      const std::string point = between(*t, head, "   N:");
-      ASSERT_FALSE(point.empty()) << head << *t;
-      EXPECT_NE(point.find("    ** SOLUTION NOT ACHIEVED"), std::string::npos) << point;
-      EXPECT_EQ(point.find("NO STATE WAS REACHED") != std::string::npos, t == &f.res) << point;
-    }
-  }
+  EXPECT_EQ(pushover_points_told(f), 4);
   EXPECT_EQ(f.res.find("RESULTS ARE FOR"), std::string::npos);
+}
+
+// A lone pinned pile pushed over, in the spatial model and under a plane
+// cap: the cap turns freely about the head, and every point ends "7
+// SINGULAR STIFFNESS MATRIX". Such points were once named nowhere but the
+// status file.
+void pushover_singular(const run_files& f, int points) {
+  EXPECT_EQ(occurrences(f.sta, "    7 SINGULAR STIFFNESS MATRIX"), points + 1) << f.sta;  // and the total load
+  EXPECT_EQ(pushover_points_told(f), points);
 }
 
 // A plate cap analysed on its pile springs to 68.75 % of its time line:
@@ -800,6 +837,12 @@ const report_case CASES[] = {
     {"stiffness_level_partial_3d", [] { return deck_file("stiffness_level_short_3d.inp"); },
      stiffness_level_partial_3d},
     {"pushover_no_state", [] { return deck_file("pushover_point_no_state.inp"); }, pushover_no_state},
+    {"pushover_singular_3d", [] { return deck_file("pushover_3d_singular.inp"); },
+     [](const run_files& f) { pushover_singular(f, 2); }},
+    {"pushover_singular_2d", [] { return deck_file("pushover_2d_singular.inp"); },
+     [](const run_files& f) { pushover_singular(f, 6); }},
+    {"pushover_short_points_3d", [] { return deck_file("pushover_3d_short.inp"); },
+     [](const run_files& f) { EXPECT_GE(pushover_points_told(f), 1); }},
     {"capacity_end", [] { return deck_file("group_past_axial_capacity.inp"); }, capacity_end},
     {"run_away_2d", [] { return run_away_deck(false); }, [](const run_files& f) { run_away_told(f, true); }},
     {"run_away_no_state_2d", [] { return run_away_deck(true); }, [](const run_files& f) { run_away_told(f, false); }},
