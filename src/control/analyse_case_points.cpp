@@ -34,6 +34,7 @@
 #include "model/input.h"
 #include "model/options.h"
 #include "model/pointplan.h"
+#include "pile/group_reports.h"
 #include "pile/step_reports.h"
 #include "runctl/runctl.h"
 
@@ -412,6 +413,7 @@ void level_end(stage_vectors& sv, int& istat) {
   const std::string failed = fmt_x(4) + "   -1" + "   N:" + fmt_i(5, l) + "  FACTOR :" + fmt_f(10, 4, fl);
   if (PLAN.ITSTAT < 0) {
     chan_line(LUDATA, failed);
+    level_data_mark_out();
     return;
   }
   bool have = false;
@@ -438,6 +440,7 @@ void level_end(stage_vectors& sv, int& istat) {
     }
     chan_flush(LURUN);
     chan_line(LUDATA, failed);
+    level_data_mark_out();
     return;
   }
   chan_line(LUDIAG, "     POINT=" + fmt_i(5, l));

@@ -21,6 +21,7 @@
 #include "model/options.h"
 #include "model/storage.h"
 #include "model/units.h"
+#include "pile/group_reports.h"
 #include "pile/pile.h"
 #include "runctl/channels.h"
 #include "runctl/fieldwriters.h"
@@ -191,6 +192,7 @@ void EQVLDWR(const int& NFLEV, const int& NDIM, const int& level, const double& 
   chan_line(LUSUM, "");
   chan_line(LUSUM, "       N:" + lf);
   chan_line(LUDATA, "        1   N:" + lf);
+  level_data_mark_out();
   // Step 3: the target lines.
   TARGWR(LURES, NFLEV, NDIM, DCOMP, DTARG, FACTC, NFACTC);
   TARGWR(LUSUM, NFLEV, NDIM, DCOMP, DTARG, FACTC, NFACTC);

@@ -203,7 +203,8 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   // A level reached in part: its matrix is the tangent at the load reached.
   const bool part = e.tconv < 1.0 - RUN.YMIN;
   if (part)
-    partial_load_warning(e.tconv, e.stopped, partial_kind::level, stiffness_level_line(CASEST.IPOINT, PLAN.TFACT));
+    partial_load_warning(e.tconv, e.stopped, partial_kind::held_level,
+                         stiffness_level_line(CASEST.IPOINT, PLAN.TFACT));
   if (missed) target_missed_warning(CASEST.DCOMP, CASEST.DTARG, err);
   chan_line(LUEQVS, fmt_x(5) + "* EQV. STIFFNESS MATRIX AT ORIGIN *");
   for (int i = 0; i < 3; ++i) row(LUEQVS, 5, 19, 5, {e.S[i], e.S[i + 3], e.S[i + 6]});

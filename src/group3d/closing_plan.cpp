@@ -162,7 +162,8 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
   chan_flush(LURUN);
   // A level reached in part: its matrix is the tangent at the load reached.
   if (partial)
-    partial_load_warning(s.TCONV, stopped, partial_kind::level, stiffness_level_line(CASEST.IPOINT, PLAN.TFACT));
+    partial_load_warning(s.TCONV, stopped, partial_kind::held_level,
+                         stiffness_level_line(CASEST.IPOINT, PLAN.TFACT));
   if (missed) target_missed_warning(CASEST.DCOMP, CASEST.DTARG, e);
   // The cap stiffness of the last iteration, then the pile blocks.
   if (chan_is_open(LUEQVS)) {

@@ -24,6 +24,10 @@ namespace karvo {
 struct report_state {
   int KPRCUR = 0;  // print option of the case being reported (copy of KPRINT)
   int NPRCUR = 0;  // its node interval along the piles (copy of NPRSTP)
+  // The results data file's mark of a stiffness level reached in part, held
+  // until the level's own line "N:" is written, so that the mark stands in
+  // the level's block (empty: none).
+  std::string level_data_mark;
 
   void reset() { *this = report_state(); }
 };

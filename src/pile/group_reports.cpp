@@ -10,6 +10,7 @@
 #include "model/files.h"
 #include "model/pointplan.h"
 #include "model/prepared.h"
+#include "model/reportstate.h"
 #include "model/runstate.h"
 #include "model/storage.h"
 #include "model/units.h"
@@ -193,8 +194,16 @@ void partial_load_warning(double tconv, const char* stopped, partial_kind kind, 
     chan_line(LUSUMS, warning);
     chan_line(LUSUMS, part);
   }
-  if (kind != partial_kind::flexibility) chan_line(LUDATA, partial_data_line(tconv));
+  // (a level's mark waits for the level's own line of the data file)
+  if (kind == partial_kind::held_level) REPST.level_data_mark = partial_data_line(tconv);
+  else if (kind != partial_kind::flexibility) chan_line(LUDATA, partial_data_line(tconv));
   chan_flush(LURUN);
+}
+
+void level_data_mark_out() {
+  if (REPST.level_data_mark.empty()) return;
+  chan_line(LUDATA, REPST.level_data_mark);
+  REPST.level_data_mark.clear();
 }
 
 std::string partial_data_line(double tconv) {

@@ -104,8 +104,11 @@ void reduction_factor_table(int ndim);
 
 // What a state reached in part belongs to: a plain case or combination, a
 // pushover point, a level of the stiffness estimation, or a point of the
-// flexibility estimation.
-enum class partial_kind { plain, pushover, level, flexibility };
+// flexibility estimation. level: a stiffness level, or the total-load pass
+// of an estimation case;
+// held_level: a stiffness level whose data-file mark waits for its own line
+// "N:" (level_data_mark_out).
+enum class partial_kind { plain, pushover, level, held_level, flexibility };
 
 // The warning of a state reported at the load fraction tconv, short of the
 // whole load, on the results and summary files and the runtime log. stopped
@@ -127,6 +130,10 @@ void partial_load_warning(double tconv, const char* stopped, partial_kind kind =
                           const std::string& who = std::string());
 // The data file's line of a state reached at the fraction tconv.
 std::string partial_data_line(double tconv);
+// The held mark of a stiffness level reached in part (partial_load_warning
+// holds it in REPST.level_data_mark), written to the data file after the
+// level's own line "N:", and forgotten; nothing where none is held.
+void level_data_mark_out();
 // The line that names a flexibility point stopped short: degree of freedom
 // d (1..6; in the plane model 3 is the moment) and level k, the load reached
 // and the point's load (internal units), for a model of dimension ndim.

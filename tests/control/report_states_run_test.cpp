@@ -549,7 +549,27 @@ void flexibility_partial(const run_files& f) {
 // same load) runs away in the step after 68.75 %: the level is partial in
 // every report, and its results report gives the run-away, under the
 // warning of the part reached, as the combination's does.
+// The data file's mark of a level reached in part stands in the level's own
+// block, right after its line "1 N: level", where a reader that takes blocks
+// by their headings finds it (it once stood before that line, after the
+// previous level's matrix).
+void level_mark_in_its_block(const run_files& f, int level, double percent) {
+  const lines_t dat = test::lines_of(f.dat);
+  char head[40];
+  std::snprintf(head, sizeof head, "        1   N:%5d  FACTOR :", level);
+  char mark[64];
+  std::snprintf(mark, sizeof mark, "* RESULTS ARE FOR %8.2f%% OF THE TOTAL LOAD *", percent);
+  int found = 0;
+  for (std::size_t i = 0; i + 1 < dat.size(); ++i)
+    if (dat[i].rfind(head, 0) == 0) {
+      ++found;
+      EXPECT_EQ(dat[i + 1], std::string(mark)) << f.dat;
+    }
+  EXPECT_EQ(found, 1) << head << f.dat;
+}
+
 void stiffness_level_partial_2d(const run_files& f) {
+  level_mark_in_its_block(f, 3, 68.75);
   EXPECT_NE(f.sta.find("POINT :    3/   3 FACTOR :      1.50000\n      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.50000\n    2 SOLUTION AT    68.75 %"),
             std::string::npos)
       << f.sta;
@@ -578,6 +598,7 @@ void stiffness_level_partial_2d(const run_files& f) {
 // its matrix, says it stopped short and why in every report, and its loads
 // are that part of the level's: by hand, 1.5 x 0.625 / 0.5 those of level 1.
 void stiffness_level_limit_2d(const run_files& f) {
+  level_mark_in_its_block(f, 3, 62.50);
   EXPECT_NE(f.sta.find("POINT :    3/   3 FACTOR :      1.50000\n      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.50000\n    2 SOLUTION AT    62.50 %"),
             std::string::npos)
       << f.sta;
@@ -606,6 +627,7 @@ void stiffness_level_limit_2d(const run_files& f) {
 // at half its load: code 2, and the level named above its warning in every
 // report.
 void stiffness_level_partial_3d(const run_files& f) {
+  level_mark_in_its_block(f, 2, 50.00);
   EXPECT_NE(f.sta.find("POINT :    2/   2 FACTOR :      1.00000\n      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n    2 SOLUTION AT    50.00 %"),
             std::string::npos)
       << f.sta;
