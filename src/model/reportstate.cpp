@@ -24,6 +24,7 @@ void failed_step_report::clear() {
   records.clear();
   records_to_results = false;
   diverged = false;
+  summary.clear();
 }
 
 bool held_by_attempt() { return FAILED_STEP.open && RUN.IPHASE == 0; }

@@ -57,6 +57,9 @@ struct failed_step_report {
   // The failed step ran away: its last iterate, which the records describe,
   // diverged and is no state of the cap; their heading says so.
   bool diverged = false;
+  // The reason the path ended and what to try, a line each, for the summary
+  // report (empty: none told).
+  std::vector<std::string> summary;
   // A cap equilibrium steps its load: the warnings that refuse an attempt
   // (held_by_attempt) are kept here instead of being written to the results
   // report. Set around each analysis by the analysis control.

@@ -298,6 +298,78 @@ bool cap_path_ends_on_probe(const cap_newton& w, const cap_path& p) {
   return p.ended != w.end && p.ended != cap_end::none;
 }
 
+namespace {
+
+// What to try after a path that ended on end (or, end none, on the model's
+// word): one line, for the ends whose warning carries no advice of its own.
+std::string end_advice(cap_end end, int word) {
+  switch (end) {
+    case cap_end::runaway:
+      return "THE PILES CANNOT HOLD THE CAP UNDER THE STEP'S LOAD: CHECK THE LOAD AGAINST THEIR CAPACITY; A SMALLER "
+             "SMALLEST INCREMENT FINDS THE LIMIT MORE CLOSELY";
+    case cap_end::flipped:
+    case cap_end::buckled:
+    case cap_end::against:
+      return "SMALLER STEPS WILL NOT CARRY THE LOAD PAST IT: STIFFER, SHORTER, BATTERED OR MORE PILES RAISE THE LIMIT";
+    case cap_end::event:
+    case cap_end::snap:
+      return "SMALLER STEPS WILL NOT CARRY THE LOAD PAST IT: CHECK THE PILE'S CURVE BEYOND ITS PEAK, OR ADD PILES TO "
+             "SHARE THE LOAD";
+    case cap_end::crossed:
+      return "EXTEND THE CURVES BEYOND THE MOVEMENT, OR LET A PILE KEEP THE LOAD OF ITS CURVE'S END (OPTION 19, "
+             "KLSEND = 1)";
+    case cap_end::jump:
+      return "A SMALLER SMALLEST INCREMENT (VALUE 4 OF THE CASE'S REAL CONTROLS) TELLS A SOFT STRETCH OF THE PATH FROM "
+             "A JUMP";
+    case cap_end::no_descent:
+      return "MORE CAP ITERATIONS (VALUE 6 OF THE CASE'S INTEGER CONTROLS) OR A SMALLER SMALLEST INCREMENT (VALUE 4 OF "
+             "ITS REAL CONTROLS) MAY CARRY THE PATH FARTHER";
+    case cap_end::singular:
+      return "A PILE ON A FLAT STRETCH OF ITS CURVE, A FREEDOM NO PILE RESISTS OR PILES PAST THEIR CURVES' ENDS: A "
+             "SMALLER SMALLEST INCREMENT MAY PASS A FLAT STRETCH; FIX THE HEADS, OR ADD PILES OFF THE LINE";
+    default:
+      break;
+  }
+  if (word == IERRG_NO_CLOSURE)
+    return "MORE ITERATIONS OF A PILE SOLUTION (VALUE 7 OF THE CASE'S INTEGER CONTROLS) MAY CLOSE IT; OTHERWISE CHECK "
+           "THE PILES' BENDING STIFFNESS AND ITS UNITS";
+  if (word == IERRG_SHORT_CURVES) return "GIVE P-Y CURVES DOWN TO THE TIPS OF THE PILES";
+  if (word == IERRG_SINGULAR) return end_advice(cap_end::singular, 0);
+  return std::string();
+}
+
+// Whether the warning lines t already say what to try.
+bool has_advice(const std::vector<std::string>& t) {
+  for (const std::string& l : t)
+    if (l.find("MAY CARRY THE PATH FARTHER") != std::string::npos ||
+        l.find("WILL NOT CARRY THE LOAD") != std::string::npos || l.find("CANNOT MEND IT") != std::string::npos)
+      return true;
+  return false;
+}
+
+// The reason of the end for the summary report: the line of t that names
+// the limit, the capacity or the iteration limit, else its first (fallback
+// where t is empty).
+std::string end_reason(const std::vector<std::string>& t, const std::string& fallback) {
+  for (const char* key : {"THE GROUP'S CAPACITY", "THE LOAD PATH REACHES A LIMIT", "THE ITERATION LIMIT STOPPED"})
+    for (const std::string& l : t)
+      if (l.find(key) != std::string::npos) return l;
+  return t.empty() ? fallback : t[0];
+}
+
+// The advice line of t, or the end's own.
+std::string end_advice_of(const std::vector<std::string>& t, const std::string& own) {
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i].find("MAY CARRY THE PATH FARTHER") != std::string::npos && i > 0)
+      return t[i - 1].find("MORE CAP ITERATIONS") == 0 ? t[i - 1] + " " + t[i] : t[i];
+  for (const std::string& l : t)
+    if (l.find("WILL NOT CARRY THE LOAD") != std::string::npos || l.find("CANNOT MEND IT") != std::string::npos)
+      return l;
+  return own;
+}
+
+}  // namespace
+
 void cap_path_end_warning(const cap_newton& failed, const cap_path& p, int word, double Lpile, bool reached) {
   // The path ends on what the last step measured, or on the refusal that a
   // probe below the smallest increment, failed in its iteration, was made
@@ -313,15 +385,22 @@ void cap_path_end_warning(const cap_newton& failed, const cap_path& p, int word,
   FAILED_STEP.diverged = w.end == cap_end::runaway;
   const bool own = w.end != cap_end::none && w.end != cap_end::limit && w.end != cap_end::singular;
   std::vector<std::string> t;
+  bool told = true;  // the lines are written here (a singular tangent was told where it was met)
   if (own) t = cap_failure_warning(w, p, Lpile);
   else if (word == IERRG_NO_CLOSURE) t = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
   else if (word == IERRG_SHORT_CURVES) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else if (word == IERRG_SINGULAR || w.end == cap_end::singular) {
     // A singular tangent, told where it was met; where the path had gone
     // soft, it is the group's capacity: the stiffness vanishes at the limit.
-    if (!reached || !capacity_lines(p, t)) return;
+    told = reached && capacity_lines(p, t);
   } else t = cap_failure_warning(w, p, Lpile);
-  failed_step_warning(std::move(t), reached);
+  // What to try, where the warning does not say it; the summary report
+  // takes the reason and the advice.
+  const std::string advice = end_advice(own ? w.end : cap_end::none, w.end == cap_end::singular ? IERRG_SINGULAR : word);
+  if (told && !t.empty() && !has_advice(t) && !advice.empty()) t.push_back(advice);
+  FAILED_STEP.summary = {end_reason(t, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), end_advice_of(t, advice)};
+  if (FAILED_STEP.summary.back().empty()) FAILED_STEP.summary.pop_back();
+  if (told) failed_step_warning(std::move(t), reached);
 }
 
 }  // namespace karvo

@@ -173,6 +173,10 @@ void partial_load_warning(double tconv, const char* stopped, partial_kind kind, 
       chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE AND ITS PILE WARNINGS BELOW");
     else if (above) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS ABOVE");
     else if (here || records) chan_line(lu, fmt_x(20) + "  THE NEXT LOAD STEP FAILED, WITH THE WARNINGS BELOW");
+    // The summary report, which most users read, tells why in a line and
+    // what to try in another.
+    if (lu == LUSUM)
+      for (const std::string& l : f.summary) chan_line(lu, fmt_x(20) + "  " + l);
     // (once each: the steps accepted before met them too, as the runtime
     // log counts)
     if (here) failed_step_write(lu, all);

@@ -141,11 +141,29 @@ std::vector<std::string> no_state_lines() {
 
 }  // namespace
 
+namespace {
+
+// The reason the failed step ended and what to try (FAILED_STEP.summary), on
+// the summary report.
+void summary_lines() {
+  for (const std::string& l : FAILED_STEP.summary) chan_line(LUSUM, fmt_x(20) + l);
+}
+
+}  // namespace
+
 void no_state_warning() {
-  const std::vector<std::string> w = no_state_lines();
+  std::vector<std::string> w = no_state_lines();
   for (int lu : {LURES, LURUN}) {
     if (lu == LURES && !plain_results()) continue;
     for (const std::string& l : w) chan_line(lu, l);
+  }
+  // The summary report, which most users read, says it too, with why and
+  // what to try.
+  if (plain_results()) {
+    if (!w.empty() && w.back().empty()) w.pop_back();
+    for (const std::string& l : w) chan_line(LUSUM, l);
+    summary_lines();
+    chan_line(LUSUM, "");
   }
   chan_flush(LURUN);
 }
@@ -158,6 +176,7 @@ void pushover_no_state_note(int ip, double pf, const char* why) {
     chan_line(lu, "    ** SOLUTION NOT ACHIEVED ");
     chan_line(lu, std::string("    ** ") + why);
   }
+  summary_lines();
   for (const std::string& l : no_state_lines()) chan_line(LURES, l);
   // The data file's block of the point, marked as one without a state.
   chan_line(LUDATA, fmt_x(4) + "   -1" + head.substr(4));

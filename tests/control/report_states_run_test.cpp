@@ -656,7 +656,9 @@ int pushover_points_told(const run_files& f) {
     std::snprintf(head, sizeof head, "   N:%5d  FACTOR :", n);
     const bool none = code == 3 || code == 6 || code == 7;
     for (const std::string* t : {&f.res, &f.sum}) {
-      const std::string point = between(*t, head, "   N:");
+      // (up to the next point, or the analysis under the whole load)
+      std::string point = between(*t, head, "   N:");
+      point = point.substr(0, point.find("ANALYSIS DUE TO TOTAL LOAD"));
       EXPECT_FALSE(point.empty()) << head << *t;
       if (point.empty()) continue;
       EXPECT_EQ(point.find("    ** SOLUTION NOT ACHIEVED") != std::string::npos, none) << point;
@@ -894,6 +896,70 @@ TEST_P(report_states_run, ReportTellsItsOwnState) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, report_states_run, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<report_case>& i) { return std::string(i.param.name); });
+
+// The summary report, which most users read, tells each end in a line and
+// what to try in the next, under its partial warning (or the warning that
+// no state was reached), and the reason is the one the results report
+// gives. It once gave only "RESULTS ARE FOR ...".
+struct sum_case {
+  const char* name;
+  std::function<std::string()> deck;
+  const char* reason;  // in the reason line
+  const char* advice;  // in the line after it
+};
+
+std::string paths_deck(const char* name, const char* steps) {
+  const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/" + name);
+  return test::replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps);
+}
+
+const sum_case SUM_CASES[] = {
+    {"capacity", [] { return rigid_cap_smallest("0.01"); }, "THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS",
+     "MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD"},
+    // (the four piles in soft clay over sand with four cap iterations a step)
+    {"iteration_limit_no_state",
+     [] { return test::replaced(test::example("group3d_soft_clay_sand.inp"), "0 0 0 1 1 100 100", "0 0 0 1 1 4 100"); },
+     "THE ITERATION LIMIT STOPPED THE STEP BETWEEN LOAD FRACTIONS", "MORE CAP ITERATIONS"},
+    // (a lone pile whose axial curve creeps nearly flat: its tangent is
+    // singular there, short of the capacity)
+    {"singular", [] { return paths_deck("creeping_axial_curve.inp", "1.0 0.001"); }, "DETERMINANT OF STIFFNESS MATRIX IS ZERO",
+     "A SMALLER SMALLEST INCREMENT MAY PASS A FLAT STRETCH"},
+    {"run_away", [] { return run_away_deck(false); }, "PILE CAP RUNS AWAY", "THE PILES CANNOT HOLD THE CAP"},
+    {"run_away_no_state", [] { return run_away_deck(true); }, "PILE CAP RUNS AWAY", "THE PILES CANNOT HOLD THE CAP"},
+    {"buckling", [] { return paths_deck("embedded_square_group_tip_buckling.inp", "1.0 0.001"); },
+     "THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS", "SMALLER STEPS WILL NOT CARRY THE LOAD PAST IT"},
+    {"snap", [] { return paths_deck("snap_lone_pile_small.inp", "0.1 0.001"); },
+     "THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS", "CHECK THE PILE'S CURVE BEYOND ITS PEAK"},
+    {"pile_no_closure", [] { return deck_file("plane_example_x5_pile_limit_6.inp"); },
+     "NO CLOSURE ON LATERAL PILE ANALYSIS", "MORE ITERATIONS OF A PILE SOLUTION"},
+};
+
+class sum_ends_run : public test::deck_run, public ::testing::WithParamInterface<sum_case> {};
+
+TEST_P(sum_ends_run, SummaryTellsWhyAndWhatToTry) {
+  const sum_case& c = GetParam();
+  run(c.deck());
+  const lines_t sum = out(".sum");
+  const std::string res = read_file(dir_ / "ex.res");
+  int told = 0;
+  for (std::size_t i = 0; i + 2 < sum.size(); ++i) {
+    if (sum[i].find("RESULTS ARE FOR") == std::string::npos && sum[i].find("NO STATE WAS REACHED") == std::string::npos)
+      continue;
+    // the reason within the few lines under the warning, then the advice
+    for (std::size_t j = i + 1; j < std::min(sum.size() - 1, i + 5); ++j)
+      if (sum[j].find(c.reason) != std::string::npos) {
+        ++told;
+        EXPECT_NE(sum[j + 1].find(c.advice), std::string::npos) << sum[j] << "\n" << sum[j + 1];
+        std::string reason = sum[j].substr(sum[j].find_first_not_of(' '));
+        EXPECT_NE(res.find(reason), std::string::npos) << reason;
+        break;
+      }
+  }
+  EXPECT_EQ(told, 1) << read_file(dir_ / "ex.sum");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, sum_ends_run, ::testing::ValuesIn(SUM_CASES),
+                         [](const ::testing::TestParamInfo<sum_case>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace karvo
