@@ -28,6 +28,7 @@
 #include "control/control_parts.h"
 #include "control/stiffness_estimation.h"
 #include "loads/loads.h"
+#include "model/reportstate.h"
 #include "model/capstate2d.h"
 #include "model/casestate.h"
 #include "model/files.h"
@@ -405,6 +406,29 @@ bool record_step(bool& stopped_short) {
   return CASEST.ITLEV + 1 <= CASEST.NITPT;
 }
 
+// The note of a stiffness level whose search failed (PLAN.ITSTAT < 0), on
+// the results and summary reports as a pushover point without a state has
+// it: the level's line "N:" (on the summary; the results report wrote it as
+// the level began), "SOLUTION NOT ACHIEVED" and why, the status of
+// its last analysis where that reached no state, else the piles of the
+// state it measured past the end of their curves.
+void failed_level_note(int l, double factor) {
+  std::string why = REPST.last_status;
+  const std::size_t text = why.find_first_not_of(" 0123456789");
+  const int code = std::atoi(why.c_str());
+  why = code == 3 || code == 6 || code == 7
+            ? why.substr(text == std::string::npos ? why.size() : text)
+            : std::string("THE TARGET SEARCH STOPPED: PILES OF THE STATE IT MEASURED PASS THE END OF THEIR CURVES");
+  while (!why.empty() && why.back() == ' ') why.pop_back();
+  // (the results report has the level's line from its start)
+  for (int lu : {LURES, LUSUM}) {
+    chan_line(lu, "");
+    if (lu == LUSUM) chan_line(lu, fmt_x(4) + "   N:" + fmt_i(5, l) + "  FACTOR :" + fmt_f(10, 4, factor));
+    chan_line(lu, "    ** SOLUTION NOT ACHIEVED ");
+    chan_line(lu, "    ** " + why);
+  }
+}
+
 // End of level l: the pile springs reloaded and the equivalent stiffness at
 // the origin, or the line of a failed level.
 void level_end(stage_vectors& sv, int& istat) {
@@ -414,6 +438,7 @@ void level_end(stage_vectors& sv, int& istat) {
   if (PLAN.ITSTAT < 0) {
     chan_line(LUDATA, failed);
     level_data_mark_out();
+    failed_level_note(l, fl);
     return;
   }
   bool have = false;

@@ -339,7 +339,10 @@ void plain(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
 
 }  // namespace
 
-void capeq2d_status(const char* line) { chan_line(LUSTAT, line); }
+void capeq2d_status(const char* line) {
+  chan_line(LUSTAT, line);
+  REPST.last_status = line;
+}
 
 bool passive_reported_2d() { return OPT.KCAPEMB >= 1 && (INPUT.IPASM == 0 || INPUT.IPASM == 1); }
 

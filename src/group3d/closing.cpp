@@ -92,6 +92,7 @@ bool report_pile_warnings(int& istat) {
 void status_line(int code, const std::string& text) {
   chan_line(LUSTAT, text);
   CAPEQ_LAST.status_line = code;
+  REPST.last_status = text;
 }
 
 // An analysis that ended without a result: the warning that no state was

@@ -29,6 +29,7 @@ const double LOAD_TINY = 1.0E-14;
 void status_line(int code, const std::string& text) {
   chan_line(LUSTAT, text);
   CAPEQ_LAST.status_line = code;
+  REPST.last_status = text;
 }
 
 // One scratch record on channel lu when the plan opened it.

@@ -28,6 +28,9 @@ struct report_state {
   // until the level's own line "N:" is written, so that the mark stands in
   // the level's block (empty: none).
   std::string level_data_mark;
+  // The last status line written to the status file (the analysis that
+  // ended last), which a stiffness level that failed names.
+  std::string last_status;
 
   void reset() { *this = report_state(); }
 };

@@ -805,6 +805,28 @@ std::string run_away_deck(bool one_step) {
   return one_step ? test::replaced(d, "1.0E-5 1.0E-5 1.0 0.05", "1.0E-5 1.0E-5 1.0 1.0") : d;
 }
 
+// Six piles in soft clay: a flexibility case stopped short, stiffness
+// levels in the total-load mode, target levels past the axial peak whose
+// last trials reach no state, a pushover whose third point fails. Every
+// analysis without a state, a pushover point or a stiffness level, is named
+// in the summary and results reports ("SOLUTION NOT ACHIEVED" and why) and
+// marked -1 on its data-file line: as many of each as the data file has
+// such lines. A level whose search failed was once named nowhere but the
+// status and data files.
+void every_failure_named(const run_files& f) {
+  const int failed = occurrences(f.dat, "   -1   N:");
+  EXPECT_GE(failed, 3) << f.dat;
+  for (const std::string* t : {&f.res, &f.sum})
+    EXPECT_EQ(occurrences(*t, "    ** SOLUTION NOT ACHIEVED"), failed) << *t;
+  // each with its reason in the summary, under its line "N:"
+  const lines_t sum = test::lines_of(f.sum);
+  for (std::size_t i = 1; i + 1 < sum.size(); ++i)
+    if (sum[i].rfind("    ** SOLUTION NOT ACHIEVED", 0) == 0) {
+      EXPECT_NE(sum[i - 1].find("   N:"), std::string::npos) << sum[i - 1];
+      EXPECT_EQ(sum[i + 1].rfind("    ** ", 0), 0u) << sum[i + 1];
+    }
+}
+
 struct report_case {
   const char* name;
   std::function<std::string()> deck;
@@ -861,6 +883,7 @@ const report_case CASES[] = {
     {"stiffness_level_partial_3d", [] { return deck_file("stiffness_level_short_3d.inp"); },
      stiffness_level_partial_3d},
     {"pushover_no_state", [] { return deck_file("pushover_point_no_state.inp"); }, pushover_no_state},
+    {"every_failure_named", [] { return deck_file("analyses_that_stop_short.inp"); }, every_failure_named},
     {"pushover_singular_3d", [] { return deck_file("pushover_3d_singular.inp"); },
      [](const run_files& f) { pushover_singular(f, 2); }},
     {"pushover_singular_2d", [] { return deck_file("pushover_2d_singular.inp"); },
