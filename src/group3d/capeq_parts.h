@@ -2,6 +2,7 @@
 // subsystems). Main thread only.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "group3d/group3d.h"
@@ -91,6 +92,10 @@ bool point_increment(capeq_state& s, double* Ks, const double* R, const double* 
 // Result pass: the loads reported at the origin (the pile force sum of the
 // converged state), the state at the point and its markers into CAPRES.
 void point_result_pass(capeq_state& s);
+
+// The status line of the analysis that ended (closing.cpp): the line on the
+// status file, its code in CAPEQ_LAST and the line in REPST.last_status.
+void capeq_status_line(int code, const std::string& text);
 
 // Point-plan passes of the closing pass (closing_plan.cpp). capeq_flex_failed:
 // the records of a flexibility level without a result (nothing outside a

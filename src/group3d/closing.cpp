@@ -89,19 +89,13 @@ bool report_pile_warnings(int& istat) {
   return any;
 }
 
-void status_line(int code, const std::string& text) {
-  chan_line(LUSTAT, text);
-  CAPEQ_LAST.status_line = code;
-  REPST.last_status = text;
-}
-
 // An analysis that ended without a result: the warning that no state was
 // reached, the flexibility records of a failed level, the pushover note, the
 // failed stiffness level.
 void no_result(int code, const std::string& text, const char* why) {
   no_state_warning();
   capeq_flex_failed();
-  status_line(code, text);
+  capeq_status_line(code, text);
   if (CASEST.IPUSH > 0) {
     const int ip = CASEST.IPOINT;
     pushover_no_state_note(ip, ip >= 1 && ip <= MXPFACT ? PLAN.PFACTC(ip) : 0.0, why);
@@ -110,6 +104,12 @@ void no_result(int code, const std::string& text, const char* why) {
 }
 
 }  // namespace
+
+void capeq_status_line(int code, const std::string& text) {
+  chan_line(LUSTAT, text);
+  CAPEQ_LAST.status_line = code;
+  REPST.last_status = text;
+}
 
 void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
   capeq_progress(s, progress_moment::after_loop);
@@ -182,10 +182,10 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
     // its results report tells nothing else of the stepping)
     partial_load_warning(s.TCONV, stopped, CASEST.KEST >= 1 ? partial_kind::level : partial_kind::plain,
                          estimation_level_line());
-    status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
+    capeq_status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
     envelope_partial_member(CASEST.ICOMB > 0 ? CASEST.ICOMB : CASEST.ILC, s.TCONV);
   } else {
-    status_line(1, "    1 ANALYSIS COMPLETED");
+    capeq_status_line(1, "    1 ANALYSIS COMPLETED");
   }
   RUN.IPHASE = 1;
   write_passive_table(s);

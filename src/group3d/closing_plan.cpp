@@ -26,12 +26,6 @@ namespace {
 // Loads below this magnitude do not divide a displacement (flexibility run).
 const double LOAD_TINY = 1.0E-14;
 
-void status_line(int code, const std::string& text) {
-  chan_line(LUSTAT, text);
-  CAPEQ_LAST.status_line = code;
-  REPST.last_status = text;
-}
-
 // One scratch record on channel lu when the plan opened it.
 void record(int lu, int k, const double* v, int n) {
   if (chan_is_open(lu)) chan_line(lu, scratch_record(k, v, n));
@@ -94,12 +88,12 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
     const double reached = s.TCONV < 1.0 - RUN.YMIN ? s.TCONV : 1.0;
     FLXMEM.keep(d, CASEST.ITLEV, CASEST.ITLEV, a, c, c, reached);
     if (reached < 1.0) {
-      status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
+      capeq_status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
       const double load = d >= 1 && d <= 6 ? s.P0(d) : 0.0;
       partial_load_warning(s.TCONV, stopped, partial_kind::flexibility,
                            flexibility_point_line(d, CASEST.ITLEV, pd, load, 3));
     } else {
-      status_line(1, "    1 ANALYSIS COMPLETED");
+      capeq_status_line(1, "    1 ANALYSIS COMPLETED");
     }
     return true;
   }
@@ -114,9 +108,9 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
     UC = s.U;
     FC = *s.P;
     if (s.TCONV < 1.0 - RUN.YMIN)
-      status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
+      capeq_status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
     else
-      status_line(1, "    1 ANALYSIS COMPLETED");
+      capeq_status_line(1, "    1 ANALYSIS COMPLETED");
     RUN.IPHASE = 1;
     if (partial) state_result_pass(s, istat);
     else result_pass(s, istat);
@@ -153,7 +147,7 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
       // displacement it did reach.
       int code = 0;
       const std::string line = target_trial_status(s.TCONV, code);
-      status_line(code, line);
+      capeq_status_line(code, line);
       return true;
     }
     PLAN.ITSTAT = 0;
@@ -182,9 +176,9 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
   if (chan_is_open(LUEQVS)) WREQSTF();
   PLAN.KEQVS = 1;
   RUN.IPHASE = 0;
-  if (partial) status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
-  else if (missed) status_line(TARGET_MISSED_STATUS, target_missed_status(e));
-  else status_line(1, "    1 ANALYSIS COMPLETED");
+  if (partial) capeq_status_line(2, "    2 SOLUTION AT " + fmt_f(8, 2, 100.0 * s.TCONV) + " % OF THE TOTAL LOAD");
+  else if (missed) capeq_status_line(TARGET_MISSED_STATUS, target_missed_status(e));
+  else capeq_status_line(1, "    1 ANALYSIS COMPLETED");
   return true;
 }
 

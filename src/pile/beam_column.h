@@ -74,7 +74,9 @@ int bc_forward(const bc_frame& f, bc_line& d, int last);
 // term), after the rows up to T-2: the part of bc_forward's count that a
 // tip clamped beyond the pile would hide. A free-standing column with its
 // head held turns at Euler's load, a cantilever from the cap; a long pile
-// in the soil at Hetenyi's. Needs last >= T - 2.
+// in uniform soil at Hetenyi's 2 sqrt(k EI) where its axial force is carried
+// off above the tip, and at sqrt(k EI), the free end's own mode, where the
+// force reaches the tip. Needs last >= T - 2.
 int bc_tip_negatives(const bc_frame& f, const bc_line& d);
 // Tip rows and back substitution y(T+3) .. y(1). A zero tip determinant gives
 // y(T+1) = y(T+2) = 0.
