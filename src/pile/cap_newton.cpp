@@ -29,6 +29,14 @@ double length_of(int n, const double* v, double L) {
   return t + L * r;
 }
 
+// The scalar product of two movements with the weights of length_of.
+double dot_of(int n, const double* u, const double* v, double L) {
+  const int nf = forces_of(n);
+  double s = 0.0;
+  for (int i = 0; i < n; ++i) s += u[i] * v[i] * (i < nf ? 1.0 : L * L);
+  return s;
+}
+
 // The pile solutions close ten times tighter, when they still can.
 bool tighten(cap_newton& w) {
   if (!(CASEST.TOLLLT * CAP_TIGHTEN >= CAP_CLOSURE_PART_MIN * (1.0 - 1.0e-9))) return false;
@@ -111,25 +119,48 @@ cap_verdict cap_newton_step(cap_newton& w, double* du, const double* u, const do
   w.pending = false;
   w.pending_how = cap_accept::none;
   w.why = cap_cut::none;
-  // Half of the last increment back along its line.
-  auto cut_back = [&](cap_cut why) {
+  // The line search moves to the part t of the overshooting increment: the
+  // caller takes last_du back.
+  auto cut_to = [&](double t, cap_cut why) {
     w.cuts += 1;
     w.why = why;
     w.bracket = false;
     w.turns = 0;
     w.prev_inc = 0.0;
-    for (int i = 0; i < n; ++i) w.last_du[i] *= 0.5;
+    for (int i = 0; i < n; ++i) w.last_du[i] = (w.line_t - t) * w.line_d[i];
+    w.line_t = t;
     return cap_verdict::back_off;
   };
   if (w.lining) {
-    // A line search: the cut state is kept when its tangent is regular and
-    // its out-of-balance below that of the state the increment left.
-    const bool fell = w.last_merit >= 0.0 && w.last_merit < w.from_merit;
-    if (!singular && fell) {
-      w.lining = false;
-    } else if (w.cuts < CAP_LINE_CUTS) {
-      return cut_back(singular ? cap_cut::singular : cap_cut::no_fall);
-    } else {
+    // A line search between the state the increment left (part lo of it)
+    // and a state beyond the answer (hi; at first the overshoot). A cut
+    // state whose tangent is regular is kept when Newton from it lands
+    // within the two: the answer lies there, and Newton closes on it. Past
+    // the kink from a soft stretch of a curve onto a stiff one, Newton from
+    // the stiff side turns back onto the answer although its out-of-balance
+    // is larger than in the soft stretch.
+    if (!singular && std::isfinite(length_of(n, du, f.L))) {
+      const double dd = dot_of(n, w.line_d, w.line_d, f.L);
+      const double lands = dd > 0.0 ? w.line_t + dot_of(n, du, w.line_d, f.L) / dd : w.line_t;
+      if (lands > w.line_lo && lands < w.line_hi) {
+        w.lining = false;
+      } else if (lands >= w.line_hi) {
+        // Newton from here overshoots again: the answer lies ahead, between
+        // this state and the one beyond it.
+        w.line_lo = w.line_t;
+        if (w.cuts < CAP_LINE_CUTS) return cut_to(0.5 * (w.line_lo + w.line_hi), cap_cut::ahead);
+        w.lining = false;
+        if (!(w.last_merit >= 0.0 && w.last_merit < w.from_merit)) return cap_verdict::no_descent;
+      } else if (w.last_merit >= 0.0 && w.last_merit < w.from_merit) {
+        // Pointing back beyond the state the increment left, off this line:
+        // kept while its out-of-balance is below that state's.
+        w.lining = false;
+      }
+    }
+    if (w.lining) {
+      w.line_hi = w.line_t;
+      if (w.cuts < CAP_LINE_CUTS)
+        return cut_to(0.5 * (w.line_lo + w.line_hi), singular ? cap_cut::singular : cap_cut::no_fall);
       w.lining = false;
       return singular ? cap_verdict::singular : cap_verdict::no_descent;
     }
@@ -139,7 +170,10 @@ cap_verdict cap_newton_step(cap_newton& w, double* du, const double* u, const do
     w.lining = true;
     w.cuts = 0;
     w.from_merit = w.take_merit;
-    return cut_back(cap_cut::singular);
+    for (int i = 0; i < n; ++i) w.line_d[i] = w.last_du[i];
+    w.line_t = w.line_hi = 1.0;
+    w.line_lo = 0.0;
+    return cut_to(0.5, cap_cut::singular);
   }
 
   // Lengths of the full increment, of the step's movement and of the cap's
@@ -259,6 +293,8 @@ std::string cap_newton_cut_note(const cap_newton& w) {
       return "SINGULAR TANGENT, HALF OF THE INCREMENT BACK";
     case cap_cut::no_fall:
       return "OUT OF BALANCE NOT REDUCED, HALF OF THE INCREMENT BACK";
+    case cap_cut::ahead:
+      return "NEWTON OVERSHOOTS AGAIN, HALFWAY FORWARD";
     default:
       return std::string();
   }

@@ -29,11 +29,15 @@
 // lie within the cap tolerance of the movement.
 //
 // Overshoots. An iterate that lands on a singular tangent while the step's
-// start was regular has overshot: the increment is cut back along its line
-// by halves until the tangent is regular and the out-of-balance below that
-// of the state it left. A singular tangent at the step's start, CAP_LINE_CUTS
-// halvings without descent, or the CAP_OVERSHOOTS-th overshoot fails the
-// step.
+// start was regular has overshot: the iteration bisects the increment's line
+// between a part short of the answer (at first the state it left) and one
+// beyond it (at first the overshoot). A cut state with a regular tangent is
+// kept when Newton from it lands between the two; one whose Newton lands
+// beyond the far end becomes the near end; one whose Newton points back past
+// the state the increment left is kept when its out-of-balance is below that
+// state's, else it becomes the far end, as a singular one does. A singular
+// tangent at the step's start, CAP_LINE_CUTS cuts without a state kept, or
+// the CAP_OVERSHOOTS-th overshoot fails the step.
 //
 // Unresolved at rest. Soft clay (cube-root p-y curves) has no finite
 // stiffness at rest: under a load that barely moves the cap the differenced
@@ -87,8 +91,10 @@ inline constexpr double CAP_TIGHTEN_NEAR = 0.1;
 // of that of the force evaluation before it. Still falling faster, it is
 // Newton's own convergence, not the noise of the pile solutions.
 inline constexpr double CAP_NOISE_FALL = 0.5;
-// Halvings of an increment along its line before an overshoot is given up.
-inline constexpr int CAP_LINE_CUTS = 6;
+// Cuts of an overshooting increment's line before the overshoot is given up:
+// its bisection finds a stretch of the path a five-hundredth of its length
+// wide (the stiff rise of a curve between a creep and its flat top).
+inline constexpr int CAP_LINE_CUTS = 10;
 // Overshoots onto a singular tangent met in one step before it fails: a
 // group that keeps meeting them as Newton goes on is collapsing.
 inline constexpr int CAP_OVERSHOOTS = 3;
@@ -115,7 +121,7 @@ inline constexpr int CAP_REACH_PRESSES = 4;
 inline constexpr double CAP_REACH_REST = 100.0;
 
 // Why an iteration cut its increment along its line.
-enum class cap_cut { none, singular, no_fall };
+enum class cap_cut { none, singular, no_fall, ahead };
 
 // Why a step ended without a state to keep.
 enum class cap_end {
@@ -143,6 +149,9 @@ struct cap_newton {
   double prev_inc = 0.0;      // length of the full increment before (0: none since the start or a tightening)
   bool lining = false;        // cutting the last increment back along its line ...
   int cuts = 0;               // ... halvings so far
+  double line_d[6] = {};      // ... the overshooting increment (frame) ...
+  double line_t = 0.0;        // ... the part of it the state stands at ...
+  double line_lo = 0.0, line_hi = 0.0;  // ... between a part short of the answer and one beyond it
   int overshoots = 0;         // overshoots onto a singular tangent in the step
   double from_merit = -1.0;   // ... out-of-balance (cap_newton_merit) of the state the increment left
   double take_merit = -1.0;   // out-of-balance of the state the last increment was taken from

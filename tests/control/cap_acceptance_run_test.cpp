@@ -1007,22 +1007,33 @@ TEST_F(cap_acceptance_run, VerticalLoadOnACrustOverSoftClayMatchesTheHandAnswer)
 
 // A lone pile whose axial curve creeps from 1000 to 1040 kN over 300 mm and
 // then rises to 1500 kN, under 1450 kN: by hand it settles 0.3 + 0.01 x
-// 410 / 460 = 0.308913 m, which steps of a fiftieth reach. Larger steps stop
-// in the creep, where the path has gone soft, but the pile's curve still
-// carries far more than their failed step asks: that is no capacity of the
-// group, and the reports once said it was ("MORE ITERATIONS OR SMALLER STEPS
-// WILL NOT CARRY THE LOAD").
-TEST_F(cap_acceptance_run, ACreepingCurveIsNotToldAsTheGroupsCapacity) {
+// 410 / 460 = 0.308913 m, at every step size. From the creep, Newton's
+// tangent (133 kN/m) overshoots the rise onto the flat top of the curve;
+// cut back onto the rise, the out-of-balance is larger than in the creep
+// but Newton from there turns back onto the answer. Larger steps once
+// stopped in the creep at 71.7 %, told first as the group's capacity, then
+// as a singular tangent.
+TEST_F(cap_acceptance_run, ACreepingCurveIsCrossedAtEveryStepSize) {
   const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/creeping_axial_curve.inp");
-  run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", "1.0E-5 1.0E-5 0.02 0.001"));
-  const std::vector<double> u = cap_displacement(out(".dat"));
-  ASSERT_GE(u.size(), 1u) << read_file(dir_ / "ex.sta");
-  EXPECT_NEAR(u[0], 0.3 + 0.01 * 410.0 / 460.0, 1e-5);
-  for (const char* steps : {"1.0 0.001", "0.25 0.001"}) {
+  for (const char* steps : {"1.0 1.0", "1.0 0.001", "0.25 0.001", "0.1 0.001", "0.02 0.001"}) {
     SCOPED_TRACE(steps);
     run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+    const std::vector<double> u = cap_displacement(out(".dat"));
+    ASSERT_GE(u.size(), 1u) << read_file(dir_ / "ex.sta");
+    EXPECT_NEAR(u[0], 0.3 + 0.01 * 410.0 / 460.0, 1e-5);
     for (const char* ext : {".res", ".run", ".sum"})
       for (const auto& l : out(ext)) EXPECT_EQ(l.find("THE GROUP'S CAPACITY"), std::string::npos) << ext << ": " << l;
+  }
+  // Four times the load, 5800 kN, is past the curve's 1500 kN: every step
+  // size ends within its smallest increment below 1500 / 5800, on the rise,
+  // where larger steps once stopped in the creep at 17.8 %.
+  const std::string x4 = replaced(d, "\n1450 1 0 0 0 0 0 0 0\n", "\n5800 4 0 0 0 0 0 0 0\n");
+  for (const char* steps : {"1.0 0.001", "0.25 0.001", "0.1 0.001", "0.02 0.001"}) {
+    SCOPED_TRACE(std::string("x4 ") + steps);
+    run(replaced(x4, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+    const double at = partial_percent(out(".sta"));
+    EXPECT_LE(at, 100.0 * 1500.0 / 5800.0) << read_file(dir_ / "ex.sta");
+    EXPECT_GE(at, 100.0 * 1500.0 / 5800.0 - 0.2);
   }
 }
 

@@ -943,9 +943,13 @@ const sum_case SUM_CASES[] = {
     {"iteration_limit_no_state",
      [] { return test::replaced(test::example("group3d_soft_clay_sand.inp"), "0 0 0 1 1 100 100", "0 0 0 1 1 4 100"); },
      "THE ITERATION LIMIT STOPPED THE STEP BETWEEN LOAD FRACTIONS", "MORE CAP ITERATIONS"},
-    // (a lone pile whose axial curve creeps nearly flat: its tangent is
-    // singular there, short of the capacity)
-    {"singular", [] { return paths_deck("creeping_axial_curve.inp", "1.0 0.001"); }, "DETERMINANT OF STIFFNESS MATRIX IS ZERO",
+    // (a lone pile pinned to the cap: nothing resists the cap's rotation)
+    {"singular",
+     [] {
+       return test::replaced(test::read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/lone_pile_fixed_head.inp"),
+                             "\n2 2 1 0 0 0 0 0 1 1\n", "\n1 1 1 0 0 0 0 0 1 1\n");
+     },
+     "DETERMINANT OF STIFFNESS MATRIX IS ZERO",
      "A SMALLER SMALLEST INCREMENT MAY PASS A FLAT STRETCH"},
     {"run_away", [] { return run_away_deck(false); }, "PILE CAP RUNS AWAY", "THE PILES CANNOT HOLD THE CAP"},
     {"run_away_no_state", [] { return run_away_deck(true); }, "PILE CAP RUNS AWAY", "THE PILES CANNOT HOLD THE CAP"},

@@ -147,18 +147,20 @@ TEST_F(cap_newton_test, FloorNeverTakesAGrowingIncrement) {
   }
 }
 
-// An overshoot onto a singular tangent is cut back along its line by halves
-// until the tangent is regular and the out-of-balance is below that of the
-// state the increment left; a singular tangent at the step's start, or an
-// overshoot that no cut leaves with less out-of-balance, fails the step.
-TEST_F(cap_newton_test, OvershootIsCutBackAlongItsLine) {
+// An overshoot onto a singular tangent is bisected along its line, between
+// a part short of the answer and one beyond it: a cut state whose Newton
+// points back past the state the increment left, with more out-of-balance,
+// is the new far end; one whose Newton lands beyond the far end is the new
+// near end; one whose Newton lands between them is kept. A singular tangent
+// at the step's start, or an overshoot that no cut leaves, fails the step.
+TEST_F(cap_newton_test, OvershootIsBisectedAlongItsLine) {
   const double u[3] = {0.1, 0.0, 0.0}, dus[3] = {0.1, 0.0, 0.0};
   // At the step's start: singular at once.
   cap_newton first = cap_newton_start(3, 1.0);
   double d0[3] = {0.02, 0.0, 0.0};
   EXPECT_EQ(next(first, d0, u, dus, false, true), cap_verdict::singular);
-  // On the way, from a state 5 out of balance: halves back while singular, then
-  // while the out-of-balance does not fall; kept once it does.
+  // On the way, from a state 5 out of balance, an increment of 0.64 onto a
+  // singular tangent: back to its half.
   cap_newton w = cap_newton_start(3, 1.0);
   evaluated(w, 5.0);
   double du[3] = {0.64, 0.0, 0.0};
@@ -167,17 +169,28 @@ TEST_F(cap_newton_test, OvershootIsCutBackAlongItsLine) {
   EXPECT_EQ(next(w, du, u, dus, false, true), cap_verdict::back_off);
   EXPECT_DOUBLE_EQ(w.last_du[0], 0.32);
   EXPECT_EQ(cap_newton_cut_note(w), "SINGULAR TANGENT, HALF OF THE INCREMENT BACK");
+  // At its half, 7 out of balance, Newton back past the start: back to a quarter.
   evaluated(w, 7.0);
-  EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::back_off);
+  double back[3] = {-0.5, 0.0, 0.0};
+  EXPECT_EQ(next(w, back, u, dus, false), cap_verdict::back_off);
   EXPECT_DOUBLE_EQ(w.last_du[0], 0.16);
   EXPECT_EQ(cap_newton_cut_note(w), "OUT OF BALANCE NOT REDUCED, HALF OF THE INCREMENT BACK");
-  evaluated(w, 4.0);
-  double d2[3] = {0.01, 0.0, 0.0};
+  // At a quarter, Newton beyond the half: forward to three eighths.
+  evaluated(w, 6.0);
+  double on[3] = {0.2, 0.0, 0.0};
+  EXPECT_EQ(next(w, on, u, dus, false), cap_verdict::back_off);
+  EXPECT_DOUBLE_EQ(w.last_du[0], -0.08);
+  EXPECT_EQ(cap_newton_cut_note(w), "NEWTON OVERSHOOTS AGAIN, HALFWAY FORWARD");
+  // At three eighths, 8 out of balance, Newton lands between a quarter and
+  // the half: kept, with its increment.
+  evaluated(w, 8.0);
+  double d2[3] = {0.05, 0.0, 0.0};
   EXPECT_EQ(next(w, d2, u, dus, false), cap_verdict::iterate);
   EXPECT_FALSE(w.lining);
-  EXPECT_DOUBLE_EQ(d2[0], 0.01);
-  // An overshoot whose out-of-balance no cut reduces fails the step, after
-  // CAP_LINE_CUTS halvings; one that stays singular fails as singular.
+  EXPECT_DOUBLE_EQ(d2[0], 0.05);
+  // An overshoot whose Newton always lands beyond it, with no cut less out
+  // of balance, fails the step after CAP_LINE_CUTS cuts; one that stays
+  // singular fails as singular.
   for (bool stays_singular : {false, true}) {
     cap_newton x = cap_newton_start(3, 1.0);
     evaluated(x, 1.0);
@@ -195,6 +208,38 @@ TEST_F(cap_newton_test, OvershootIsCutBackAlongItsLine) {
   }
 }
 
+// Past the kink from a soft stretch of a curve onto a stiff one, the cut
+// state on the stiff side is further out of balance than the state the
+// increment left, yet its own Newton lands within the overshooting line:
+// the answer lies there, and the cut is kept. A Newton that lands back
+// beyond the state the increment left, or beyond the overshoot, is cut
+// again.
+TEST_F(cap_newton_test, ACutWhoseNewtonTurnsBackWithinItsLineIsKept) {
+  const double u[3] = {0.1, 0.0, 0.0}, dus[3] = {0.1, 0.0, 0.0};
+  struct row {
+    double back;  // the cut state's Newton increment
+    cap_verdict v;
+  };
+  for (const row& r : {row{-0.2, cap_verdict::iterate}, row{-0.3, cap_verdict::iterate}, row{0.1, cap_verdict::iterate},
+                       row{-0.5, cap_verdict::back_off}, row{0.4, cap_verdict::back_off}}) {
+    SCOPED_TRACE(r.back);
+    cap_newton w = cap_newton_start(3, 1.0);
+    evaluated(w, 5.0);
+    double du[3] = {0.64, 0.0, 0.0};
+    EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::iterate);
+    evaluated(w, 1e30);
+    EXPECT_EQ(next(w, du, u, dus, false, true), cap_verdict::back_off);
+    ASSERT_DOUBLE_EQ(w.last_du[0], 0.32);
+    evaluated(w, 50.0);
+    double d[3] = {r.back, 0.0, 0.0};
+    EXPECT_EQ(next(w, d, u, dus, false), r.v);
+    EXPECT_EQ(w.lining, r.v == cap_verdict::back_off);
+    if (r.v == cap_verdict::iterate) {
+      EXPECT_DOUBLE_EQ(d[0], r.back);
+    }
+  }
+}
+
 // A step that keeps overshooting onto singular tangents is collapsing: the
 // CAP_OVERSHOOTS-th overshoot fails it at once.
 TEST_F(cap_newton_test, RepeatedOvershootsFailTheStep) {
@@ -203,10 +248,10 @@ TEST_F(cap_newton_test, RepeatedOvershootsFailTheStep) {
   int lines = 0;
   cap_verdict v = cap_verdict::iterate;
   for (int i = 0; i < 40 && v != cap_verdict::singular; ++i) {
-    // Regular and falling: the cut is kept and Newton goes on; then the
-    // next iterate overshoots again.
+    // Regular, Newton landing within the overshooting line: the cut is kept
+    // and Newton goes on; then the next iterate overshoots again.
     evaluated(w, 10.0 - i * 0.1);
-    double d[3] = {0.02, 0.0, 0.0};
+    double d[3] = {i == 0 ? 0.02 : 0.25 * w.line_d[0], 0.0, 0.0};
     v = next(w, d, u, dus, false, i % 2 == 1);
     lines += v == cap_verdict::back_off;
   }
