@@ -68,12 +68,19 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
   // that landed above the peak on a far branch has snapped.
   if (work.head && work.U0 && work.U1) {
     cap_event e = cap_pile_events(work.U0, work.U1, work.head, work.torque);
-    // At the smallest increment a pile that landed on a far branch has
-    // snapped only where the foundation cannot hold it on its fall.
-    if (e.snap && 0.5 * work.dt < work.dtmin && cap_foundation_holds(work)) e.snap = false;
-    if (e.group > 0 && (0.5 * work.dt >= work.dtmin || e.snap)) {
+    // The foundation holds a pile on the fall of its curve where the cap's
+    // tangent with that fall is still positive definite: the other piles
+    // carry what it sheds. A crossing it holds is kept at any step size
+    // (the state at the step's end is the one smaller steps reach); one it
+    // cannot hold is cut to the smallest increment. There a pile that
+    // landed on a far branch has snapped only where the foundation cannot
+    // hold it on its fall.
+    const bool cut = 0.5 * work.dt >= work.dtmin;
+    const bool holds = e.group > 0 && cap_foundation_holds(work);
+    if (e.snap && !cut && holds) e.snap = false;
+    if (e.group > 0 && (e.snap || (cut && !holds))) {
       p.event = e;
-      w.end = 0.5 * work.dt >= work.dtmin ? cap_end::event : cap_end::snap;
+      w.end = cut ? cap_end::event : cap_end::snap;
       return cap_check::refused;
     }
     crossing = e.group > 0;
@@ -285,6 +292,14 @@ bool cap_foundation_holds(const cap_step_work& work) {
     for (int kind = 0; kind < kinds; ++kind) {
       const curve_crossing& c = cs[kind];
       if (!c.crossed) continue;
+      // A head that landed within the difference length of the extremum
+      // (a twist within it over the model length) has its slope in the
+      // tangent differenced across the extremum, neither the fall nor the
+      // slope it landed on: the stiffness is not known.
+      double a1 = 0.0, t1 = 0.0;
+      work.head(g, work.U1, a1, t1);
+      const double past = kind == 0 ? std::fabs(a1 - c.x) : std::fabs(t1 - c.x) * f.L;
+      if (!(past > work.rest)) return false;
       // The head's axial movement or twist per unit movement of each
       // freedom of the frame: the pile adds its slope times a a' to the
       // cap's stiffness.

@@ -49,14 +49,17 @@
 //   the step, where their force falls to zero, have crossed a jump
 //   (cap_end::crossed).
 // - Events. A pile whose axial or torque movement passes a peak of its
-//   curve, or a valley after one, within a step has changed its state: the
-//   step is cut (cap_end::event) until the crossing lies within the smallest
-//   increment. There it is kept where the other verdicts hold (the group
-//   carries on), and refused where the pile lands above that peak on a far
-//   branch of its curve and the foundation cannot hold it there
-//   (cap_end::snap): a step across a fall of the curve jumps over the
-//   states between, which no loading reaches in order unless the other
-//   piles carry what the crossing one sheds (cap_foundation_holds).
+//   curve, or a valley after one, within a step has changed its state.
+//   Where the foundation holds it on its fall (cap_foundation_holds) and it
+//   did not land on a far branch, the step is kept at any size: the other
+//   piles carry what it sheds, and the state is the one smaller steps
+//   reach. Otherwise the step is cut (cap_end::event) until the crossing
+//   lies within the smallest increment. There it is kept where the other
+//   verdicts hold (the group carries on), and refused where the pile lands
+//   above that peak on a far branch of its curve and the foundation cannot
+//   hold it there (cap_end::snap): a step across a fall of the curve jumps
+//   over the states between, which no loading reaches in order unless the
+//   other piles carry what the crossing one sheds.
 // The work is judged where the loads alone move the cap; the inertia, the
 // curve ends and the continuity whatever moves it.
 // A step refused for any of these, or whose iteration failed, is halved
@@ -245,7 +248,7 @@ struct cap_step_work {
   const double* U1 = nullptr;
   cap_head_axial head = nullptr;
   bool torque = false;         // the model has torque curves
-  double dtmin = 0.0;          // the smallest increment: a step twice as large or more is cut at an event
+  double dtmin = 0.0;          // the smallest increment: a step twice as large or more is cut at an event the foundation does not hold
   // The cap's stiffness that the count was read off (frame, n x n by
   // columns), the state in the frame and the difference length, for the
   // snap verdict (has_K false: not known).
@@ -264,7 +267,9 @@ struct cap_step_work {
 // other piles carry what the crossing ones shed and the cap passes through
 // the crossing in order, however the step jumped it: no snap of the
 // foundation. A lone pile under a load never holds. True where nothing
-// crossed; false where the stiffness is not known.
+// crossed; false where the stiffness is not known (a head within the
+// difference length of its extremum, whose slope the tangent differenced
+// across it).
 bool cap_foundation_holds(const cap_step_work& work);
 
 // The outcome of a verification.

@@ -1037,6 +1037,30 @@ TEST_F(cap_acceptance_run, ACreepingCurveIsCrossedAtEveryStepSize) {
   }
 }
 
+// One pile of four on a torque curve that peaks at 50 kN-m at 0.01 rad and
+// falls to 30 kN-m at 0.03 rad, the cap twisted the negative way: the other
+// three piles' torque and the lateral resistance of all four hold the cap
+// while that pile sheds torque, so its crossing of the peak needs no cut.
+// One step and tenths reach the state of fiftieths with that pile past its
+// peak, and no step is cut at the crossing (one step once took 66
+// iterations, cut nine times down to the smallest increment).
+TEST_F(cap_acceptance_run, ACrossingTheFoundationHoldsIsKeptUncut) {
+  const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/torque_peak_negative_twist.inp");
+  run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", "1.0E-5 1.0E-5 0.02 0.001"));
+  const std::vector<double> small = cap_displacement(out(".dat"));
+  ASSERT_EQ(small.size(), 6u) << read_file(dir_ / "ex.sta");
+  // the twist of the piles, the cap's rotation about the vertical
+  EXPECT_LT(small[3], -0.01);
+  for (const char* steps : {"1.0 0.001", "0.1 0.001"}) {
+    SCOPED_TRACE(steps);
+    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+    const std::vector<double> u = cap_displacement(out(".dat"));
+    ASSERT_EQ(u.size(), 6u) << read_file(dir_ / "ex.sta");
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(u[i], small[i], 1e-3 * std::fabs(small[3]) + 1e-9) << i;
+    for (const auto& l : out(".run")) EXPECT_EQ(l.find("THE STEP IS CUT"), std::string::npos) << l;
+  }
+}
+
 // Stiffness by target deflection of four piles in soft clay at three and six
 // times the loads: each trial of a level runs the case at a factor, and a
 // trial that ends part of the way still measures the deflection of the
