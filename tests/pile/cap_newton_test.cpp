@@ -47,6 +47,18 @@ class cap_newton_test : public ::testing::Test {
     w.iter += 1;
     return cap_newton_next(w, du, u, dus, passes, plane_frame(), singular);
   }
+  // From a state 5 out of balance, an increment of 0.64 onto a singular
+  // tangent: cut back to its half.
+  cap_newton overshot_to_half(const double* u, const double* dus) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    evaluated(w, 5.0);
+    double du[3] = {0.64, 0.0, 0.0};
+    EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::iterate);
+    evaluated(w, 1e30);
+    EXPECT_EQ(next(w, du, u, dus, false, true), cap_verdict::back_off);
+    EXPECT_DOUBLE_EQ(w.last_du[0], 0.32);
+    return w;
+  }
 };
 
 TEST_F(cap_newton_test, StateIsKeptOnlyOnItsOwnBalance) {
@@ -159,15 +171,8 @@ TEST_F(cap_newton_test, OvershootIsBisectedAlongItsLine) {
   cap_newton first = cap_newton_start(3, 1.0);
   double d0[3] = {0.02, 0.0, 0.0};
   EXPECT_EQ(next(first, d0, u, dus, false, true), cap_verdict::singular);
-  // On the way, from a state 5 out of balance, an increment of 0.64 onto a
-  // singular tangent: back to its half.
-  cap_newton w = cap_newton_start(3, 1.0);
-  evaluated(w, 5.0);
-  double du[3] = {0.64, 0.0, 0.0};
-  EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::iterate);
-  evaluated(w, 1e30);
-  EXPECT_EQ(next(w, du, u, dus, false, true), cap_verdict::back_off);
-  EXPECT_DOUBLE_EQ(w.last_du[0], 0.32);
+  // On the way, an overshoot: back to its half.
+  cap_newton w = overshot_to_half(u, dus);
   EXPECT_EQ(cap_newton_cut_note(w), "SINGULAR TANGENT, HALF OF THE INCREMENT BACK");
   // At its half, 7 out of balance, Newton back past the start: back to a quarter.
   evaluated(w, 7.0);
@@ -223,13 +228,7 @@ TEST_F(cap_newton_test, ACutWhoseNewtonTurnsBackWithinItsLineIsKept) {
   for (const row& r : {row{-0.2, cap_verdict::iterate}, row{-0.3, cap_verdict::iterate}, row{0.1, cap_verdict::iterate},
                        row{-0.5, cap_verdict::back_off}, row{0.4, cap_verdict::back_off}}) {
     SCOPED_TRACE(r.back);
-    cap_newton w = cap_newton_start(3, 1.0);
-    evaluated(w, 5.0);
-    double du[3] = {0.64, 0.0, 0.0};
-    EXPECT_EQ(next(w, du, u, dus, false), cap_verdict::iterate);
-    evaluated(w, 1e30);
-    EXPECT_EQ(next(w, du, u, dus, false, true), cap_verdict::back_off);
-    ASSERT_DOUBLE_EQ(w.last_du[0], 0.32);
+    cap_newton w = overshot_to_half(u, dus);
     evaluated(w, 50.0);
     double d[3] = {r.back, 0.0, 0.0};
     EXPECT_EQ(next(w, d, u, dus, false), r.v);
