@@ -276,6 +276,8 @@ void level_setup(case_plan& c, stage_vectors& sv) {
   const int l = CASEST.IPOINT, ndof = sv.NDOF;
   const bool plane = OPT.NDIM == 2;
   CASEST.NITPT = 1;
+  CASEST.DREACH = 1.0;
+  CASEST.DASKED = 0.0;
   if (l == 1) {
     PLAN.ITARG = 0;
     int mode = c.mode, ndim = OPT.NDIM;
@@ -294,6 +296,7 @@ void level_setup(case_plan& c, stage_vectors& sv) {
     PLAN.NTHIST = 1;
     PLAN.THDISP(1) = PLAN.THDSP0;
     PLAN.THFACT(1) = PLAN.THFAC0;
+    PLAN.THPART(1) = 0;
   } else {
     PLAN.NTHIST = 0;
   }
@@ -358,6 +361,13 @@ bool target_step(const case_plan& c, stage_vectors& sv) {
         chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: EQUAL DISPLACEMENTS BRACKET THE TARGET, "
                          "MAXIMUM ITERATIONS ASSUMED");
         last = true;
+      } else if (CASEST.DREACH < 1.0 && PLAN.TFACT == CASEST.DASKED) {
+        // The analysis before stopped short at this very factor: it would
+        // stop at the same state again, and tell the search nothing new.
+        chan_line(LURUN, "");
+        chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE FACTOR OF THE ANALYSIS BEFORE, WHICH STOPPED "
+                         "SHORT, IS ASKED AGAIN: MAXIMUM ITERATIONS ASSUMED");
+        last = true;
       }
       PLAN.ITSCAL = static_cast<int>(c.P(12));
       copy_dofs(sv.PAPP, sv.PREF, ndof);
@@ -391,9 +401,15 @@ bool target_step(const case_plan& c, stage_vectors& sv) {
 // analyses end.
 bool record_step(bool& stopped_short) {
   if (PLAN.ITSTAT <= 0) return false;
+  // An analysis that stopped short measured its displacement under the part
+  // of its load it carried: the pair is that part's, or the search would
+  // read the displacement of a smaller load as the answer to the whole and
+  // extrapolate far past what the piles carry.
+  const bool part = CASEST.DREACH > 0.0 && CASEST.DREACH < 1.0;
+  const double carried = part ? PLAN.TFACT * CASEST.DREACH : PLAN.TFACT;
   if (PLAN.NTHIST == 0) {
     PLAN.THDSP0 = CASEST.DCOMP;
-    PLAN.THFAC0 = PLAN.TFACT;
+    PLAN.THFAC0 = carried;
   }
   if (PLAN.NTHIST >= MXTHIST) {
     // The history is full: the level ends with its last analysis.
@@ -402,7 +418,8 @@ bool record_step(bool& stopped_short) {
   }
   PLAN.NTHIST += 1;
   PLAN.THDISP(PLAN.NTHIST) = CASEST.DCOMP;
-  PLAN.THFACT(PLAN.NTHIST) = PLAN.TFACT;
+  PLAN.THFACT(PLAN.NTHIST) = carried;
+  PLAN.THPART(PLAN.NTHIST) = part ? 1 : 0;
   return CASEST.ITLEV + 1 <= CASEST.NITPT;
 }
 
@@ -504,6 +521,8 @@ void stiffness_point(case_plan& c, stage_vectors& sv, int& istat) {
   bool stopped_short = false;
   for (CASEST.ITLEV = 1; CASEST.ITLEV <= CASEST.NITPT; ++CASEST.ITLEV) {
     const bool last = target_step(c, sv);
+    CASEST.DREACH = 1.0;
+    CASEST.DASKED = PLAN.TFACT;
     run_analysis(ic, sv, istat);
     if (istat != 0) return;
     if (!record_step(stopped_short) || last) break;

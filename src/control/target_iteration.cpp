@@ -30,6 +30,12 @@ namespace karvo {
 //   factor is the linear inter- or extrapolation on that pair.
 //   A bracket of equal displacements has no slope: the factor of its upper
 //   pair is kept and false is returned (the level cannot be steered further).
+//   A bracket around the target whose upper pair is that of an analysis
+//   that stopped short (THPART) is halved by factor instead: that pair lies
+//   near the limit of its path, where the displacement grows fast, and a
+//   line through it creeps toward the target from one side. Above the
+//   history such a pair is extrapolated from as any other: the analysis
+//   carried that part of its load, and the limit may lie beyond it.
 // Returns true when a factor was found. Reads and reorders PLAN's history,
 // writes PLAN.TFACT.
 bool TFACTUPD() {
@@ -43,12 +49,15 @@ bool TFACTUPD() {
     for (int k = 1; k <= n - 1; ++k) {
       if (!(p.THFACT(k) > p.THFACT(n))) continue;
       const double dn = p.THDISP(n), fn = p.THFACT(n);
+      const int pn = p.THPART(n);
       for (int m = n; m > k; --m) {
         p.THDISP(m) = p.THDISP(m - 1);
         p.THFACT(m) = p.THFACT(m - 1);
+        p.THPART(m) = p.THPART(m - 1);
       }
       p.THDISP(k) = dn;
       p.THFACT(k) = fn;
+      p.THPART(k) = pn;
       break;
     }
   }
@@ -68,6 +77,10 @@ bool TFACTUPD() {
         a = j - 1;
         break;
       }
+  }
+  if (p.THPART(a + 1) == 1 && p.THPART(a) == 0 && p.THDISP(a + 1) > CASEST.DTARG) {
+    p.TFACT = 0.5 * (p.THFACT(a) + p.THFACT(a + 1));
+    return true;
   }
   const double dd = p.THDISP(a + 1) - p.THDISP(a);
   if (dd == 0.0) {

@@ -195,7 +195,10 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
     FC(i) = e.Pc[i - 1];
     UC(i) = e.U[i - 1];
   }
-  if (CAP2D.ITSTAT > 0 && PLAN.ITDOF >= 1 && PLAN.ITDOF <= 3) CASEST.DCOMP = e.U[PLAN.ITDOF - 1];
+  if (CAP2D.ITSTAT > 0 && PLAN.ITDOF >= 1 && PLAN.ITDOF <= 3) {
+    CASEST.DCOMP = e.U[PLAN.ITDOF - 1];
+    CASEST.DREACH = e.tconv;
+  }
   bool done = false, missed = false;
   double err = 0.0;
   if (!target_check(done, e.tconv, missed, err)) return false;

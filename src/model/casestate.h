@@ -71,6 +71,8 @@ struct case_state {
   double FACTC[25] = {};  // FACTC(k) = FACTC[k - 1]: the case's factor list (levels, then P1..P12)
   double DTARG = 0.0;     // target displacement of the current level
   double DCOMP = 0.0;     // displacement of the target degree of freedom found by the last analysis
+  double DREACH = 1.0;    // the part of its load that analysis carried where it stopped short (1: the whole)
+  double DASKED = 0.0;    // the factor that analysis ran at, within a level
 
   // Copies the controls of load case ic (1..NLCASE) from the case tables of
   // the input, with KEST = LCTYPE(ic, 2), RFBEND = RFSHEAR = 1, and KLOAD /

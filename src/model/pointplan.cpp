@@ -12,11 +12,12 @@ using P = std::pair<int, int>;
 
 point_plan_state::point_plan_state()
     : PFACTC("PFACTC", P{1, MXPFACT}), IPHOLDC("IPHOLDC", P{1, NPHOLD}), THDISP("THDISP", P{1, MXTHIST}),
-      THFACT("THFACT", P{1, MXTHIST}) {}
+      THFACT("THFACT", P{1, MXTHIST}), THPART("THPART", P{1, MXTHIST}) {}
 
 void point_plan_state::reset() {
   for (auto* t : {&PFACTC, &THDISP, &THFACT}) t->zero();
   IPHOLDC.zero();
+  THPART.zero();
   KAXLDP = ITARG = ITDOF = ITSCAL = ITSTAT = KEQVS = 0;
   TTOL = 1.0;
   TFACT = 0.0;

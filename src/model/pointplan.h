@@ -43,6 +43,9 @@ struct point_plan_state {
   int NTHIST = 0;                    // pairs held, 0..MXTHIST
   ftable<double, 1> THDISP;          // (MXTHIST) displacement of the target degree of freedom
   ftable<double, 1> THFACT;          // (MXTHIST) factor of the same analysis
+  // (MXTHIST) 1: that analysis stopped short, at the limit of its path; its
+  // pair is the part of the factor it carried
+  ftable<int, 1> THPART;
   double THDSP0 = 0.0, THFAC0 = 0.0; // first pair of the case's first level (seeds later levels)
 
   // Restores the load-time state: every word and table zero, TTOL 1.

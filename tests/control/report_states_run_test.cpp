@@ -806,16 +806,37 @@ std::string run_away_deck(bool one_step) {
 }
 
 // Six piles in soft clay: a flexibility case stopped short, stiffness
-// levels in the total-load mode, target levels past the axial peak whose
-// last trials reach no state, a pushover whose third point fails. Every
-// analysis without a state, a pushover point or a stiffness level, is named
-// in the summary and results reports ("SOLUTION NOT ACHIEVED" and why) and
-// marked -1 on its data-file line: as many of each as the data file has
-// such lines. A level whose search failed was once named nowhere but the
-// status and data files.
+// levels in the total-load mode, target levels past the axial peak, a
+// pushover whose third point fails. Every analysis without a state, a
+// pushover point or a stiffness level, is named in the summary and results
+// reports ("SOLUTION NOT ACHIEVED" and why) and marked -1 on its data-file
+// line: as many of each as the data file has such lines. A level whose
+// search failed was once named nowhere but the status and data files. The
+// first target level's trials stop short of the piles' limit: its search
+// closes on the limit and the level reports the state it reached there,
+// short of its target, and says why (its search once took the
+// displacement of the part of a trial's load that was carried for the
+// answer to the whole, extrapolated to a factor no state was found at, and
+// dropped the level).
 void every_failure_named(const run_files& f) {
   const int failed = occurrences(f.dat, "   -1   N:");
-  EXPECT_GE(failed, 3) << f.dat;
+  EXPECT_GE(failed, 2) << f.dat;
+  for (const std::string* t : {&f.res, &f.sum}) {
+    const std::size_t at = t->find("THE LAST FACTOR TRIED CARRIED ONLY");
+    ASSERT_NE(at, std::string::npos) << *t;
+    EXPECT_LT(t->rfind("STIFFNESS ESTIMATION: THE TARGET WAS NOT REACHED", at), at);
+  }
+  // Its search closes on the limit and then asks the factor of the trial
+  // before, which stopped short, once more: that trial is its last, and no
+  // factor is asked three times in a row.
+  EXPECT_EQ(occurrences(f.run, "THE FACTOR OF THE ANALYSIS BEFORE, WHICH STOPPED SHORT, IS ASKED AGAIN"), 1) << f.run;
+  std::vector<std::string> asked;  // the trials' factors in order, a level's first after an empty mark
+  for (const std::string& l : test::lines_of(f.sta)) {
+    if (l.find("STIFFNESS ESTIMATION, POINT :") != std::string::npos) asked.push_back("");
+    if (l.find("STIFFNESS ESTIMATION, ITER :") != std::string::npos) asked.push_back(l.substr(l.find("FACTOR")));
+  }
+  for (std::size_t i = 2; i < asked.size(); ++i)
+    EXPECT_FALSE(!asked[i].empty() && asked[i] == asked[i - 1] && asked[i] == asked[i - 2]) << asked[i];
   for (const std::string* t : {&f.res, &f.sum})
     EXPECT_EQ(occurrences(*t, "    ** SOLUTION NOT ACHIEVED"), failed) << *t;
   // each with its reason in the summary, under its line "N:"

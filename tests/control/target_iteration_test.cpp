@@ -3,6 +3,7 @@
 // into nodal springs by the length share of each node.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace {
 
 struct pair_dt {
   double d, f;
+  int part = 0;  // the analysis stopped short: its pair is the part of its factor it carried
 };
 
 TEST(TargetIteration, FactorFromTheHistory) {
@@ -41,6 +43,16 @@ TEST(TargetIteration, FactorFromTheHistory) {
       {{{1.0, 0.5}, {2.0, 1.0}, {0.2, 0.1}}, 0.6, 0.1 + 0.4 * 0.4 / 0.8, true, {0.1, 0.5, 1.0}},
       // A bracket of equal displacements is not divided by.
       {{{1.0, 0.5}, {1.0, 1.0}}, 2.0, 1.0, false, {0.5, 1.0}},
+      // Around the target, an upper pair of an analysis that stopped short
+      // (near its limit, 0.674 at 0.5) is halved toward, not drawn through.
+      {{{0.0, 0.0}, {0.6742, 0.5, 1}}, 0.05, 0.25, true, {0.0, 0.5}},
+      // The same once ordered: the newest, stopped short, has the middle
+      // factor and the target lies below it.
+      {{{0.0, 0.0}, {2.0, 1.0}, {0.9, 0.5, 1}}, 0.5, 0.25, true, {0.0, 0.5, 1.0}},
+      // Above the history it is extrapolated from as any pair: the limit
+      // may lie beyond the part it carried.
+      {{{0.0, 0.0}, {0.001, 1.0}, {0.0016, 12.4, 1}}, 0.02, 1.0 + (0.02 - 0.001) * 11.4 / 0.0006, true,
+       {0.0, 1.0, 12.4}},
   };
   for (const auto& c : cases) {
     PLAN.reset();
@@ -48,10 +60,11 @@ TEST(TargetIteration, FactorFromTheHistory) {
       PLAN.NTHIST += 1;
       PLAN.THDISP(PLAN.NTHIST) = p.d;
       PLAN.THFACT(PLAN.NTHIST) = p.f;
+      PLAN.THPART(PLAN.NTHIST) = p.part;
     }
     CASEST.DTARG = c.target;
     EXPECT_EQ(TFACTUPD(), c.steered);
-    EXPECT_NEAR(PLAN.TFACT, c.factor, 1e-14) << c.history.size();
+    EXPECT_NEAR(PLAN.TFACT, c.factor, 1e-12 * std::fmax(1.0, c.factor)) << c.history.size();
     for (std::size_t k = 0; k < c.factors_after.size(); ++k)
       EXPECT_EQ(PLAN.THFACT(int(k) + 1), c.factors_after[k]);
   }
