@@ -197,7 +197,7 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   }
   if (CAP2D.ITSTAT > 0 && PLAN.ITDOF >= 1 && PLAN.ITDOF <= 3) {
     CASEST.DCOMP = e.U[PLAN.ITDOF - 1];
-    CASEST.DREACH = e.tconv;
+    CASEST.DREACH = e.tconv < 1.0 - RUN.YMIN ? e.tconv : 1.0;
   }
   bool done = false, missed = false;
   double err = 0.0;

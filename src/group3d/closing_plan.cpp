@@ -133,7 +133,7 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
   UC = s.U;
   if (PLAN.ITSTAT < 1) return false;  // single pass in target mode, or failed: the normal pass
   CASEST.DCOMP = PLAN.ITDOF >= 1 && PLAN.ITDOF <= 6 ? s.U(PLAN.ITDOF) : 0.0;
-  CASEST.DREACH = s.TCONV;
+  CASEST.DREACH = s.TCONV < 1.0 - RUN.YMIN ? s.TCONV : 1.0;
   // A zero target counts as reached; no target is divided by.
   const double e = CASEST.DTARG != 0.0 ? std::fabs((CASEST.DCOMP - CASEST.DTARG) / CASEST.DTARG) : 0.0;
   // The search's last analysis off its target: the level missed it.

@@ -139,6 +139,7 @@ cap_verdict cap_newton_step(cap_newton& w, double* du, const double* u, const do
     // the kink from a soft stretch of a curve onto a stiff one, Newton from
     // the stiff side turns back onto the answer although its out-of-balance
     // is larger than in the soft stretch.
+    const bool fell = w.last_merit >= 0.0 && w.last_merit < w.from_merit;
     if (!singular && std::isfinite(length_of(n, du, f.L))) {
       const double dd = dot_of(n, w.line_d, w.line_d, f.L);
       const double lands = dd > 0.0 ? w.line_t + dot_of(n, du, w.line_d, f.L) / dd : w.line_t;
@@ -150,8 +151,8 @@ cap_verdict cap_newton_step(cap_newton& w, double* du, const double* u, const do
         w.line_lo = w.line_t;
         if (w.cuts < CAP_LINE_CUTS) return cut_to(0.5 * (w.line_lo + w.line_hi), cap_cut::ahead);
         w.lining = false;
-        if (!(w.last_merit >= 0.0 && w.last_merit < w.from_merit)) return cap_verdict::no_descent;
-      } else if (w.last_merit >= 0.0 && w.last_merit < w.from_merit) {
+        if (!fell) return cap_verdict::no_descent;
+      } else if (fell) {
         // Pointing back beyond the state the increment left, off this line:
         // kept while its out-of-balance is below that state's.
         w.lining = false;
@@ -205,10 +206,9 @@ cap_verdict cap_newton_step(cap_newton& w, double* du, const double* u, const do
         w.b[i] = u[i];
       }
     } else {
-      double d[6], s = 0.0;
-      const int nf = forces_of(n);
+      double d[6];
       for (int i = 0; i < n; ++i) d[i] = w.b[i] - w.a[i];
-      for (int i = 0; i < n; ++i) s += du[i] * d[i] * (i < nf ? 1.0 : f.L * f.L);
+      const double s = dot_of(n, du, d, f.L);
       for (int i = 0; i < n; ++i) (s > 0.0 ? w.a : w.b)[i] = u[i];
     }
     double d[6];

@@ -242,7 +242,7 @@ std::string target_trial_status(double tconv, int& code) {
 
 void target_missed_warning(double computed, double target, double e) {
   const std::string who = stiffness_level_line(CASEST.IPOINT, PLAN.TFACT);
-  const std::vector<std::string> w = {
+  std::vector<std::string> w = {
       "",
       who,
       "     ** WARNING **  STIFFNESS ESTIMATION: THE TARGET WAS NOT REACHED; THE SEARCH ENDED AT ITER :" +
@@ -252,18 +252,14 @@ void target_missed_warning(double computed, double target, double e) {
       fmt_x(20) + "THE LEVEL'S MATRIX IS THE TANGENT AT THE LAST FACTOR TRIED; MORE TARGET ITERATIONS (CONTROL VALUE 10",
       fmt_x(20) + "OF THE FACTOR LIST) OR A LARGER TOLERANCE (CONTROL VALUE 9) MAY REACH IT",
       ""};
-  const std::vector<std::string> short_of = {
-      "",
-      who,
-      w[2],
-      w[3],
-      fmt_x(20) + "THE LAST FACTOR TRIED CARRIED ONLY " + fmt_f(6, 2, 100.0 * CASEST.DREACH) +
-          " % OF ITS LOAD, WHERE ITS PATH ENDED: THE TARGET MAY LIE BEYOND",
-      fmt_x(20) + "WHAT THE PILES CARRY UNDER THESE LOADS; THE LEVEL'S MATRIX IS THE TANGENT AT THE STATE IT REACHED",
-      ""};
-  const bool part = CASEST.DREACH > 0.0 && CASEST.DREACH < 1.0;
+  if (CASEST.DREACH > 0.0 && CASEST.DREACH < 1.0) {
+    // The last trial stopped short: more iterations would not carry it.
+    w[4] = fmt_x(20) + "THE LAST FACTOR TRIED CARRIED ONLY " + fmt_f(6, 2, 100.0 * CASEST.DREACH) +
+           " % OF ITS LOAD, WHERE ITS PATH ENDED: THE TARGET MAY LIE BEYOND";
+    w[5] = fmt_x(20) + "WHAT THE PILES CARRY UNDER THESE LOADS; THE LEVEL'S MATRIX IS THE TANGENT AT THE STATE IT REACHED";
+  }
   for (int lu : {LURES, LUSUM, LURUN})
-    for (const std::string& l : part ? short_of : w) chan_line(lu, l);
+    for (const std::string& l : w) chan_line(lu, l);
   chan_flush(LURUN);
 }
 
