@@ -66,10 +66,10 @@ bool cap_newton_verify(cap_newton& w, double ratio) {
   if (w.bracket) {
     // A bisection that closed on a state out of balance: the answer does
     // not lie on its segment; Newton goes on from here. Unless most of the
-    // forces are out of balance within the tolerance of the movement: the
-    // iteration cannot resolve that response.
-    w.bracket = false;
-    w.turns = 0;
+    // forces are out of balance within the tolerance of the movement, near
+    // rest: there the answer may lie far inside the swing, where curves
+    // without a finite slope at rest balance a small load, and the halving
+    // goes on below the tolerance until a midpoint balances.
     const double part = ratio * cap_balance_gate();
     // The state closed on (the midpoint) from rest along the swing.
     const int nf = forces_of(w.n);
@@ -82,7 +82,29 @@ bool cap_newton_verify(cap_newton& w, double ratio) {
     }
     w.from_rest = dd > 0.0 ? std::fabs(md) / std::sqrt(dd) : 0.0;
     w.state_len = std::sqrt(mm);
-    if (part >= CAP_UNRESOLVED_PART && w.from_rest <= w.rest_len) {
+    const bool at_rest = w.from_rest <= w.rest_len;
+    // The halving at rest goes on while its midpoints come nearer balance:
+    // each shortens the swing (round-off stops it), and one of the last
+    // few has the least out-of-balance of the halving so far.
+    if (at_rest && w.deep == 0) ++w.rest_closes;
+    if (at_rest && w.rest_closes >= CAP_HALVING_FROM && w.deep < CAP_REST_HALVINGS &&
+        (w.deep == 0 || w.swing_len < CAP_HALVING_SHRINK * w.deep_len)) {
+      if (w.deep == 0 || ratio < w.deep_best) {
+        w.deep_best = ratio;
+        w.deep_stale = 0;
+      } else {
+        ++w.deep_stale;
+      }
+      if (w.deep_stale < CAP_HALVING_STALE) {
+        ++w.deep;
+        w.deep_len = w.swing_len;
+        return false;
+      }
+    }
+    w.deep = 0;
+    w.bracket = false;
+    w.turns = 0;
+    if (part >= CAP_UNRESOLVED_PART && at_rest) {
       if (++w.unresolved_closes >= CAP_UNRESOLVED_CLOSES) {
         w.unresolved = true;
         w.end = cap_end::unresolved;

@@ -43,8 +43,9 @@
 // stiffness at rest: under a load that barely moves the cap the differenced
 // tangent is a chord far softer than the soil, and a bisection closes within
 // the tolerance on a state out of balance by CAP_UNRESOLVED_PART of its
-// forces or more, within the difference length of rest. The second such
-// close ends the step at once (cap_newton::unresolved).
+// forces or more, within the difference length of rest, after halving on
+// below the tolerance (CAP_REST_HALVINGS). The second such close ends the
+// step at once (cap_newton::unresolved).
 //
 // Reach. A step's iterates are held within its reach (cap_step_reach): an
 // iterate beyond it is cut back to it along the step's movement, so that a
@@ -107,6 +108,21 @@ inline constexpr double CAP_UNRESOLVED_PART = 0.1;
 // loaded group can close a third of its flow out of balance, and Newton from
 // the midpoint then converges.
 inline constexpr int CAP_UNRESOLVED_CLOSES = 2;
+// A bisection that closes out of balance within the difference length of
+// rest for the CAP_HALVING_FROM-th time in a step (the first time, Newton
+// from the midpoint mostly converges) is not left at once: curves without a finite slope at rest balance a
+// small load far inside the swing (the sway of two pipes in stiff clay
+// without free water under a millionth of their vertical load lies some
+// 1e-11 m from rest, the swing 1e-9 m wide). It halves on below the
+// tolerance, each midpoint verified, at most this many times, while each
+// halving shortens the swing by this part at least (round-off stops it
+// sooner) and the out-of-balance keeps falling: one of the last
+// CAP_HALVING_STALE midpoints has the least of the halving. Where the
+// halving stops without a balanced state, the close counts as above.
+inline constexpr int CAP_REST_HALVINGS = 60;
+inline constexpr int CAP_HALVING_STALE = 3;
+inline constexpr int CAP_HALVING_FROM = 2;
+inline constexpr double CAP_HALVING_SHRINK = 0.75;
 
 // The reach of a load step. Along a load path the cap's movement per unit of
 // load changes gradually from step to step: under a cube-root p-y curve the
@@ -166,6 +182,11 @@ struct cap_newton {
   double run_t = 0.0, run_r = 0.0;  // the movement of a run-away iterate (frame)
   double last_ratio = -1.0;   // balance of the force evaluation before (-1: none in the step)
   double swing_len = 0.0;     // length of the bisected swing when its midpoint was taken (frame)
+  int rest_closes = 0;        // bisections closed out of balance at rest
+  int deep = 0;               // halvings of a swing at rest below the tolerance ...
+  double deep_len = 0.0;      // ... the swing's length at the last of them (frame) ...
+  double deep_best = 0.0;     // ... the least balance ratio of their midpoints ...
+  int deep_stale = 0;         // ... and the halvings in a row that did not lower it
   int unresolved_closes = 0;  // bisections closed CAP_UNRESOLVED_PART or more out of balance
   bool unresolved = false;    // the step ends: a closed bisection left CAP_UNRESOLVED_PART or more ...
   double unresolved_part = 0.0;  // ... of the force flow out of balance (this part)

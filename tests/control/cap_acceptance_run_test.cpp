@@ -979,6 +979,37 @@ TEST_F(cap_acceptance_run, SoftClayPairUnderAVerticalLoadMatchesTheHandAnswer) {
   }
 }
 
+// Two fixed-head pipes at +-1 m in stiff clay without free water
+// (quarter-power p-y curves, no finite slope at rest) under 500 kN down with
+// a millionth of it across, by hand: each pile carries 250 kN on its axial
+// curve of 3000 kN per 0.01 m, X = 500 / (2 x 3e5) m, and the sway that
+// balances 0.5 N on quarter-power curves is far below a nanometre. That
+// balance lies deep inside the length the tangent is differenced over, where
+// Newton swings about it; the swing is halved until the state balances
+// rather than given up at the cap tolerance. Steps of a tenth and of a
+// fiftieth once ended at 91.72 % and 40.62 %, twice the load at 43 % and
+// 30 %.
+TEST_F(cap_acceptance_run, TinyLateralLoadOnStiffClayWithoutWaterMatchesTheHandAnswer) {
+  const std::string d =
+      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/stiff_clay_dry_pair_tiny_lateral.inp");
+  const std::string load = "500 0.0005 0.00035 0 0 0 0 0 0";
+  ASSERT_NE(d.find(load), std::string::npos);
+  const std::pair<const char*, double> loads[] = {
+      {"500 0.0005 0.00035", 1.0}, {"1000 0.001 0.0007", 2.0}, {"-500 -0.0005 -0.00035", -1.0}};
+  for (const auto& [given, f] : loads) {
+    const std::string scaled = std::string(given) + " 0 0 0 0 0 0";
+    for (const char* steps : {"0.1 0.001", "0.02 0.001"}) {
+      SCOPED_TRACE(std::to_string(f) + " times, steps " + steps);
+      run(replaced(replaced(d, load, scaled), "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+      const std::vector<double> u = cap_displacement(out(".dat"));
+      ASSERT_EQ(u.size(), 3u) << read_file(dir_ / "ex.sta");
+      EXPECT_NEAR(u[0], f * 500.0 / 6.0e5, 1e-6 * 500.0 / 6.0e5);
+      EXPECT_LE(std::fabs(u[1]), 1e-9);
+      EXPECT_LE(std::fabs(u[2]), 1e-9);
+    }
+  }
+}
+
 // The soft-clay pair under 500 kN with a crust of 0.1 m on top: sand, stiff
 // clay with free water, stiff clay without it (quarter-power curves, which
 // have no finite slope at rest either). By hand, as without the crust: each

@@ -394,8 +394,9 @@ TEST_F(cap_newton_test, BisectionClosesOnACubeRoot) {
 // cannot resolve: the step says so and ends. Newton from 1e-3 beyond the
 // answer 1 overshoots by twice its distance, as on a cube root; the
 // bisection closes within the tolerance of the movement. Out of balance by
-// half the flow: the first closure lets Newton go on, the second ends the
-// step. By a twentieth: never. Only at rest: the swing closes about 1 from
+// half the flow: the first closure lets Newton go on; the second halves the
+// swing on below the tolerance and, no midpoint balancing, ends the step. By
+// a twentieth: never. Only at rest: the swing closes about 1 from
 // rest, which is rest only where the tangent is differenced over a longer
 // length; differenced over a tenth of it, the cap has left rest, and Newton
 // goes on after any number of closures.
@@ -429,12 +430,60 @@ TEST_F(cap_newton_test, SwingClosedFarOutOfBalanceTwiceIsUnresolved) {
       EXPECT_NEAR(w.state_len, 1.0, 2e-5);  // the swing is the whole movement
       EXPECT_FALSE(w.unresolved);
       ASSERT_TRUE(close_swing(w, u, part / gate)) << part;
+      // The second closure at rest halves the swing on below the
+      // tolerance; at an out-of-balance that does not fall, for
+      // CAP_HALVING_STALE midpoints more.
+      const bool deep = rest > 1.0;
+      EXPECT_EQ(w.bracket, deep) << part << " " << rest;
+      EXPECT_FALSE(w.unresolved);
+      if (deep) {
+        for (int k = 0; k < CAP_HALVING_STALE; ++k) {
+          EXPECT_TRUE(w.bracket) << k;
+          EXPECT_FALSE(w.unresolved) << k;
+          ASSERT_TRUE(close_swing(w, u, part / gate)) << k;
+        }
+        EXPECT_FALSE(w.bracket);
+        EXPECT_LT(w.swing_len, 0.2 * CASEST.TOLCAP);
+      }
       EXPECT_EQ(w.unresolved, part >= CAP_UNRESOLVED_PART && rest > 1.0) << part << " " << rest;
       EXPECT_EQ(w.end == cap_end::unresolved, w.unresolved);
       if (w.unresolved) {
         EXPECT_DOUBLE_EQ(w.unresolved_part, part);
       }
     }
+  // Midpoints whose out-of-balance keeps falling: the halving goes on to the
+  // round-off of the state (the swing from 1e-5 to 1e-16 or so) and no
+  // farther; and a midpoint on the way that balances is kept.
+  for (const bool balances : {false, true}) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.rest_len = 2.0;
+    double u[3] = {1.0 + 1e-3, 0.0, 0.0};
+    double ratio = 0.5 / gate;
+    ASSERT_TRUE(close_swing(w, u, ratio));
+    ASSERT_TRUE(close_swing(w, u, ratio));
+    int halvings = 1;
+    bool kept = false;
+    for (int i = 0; i < 400 && w.bracket && !kept; ++i) {
+      const bool was_pending = w.pending;
+      if (was_pending) {
+        ratio *= 0.9;
+        ++halvings;
+      }
+      kept = cap_newton_verify(w, balances && halvings == 10 ? 0.5 : ratio);
+      EXPECT_EQ(kept, was_pending && balances && halvings == 10);
+      if (kept) break;
+      double du[3] = {-2.0 * (u[0] - 1.0), 0.0, 0.0};
+      w.iter += 1;
+      cap_newton_next(w, du, u, dus, false, f, false);
+      u[0] += du[0];
+    }
+    EXPECT_EQ(kept, balances);
+    if (balances) continue;
+    EXPECT_FALSE(w.bracket);
+    EXPECT_GE(halvings, 30);
+    EXPECT_LT(halvings, CAP_REST_HALVINGS);
+    EXPECT_LE(w.swing_len, 1e-15);
+  }
 }
 
 }  // namespace
