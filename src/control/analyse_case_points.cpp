@@ -22,6 +22,8 @@
 // Caller's thread only, between group analyses.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "control/control.h"
@@ -345,18 +347,23 @@ void level_setup(case_plan& c, stage_vectors& sv) {
 // Target step before an analysis of a level. Returns true when this
 // analysis is the level's last: a bracket of equal displacements cannot
 // steer the factor any further, and the level ends as at its maximum
-// number of iterations.
-bool target_step(const case_plan& c, stage_vectors& sv) {
+// number of iterations; it is asked at the factor of the analysis that
+// came nearest the target so far (nearest, when > 0). again > 0: that
+// factor, asked as the level's last.
+bool target_step(const case_plan& c, stage_vectors& sv, double nearest, double again = 0.0) {
   bool last = false;
   const int ndof = sv.NDOF;
   if (c.mode != 1) {
     copy_dofs(sv.PAPP, sv.PREF, ndof);
   } else {
     PLAN.TFACT = 1.0;
-    if (PLAN.NTHIST == 1) {
+    if (PLAN.NTHIST == 1 && again <= 0.0) {
       copy_dofs(sv.PAPP, sv.PREF, ndof);
     } else {
-      if (!TFACTUPD()) {
+      if (again > 0.0) {
+        PLAN.TFACT = again;
+        last = true;
+      } else if (!TFACTUPD()) {
         chan_line(LURUN, "");
         chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: EQUAL DISPLACEMENTS BRACKET THE TARGET, "
                          "MAXIMUM ITERATIONS ASSUMED");
@@ -369,6 +376,7 @@ bool target_step(const case_plan& c, stage_vectors& sv) {
                          "SHORT, IS ASKED AGAIN: MAXIMUM ITERATIONS ASSUMED");
         last = true;
       }
+      if (last && again <= 0.0 && nearest > 0.0) PLAN.TFACT = nearest;
       PLAN.ITSCAL = static_cast<int>(c.P(12));
       copy_dofs(sv.PAPP, sv.PREF, ndof);
       if (PLAN.ITSCAL == 0) {
@@ -397,16 +405,49 @@ bool target_step(const case_plan& c, stage_vectors& sv) {
   return last;
 }
 
+// The analysis just run reached no state (its status: no convergence on
+// the cap or the piles, or a singular matrix).
+bool trial_reached_no_state() {
+  const int code = std::atoi(REPST.last_status.c_str());
+  return code == 3 || code == 6 || code == 7;
+}
+
+// The level's history holds a pair of an analysis that stopped short or
+// reached no state.
+bool search_met_the_limit() {
+  for (int k = 1; k <= std::min(PLAN.NTHIST, MXTHIST); ++k)
+    if (PLAN.THPART(k) != 0) return true;
+  return false;
+}
+
+// The level's history holds a pair of a state short of the target.
+bool level_holds_a_state_below() {
+  for (int k = 1; k <= std::min(PLAN.NTHIST, MXTHIST); ++k)
+    if (PLAN.THPART(k) != 2 && std::isfinite(PLAN.THDISP(k)) && PLAN.THDISP(k) < CASEST.DTARG) return true;
+  return false;
+}
+
 // Record step after an analysis of a level: false when the level's
-// analyses end.
-bool record_step(bool& stopped_short) {
-  if (PLAN.ITSTAT <= 0) return false;
+// analyses end. none: the analysis reached no state (recorded so, the
+// level going on).
+bool record_step(bool& stopped_short, bool none) {
+  if (PLAN.ITSTAT <= 0 && !none) return false;
   // An analysis that stopped short measured its displacement under the part
   // of its load it carried: the pair is that part's, or the search would
   // read the displacement of a smaller load as the answer to the whole and
   // extrapolate far past what the piles carry.
   const bool part = CASEST.DREACH > 0.0 && CASEST.DREACH < 1.0;
   const double carried = part ? PLAN.TFACT * CASEST.DREACH : PLAN.TFACT;
+  if (none) {
+    // No state at this factor: the pair marks the factor the piles do not
+    // carry, beyond any displacement (the search halves back toward it).
+    if (PLAN.NTHIST >= MXTHIST) return false;
+    PLAN.NTHIST += 1;
+    PLAN.THDISP(PLAN.NTHIST) = std::numeric_limits<double>::infinity();
+    PLAN.THFACT(PLAN.NTHIST) = PLAN.TFACT;
+    PLAN.THPART(PLAN.NTHIST) = 2;
+    return true;
+  }
   if (PLAN.NTHIST == 0) {
     PLAN.THDSP0 = CASEST.DCOMP;
     PLAN.THFAC0 = carried;
@@ -416,6 +457,10 @@ bool record_step(bool& stopped_short) {
     stopped_short = true;
     return false;
   }
+  // Nor do the piles carry the factor asked of an analysis that stopped
+  // short: a factor that reached no state above it comes down to it.
+  for (int k = 1; part && k <= PLAN.NTHIST; ++k)
+    if (PLAN.THPART(k) == 2 && PLAN.THFACT(k) > PLAN.TFACT) PLAN.THFACT(k) = PLAN.TFACT;
   PLAN.NTHIST += 1;
   PLAN.THDISP(PLAN.NTHIST) = CASEST.DCOMP;
   PLAN.THFACT(PLAN.NTHIST) = carried;
@@ -519,13 +564,60 @@ void stiffness_point(case_plan& c, stage_vectors& sv, int& istat) {
 
   level_setup(c, sv);
   bool stopped_short = false;
+  // The analysis of the level whose state came nearest the target. Where
+  // the search has met the limit of the path, its last analysis is not the
+  // level's: trials past the limit stop short at states of their own, and
+  // the last need not be the nearest. The level ends at the nearest, asked
+  // again: it reaches the same state, and the level's matrix and reports
+  // are of it.
+  double best_err = std::numeric_limits<double>::infinity(), best_factor = 0.0;
+  int best_at = 0;
+  bool held = false;
   for (CASEST.ITLEV = 1; CASEST.ITLEV <= CASEST.NITPT; ++CASEST.ITLEV) {
-    const bool last = target_step(c, sv);
+    const bool last = target_step(c, sv, best_factor);
+    held = c.mode == 1 && PLAN.ITSTAT == 1 && !last && CASEST.NITPT > 1 && search_met_the_limit();
+    if (held) PLAN.ITSTAT = 2;
     CASEST.DREACH = 1.0;
     CASEST.DASKED = PLAN.TFACT;
     run_analysis(ic, sv, istat);
     if (istat != 0) return;
-    if (!record_step(stopped_short) || last) break;
+    const double err =
+        PLAN.ITSTAT >= 1 ? std::fabs(CASEST.DCOMP - CASEST.DTARG) : std::numeric_limits<double>::infinity();
+    if (err < best_err) {
+      best_err = err;
+      best_factor = PLAN.TFACT;
+      best_at = PLAN.NTHIST;
+    }
+    // A trial that reached no state, with trials left and a state of the
+    // level below the target: the search goes on, halving back toward the
+    // trials that reached one, and the level ends at a state.
+    const bool none = PLAN.ITSTAT < 0 && trial_reached_no_state() && CASEST.ITLEV < CASEST.NITPT && !last &&
+                      level_holds_a_state_below();
+    if (none) {
+      PLAN.ITSTAT = 2;
+      CASEST.DREACH = 0.0;
+      chan_line(LURUN, "");
+      chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: NO STATE WAS REACHED AT FACTOR " +
+                           fmt_f(12, 5, PLAN.TFACT) + ", THE SEARCH GOES BACK TOWARD THE STATES IT REACHED");
+      chan_flush(LURUN);
+    }
+    if (!record_step(stopped_short, none) || last) break;
+  }
+  // The search ran out of analyses, or of room, without the level's own,
+  // or its last reached no state: the nearest is asked again as the last.
+  const bool failed_here = PLAN.ITSTAT < 0 && trial_reached_no_state();
+  if (c.mode == 1 && best_at > 0 && (PLAN.ITSTAT == 2 || (held && failed_here))) {
+    chan_line(LURUN, "");
+    chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE LEVEL ENDS AT THE ANALYSIS NEAREST ITS TARGET, ITER : " +
+                         fmt_i(5, best_at) + " FACTOR : " + fmt_f(12, 5, best_factor) + ", ASKED AGAIN");
+    chan_flush(LURUN);
+    CASEST.ITLEV = std::min(CASEST.ITLEV, CASEST.NITPT);
+    target_step(c, sv, best_factor, best_factor);
+    PLAN.ITSTAT = 1;
+    CASEST.DREACH = 1.0;
+    CASEST.DASKED = PLAN.TFACT;
+    run_analysis(ic, sv, istat);
+    if (istat != 0) return;
   }
   if (stopped_short) {
     chan_line(LURUN, "");

@@ -35,7 +35,9 @@ namespace karvo {
 //   near the limit of its path, where the displacement grows fast, and a
 //   line through it creeps toward the target from one side. Above the
 //   history such a pair is extrapolated from as any other: the analysis
-//   carried that part of its load, and the limit may lie beyond it.
+//   carried that part of its load, and the limit may lie beyond it. A
+//   bracket with the pair of an analysis that reached no state (THPART 2,
+//   its displacement infinite) is halved by factor too.
 // Returns true when a factor was found. Reads and reorders PLAN's history,
 // writes PLAN.TFACT.
 bool TFACTUPD() {
@@ -78,7 +80,8 @@ bool TFACTUPD() {
         break;
       }
   }
-  if (p.THPART(a + 1) == 1 && p.THPART(a) == 0 && p.THDISP(a + 1) > CASEST.DTARG) {
+  if (p.THPART(a) == 2 || p.THPART(a + 1) == 2 ||
+      (p.THPART(a + 1) == 1 && p.THPART(a) == 0 && p.THDISP(a + 1) > CASEST.DTARG)) {
     p.TFACT = 0.5 * (p.THFACT(a) + p.THFACT(a + 1));
     return true;
   }

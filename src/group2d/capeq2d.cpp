@@ -768,7 +768,10 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
       lines(LURUN, {warn("THE PILE WARNINGS CANNOT BE READ BACK")});
     FAILED_STEP.records_to_results = true;
   } else {
-    failed_step_flush();
+    // A trial of a stiffness level's target search that reached no state
+    // is the log's to tell; the level's reports tell how the level ended.
+    if (CAP2D.ITARG == 1 && none) FAILED_STEP.blocks.clear();
+    else failed_step_flush();
     if (nbuf > 0 && none) diverged_records_heading();
     report_pile_warnings_2d();
   }

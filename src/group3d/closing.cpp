@@ -136,7 +136,10 @@ void capeq_close(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat) {
       FAILED_STEP.records_to_results = true;
     }
   } else {
-    failed_step_flush();
+    // A trial of a stiffness level's target search that reached no state
+    // is the log's to tell; the level's reports tell how the level ended.
+    if (PLAN.ITARG == 1 && none) FAILED_STEP.blocks.clear();
+    else failed_step_flush();
     if (nbuf > 0 && none) diverged_records_heading();
     if (nbuf > 0) report_pile_warnings(istat);
   }

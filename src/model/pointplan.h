@@ -44,7 +44,8 @@ struct point_plan_state {
   ftable<double, 1> THDISP;          // (MXTHIST) displacement of the target degree of freedom
   ftable<double, 1> THFACT;          // (MXTHIST) factor of the same analysis
   // (MXTHIST) 1: that analysis stopped short, at the limit of its path; its
-  // pair is the part of the factor it carried
+  // pair is the part of the factor it carried. 2: it reached no state; its
+  // displacement is infinite
   ftable<int, 1> THPART;
   double THDSP0 = 0.0, THFAC0 = 0.0; // first pair of the case's first level (seeds later levels)
 

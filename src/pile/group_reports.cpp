@@ -252,11 +252,18 @@ void target_missed_warning(double computed, double target, double e) {
       fmt_x(20) + "THE LEVEL'S MATRIX IS THE TANGENT AT THE LAST FACTOR TRIED; MORE TARGET ITERATIONS (CONTROL VALUE 10",
       fmt_x(20) + "OF THE FACTOR LIST) OR A LARGER TOLERANCE (CONTROL VALUE 9) MAY REACH IT",
       ""};
+  // Factors of the search that the piles did not carry (stopped short, or
+  // no state).
+  bool beyond = false;
+  for (int k = 1; k <= std::min(PLAN.NTHIST, MXTHIST); ++k) beyond = beyond || PLAN.THPART(k) != 0;
   if (CASEST.DREACH > 0.0 && CASEST.DREACH < 1.0) {
     // The last trial stopped short: more iterations would not carry it.
     w[4] = fmt_x(20) + "THE LAST FACTOR TRIED CARRIED ONLY " + fmt_f(6, 2, 100.0 * CASEST.DREACH) +
            " % OF ITS LOAD, WHERE ITS PATH ENDED: THE TARGET MAY LIE BEYOND";
     w[5] = fmt_x(20) + "WHAT THE PILES CARRY UNDER THESE LOADS; THE LEVEL'S MATRIX IS THE TANGENT AT THE STATE IT REACHED";
+  } else if (beyond) {
+    w[4] = fmt_x(20) + "OTHER FACTORS TRIED STOPPED SHORT OF THEIR LOADS OR REACHED NO STATE: THE TARGET MAY LIE BEYOND";
+    w[5] = fmt_x(20) + "WHAT THE PILES CARRY UNDER THESE LOADS; THE LEVEL'S MATRIX IS THE TANGENT AT THE STATE NEAREST IT";
   }
   for (int lu : {LURES, LUSUM, LURUN})
     for (const std::string& l : w) chan_line(lu, l);

@@ -813,14 +813,47 @@ std::string run_away_deck(bool one_step) {
 // line: as many of each as the data file has such lines. A level whose
 // search failed was once named nowhere but the status and data files. The
 // first target level's trials stop short of the piles' limit: its search
-// closes on the limit and the level reports the state it reached there,
-// short of its target, and says why (its search once took the
-// displacement of the part of a trial's load that was carried for the
+// closes on the limit and the level reports the state nearest its target
+// among those it reached, short of it, and says why (its search once took
+// the displacement of the part of a trial's load that was carried for the
 // answer to the whole, extrapolated to a factor no state was found at, and
-// dropped the level).
+// dropped the level; later it reported its last trial, 0.0047 m from rest
+// where an earlier one reached 0.0078 m toward 0.02 m). The second target
+// level's search extrapolates to a factor that reaches no state: it halves
+// back toward the states it reached and ends at the one nearest its target
+// (it was once dropped as "SOLUTION NOT ACHIEVED" under a stray singular
+// warning of that trial).
 void every_failure_named(const run_files& f) {
   const int failed = occurrences(f.dat, "   -1   N:");
-  EXPECT_GE(failed, 2) << f.dat;
+  EXPECT_GE(failed, 1) << f.dat;
+  // Case 3: each target level ends at the trial nearest its target, as the
+  // log's target lines of its trials show.
+  {
+    const lines_t run = test::lines_of(between(f.run, "LOAD CASE :     3", "LOAD CASE :     4"));
+    std::vector<std::vector<double>> errors;  // per level, every trial's error, the level's own last
+    for (const std::string& l : run) {
+      // (a level's heading gives its number of the levels: "1/   2")
+      if (l.find("STIFFNESS ESTIMATION, POINT :") != std::string::npos && l.find('/') != std::string::npos)
+        errors.emplace_back();
+      const std::size_t at = l.find("ERROR(%):");
+      if (at != std::string::npos && l.find("TARGET DEF.:") != std::string::npos && !errors.empty() &&
+          l.find("STIFFNESS ESTIMATION, ") != std::string::npos)
+        errors.back().push_back(std::atof(l.c_str() + at + 9));
+    }
+    ASSERT_EQ(errors.size(), 2u) << f.run;
+    for (const std::vector<double>& e : errors) {
+      ASSERT_GE(e.size(), 3u);
+      EXPECT_LT(e.back(), 99.0);  // a state that moved toward the target
+      for (double x : e) EXPECT_GE(x, e.back() - 1e-4) << e.back();
+    }
+    const std::string res = between(f.res, "LOAD CASE :     3", "LOAD CASE :     4");
+    const std::string level2 = res.substr(res.find("       N:    2  FACTOR :"));
+    EXPECT_EQ(level2.find("SOLUTION NOT ACHIEVED"), std::string::npos) << level2;
+    EXPECT_EQ(level2.find("DETERMINANT OF STIFFNESS MATRIX IS ZERO"), std::string::npos) << level2;
+    EXPECT_NE(level2.find("OTHER FACTORS TRIED STOPPED SHORT OF THEIR LOADS OR REACHED NO STATE"), std::string::npos)
+        << level2;
+    EXPECT_NE(level2.find("* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), std::string::npos) << level2;
+  }
   for (const std::string* t : {&f.res, &f.sum}) {
     const std::size_t at = t->find("THE LAST FACTOR TRIED CARRIED ONLY");
     ASSERT_NE(at, std::string::npos) << *t;

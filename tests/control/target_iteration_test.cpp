@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,11 @@
 namespace karvo {
 namespace {
 
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
 struct pair_dt {
   double d, f;
-  int part = 0;  // the analysis stopped short: its pair is the part of its factor it carried
+  int part = 0;  // 1: the analysis stopped short, its pair the part of its factor it carried; 2: no state
 };
 
 TEST(TargetIteration, FactorFromTheHistory) {
@@ -53,6 +56,11 @@ TEST(TargetIteration, FactorFromTheHistory) {
       // may lie beyond the part it carried.
       {{{0.0, 0.0}, {0.001, 1.0}, {0.0016, 12.4, 1}}, 0.02, 1.0 + (0.02 - 0.001) * 11.4 / 0.0006, true,
        {0.0, 1.0, 12.4}},
+      // A factor that reached no state (its displacement infinite) is
+      // halved toward from the largest factor below the target, whatever
+      // the part of the pair below; never drawn through.
+      {{{0.0, 0.0}, {0.0013, 1.0}, {kInf, 156.0, 2}}, 0.2, 78.5, true, {0.0, 1.0, 156.0}},
+      {{{0.0, 0.0}, {0.0013, 1.0}, {kInf, 156.0, 2}, {0.0016, 1.4, 1}}, 0.2, 78.7, true, {0.0, 1.0, 1.4, 156.0}},
   };
   for (const auto& c : cases) {
     PLAN.reset();
