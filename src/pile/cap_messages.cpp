@@ -267,8 +267,10 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
     case cap_end::snap:
       return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + ", " + event_pile(p.event) + ",",
               std::string("AT") + event_point(p.event).substr(3) +
-                  (p.event.snap ? ", AND LANDS ABOVE IT ON A FAR BRANCH: A SNAP, WHICH NO LOADING REACHES IN ORDER;"
-                                : ";"),
+                  (p.event.snap     ? ", AND LANDS ABOVE IT ON A FAR BRANCH: A SNAP, WHICH NO LOADING REACHES IN ORDER;"
+                   : p.event.cycled ? ", WHERE THE FOUNDATION CANNOT HOLD IT ON THE FALL: THE ITERATES OF THE STEP CROSS "
+                                      "IT AND FIND NO STATE, A SNAP;"
+                                    : ";"),
               REPORTED};
     case cap_end::jump:
       return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + ", THE PILE CAP MOVES" + length_of_unit(p.moved_len) +
@@ -378,6 +380,12 @@ void cap_path_end_warning(const cap_newton& failed, const cap_path& p, int word,
   if (cap_path_ends_on_probe(failed, p)) {
     w.end = p.ended;
     word = 0;
+  }
+  // Iterates that crossed peaks where the path had reached the group's
+  // capacity: the capacity is what they measured.
+  if (w.end == cap_end::snap && p.event.cycled) {
+    std::vector<std::string> capacity;
+    if (capacity_lines(p, capacity)) w.end = cap_end::limit;
   }
   // The iteration's own reasons first; a step the model ended (a pile
   // solution that did not close, short curves) or a singular tangent (its

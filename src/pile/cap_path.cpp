@@ -49,7 +49,21 @@ double work_per_load(int n, const double* P, const double* dU, double dt) {
 }  // namespace
 
 cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& work, cap_path& p) {
-  if (!cap_newton_verify(w, ratio)) return cap_check::go_on;
+  if (!cap_newton_verify(w, ratio)) {
+    // An iterate at the smallest increment across an extremum that the
+    // foundation cannot hold on its fall: kept in case the step finds no
+    // state (Newton then cycles between the two sides of the fall).
+    if (work.head && work.U0 && work.U1 && work.has_K && !(0.5 * work.dt >= work.dtmin) &&
+        p.iterate_event.group == 0) {
+      const cap_event e = cap_pile_events(work.U0, work.U1, work.head, work.torque);
+      if (e.group > 0 && !cap_foundation_holds(work)) {
+        p.iterate_event = e;
+        p.iterate_event.snap = false;
+        p.iterate_event.cycled = true;
+      }
+    }
+    return cap_check::go_on;
+  }
   bool crossing = false;  // a pile crossed an extremum of its curve, within the smallest increment
   // 1. Work: the step moved the cap with the load it added.
   if (work.judged && cap_moves_against_load(w.n, work.P, work.dU, work.dt)) {
@@ -141,6 +155,7 @@ double cap_path_kept(cap_path& p, int n, const double* dus, double L, double ste
   p.probe_from = -1.0;
   p.half_from = -1.0;
   p.counted = cap_end::none;
+  p.iterate_event = cap_event();
   // After a probe below the smallest increment the increment before it is
   // restored; the step it makes may still be tried at the probe's size.
   p.restored = p.restore_dt > 0.0;
@@ -168,6 +183,7 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
   // leaves the cap nearer rest, where it is resolved still less. The rest of
   // the load in one step moves it farther: that is tried once.
   if (w.unresolved) {
+    p.iterate_event = cap_event();
     if (p.whole_tried || !(tcur < 1.0 - ymin)) return cap_next::end;
     p.whole_tried = true;
     p.whole = true;
@@ -220,7 +236,14 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
         // between the state and the counted step, which measured it.
         p.ended = p.counted;
         p.t1 = p.counted_t1;
+      } else if (w.end == cap_end::limit && p.iterate_event.group > 0) {
+        // The iteration limit, where its iterates crossed a fall of a curve
+        // the foundation cannot hold (a run-away or a singular tangent
+        // measured something of its own).
+        p.ended = cap_end::snap;
+        p.event = p.iterate_event;
       }
+      p.iterate_event = cap_event();
       return cap_next::end;
     }
     p.half_from = tconv;
@@ -237,6 +260,7 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
     p.probe_from = tconv;
     p.probe_len = p.moved_len;
   }
+  p.iterate_event = cap_event();
   tcur = cap_retry_fraction(tconv, tried, dt);
   return cap_next::retry;
 }

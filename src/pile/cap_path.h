@@ -126,6 +126,7 @@ struct cap_event {
   int group = 0;         // 0: none
   bool torque = false;   // the torque curve (else the axial curve)
   bool snap = false;     // it landed beyond the extremum on a far branch
+  bool cycled = false;   // iterates of a step that found no state crossed it, the foundation not holding it
   double x = 0.0, y = 0.0;  // the extremum: movement (length or radians) and force or torque
 };
 // The axial movement and twist (pile axes) of the head of group g for the
@@ -184,6 +185,12 @@ struct cap_path {
   // the limit that count measured, not on the iteration's failure.
   cap_end counted = cap_end::none;
   double counted_t1 = 0.0;
+  // An iterate of the step being made, at the smallest increment, whose
+  // pile crossed an extremum of its curve where the foundation cannot hold
+  // it on its fall (group 0: none): a step that then fails in its iteration
+  // ends the path on that crossing, which its iterates measured, not on the
+  // iteration's failure.
+  cap_event iterate_event;
   // What ended the path (cap_path_refused), for its warning: the failed
   // step's own end, or the refusal its probe was made for.
   cap_end ended = cap_end::none;

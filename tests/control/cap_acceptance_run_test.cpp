@@ -834,13 +834,12 @@ const path_case PATHS[] = {
     // 2900 kN at 12 mm and rises again, under 3200 kN: the path ends at the
     // peak, s 0.9375. One step and small steps once jumped the fall and
     // completed at 16 mm on the far branch.
-    // Where the step from the peak finds no state near it (Newton's iterates
-    // do not converge) the iteration's message ends the path; where they land
-    // on the far branch, the snap names the pile and its peak.
-    {"falling_rising_one_step", "falling_rising_axial_lone_pile.inp", "1.0 0.001", false, 93.0, 94.0, "1.0 1.0",
-     false},
-    {"falling_rising_quarters", "falling_rising_axial_lone_pile.inp", "0.25 0.001", false, 93.0, 94.0, "1.0 1.0",
-     false},
+    // Where the step from the peak finds no state near it, Newton's
+    // iterates crossing the peak, the path ends on the crossing (a lone
+    // pile never holds on its fall), once on the iteration limit; where they
+    // land on the far branch, the snap names the pile and its peak.
+    {"falling_rising_one_step", "falling_rising_axial_lone_pile.inp", "1.0 0.001", false, 93.0, 94.0},
+    {"falling_rising_quarters", "falling_rising_axial_lone_pile.inp", "0.25 0.001", false, 93.0, 94.0},
     {"falling_rising_tenths", "falling_rising_axial_lone_pile.inp", "0.1 0.001", false, 93.0, 94.0},
     // One pile of a 2 x 2 group on a softening curve (3000 kN at 10 mm, 2000
     // from 30 mm): small steps reach 8.333 mm with every pile before its
@@ -879,8 +878,9 @@ const path_case PATHS[] = {
     // sets no bound; the pile's event ends it at every step size.
     {"small_snap_one_step", "snap_lone_pile_small.inp", "1.0 0.001", false, 62.4, 62.6},
     {"small_snap_tenths", "snap_lone_pile_small.inp", "0.1 0.001", false, 62.4, 62.6},
-    // By fiftieths the step from the peak finds no state near it.
-    {"small_snap_fiftieths", "snap_lone_pile_small.inp", "0.02 0.001", false, 62.4, 62.6, "1.0 1.0", false},
+    // By fiftieths the step from the peak finds no state near it: its
+    // iterates cross the peak.
+    {"small_snap_fiftieths", "snap_lone_pile_small.inp", "0.02 0.001", false, 62.4, 62.6},
     // Four fixed-head pipes (EI 2e4 kN m2) standing 8 m free above soft
     // clay, 24000 kN straight down: held rigidly at the ground they would
     // sway at 4 pi^2 EI / L^2 = 12337 kN, 51.4 % of the load, and the clay
@@ -977,6 +977,38 @@ TEST_F(cap_acceptance_run, SoftClayPairUnderAVerticalLoadMatchesTheHandAnswer) {
     if (one.empty()) one = u;
     else EXPECT_NEAR(u[1], one[1], 1e-3 * one[1]);
   }
+}
+
+// The 2 x 2 group under 12800 kN and 400 kN-m on axial curves that dip
+// 10 kN over 0.1 mm after their 3000 kN peak: with one row on the dip the
+// cap's tangent has a negative pivot (the rows' stiffnesses -2e5 and 6e5
+// kN/m), and the row snaps over the dip. In one step Newton finds no state
+// at the smallest increment and its iterates cross the peak: the path ends
+// on that crossing, between the loads at which the heavy row reaches its
+// peak with all the moment on the piles' axial forces and with none of it
+// (3000 / 3300 and 3000 / 3200 of the load), not on the iteration limit,
+// whose advice of more iterations did not mend it.
+TEST_F(cap_acceptance_run, IteratesAcrossAPeakTheGroupCannotHoldEndTheStepAsASnap) {
+  const std::string d =
+      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/group_tiny_dip_after_peak.inp");
+  ASSERT_NE(d.find("\n2999.99 0.0101\n"), std::string::npos);
+  run(replaced(d, "\n2999.99 0.0101\n", "\n2990.0 0.0101\n"));
+  const double at = partial_percent(out(".sta"));
+  EXPECT_GE(at, 100.0 * 3000.0 / 3300.0) << read_file(dir_ / "ex.sta");
+  EXPECT_LE(at, 100.0 * 3000.0 / 3200.0);
+  for (const char* ext : {".res", ".run"}) {
+    int snap = 0, limit = 0;
+    for (const auto& l : out(ext)) {
+      snap += l.find("WHERE THE FOUNDATION CANNOT HOLD IT ON THE FALL: THE ITERATES OF THE STEP CROSS IT AND FIND NO "
+                     "STATE, A SNAP;") != std::string::npos;
+      limit += l.find("THE ITERATION LIMIT STOPPED THE STEP") != std::string::npos;
+    }
+    EXPECT_EQ(snap, 1) << ext;
+    EXPECT_EQ(limit, 0) << ext;
+  }
+  int advice = 0;
+  for (const auto& l : out(".sum")) advice += l.find("SMALLER STEPS WILL NOT CARRY THE LOAD PAST IT") != std::string::npos;
+  EXPECT_EQ(advice, 1);
 }
 
 // Two fixed-head pipes at +-1 m in stiff clay without free water
