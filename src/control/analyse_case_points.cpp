@@ -405,21 +405,6 @@ bool target_step(const case_plan& c, stage_vectors& sv, double nearest, double a
   return last;
 }
 
-// The analysis just run reached no state (its status: no convergence on
-// the cap or the piles, or a singular matrix).
-bool trial_reached_no_state() {
-  const int code = std::atoi(REPST.last_status.c_str());
-  return code == 3 || code == 6 || code == 7;
-}
-
-// The level's history holds a pair of an analysis that stopped short or
-// reached no state.
-bool search_met_the_limit() {
-  for (int k = 1; k <= std::min(PLAN.NTHIST, MXTHIST); ++k)
-    if (PLAN.THPART(k) != 0) return true;
-  return false;
-}
-
 // The level's history holds a pair of a state short of the target.
 bool level_holds_a_state_below() {
   for (int k = 1; k <= std::min(PLAN.NTHIST, MXTHIST); ++k)
@@ -477,8 +462,7 @@ bool record_step(bool& stopped_short, bool none) {
 void failed_level_note(int l, double factor) {
   std::string why = REPST.last_status;
   const std::size_t text = why.find_first_not_of(" 0123456789");
-  const int code = std::atoi(why.c_str());
-  why = code == 3 || code == 6 || code == 7
+  why = REPST.last_reached_no_state()
             ? why.substr(text == std::string::npos ? why.size() : text)
             : std::string("THE TARGET SEARCH STOPPED: PILES OF THE STATE IT MEASURED PASS THE END OF THEIR CURVES");
   while (!why.empty() && why.back() == ' ') why.pop_back();
@@ -575,7 +559,7 @@ void stiffness_point(case_plan& c, stage_vectors& sv, int& istat) {
   bool held = false;
   for (CASEST.ITLEV = 1; CASEST.ITLEV <= CASEST.NITPT; ++CASEST.ITLEV) {
     const bool last = target_step(c, sv, best_factor);
-    held = c.mode == 1 && PLAN.ITSTAT == 1 && !last && CASEST.NITPT > 1 && search_met_the_limit();
+    held = c.mode == 1 && PLAN.ITSTAT == 1 && !last && CASEST.NITPT > 1 && PLAN.history_met_the_limit();
     if (held) PLAN.ITSTAT = 2;
     CASEST.DREACH = 1.0;
     CASEST.DASKED = PLAN.TFACT;
@@ -591,7 +575,7 @@ void stiffness_point(case_plan& c, stage_vectors& sv, int& istat) {
     // A trial that reached no state, with trials left and a state of the
     // level below the target: the search goes on, halving back toward the
     // trials that reached one, and the level ends at a state.
-    const bool none = PLAN.ITSTAT < 0 && trial_reached_no_state() && CASEST.ITLEV < CASEST.NITPT && !last &&
+    const bool none = PLAN.ITSTAT < 0 && REPST.last_reached_no_state() && CASEST.ITLEV < CASEST.NITPT && !last &&
                       level_holds_a_state_below();
     if (none) {
       PLAN.ITSTAT = 2;
@@ -605,7 +589,7 @@ void stiffness_point(case_plan& c, stage_vectors& sv, int& istat) {
   }
   // The search ran out of analyses, or of room, without the level's own,
   // or its last reached no state: the nearest is asked again as the last.
-  const bool failed_here = PLAN.ITSTAT < 0 && trial_reached_no_state();
+  const bool failed_here = PLAN.ITSTAT < 0 && REPST.last_reached_no_state();
   if (c.mode == 1 && best_at > 0 && (PLAN.ITSTAT == 2 || (held && failed_here))) {
     chan_line(LURUN, "");
     chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE LEVEL ENDS AT THE ANALYSIS NEAREST ITS TARGET, ITER : " +

@@ -1,6 +1,8 @@
 // The point-plan state and the flexibility records kept in memory.
 #include "model/pointplan.h"
 
+#include <algorithm>
+
 namespace karvo {
 
 point_plan_state PLAN;
@@ -23,6 +25,12 @@ void point_plan_state::reset() {
   TFACT = 0.0;
   NTHIST = 0;
   THDSP0 = THFAC0 = 0.0;
+}
+
+bool point_plan_state::history_met_the_limit() const {
+  for (int k = 1; k <= std::min(NTHIST, MXTHIST); ++k)
+    if (THPART(k) != 0) return true;
+  return false;
 }
 
 void flex_memory::keep(int d, int k, int ka, const double* a, const double* b, const double* col,

@@ -51,6 +51,9 @@ struct point_plan_state {
 
   // Restores the load-time state: every word and table zero, TTOL 1.
   void reset();
+  // True when the level's history holds a pair of an analysis that stopped
+  // short or reached no state: a factor the piles did not carry.
+  bool history_met_the_limit() const;
 };
 
 extern point_plan_state PLAN;

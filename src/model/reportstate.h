@@ -33,6 +33,9 @@ struct report_state {
   std::string last_status;
 
   void reset() { *this = report_state(); }
+  // True when the last status line is that of an analysis that reached no
+  // state (no convergence on the cap or the piles, or a singular matrix).
+  bool last_reached_no_state() const;
 };
 
 extern report_state REPST;

@@ -254,8 +254,7 @@ void target_missed_warning(double computed, double target, double e) {
       ""};
   // Factors of the search that the piles did not carry (stopped short, or
   // no state).
-  bool beyond = false;
-  for (int k = 1; k <= std::min(PLAN.NTHIST, MXTHIST); ++k) beyond = beyond || PLAN.THPART(k) != 0;
+  const bool beyond = PLAN.history_met_the_limit();
   if (CASEST.DREACH > 0.0 && CASEST.DREACH < 1.0) {
     // The last trial stopped short: more iterations would not carry it.
     w[4] = fmt_x(20) + "THE LAST FACTOR TRIED CARRIED ONLY " + fmt_f(6, 2, 100.0 * CASEST.DREACH) +
