@@ -56,8 +56,18 @@ constexpr double STEP_ROT = 1.0e-8;     // finite-difference step of the rotatio
 // at a half, a Newton that gains only a digit an iteration; 0.2 % at a tenth.
 constexpr double FD_FRACTION = 0.1;
 // Part of the cap's movement within which a displacement is round-off of
-// the other degrees (fd_steps): the iteration's own floor of convergence.
-constexpr double FD_NIL_PART = 1.0e-6;
+// the other degrees (fd_steps): what the increments of the other degrees
+// leave in it by round-off is some 1e-16 of the movement (6e-26 m on a pair
+// of vertical piles pushed sideways). A displacement above this part is the
+// cap's own and is differenced within itself. At a millionth of the
+// movement, the part this once was, a small load across a group standing on
+// soft clay under its vertical load was differenced over the full step: the
+// sway that balances 5e-4 kN under 500 kN lies 2e-11 m from rest, 2e-8 of
+// the settlement, and a difference over 2.5e-7 m spans rest, where the
+// cube-root curves are stiffest. That chord is a thousand times softer than
+// the response, and Newton threw the cap across rest and back until no state
+// was reached.
+constexpr double FD_NIL_PART = 1.0e-12;
 constexpr double CONV_TINY = 1.0e-10;   // increments or totals at or below this converge
 // ... when also within this part (or the cap tolerance, if larger) of the
 // cap's movement in the step: a floor that keeps zero tolerances working.

@@ -1042,6 +1042,84 @@ TEST_F(cap_acceptance_run, TinyLateralLoadOnStiffClayWithoutWaterMatchesTheHandA
   }
 }
 
+// The same pair in soft clay (cube-root p-y curves) under 500 kN down with a
+// millionth of it across and a moment, alone and together, reversed, in one
+// step, by tenths and by fiftieths. Near rest the soil holds the piles just
+// below their heads and the cap's response to such loads is that of an
+// elastic frame: the vertical by hand, X = 500 / (2 x 3e5) m; sway and
+// rotation by theory, a flexibility that is positive definite and
+// symmetric (the sway per unit moment equals the rotation per unit
+// lateral load, Maxwell), loads that superpose and a mirror for reversed
+// loads. The sway lies 2e-11 m from rest, 2e-8 of the settlement; the plane
+// cap once differenced it over a step spanning rest and reached no state at
+// any step size, with a crust of sand over the clay too.
+TEST_F(cap_acceptance_run, TinyLateralLoadOnSoftClayIsAnElasticFramesResponse) {
+  const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/soft_clay_pair_tiny_lateral.inp");
+  const std::string load = "500 0.0005 0.00035 0 0 0 0 0 0", control = "1.0E-5 1.0E-5 1.0 0.001";
+  ASSERT_NE(d.find(load), std::string::npos);
+  const double H = 0.0005, M = 0.00035, X = 500.0 / 6.0e5;
+  for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
+    SCOPED_TRACE(steps);
+    auto state = [&](const std::string& given) {
+      run(replaced(replaced(d, load, given + " 0 0 0 0 0 0"), control, std::string("1.0E-5 1.0E-5 ") + steps));
+      const std::vector<double> u = cap_displacement(out(".dat"));
+      EXPECT_EQ(u.size(), 3u) << given << "\n" << read_file(dir_ / "ex.sta");
+      return u.size() == 3u ? u : std::vector<double>(3, 0.0);
+    };
+    const std::vector<double> h = state("500 0.0005 0"), m = state("500 0 0.00035"), both = state("500 0.0005 0.00035"),
+                              back = state("-500 -0.0005 -0.00035");
+    for (const auto* u : {&h, &m, &both}) {
+      EXPECT_NEAR((*u)[0], X, 1e-6 * X);
+      EXPECT_LE(std::fabs((*u)[1]), 1e-9);
+      EXPECT_LE(std::fabs((*u)[2]), 1e-9);
+    }
+    // Flexibility: sway and rotation per unit lateral load and per unit moment.
+    const double fyh = h[1] / H, fth = h[2] / H, fym = m[1] / M, ftm = m[2] / M;
+    EXPECT_GT(fyh, 0.0);
+    EXPECT_GT(ftm, 0.0);
+    EXPECT_GT(fyh * ftm - fym * fth, 0.0);
+    EXPECT_NEAR(fym, fth, 0.05 * std::fabs(fth));
+    for (int i = 1; i < 3; ++i) {
+      EXPECT_NEAR(both[i], h[i] + m[i], 0.05 * std::fabs(both[i])) << i;
+      EXPECT_NEAR(back[i], -both[i], 0.01 * std::fabs(both[i])) << i;
+    }
+    EXPECT_NEAR(back[0], -X, 1e-6 * X);
+  }
+  // Under a crust of sand 0.1 and 0.5 m deep, and four rows pulled up with
+  // 1 N across and 1 N-m: a state at every step size, X by hand.
+  const std::string soft = "1\n1 1\n0.0 40.0\n1 9\n6.0 10.0 0 0 0 0.02 0.5 0 0";
+  ASSERT_NE(d.find(soft), std::string::npos);
+  for (const char* top : {"0.1", "0.5"}) {
+    const std::string crust = std::string("2\n1 4\n0.0 ") + top + "\n1 9\n10 0 34 0 0 0 0 0 0\n1 1\n" + top +
+                              " 40.0\n1 9\n6.0 10.0 0 0 0 0.02 0.5 0 0";
+    for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
+      SCOPED_TRACE(std::string("crust ") + top + ", steps " + steps);
+      run(replaced(replaced(d, soft, crust), control, std::string("1.0E-5 1.0E-5 ") + steps));
+      const std::vector<double> u = cap_displacement(out(".dat"));
+      ASSERT_EQ(u.size(), 3u) << read_file(dir_ / "ex.sta");
+      EXPECT_NEAR(u[0], X, 1e-6 * X);
+      EXPECT_LE(std::fabs(u[1]), 1e-9);
+      EXPECT_LE(std::fabs(u[2]), 1e-9);
+    }
+  }
+  const std::string rows = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/soft_clay_rows_uplift.inp");
+  const std::string up = "\n-265.94 0 0 0 0 0 0 0 0\n";
+  ASSERT_NE(rows.find(up), std::string::npos);
+  run(replaced(rows, control, "1.0E-5 1.0E-5 1.0 1.0"));
+  const std::vector<double> alone = cap_displacement(out(".dat"));
+  ASSERT_EQ(alone.size(), 3u) << read_file(dir_ / "ex.sta");
+  for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
+    SCOPED_TRACE(std::string("rows pulled up, steps ") + steps);
+    run(replaced(replaced(rows, up, "\n-265.94 0.001 0.001 0 0 0 0 0 0\n"), control,
+                 std::string("1.0E-5 1.0E-5 ") + steps));
+    const std::vector<double> u = cap_displacement(out(".dat"));
+    ASSERT_EQ(u.size(), 3u) << read_file(dir_ / "ex.sta");
+    EXPECT_NEAR(u[0], alone[0], 1e-6 * std::fabs(alone[0]));
+    EXPECT_LE(std::fabs(u[1]), 1e-9);
+    EXPECT_LE(std::fabs(u[2]), 1e-9);
+  }
+}
+
 // The soft-clay pair under 500 kN with a crust of 0.1 m on top: sand, stiff
 // clay with free water, stiff clay without it (quarter-power curves, which
 // have no finite slope at rest either). By hand, as without the crust: each
