@@ -55,8 +55,13 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
     // state (Newton then cycles between the two sides of the fall).
     if (work.head && work.U0 && work.U1 && work.has_K && !(0.5 * work.dt >= work.dtmin) &&
         p.iterate_event.group == 0) {
+      // Its tangent was differenced at the iterate before it: where Newton
+      // swings across the fall, on the other side of it.
+      double uK[6] = {}, UK[6] = {};
+      for (int i = 0; i < w.n; ++i) uK[i] = work.u[i] - w.last_du[i];
+      if (work.frame) cap_frame_disp_back(*work.frame, uK, UK);
       const cap_event e = cap_pile_events(work.U0, work.U1, work.head, work.torque);
-      if (e.group > 0 && !cap_foundation_holds(work)) {
+      if (e.group > 0 && !cap_foundation_holds(work, work.frame ? UK : nullptr)) {
         p.iterate_event = e;
         p.iterate_event.snap = false;
         p.iterate_event.cycled = true;
@@ -304,7 +309,7 @@ cap_event cap_pile_events(const double* U0, const double* U1, cap_head_axial hea
   return first;
 }
 
-bool cap_foundation_holds(const cap_step_work& work) {
+bool cap_foundation_holds(const cap_step_work& work, const double* UK) {
   if (!work.has_K || !work.frame || !work.head || !work.U0 || !work.U1) return false;
   const cap_frame& f = *work.frame;
   const int n = f.n;
@@ -335,7 +340,17 @@ bool cap_foundation_holds(const cap_step_work& work) {
         work.head(g, uo, ax, tw);
         a[i] = kind == 0 ? ax : tw;
       }
-      const double dk = c.fall - c.land;
+      // The slope the tangent holds for the pile: the one it landed on, or
+      // where the tangent was differenced at another movement, the one
+      // there.
+      double slope = c.land;
+      if (UK) {
+        double aK = 0.0, tK = 0.0;
+        work.head(g, UK, aK, tK);
+        const double at_K = kind == 0 ? aK : tK, at_1 = kind == 0 ? a1 : t1;
+        if (at_K != at_1) slope = head_curve_crossing(g, kind == 1, at_1, at_K).land;
+      }
+      const double dk = c.fall - slope;
       if (!std::isfinite(dk)) return false;
       for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) K[i + n * j] += dk * a[i] * a[j];

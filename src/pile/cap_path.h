@@ -277,7 +277,10 @@ struct cap_step_work {
 // crossed; false where the stiffness is not known (a head within the
 // difference length of its extremum, whose slope the tangent differenced
 // across it).
-bool cap_foundation_holds(const cap_step_work& work);
+// UK: where given, the cap movement (origin) at which work.K was
+// differenced, whose slopes of the crossing piles it holds (null: the
+// slopes they landed on, a tangent differenced at the state itself).
+bool cap_foundation_holds(const cap_step_work& work, const double* UK = nullptr);
 
 // The outcome of a verification.
 enum class cap_check { go_on, accepted, refused };

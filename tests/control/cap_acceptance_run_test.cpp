@@ -980,35 +980,46 @@ TEST_F(cap_acceptance_run, SoftClayPairUnderAVerticalLoadMatchesTheHandAnswer) {
 }
 
 // The 2 x 2 group under 12800 kN and 400 kN-m on axial curves that dip
-// 10 kN over 0.1 mm after their 3000 kN peak: with one row on the dip the
-// cap's tangent has a negative pivot (the rows' stiffnesses -2e5 and 6e5
-// kN/m), and the row snaps over the dip. In one step Newton finds no state
-// at the smallest increment and its iterates cross the peak: the path ends
-// on that crossing, between the loads at which the heavy row reaches its
-// peak with all the moment on the piles' axial forces and with none of it
-// (3000 / 3300 and 3000 / 3200 of the load), not on the iteration limit,
-// whose advice of more iterations did not mend it.
+// 10 kN over 0.1 mm after their 3000 kN peak (also 5 and 50 kN): with one
+// row on the dip the cap's tangent has a negative pivot (the rows'
+// stiffnesses -2e5 and 6e5 kN/m), and the row snaps over the dip. At the
+// smallest increment Newton finds no state and its iterates swing across
+// the peak: the path ends on that crossing, between the loads at which the
+// heavy row reaches its peak with all the moment on the piles' axial forces
+// and with none of it (3000 / 3300 and 3000 / 3200 of the load), not on the
+// iteration limit, whose advice of more iterations did not mend it. By
+// tenths and fiftieths the iterates swing between a state before the peak
+// and one on the dip, and each is judged with the tangent of the other:
+// judged with the slopes the rows landed on, the dip's own, the foundation
+// seemed to hold them, and those step sizes ended on the iteration limit.
 TEST_F(cap_acceptance_run, IteratesAcrossAPeakTheGroupCannotHoldEndTheStepAsASnap) {
   const std::string d =
       read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/group_tiny_dip_after_peak.inp");
   ASSERT_NE(d.find("\n2999.99 0.0101\n"), std::string::npos);
-  run(replaced(d, "\n2999.99 0.0101\n", "\n2990.0 0.0101\n"));
-  const double at = partial_percent(out(".sta"));
-  EXPECT_GE(at, 100.0 * 3000.0 / 3300.0) << read_file(dir_ / "ex.sta");
-  EXPECT_LE(at, 100.0 * 3000.0 / 3200.0);
-  for (const char* ext : {".res", ".run"}) {
-    int snap = 0, limit = 0;
-    for (const auto& l : out(ext)) {
-      snap += l.find("WHERE THE FOUNDATION CANNOT HOLD IT ON THE FALL: THE ITERATES OF THE STEP CROSS IT AND FIND NO "
-                     "STATE, A SNAP;") != std::string::npos;
-      limit += l.find("THE ITERATION LIMIT STOPPED THE STEP") != std::string::npos;
+  for (const char* dip : {"\n2995.0 0.0101\n", "\n2990.0 0.0101\n", "\n2950.0 0.0101\n"}) {
+    for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
+      SCOPED_TRACE(std::string(dip).substr(1, 6) + ", steps " + steps);
+      run(replaced(replaced(d, "\n2999.99 0.0101\n", dip), "1.0E-5 1.0E-5 1.0 0.001",
+                   std::string("1.0E-5 1.0E-5 ") + steps));
+      const double at = partial_percent(out(".sta"));
+      EXPECT_GE(at, 100.0 * 3000.0 / 3300.0) << read_file(dir_ / "ex.sta");
+      EXPECT_LE(at, 100.0 * 3000.0 / 3200.0);
+      for (const char* ext : {".res", ".run"}) {
+        int snap = 0, limit = 0;
+        for (const auto& l : out(ext)) {
+          snap += l.find("WHERE THE FOUNDATION CANNOT HOLD IT ON THE FALL") != std::string::npos &&
+                  l.find("A SNAP;") != std::string::npos;
+          limit += l.find("THE ITERATION LIMIT STOPPED THE STEP") != std::string::npos;
+        }
+        EXPECT_EQ(snap, 1) << ext;
+        EXPECT_EQ(limit, 0) << ext;
+      }
+      int advice = 0;
+      for (const auto& l : out(".sum"))
+        advice += l.find("SMALLER STEPS WILL NOT CARRY THE LOAD PAST IT") != std::string::npos;
+      EXPECT_EQ(advice, 1);
     }
-    EXPECT_EQ(snap, 1) << ext;
-    EXPECT_EQ(limit, 0) << ext;
   }
-  int advice = 0;
-  for (const auto& l : out(".sum")) advice += l.find("SMALLER STEPS WILL NOT CARRY THE LOAD PAST IT") != std::string::npos;
-  EXPECT_EQ(advice, 1);
 }
 
 // Two fixed-head pipes at +-1 m in stiff clay without free water
