@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 
+#include "model/casestate.h"
 #include "model/input.h"
 #include "model/options.h"
 #include "model/prepared.h"
 #include "model/storage.h"
 #include "pile/cap_steps.h"
+#include "pile/dense.h"
 #include "pile/head_response.h"
 #include "soil/soil.h"
 
@@ -95,7 +98,15 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
     // landed on a far branch has snapped only where the foundation cannot
     // hold it on its fall.
     const bool cut = 0.5 * work.dt >= work.dtmin;
-    const bool holds = e.group > 0 && cap_foundation_holds(work);
+    bool holds = e.group > 0 && cap_foundation_holds(work);
+    // A snap over a dip so shallow that the cap's jump across it lies
+    // within the cap's tolerance of its whole movement is one that no
+    // state the iteration accepts can tell from a path in order: the
+    // wiggle of a digitised load test.
+    if (e.snap && !cut && !holds) {
+      const double whole = cap_move_length(w.n, work.u, work.frame ? work.frame->L : 1.0);
+      if (cap_snap_jump(work) <= CASEST.TOLCAP * whole) holds = true;
+    }
     if (e.snap && !cut && holds) e.snap = false;
     if (e.group > 0 && (e.snap || (cut && !holds))) {
       p.event = e;
@@ -357,6 +368,48 @@ bool cap_foundation_holds(const cap_step_work& work, const double* UK) {
     }
   }
   return cap_verdict_inertia(n, K, f.L, work.u, work.rest, work.free) == 0;
+}
+
+double cap_snap_jump(const cap_step_work& work) {
+  const double inf = std::numeric_limits<double>::infinity();
+  if (!work.has_K || !work.frame || !work.head || !work.U0 || !work.U1) return inf;
+  const cap_frame& f = *work.frame;
+  const int n = f.n;
+  // The loads the snapping piles shed on the cap, in the frame.
+  double shed[6] = {};
+  bool any = false;
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    curve_crossing cs[2];
+    const int kinds = pile_crossings(g, work.U0, work.U1, work.head, work.torque, cs);
+    for (int kind = 0; kind < kinds; ++kind) {
+      const curve_crossing& c = cs[kind];
+      if (!c.snap) continue;
+      if (!std::isfinite(c.drop)) return inf;
+      any = true;
+      for (int i = 0; i < n; ++i) {
+        double e[6] = {}, uo[6] = {}, ax = 0.0, tw = 0.0;
+        e[i] = 1.0;
+        cap_frame_disp_back(f, e, uo);
+        work.head(g, uo, ax, tw);
+        shed[i] += c.drop * (kind == 0 ? ax : tw);
+      }
+    }
+  }
+  if (!any) return inf;
+  // Taken up by the cap's tangent at the state, the piles on the slopes
+  // they landed on.
+  double A[36], sc[6], du[6];
+  for (int i = 0; i < n * n; ++i) A[i] = work.K[i];
+  cap_unit_scales(n, A, f.L, nullptr, sc);
+  int ierr = 0;
+  gaussj_scaled(A, n, n, sc, ierr);
+  if (ierr != 0) return inf;
+  for (int i = 0; i < n; ++i) {
+    du[i] = 0.0;
+    for (int j = 0; j < n; ++j) du[i] += A[i + n * j] * shed[j];
+  }
+  const double len = cap_move_length(n, du, f.L);
+  return std::isfinite(len) ? len : inf;
 }
 
 double cap_axial_spare(const double* U, cap_head_axial head, double t0, double t1) {

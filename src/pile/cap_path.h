@@ -282,6 +282,13 @@ struct cap_step_work {
 // slopes they landed on, a tangent differenced at the state itself).
 bool cap_foundation_holds(const cap_step_work& work, const double* UK = nullptr);
 
+// The length (cap_move_length, frame) of the cap's jump across the dips
+// that the piles of the step of work snapped over: what their curves lose
+// past the peak before they turn again, shed on the cap and taken up by
+// its tangent work.K. Infinite where it is not known: no tangent, a
+// singular one, a fall to the end of a curve, no pile that snapped.
+double cap_snap_jump(const cap_step_work& work);
+
 // The outcome of a verification.
 enum class cap_check { go_on, accepted, refused };
 

@@ -2,6 +2,7 @@
 #include "pile/head_response.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -286,10 +287,16 @@ curve_crossing head_curve_crossing(int ig, bool torque, double a0, double a1) {
     const double ypk = c.yk(k_of[pk]);
     const bool snap = inside && (v1 - ypk) * before_pk > 0.0;
     if (!r.crossed || (snap && !r.snap)) {
-      const int k = snap ? k_of[pk] : k_of[j];
+      const int e = snap ? pk : j;
+      const int k = k_of[e];
       r.x = c.xk(k);
       r.y = c.yk(k);
       r.fall = dir > 0 ? segment_slope(c, k + 1) : segment_slope(c, k);
+      // The turn after it in the order of travel, where the curve stops
+      // falling: none, and the fall goes on to the end of the curve.
+      const int next = dir > 0 ? e + 1 : e - 1;
+      r.drop = next >= 0 && next < ne ? std::fabs(c.yk(k) - c.yk(k_of[next]))
+                                      : std::numeric_limits<double>::infinity();
     }
     r.crossed = true;
     if (snap) {

@@ -69,6 +69,9 @@ struct curve_crossing {
   // follows that extremum in the order the pile travels, the fall of a
   // peak, and at the movement a1 (0 outside the curve).
   double fall = 0.0, land = 0.0;
+  // What the curve loses past that extremum before it turns again (the
+  // depth of a dip, in magnitude; infinite where it falls to its end).
+  double drop = 0.0;
 };
 // The crossing of the axial curve (torque false) or the torque curve (true)
 // of group ig by a head that moves from a0 to a1 (axial movement or twist,

@@ -979,6 +979,52 @@ TEST_F(cap_acceptance_run, SoftClayPairUnderAVerticalLoadMatchesTheHandAnswer) {
   }
 }
 
+// Four piles 2 x 2 under 11600 kN, 40 kN across and moments: three on
+// curves flat at 3000 kN past 10 mm, one rising to 3000 kN at 10 mm and on
+// to 3500 kN at 30 mm, with a wiggle just past its peak, the kind a
+// digitised load test has. Near 91 % of the load the three are flat and
+// the fourth passes its peak: over the wiggle it snaps, and the cap jumps
+// by what the wiggle sheds over the stiffness of the group, that pile's
+// rise alone, 25 000 kN/m. A wiggle of 2 N over 10 nm makes a jump of 9e-8
+// m, below the cap's tolerance of its movement (1e-5 of 0.022 m): every
+// step size passes it to the state of the curve without it, moved by the
+// wiggle's width. One of 10 N makes a jump of 4.5e-7 m, which the
+// tolerance sees: a snap, at every step size, where the pile reaches its
+// peak. The 2 N wiggle once ended there too.
+TEST_F(cap_acceptance_run, AWiggleWhoseJumpTheToleranceCannotSeeIsPassed) {
+  const std::string d =
+      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/one_softening_pile_of_four.inp");
+  const std::string curve = "1 6\n-1000.0 -1.0\n-1000.0 -0.01\n0.0 0.0\n3000.0 0.01\n2000.0 0.03\n2000.0 1.0\n";
+  const std::string load = "\n10000.0 40 1000.0 0 -1000.0 0 0 0 0\n";
+  ASSERT_NE(d.find(curve), std::string::npos);
+  ASSERT_NE(d.find(load), std::string::npos);
+  const std::string base = replaced(d, load, "\n11600.0 40 1000.0 0 -1000.0 0 0 0 0\n");
+  auto with = [&](const std::string& dip) {
+    return replaced(base, curve,
+                    std::string(dip.empty() ? "1 6" : "1 7") +
+                        "\n-1000.0 -1.0\n-1000.0 -0.01\n0.0 0.0\n3000.0 0.01\n" + dip + "3500.0 0.03\n3500.0 1.0\n");
+  };
+  const std::string control = "1.0E-5 1.0E-5 1.0 0.001";
+  run(with(""));
+  const std::vector<double> smooth = cap_displacement(out(".dat"));
+  ASSERT_EQ(smooth.size(), 6u) << read_file(dir_ / "ex.sta");
+  for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
+    SCOPED_TRACE(steps);
+    run(replaced(with("2999.998 0.01000001\n"), control, std::string("1.0E-5 1.0E-5 ") + steps));
+    const std::vector<double> u = cap_displacement(out(".dat"));
+    ASSERT_EQ(u.size(), 6u) << read_file(dir_ / "ex.sta");
+    // The settlement, 11.39 mm, moved by at most a few widths of the wiggle.
+    EXPECT_NEAR(u[0], smooth[0], 5e-8);
+    run(replaced(with("2999.99 0.01000001\n"), control, std::string("1.0E-5 1.0E-5 ") + steps));
+    const double at = partial_percent(out(".sta"));
+    EXPECT_GT(at, 90.0) << read_file(dir_ / "ex.sta");
+    EXPECT_LT(at, 92.0);
+    int snap = 0;
+    for (const auto& l : out(".res")) snap += l.find("A SNAP") != std::string::npos;
+    EXPECT_EQ(snap, 1);
+  }
+}
+
 // The 2 x 2 group under 12800 kN and 400 kN-m on axial curves that dip
 // 10 kN over 0.1 mm after their 3000 kN peak (also 5 and 50 kN): with one
 // row on the dip the cap's tangent has a negative pivot (the rows'
