@@ -297,6 +297,19 @@ int pile_crossings(int g, const double* U0, const double* U1, cap_head_axial hea
   return 2;
 }
 
+// The head's axial movement (torque false) or twist of group g per unit
+// movement of each freedom of the frame of work (n entries of a).
+void head_rates(const cap_step_work& work, int g, bool torque, double* a) {
+  const cap_frame& f = *work.frame;
+  for (int i = 0; i < f.n; ++i) {
+    double e[6] = {}, uo[6] = {}, ax = 0.0, tw = 0.0;
+    e[i] = 1.0;
+    cap_frame_disp_back(f, e, uo);
+    work.head(g, uo, ax, tw);
+    a[i] = torque ? tw : ax;
+  }
+}
+
 }  // namespace
 
 cap_event cap_pile_events(const double* U0, const double* U1, cap_head_axial head, bool torque) {
@@ -340,17 +353,9 @@ bool cap_foundation_holds(const cap_step_work& work, const double* UK) {
       work.head(g, work.U1, a1, t1);
       const double past = kind == 0 ? std::fabs(a1 - c.x) : std::fabs(t1 - c.x) * f.L;
       if (!(past > work.rest)) return false;
-      // The head's axial movement or twist per unit movement of each
-      // freedom of the frame: the pile adds its slope times a a' to the
-      // cap's stiffness.
+      // The pile adds its slope times a a' to the cap's stiffness.
       double a[6] = {};
-      for (int i = 0; i < n; ++i) {
-        double e[6] = {}, uo[6] = {}, ax = 0.0, tw = 0.0;
-        e[i] = 1.0;
-        cap_frame_disp_back(f, e, uo);
-        work.head(g, uo, ax, tw);
-        a[i] = kind == 0 ? ax : tw;
-      }
+      head_rates(work, g, kind == 1, a);
       // The slope the tangent holds for the pile: the one it landed on, or
       // where the tangent was differenced at another movement, the one
       // there.
@@ -386,13 +391,9 @@ double cap_snap_jump(const cap_step_work& work) {
       if (!c.snap) continue;
       if (!std::isfinite(c.drop)) return inf;
       any = true;
-      for (int i = 0; i < n; ++i) {
-        double e[6] = {}, uo[6] = {}, ax = 0.0, tw = 0.0;
-        e[i] = 1.0;
-        cap_frame_disp_back(f, e, uo);
-        work.head(g, uo, ax, tw);
-        shed[i] += c.drop * (kind == 0 ? ax : tw);
-      }
+      double a[6] = {};
+      head_rates(work, g, kind == 1, a);
+      for (int i = 0; i < n; ++i) shed[i] += c.drop * a[i];
     }
   }
   if (!any) return inf;
