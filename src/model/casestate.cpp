@@ -17,6 +17,7 @@ double stiffness_control(const double* factc, int nfact, int nflev, int k) {
 
 void case_state::copy_case(int ic) {
   const input_tables& in = INPUT;
+  KSTEEP = -1;
   TOLCAP = in.LCRCTL(ic, 1);
   TOLLLP = in.LCRCTL(ic, 2);
   DTINI = in.LCRCTL(ic, 3);
@@ -43,6 +44,7 @@ void case_state::copy_case(int ic) {
 
 void case_state::copy_comb(int ib) {
   const input_tables& in = INPUT;
+  KSTEEP = -1;
   TOLCAP = in.CBRCTL(ib, 1);
   TOLLLP = in.CBRCTL(ib, 2);
   DTINI = in.CBRCTL(ib, 3);

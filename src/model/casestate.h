@@ -63,6 +63,11 @@ struct case_state {
   // analyses count one more after every result pass that enters it) ---
   int NENVS = 0;
 
+  // --- What the cap's verdicts read of the soil in this case (the cap
+  // equilibria, main thread) ---
+  int KSTEEP = -1;      // piles held near rest by curves without a finite slope there: 1, 0 no, -1 not read yet
+  double HSTEEP = 0.0;  // the difference step it was read over
+
   // --- Loads along the piles of the current case or combination ---
   int KDLAXH = 0;  // 1 when an axial head load DLAXHD was built from global distributed loads
 

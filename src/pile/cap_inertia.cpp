@@ -67,7 +67,7 @@ int cap_tangent_negatives(int n, const double* Kc, double L, const double* u, do
 }
 
 int cap_hold_at_rest(int n, double L, const double* u, double* du, double rest, int balanced, int driven) {
-  if (!cap_piles_in_steep_soil() || !cap_loads_alone(rest)) return 0;
+  if (!cap_piles_in_steep_soil(rest) || !cap_loads_alone(rest)) return 0;
   const int nf = forces_of(n);
   int at_rest = 0, held = 0;
   for (int i = 0; i < n; ++i) {
@@ -97,7 +97,7 @@ int cap_driven_components(int n, const double* P, double arm) {
 }
 
 int cap_verdict_freedoms(int n, double L, const double* u, double rest) {
-  if (!cap_piles_in_steep_soil()) return (1 << n) - 1;
+  if (!cap_piles_in_steep_soil(rest)) return (1 << n) - 1;
   return cap_moved_freedoms(n, L, u, CAP_RESOLVED * rest);
 }
 

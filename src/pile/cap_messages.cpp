@@ -236,7 +236,7 @@ std::vector<std::string> cap_against_warning() {
 std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path& p, double Lpile) {
   switch (w.end) {
     case cap_end::unresolved:
-      return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_piles_in_steep_soil(),
+      return cap_unresolved_warning(w.swing_len, w.unresolved_part, w.from_rest, cap_piles_in_steep_soil(w.rest_len),
                                     w.state_len, w.rest_len);
     case cap_end::runaway:
       return cap_runaway_warning(w.run_t, w.run_r, Lpile, p.head_len);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 
 #include "model/casestate.h"
 #include "model/input.h"
@@ -15,6 +15,7 @@
 #include "pile/cap_steps.h"
 #include "pile/dense.h"
 #include "pile/head_response.h"
+#include "pile/lateral_passes.h"
 #include "soil/soil.h"
 
 namespace karvo {
@@ -465,25 +466,15 @@ bool cap_loads_alone(double rest) {
   return true;
 }
 
-bool cap_piles_in_steep_soil() {
-  const int nl = PREP.NLAYER;
-  if (nl < 1 || !WORK.IPROP.data()) return false;
-  for (int g = 1; g <= OPT.NPILE; ++g) {
-    // From the head, or the ground where the head stands above it, down
-    // the pile's length (a battered pile reaches less deep).
-    const int p = WORK.IPROP(g);
-    const double len = p >= 1 && p <= PREP.PLEN.upper(0) ? std::fabs(PREP.PLEN(p)) : 0.0;
-    const double top = std::fmax(WORK.XHEAD(g), PREP.XLTOP(1)), bottom = WORK.XHEAD(g) + len;
-    for (int l = 1; l <= nl; ++l) {
-      const bool met = (PREP.XLBOT(l) > top && PREP.XLTOP(l) < bottom) || (PREP.XLTOP(l) <= top && top <= PREP.XLBOT(l));
-      if (!met) continue;
-      // Soft clay with the default J or its own (cube roots), stiff clay
-      // without free water (quarter powers).
-      const int code = PREP.ISOIL(l);
-      if (code == 1 || code == 13 || code == 3) return true;
-    }
-  }
-  return false;
+bool cap_piles_in_steep_soil(double rest) {
+  if (CASEST.KSTEEP >= 0 && CASEST.HSTEEP == rest) return CASEST.KSTEEP == 1;
+  // Read once a case off the curves themselves, at the step the cap's
+  // tangent is differenced over.
+  bool steep = false;
+  for (int g = 1; g <= OPT.NPILE && !steep; ++g) steep = llp_steep_at_rest(g, rest);
+  CASEST.KSTEEP = steep ? 1 : 0;
+  CASEST.HSTEEP = rest;
+  return steep;
 }
 
 }  // namespace karvo

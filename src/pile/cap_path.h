@@ -357,13 +357,15 @@ bool cap_moves_against_load(int n, const double* P, const double* dU, double dt)
 // distributed load on any pile group but of zero size, and no soil movement
 // beyond rest (the difference length of the cap's tangent; 0: none at all).
 bool cap_loads_alone(double rest = 0.0);
-// True when some pile group meets, anywhere along its length below the
-// ground, soil whose p-y curves have no finite slope at rest: soft clay
-// (cube roots) and stiff clay without free water (quarter powers). Under a
-// crust of sand or of stiff clay a few diameters deep, they still carry
-// most of the lateral stiffness near rest, and a tangent differenced there
-// is a chord whose size is the step's.
-bool cap_piles_in_steep_soil();
+// True when some pile group stands, near rest, on soil whose p-y curves
+// have no slope that the cap's difference step rest resolves
+// (llp_steep_at_rest): soft clay (cube roots) and stiff clay without free
+// water (quarter powers), wherever they lie along the pile and under a crust
+// of sand or of stiff clay a few diameters deep, which still leaves them most
+// of the lateral stiffness near rest. A tangent differenced there is a chord
+// whose size is the step's. Read off the curves once a case (CASEST.KSTEEP),
+// after the first sums have laid out the piles' nodes.
+bool cap_piles_in_steep_soil(double rest);
 
 // "BETWEEN LOAD FRACTIONS a AND b", a and b with four decimals, or with as
 // many more (up to eight) as tell them apart: a smallest increment below

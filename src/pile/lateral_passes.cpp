@@ -7,6 +7,7 @@
 #include "model/casestate.h"
 #include "model/options.h"
 #include "model/prepared.h"
+#include "model/pystate.h"
 #include "model/storage.h"
 #include "pile/cap_balance.h"
 #include "soil/soil.h"
@@ -299,6 +300,27 @@ int llp_newton_sweeps(const double* ky, const double* kz, const double* kc, int 
   return n < 2 ? 2 : (n > LLP_NEWTON_SWEEPS ? LLP_NEWTON_SWEEPS : n);
 }
 
+namespace {
+
+// The secant moduli E of the p-y curves of group ig at the deflections d
+// (slots 4..T), with the soil movement s1, s2; m and r receive what the
+// evaluation gives besides. The evaluations read the slot layout (user
+// curves) or the nodes from the head (generated curves). False when the
+// evaluation set the status.
+bool curves_at(int ig, int p, int N, bool user, double* d, double* s1, double* s2, double* E, double* m,
+               double* r, int& status) {
+  auto slots = [](double* a) { return node_view{a + 1, NSLOT}; };
+  auto nodes = [N](double* a) { return node_view{a + HEAD, N + 1}; };
+  if (user) {
+    PYUSER(ig, slots(d), slots(E), slots(s1), slots(s2), slots(m), slots(r));
+    return true;
+  }
+  PYSOIL(p, status, ig, ig, nodes(d), nodes(E), nodes(s1), nodes(s2), nodes(m), nodes(r));
+  return status == 0;
+}
+
+}  // namespace
+
 bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, double* s1,
                       double* s2, double* ks, double* kt, bool& falls, int& status) {
   falls = false;
@@ -310,19 +332,8 @@ bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, d
     dp[s] = d[s] * (1.0 + LLP_NEWTON_STEP);
     dm[s] = d[s] * (1.0 - LLP_NEWTON_STEP);
   }
-  // The evaluations read the slot layout (user curves) or the nodes from
-  // the head (generated curves).
-  auto slots = [](double* a) { return node_view{a + 1, NSLOT}; };
-  auto nodes = [N](double* a) { return node_view{a + HEAD, N + 1}; };
-  if (user) {
-    PYUSER(ig, slots(dp), slots(Ep), slots(s1), slots(s2), slots(mp), slots(rp));
-    PYUSER(ig, slots(dm), slots(Em), slots(s1), slots(s2), slots(mm), slots(rm));
-  } else {
-    PYSOIL(p, status, ig, ig, nodes(dp), nodes(Ep), nodes(s1), nodes(s2), nodes(mp), nodes(rp));
-    if (status != 0) return false;
-    PYSOIL(p, status, ig, ig, nodes(dm), nodes(Em), nodes(s1), nodes(s2), nodes(mm), nodes(rm));
-    if (status != 0) return false;
-  }
+  if (!curves_at(ig, p, N, user, dp, s1, s2, Ep, mp, rp, status)) return false;
+  if (!curves_at(ig, p, N, user, dm, s1, s2, Em, mm, rm, status)) return false;
   for (int s = HEAD; s <= T; ++s) {
     ks[s] = kt[s] = Ep[s];
     if (d[s] != 0.0) {
@@ -334,6 +345,40 @@ bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, d
     if (!std::isfinite(ks[s]) || !std::isfinite(kt[s])) return false;
   }
   return true;
+}
+
+bool llp_steep_at_rest(int ig, double h) {
+  const int p = WORK.IPROP(ig);
+  if (p < 1 || p > PREP.NINC.upper(0) || !(h > 0.0)) return false;
+  const int N = PREP.NINC(p), T = N + HEAD;
+  if (N < 1 || T > NSLOT) return false;
+  const bool user = OPT.KPYUSR == 1 && WORK.IPYCRV(ig) > 0;
+  double d1[NSLOT + 1], d2[NSLOT + 1], E1[NSLOT + 1], E2[NSLOT + 1];
+  double s1[NSLOT + 1], s2[NSLOT + 1], m[NSLOT + 1], r[NSLOT + 1];
+  for (double* a : {d1, d2, E1, E2, s1, s2, m, r})
+    for (int s = 0; s <= NSLOT; ++s) a[s] = 0.0;
+  for (int s = HEAD; s <= T; ++s) {
+    d1[s] = h;
+    d2[s] = 2.0 * h;
+  }
+  // Read as the analysis reads the curves, relative to the soil, and leave
+  // the words the evaluation writes of the group as the analysis left them.
+  const int kpyout = PYST.KPYOUT, kpykeep = PYST.KPYKEEP, ierrg = PYST.IERRG;
+  const double pcap = WORK.PCAP(ig), xgsurf = WORK.XGSURF(ig);
+  PYST.KPYOUT = 0;
+  PYST.KPYKEEP = 0;
+  int status = 0;
+  const bool read = curves_at(ig, p, N, user, d1, s1, s2, E1, m, r, status) &&
+                    curves_at(ig, p, N, user, d2, s1, s2, E2, m, r, status);
+  PYST.KPYOUT = kpyout;
+  PYST.KPYKEEP = kpykeep;
+  PYST.IERRG = ierrg;
+  WORK.PCAP(ig) = pcap;
+  WORK.XGSURF(ig) = xgsurf;
+  if (!read) return false;
+  for (int s = HEAD; s <= T; ++s)
+    if (E1[s] > 0.0 && std::isfinite(E1[s]) && E2[s] < LLP_STEEP_CHORD * E1[s]) return true;
+  return false;
 }
 
 }  // namespace karvo

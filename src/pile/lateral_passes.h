@@ -235,6 +235,21 @@ inline constexpr int LLP_NEWTON_SWEEPS = 12;
 bool llp_curve_slopes(int ig, int p, int N, int T, bool user, const double* d, double* s1,
                       double* s2, double* ks, double* kt, bool& falls, int& status);
 
+// Whether some node of pile group ig below the ground stands on a p-y
+// curve without a slope that a difference step of h resolves near rest: its
+// chord over 2h below LLP_STEEP_CHORD times its chord over h, where a curve
+// with a finite slope at rest gives the same chord over both. Soft clay
+// (cube roots) gives 2^(-2/3) = 0.63, stiff clay without free water
+// (quarter powers) 0.59; sand, elastic subgrade, rock, user curves and the
+// clays with an initial modulus give 1. Such a node counts wherever it lies
+// along the pile: a crust of sand or of stiff clay a few diameters deep
+// above soft clay leaves the clay most of the pile's stiffness near rest.
+// Reads the group's node table as its last pile solution left it, and
+// leaves every word the evaluation writes as it found it. Main thread
+// only, between the sums.
+bool llp_steep_at_rest(int ig, double h);
+inline constexpr double LLP_STEEP_CHORD = 0.9;
+
 // Sweeps of each Newton pass with the moduli ky, kz of the lines and their
 // coupling kc (slots 4..T): 1 for lines not coupled, else enough for
 // LLP_NEWTON_COUPLED, at most LLP_NEWTON_SWEEPS.

@@ -941,6 +941,37 @@ const path_case PATHS[] = {
     {"embedded_pair_tip_buckling_tenths", "embedded_pair_tip_buckling.inp", "0.1 0.001", false, 40.6, 40.83},
 };
 
+// A lone pipe (EI 2e4 kN m2) fixed to a spatial cap, standing 8 m free and
+// 12 m in the ground on user p-y curves along its whole length (linear,
+// 3e4 kN/m2), 1000 kN straight down: the cap sways and turns with the head,
+// and the column buckles as a cantilever on a Winkler subgrade, at 572.8 kN
+// (with the subgrade from the ground; 582.6 kN with it from half a node
+// spacing above, as the nodal springs take it; 771 kN on a rigid base). The
+// soil layers are named soft clay, stiff clay without free water or an
+// elastic subgrade, but the curves are the user's, with a finite slope at
+// rest, and the cap's count reads the sway and the turn at rest coupled.
+// Read by the layers' soil codes, the soft clays' rule once took each alone
+// (the sway with the head held turns only at four times the load) and the
+// case completed past the buckling.
+TEST_F(cap_acceptance_run, AColumnOnUserCurvesBucklesWhateverTheLayersAreNamed) {
+  const std::string d =
+      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/lone_column_user_curves_in_soft_clay.inp");
+  for (const char* code : {"1", "3", "12"}) {
+    for (const char* steps : {"1.0 0.001", "0.1 0.001"}) {
+      SCOPED_TRACE(std::string("soil code ") + code + ", steps " + steps);
+      run(replaced(replaced(d, "SOIL LAYERS\n1\n1 1\n", std::string("SOIL LAYERS\n1\n1 ") + code + "\n"),
+                   "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+      const double at = partial_percent(out(".sta"));
+      EXPECT_GE(at, 57.0) << read_file(dir_ / "ex.sta");
+      EXPECT_LE(at, 59.0);
+      int limit = 0;
+      for (const auto& l : out(".run"))
+        limit += l.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS") != std::string::npos;
+      EXPECT_EQ(limit, 1);
+    }
+  }
+}
+
 // Two fixed-head pipes at +-1 m in soft clay under 50 kN straight down, by
 // hand: each pile carries 25 kN on its axial curve of 3000 kN per 0.01 m, so
 // the cap goes down 25 / 3e5 = 8.333e-5 m, neither swaying nor turning (the
