@@ -236,7 +236,10 @@ struct cap_step_work {
   // The loads alone move the cap (cap_loads_alone) and no displacement is
   // given at a point: the work is judged.
   bool judged = false;
-  // No displacement is given at a point: the cap's inertia is judged.
+  // The cap's inertia (cap_negatives) is judged. Both cap models judge it
+  // at every state, where displacements are given at a point over the
+  // freedoms left free there; false leaves the verdict to the piles' count
+  // and the work of the load.
   bool cap_judged = false;
   double tconv = 0.0;          // the load fraction the step started from
   const double* moved = nullptr;  // the step's movement in the frame (n)
