@@ -941,6 +941,58 @@ const path_case PATHS[] = {
     {"embedded_pair_tip_buckling_tenths", "embedded_pair_tip_buckling.inp", "0.1 0.001", false, 40.6, 40.83},
 };
 
+// The four fixed-head pipes of the sway table above, built a tenth and ten
+// times their size: every length times s, the section's area times s^2 and
+// its second moments times s^4, the load and the axial forces times s^2, the
+// torques times s^3, the clay's strength kept and its unit weight over s (so
+// that its curves, p over s against y over s, are the same). The column
+// loads, pi^2 EI / L^2, go with s^2 as the load does, and the sway comes at
+// the same fraction of it. With absolute lengths in the count's rule (the
+// freedoms within a fixed length of rest left out of it), the same
+// foundation at a tenth of its size once completed past the buckling.
+TEST_F(cap_acceptance_run, TheSquareGroupSwaysAtOneFractionAtATenthAndTenTimesItsSize) {
+  const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/sway_soft_clay_square_group.inp");
+  auto g = [](double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6g", v);
+    return std::string(b);
+  };
+  for (const double s : {0.1, 10.0}) {
+    SCOPED_TRACE(s);
+    std::string t = d;
+    t = replaced(t, "4.0 4.0 1.0 0.0 0.0 0", g(4 * s) + " " + g(4 * s) + " " + g(s) + " 0.0 0.0 0");
+    t = replaced(t, "24000.0 0.0 0.0", g(24000 * s * s) + " 0.0 0.0");
+    t = replaced(t, "1.0E-5 1.0E-5 1.0 0.001", "1.0E-5 " + g(1e-5 * s) + " 1.0 0.001");
+    t = replaced(t, "100 20.0 1\n0.0 20.0 1", "100 " + g(20 * s) + " 1\n0.0 " + g(20 * s) + " 1");
+    t = replaced(t, "300.0 280.0 0.0", g(300 * s) + " " + g(280 * s) + " 0.0");
+    t = replaced(t, "7.7E7 9110.0 1.0E8 1.0E8 0.0 1.5E4 0.0 0.0 2.0E8 0.0 942.0",
+                 "7.7E7 " + g(9110 * s * s) + " " + g(1e8 * std::pow(s, 4)) + " " + g(1e8 * std::pow(s, 4)) +
+                     " 0.0 " + g(1.5e4 * std::pow(s, 4)) + " 0.0 0.0 2.0E8 0.0 " + g(942 * s));
+    t = replaced(t, "8.0 40.0\n", g(8 * s) + " " + g(40 * s) + "\n");
+    t = replaced(t, "6.0 20.0 0.0 0.0 0.0 0.5 0.5", g(6.0 / s) + " 20.0 0.0 0.0 0.0 0.5 0.5");
+    t = replaced(t, "-100000.0 -1.0\n-50000.0 -0.01\n0.0 0.0\n50000.0 0.01\n100000.0 1.0",
+                 g(-1e5 * s * s) + " " + g(-s) + "\n" + g(-5e4 * s * s) + " " + g(-0.01 * s) + "\n0.0 0.0\n" +
+                     g(5e4 * s * s) + " " + g(0.01 * s) + "\n" + g(1e5 * s * s) + " " + g(s));
+    t = replaced(t, "-100000.0 -0.01\n0.0 0.0\n100000.0 0.01",
+                 g(-1e5 * s * s * s) + " -0.01\n0.0 0.0\n" + g(1e5 * s * s * s) + " 0.01");
+    for (const char* yz : {"-1.5 -1.5", "1.5 -1.5", "-1.5 1.5", "1.5 1.5"}) {
+      const std::string from = std::string("0.0 ") + yz + " 0.0 90.0 0.0 8.0";
+      double y = 0.0, z = 0.0;
+      std::sscanf(yz, "%lf %lf", &y, &z);
+      t = replaced(t, from, "0.0 " + g(y * s) + " " + g(z * s) + " 0.0 90.0 0.0 " + g(8 * s));
+    }
+    run(t);
+    const double at = partial_percent(out(".sta"));
+    // Where the full-size group sways (47.66 %), within one smallest
+    // increment.
+    EXPECT_NEAR(at, 47.66, 0.1) << read_file(dir_ / "ex.sta");
+    int limit = 0;
+    for (const auto& l : out(".run"))
+      limit += l.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS") != std::string::npos;
+    EXPECT_EQ(limit, 1);
+  }
+}
+
 // A lone pipe (EI 2e4 kN m2) fixed to a spatial cap, standing 8 m free and
 // 12 m in the ground on user p-y curves along its whole length (linear,
 // 3e4 kN/m2), 1000 kN straight down: the cap sways and turns with the head,
