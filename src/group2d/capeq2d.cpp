@@ -616,11 +616,12 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             // its increment, or its movement in the step, at most CONV_TINY.
             // Under a small load the whole cap moves by little more than
             // that, so the bound is held within the tolerance of the cap's
-            // movement (translations plus rotations times the model length)
-            // as well.
-            const double moved = m.moved(frame.L);
+            // movement as well, measured at the pile heads as continuity
+            // measures it (translations plus rotations times the arm of the
+            // farthest head; a rotation by what it moves that head).
+            const double moved = m.moved(frame.arm);
             const double rel = std::fmax(CASEST.TOLCAP, CONV_REL_MIN) * moved;
-            const double tinyD = std::fmin(CONV_TINY, rel), tinyR = std::fmin(CONV_TINY, rel / frame.L);
+            const double tinyD = std::fmin(CONV_TINY, rel), tinyR = std::fmin(CONV_TINY, rel / frame.arm);
             const bool cd = m.err(0) <= CASEST.TOLCAP || m.inc[0] <= tinyD || m.step[0] <= tinyD ||
                             (CASEST.KALTOL == 1 && m.largest[0] <= CASEST.TOLDSP);
             const bool cr = m.err(1) <= CASEST.TOLCAP || m.inc[1] <= tinyR || m.step[1] <= tinyR ||

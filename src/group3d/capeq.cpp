@@ -413,13 +413,15 @@ iter_end iterate(capeq_state& s, int& istat) {
     if (CASEST.KALTOL == 1)
       log_line(pad + "- MaxDsp " + fmt_e(13, 5, m.largest[0]) + ", MaxRot " + fmt_e(13, 5, m.largest[1]));
     // A kind of movement whose increment is within the tolerance of the
-    // cap's whole movement (translations plus rotations times the model
-    // length) has settled, however large it is against its own: the
-    // rotations of a symmetric group under a lateral load stand at rest, and
-    // the round-off of its tangent turns them back and forth by 1e-8 rad,
-    // each time the whole of their own movement.
-    const double moved = m.moved(fr.L);
-    const bool settled_t = m.inc[0] <= CASEST.TOLCAP * moved, settled_r = fr.L * m.inc[1] <= CASEST.TOLCAP * moved;
+    // cap's whole movement has settled, however large it is against its
+    // own: the rotations of a symmetric group under a lateral load stand at
+    // rest, and the round-off of its tangent turns them back and forth by
+    // 1e-8 rad, each time the whole of their own movement. Both are measured
+    // at the pile heads, as continuity measures them: a rotation by what it
+    // moves the farthest head, the cap's movement as its translations plus
+    // its rotations times that arm, whatever the length of the piles.
+    const double moved = m.moved(fr.arm);
+    const bool settled_t = m.inc[0] <= CASEST.TOLCAP * moved, settled_r = fr.arm * m.inc[1] <= CASEST.TOLCAP * moved;
     passes = s.ITER >= 2 &&
              (settled_t || capeq_passes(m.err(0), m.inc[0], m.step[0], m.largest[0], CASEST.TOLDSP, s.ITER)) &&
              (settled_r || capeq_passes(m.err(1), m.inc[1], m.step[1], m.largest[1], CASEST.TOLROT, s.ITER));

@@ -525,31 +525,64 @@ TEST_F(cap_acceptance_run, LonePileSmallStepsSettleAsNewtonDoes) {
   EXPECT_EQ(states, 1);
 }
 
-// The spatial example in service with five cap iterations allowed and
-// tolerance 1e-4, the pile sections given, generated axial curves, soft
-// clay over sand. From rest the piles stand where the soft clay's curve has
-// no finite slope; the first tangent must not be so stiff that Newton
-// creeps up the curve for longer than the deck allows. It completes (by
-// halving the step if need be), and its state balances.
+// The spatial example in service with five cap iterations allowed, the
+// pile sections given, generated axial curves, soft clay over sand. From
+// rest the piles stand where the soft clay's curve has no finite slope; the
+// first tangent must not be so stiff that Newton creeps up the curve for
+// longer than the deck allows. It completes (by halving the step if need
+// be), and its state balances and is the one a hundred iterations reach.
+// At tolerance 1e-5 and a sixteenth of the load the cap moves 3e-3 in and
+// turns 6e-6 rad; the last increment of its turn, 1e-10 rad, moves the heads
+// (51 in from the origin) by 5e-9 in, far within the tolerance of the cap's
+// movement: settled. Weighed by the piles' length (60 ft) instead of the
+// heads' arm, such an increment counted fourteen times what it moves the
+// heads, and the path stopped at its first step, told as the iteration
+// limit.
 TEST_F(cap_acceptance_run, ServiceDeckCompletesWithFiveIterationsAllowed) {
   const std::string section =
       "11.2E6 36.9137 2549.353 2549.353 0.0 5.7106E+10 0.0 0.0 29.0E6 0.0 75.398 0 0.0 0.0 0";
-  run(lines_edited(example("group3d_soft_clay_sand.inp"),
-                   {{4, "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0"},
-                    {9, "0 0 0 1 1 5 20"},
-                    {10, "1.0E-4 1.0E-4 1.0 0.05"},
-                    {52, section},
-                    {62, "1 4"},
-                    {63, "20.0 110.0"}},
-                   67, 75));
-  bool completed = false;
-  for (const auto& l : out(".sta")) completed = completed || l.find(" 1 ANALYSIS COMPLETED") != std::string::npos;
-  EXPECT_TRUE(completed) << read_file(dir_ / "ex.sta");
-  for (const auto& l : out(".run"))
-    EXPECT_EQ(l.find("NO CONVERGENCE"), std::string::npos) << l;
-  int states = 0;
-  EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 1e-3, states), 1.0);
-  EXPECT_EQ(states, 1);
+  auto cap_state = [this] {
+    const lines_t sum = out(".sum");
+    // The first of the cap's displacement tables: translations two lines
+    // under their headings, rotations two under theirs.
+    std::vector<double> u;
+    for (std::size_t i = 0; i + 7 < sum.size(); ++i)
+      if (sum[i].find("* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *") != std::string::npos) {
+        u = numbers(sum[i + 4]);
+        for (const double r : numbers(sum[i + 7])) u.push_back(r);
+        break;
+      }
+    return u;
+  };
+  for (const char* tol : {"1.0E-4", "1.0E-5"}) {
+    SCOPED_TRACE(tol);
+    std::vector<double> at[2];
+    const char* const iterations[2] = {"0 0 0 1 1 5 20", "0 0 0 1 1 100 100"};
+    for (int j = 0; j < 2; ++j) {
+      run(lines_edited(example("group3d_soft_clay_sand.inp"),
+                       {{4, "1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0"},
+                        {9, iterations[j]},
+                        {10, std::string(tol) + " " + tol + " 1.0 0.05"},
+                        {52, section},
+                        {62, "1 4"},
+                        {63, "20.0 110.0"}},
+                       67, 75));
+      bool completed = false;
+      for (const auto& l : out(".sta")) completed = completed || l.find(" 1 ANALYSIS COMPLETED") != std::string::npos;
+      EXPECT_TRUE(completed) << iterations[j] << "\n" << read_file(dir_ / "ex.sta");
+      for (const auto& l : out(".run"))
+        EXPECT_EQ(l.find("DOES NOT CONVERGE"), std::string::npos) << l;
+      int states = 0;
+      EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 10 * std::atof(tol), states), 1.0);
+      EXPECT_EQ(states, 1);
+      at[j] = cap_state();
+    }
+    // The vertical and lateral movements and the turn about Z, to the
+    // tolerance of the cap.
+    ASSERT_EQ(at[0].size(), 6u);
+    ASSERT_EQ(at[1].size(), 6u);
+    for (const int k : {0, 1, 5}) EXPECT_NEAR(at[0][k], at[1][k], 20 * std::atof(tol) * std::fabs(at[1][k])) << k;
+  }
 }
 
 // Three fixed 610-mm pipe piles in a line across a lateral load beyond the
