@@ -177,6 +177,59 @@ INSTANTIATE_TEST_SUITE_P(Twins, unit_twins, ::testing::ValuesIn(CASES),
                            return std::string(i.param.name);
                          });
 
+// Slender pipes standing 8 m free above soft clay under a vertical load
+// alone: the pinned pair of the plane model and the fixed square group of
+// the spatial one (the decks of tests/decks/paths), written in SI and in
+// English. Columns 8 m long held at the ground, swaying, put the bifurcation
+// near 49-51 % of the load; each twin ends there at one fraction in both
+// systems, by one step and by tenths. The rules that read the cap at rest
+// (its count over every freedom, soil without a finite slope at rest) take
+// no absolute length, so none falls on another side of a threshold once
+// the lengths are inches.
+class unit_twin_paths : public test::run_dir {
+ protected:
+  // The status line of the run's first case and its limit warnings.
+  std::string run(const std::string& name, const std::string& deck, int& limits) {
+    test::write_file(dir_ / (name + ".inp"), deck);
+    const std::string cmd =
+        test::runner_env() + KARVO_RUNNER + " " + name + ".inp > " + name + ".out 2>&1";
+    (void)std::system(cmd.c_str());
+    limits = 0;
+    for (const std::string& l : read_lines(dir_ / (name + ".run")))
+      limits += l.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS") != std::string::npos;
+    for (const std::string& l : read_lines(dir_ / (name + ".sta")))
+      if (l.find("SOLUTION AT") != std::string::npos || l.find("ANALYSIS COMPLETED") != std::string::npos) return l;
+    return "";
+  }
+};
+
+TEST_F(unit_twin_paths, SwayBucklingEndsAtOneFractionInSIAndEnglish) {
+  for (const char* name : {"sway_soft_clay_pinned_pair", "sway_soft_clay_square_group"}) {
+    const std::string tpl = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/twins/" + name + ".twin");
+    ASSERT_FALSE(tpl.empty()) << name;
+    for (const char* first : {"1.0", "0.1"}) {
+      SCOPED_TRACE(std::string(name) + ", first increment " + first);
+      std::string status[2];
+      for (const bool english : {false, true}) {
+        std::string deck = write_deck(tpl, english);
+        const std::string steps = " 1.0 0.001\n";
+        const std::size_t at = deck.find(steps);
+        ASSERT_NE(at, std::string::npos);
+        deck.replace(at, steps.size(), std::string(" ") + first + " 0.001\n");
+        int limits = 0;
+        status[english] = run(english ? "en" : "si", deck, limits);
+        EXPECT_EQ(limits, 1) << (english ? "English" : "SI");
+      }
+      // "    2 SOLUTION AT    47.50 % OF THE TOTAL LOAD"
+      double percent = 0.0;
+      ASSERT_EQ(std::sscanf(status[0].c_str(), " 2 SOLUTION AT %lf", &percent), 1) << status[0];
+      EXPECT_GT(percent, 47.0);
+      EXPECT_LT(percent, 51.0);
+      EXPECT_EQ(status[1], status[0]);
+    }
+  }
+}
+
 // The English twin of the plane example is the deck a reviewer wrote by hand
 // from the SI example: the conversion of the template reproduces its lines;
 // the SI twins are the examples themselves.
