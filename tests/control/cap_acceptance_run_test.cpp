@@ -541,19 +541,6 @@ TEST_F(cap_acceptance_run, LonePileSmallStepsSettleAsNewtonDoes) {
 TEST_F(cap_acceptance_run, ServiceDeckCompletesWithFiveIterationsAllowed) {
   const std::string section =
       "11.2E6 36.9137 2549.353 2549.353 0.0 5.7106E+10 0.0 0.0 29.0E6 0.0 75.398 0 0.0 0.0 0";
-  auto cap_state = [this] {
-    const lines_t sum = out(".sum");
-    // The first of the cap's displacement tables: translations two lines
-    // under their headings, rotations two under theirs.
-    std::vector<double> u;
-    for (std::size_t i = 0; i + 7 < sum.size(); ++i)
-      if (sum[i].find("* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *") != std::string::npos) {
-        u = numbers(sum[i + 4]);
-        for (const double r : numbers(sum[i + 7])) u.push_back(r);
-        break;
-      }
-    return u;
-  };
   for (const char* tol : {"1.0E-4", "1.0E-5"}) {
     SCOPED_TRACE(tol);
     std::vector<double> at[2];
@@ -575,7 +562,7 @@ TEST_F(cap_acceptance_run, ServiceDeckCompletesWithFiveIterationsAllowed) {
       int states = 0;
       EXPECT_LE(worst_balance(out(".dat"), SPACE, 6, 10 * std::atof(tol), states), 1.0);
       EXPECT_EQ(states, 1);
-      at[j] = cap_state();
+      at[j] = cap_displacement(out(".dat"));
     }
     // The vertical and lateral movements and the turn about Z, to the
     // tolerance of the cap.
