@@ -2,7 +2,7 @@
 // 5, interpolated in the curves that the user gave at a set of depths.
 //
 // Each curve is interpolated linearly in deflection (flat beyond its last
-// point); between the two curves that bracket a node the secant modulus is
+// point, straight from rest to a first point off rest); between the two curves that bracket a node the secant modulus is
 // interpolated linearly in depth, and above the first curve it is
 // extrapolated from the first two (never below zero). A set of one curve
 // uses that curve at every depth. A node deeper than the deepest curve of a
@@ -53,9 +53,16 @@ int curves_of(int s) {
 }
 
 // Curve value at deflection v of curve j of set s: linear between points,
-// the last point's resistance beyond the last point.
+// the last point's resistance beyond the last point. Below a first point
+// that lies off rest the curve runs straight from (0, 0) to it: soil at
+// rest resists nothing, and a curve carried back along its first segment
+// would hold a resistance at zero deflection, an infinite secant there.
 double curve_value(int s, int j, double v) {
   const int n = std::clamp(PREP.NPYUPT(s, j), 0, MXPYP);
+  if (n >= 1) {
+    const double y1 = PREP.PYUY(s, j, 1);
+    if (y1 > 0.0 && v < y1) return PREP.PYUP(s, j, 1) * v / y1;
+  }
   for (int k = 2; k <= n; ++k) {
     const double yk = PREP.PYUY(s, j, k);
     if (yk < v) continue;

@@ -1306,6 +1306,27 @@ TEST_F(cap_acceptance_run, VerticalLoadOnACrustOverSoftClayMatchesTheHandAnswer)
   }
 }
 
+// Four piles on user p-y curves whose first point lies at 1 mm, under
+// 1000 kN down: below that point a curve runs straight from rest to it, so
+// the soil at rest holds nothing and the piles stand on it as on any
+// curve. By hand each carries 250 kN on its axial curve of 3000 kN per
+// 0.01 m, X = 1000 / (4 x 3e5) m, with no sway. Carried back along its
+// first segment, the curve held 6.9 kN/m at rest, an infinite secant there,
+// and no step size reached a state.
+TEST_F(cap_acceptance_run, UserCurvesThatStartOffRestRunFromRest) {
+  const std::string d =
+      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/user_curves_from_1_mm_vertical.inp");
+  for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
+    SCOPED_TRACE(steps);
+    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+    const std::vector<double> u = cap_displacement(out(".dat"));
+    ASSERT_GE(u.size(), 3u) << read_file(dir_ / "ex.sta");
+    EXPECT_NEAR(u[0], 1000.0 / 1.2e6, 1e-6 * 1000.0 / 1.2e6);
+    EXPECT_LE(std::fabs(u[1]), 1e-12);
+    EXPECT_LE(std::fabs(u[2]), 1e-12);
+  }
+}
+
 // A lone pile whose axial curve creeps from 1000 to 1040 kN over 300 mm and
 // then rises to 1500 kN, under 1450 kN: by hand it settles 0.3 + 0.01 x
 // 410 / 460 = 0.308913 m, at every step size. From the creep, Newton's

@@ -3,6 +3,7 @@
 // pass and the message of curves that do not reach the pile's length.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,30 @@ TEST_F(UserCurves, DeflectionsAndMultipliers) {
     const double p = d == 0.5 ? 150.0 : d == 3.0 ? 450.0 : 300.0 * vv;  // curve 2
     EXPECT_NEAR(a.ES(8), p * 0.5 / (vv * 2.0), 1e-9 * p / vv) << d;
     EXPECT_NEAR(a.P(8), p * 0.5, 1e-12) << d;
+  }
+  EXPECT_EQ(int(PYST.IERRG), 0);
+}
+
+// A curve whose first point lies off rest runs straight from (0, 0) to it:
+// below that point the secant is the first point's, and at rest the soil
+// holds no resistance. Carried back along its first segment, (1, 100) and
+// (2, 150) would give 75 at 0.5 and 50 at rest, a secant of 5e15 at YMIN.
+TEST_F(UserCurves, CurveFromAPointOffRestStartsAtRest) {
+  WORK.IPYCRV(1) = 2;
+  PREP.NPYUPT(2, 1) = 2;
+  PREP.PYUY(2, 1, 1) = 1.0, PREP.PYUP(2, 1, 1) = 100.0;
+  PREP.PYUY(2, 1, 2) = 2.0, PREP.PYUP(2, 1, 2) = 150.0;
+  struct row {
+    double v, p;
+  };
+  const row rows[] = {{0.0, 100.0e-14}, {0.5, 50.0}, {1.0, 100.0}, {1.5, 125.0}, {3.0, 150.0}};
+  for (const row& r : rows) {
+    slots207 a;
+    for (int i = 1; i <= 207; ++i) a.Y(i) = r.v;
+    a.run(1);
+    const double vv = r.v > 0.0 ? r.v : 1.0e-14;  // YMIN
+    EXPECT_NEAR(a.ES(6), r.p / vv, 1e-9 * r.p / vv) << r.v;
+    EXPECT_NEAR(std::fabs(a.P(6)), r.p, 1e-12 * r.p) << r.v;
   }
   EXPECT_EQ(int(PYST.IERRG), 0);
 }
