@@ -273,11 +273,18 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
                                     : ";"),
               REPORTED};
     case cap_end::jump:
+      // The step twice as large is quoted only where it was taken from the
+      // same state and compared; otherwise the reach the movement passed.
+      if (p.twice_len > 0.0)
+        return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + ", THE PILE CAP MOVES" + length_of_unit(p.moved_len) +
+                    ",",
+                "AND THE STEP TWICE AS LARGE MOVED IT" + length_of_unit(p.twice_len) +
+                    ": THE MOVEMENT DOES NOT SHRINK WITH THE STEP,",
+                "A JUMP OF THE PATH; " + std::string(REPORTED)};
       return {"THE LOAD PATH REACHES A LIMIT: " + between(p) + ", THE PILE CAP MOVES" + length_of_unit(p.moved_len) +
                   ",",
-              "AND THE STEP TWICE AS LARGE MOVED IT" + length_of_unit(p.probe_len) +
-                  ": THE MOVEMENT DOES NOT SHRINK WITH THE STEP,",
-              "A JUMP OF THE PATH; " + std::string(REPORTED)};
+              "BEYOND THE STEP'S REACH OF" + length_of_unit(p.moved_reach) + ": A JUMP OF THE PATH;",
+              REPORTED};
     case cap_end::no_descent: {
       std::vector<std::string> t = {"PILE CAP EQUILIBRIUM NOT FOUND: AT ITERATION" + fmt_i(5, w.iter) +
                                         " CUTTING THE INCREMENT BACK ALONG ITS LINE",
@@ -349,14 +356,34 @@ bool has_advice(const std::vector<std::string>& t) {
   return false;
 }
 
-// The reason of the end for the summary report: the line of t that names
-// the limit, the capacity or the iteration limit, else its first (fallback
-// where t is empty).
-std::string end_reason(const std::vector<std::string>& t, const std::string& fallback) {
-  for (const char* key : {"THE GROUP'S CAPACITY", "THE LOAD PATH REACHES A LIMIT", "THE ITERATION LIMIT STOPPED"})
-    for (const std::string& l : t)
-      if (l.find(key) != std::string::npos) return l;
-  return t.empty() ? fallback : t[0];
+// The reason of the end for the summary report: the sentence of t that
+// names the limit, the capacity or the iteration limit, else its first
+// (fallback where t is empty), whole: its line and the lines that carry it
+// on, up to its first semicolon (the state reported follows it), never into
+// the advice (advice).
+std::string end_reason(const std::vector<std::string>& t, const std::string& advice, const std::string& fallback) {
+  if (t.empty()) return fallback;
+  std::size_t at = t.size();
+  for (const char* key : {"THE GROUP'S CAPACITY", "THE LOAD PATH REACHES A LIMIT", "THE ITERATION LIMIT STOPPED"}) {
+    for (std::size_t i = 0; i < t.size() && at == t.size(); ++i)
+      if (t[i].find(key) != std::string::npos) at = i;
+    if (at < t.size()) break;
+  }
+  if (at == t.size()) at = 0;
+  std::string s;
+  for (std::size_t i = at; i < t.size(); ++i) {
+    if (i > at && (t[i] == advice || has_advice({t[i]}) || t[i].rfind("MORE CAP ITERATIONS", 0) == 0)) break;
+    std::string l = t[i];
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    s += (s.empty() ? "" : " ") + l;
+    const std::size_t semi = s.find(';');
+    if (semi != std::string::npos) {
+      s.erase(semi);
+      break;
+    }
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == ',' || s.back() == ':')) s.pop_back();
+  return s;
 }
 
 // The advice line of t, or the end's own.
@@ -406,7 +433,7 @@ void cap_path_end_warning(const cap_newton& failed, const cap_path& p, int word,
   // takes the reason and the advice.
   const std::string advice = end_advice(own ? w.end : cap_end::none, w.end == cap_end::singular ? IERRG_SINGULAR : word);
   if (told && !t.empty() && !has_advice(t) && !advice.empty()) t.push_back(advice);
-  FAILED_STEP.summary = {end_reason(t, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), end_advice_of(t, advice)};
+  FAILED_STEP.summary = {end_reason(t, advice, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), end_advice_of(t, advice)};
   if (FAILED_STEP.summary.back().empty()) FAILED_STEP.summary.pop_back();
   if (told) failed_step_warning(std::move(t), reached);
 }

@@ -148,6 +148,7 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
       const bool probed = p.probe_from == work.tconv;
       if (!(probed && len <= CAP_SHRINK * p.probe_len)) {
         p.moved_len = len;
+        p.moved_reach = p.judged_reach;
         w.end = cap_end::jump;
         return cap_check::refused;
       }
@@ -240,8 +241,10 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
     // in a row.
     const bool deeper = (w.end == cap_end::jump || w.end == cap_end::crossed) && probed &&
                         p.probe_states < CAP_PROBE_STATES && dt >= dtmin / CAP_PROBE_DEPTH;
-    // Ending, the probe stays the larger step's, which the warning quotes.
+    // Ending, the probe stays the larger step's, which the warning quotes
+    // where the ending jump was compared with it.
     if (!again && !deeper && (!refused || probed || p.restore_dt > 0.0)) {
+      p.twice_len = compared ? p.probe_len : 0.0;
       // A probe that failed in its iteration ends on the refusal it was
       // made for.
       if (!refused && p.restore_dt > 0.0 && p.probed != cap_end::none) {

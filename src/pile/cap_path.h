@@ -156,6 +156,10 @@ struct cap_path {
   int ends = 0;             // piles past the end of their curves at the state kept
   double t0 = 0.0, t1 = 0.0;  // the fractions of the attempt that ended the path
   double moved_len = 0.0;     // ... the movement of its state (frame length; jump)
+  double moved_reach = 0.0;   // ... and the reach that movement passed
+  // ... and, where it ends on a jump compared with the step twice as large
+  // from the same state, that step's movement (0: no such step was taken).
+  double twice_len = 0.0;
   int crossed = 0;            // ... the piles that passed the end of their curves in it
   int buckled = 0;            // ... the first pile group buckled with its head held (buckled)
   cap_event event;            // ... the pile's event (event, snap)

@@ -977,7 +977,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, report_states_run, ::testing::ValuesIn(CASES),
 // The summary report, which most users read, tells each end in a line and
 // what to try in the next, under its partial warning (or the warning that
 // no state was reached), and the reason is the one the results report
-// gives. It once gave only "RESULTS ARE FOR ...".
+// gives, its whole sentence, which the results report may wrap over
+// several lines. It once gave only "RESULTS ARE FOR ...", then the first
+// line of the sentence, cut in mid-phrase.
 struct sum_case {
   const char* name;
   std::function<std::string()> deck;
@@ -1021,7 +1023,14 @@ TEST_P(sum_ends_run, SummaryTellsWhyAndWhatToTry) {
   const sum_case& c = GetParam();
   run(c.deck());
   const lines_t sum = out(".sum");
-  const std::string res = read_file(dir_ / "ex.res");
+  // The results report's lines, their blanks trimmed, joined by a blank:
+  // a sentence wrapped over lines reads as one.
+  std::string res;
+  for (const std::string& l : out(".res")) {
+    const std::size_t a = l.find_first_not_of(' ');
+    if (a == std::string::npos) continue;
+    res += l.substr(a, l.find_last_not_of(' ') + 1 - a) + " ";
+  }
   int told = 0;
   for (std::size_t i = 0; i + 2 < sum.size(); ++i) {
     if (sum[i].find("RESULTS ARE FOR") == std::string::npos && sum[i].find("NO STATE WAS REACHED") == std::string::npos)
@@ -1033,6 +1042,10 @@ TEST_P(sum_ends_run, SummaryTellsWhyAndWhatToTry) {
         EXPECT_NE(sum[j + 1].find(c.advice), std::string::npos) << sum[j] << "\n" << sum[j + 1];
         std::string reason = sum[j].substr(sum[j].find_first_not_of(' '));
         EXPECT_NE(res.find(reason), std::string::npos) << reason;
+        // a whole sentence: not cut after a word that wants its object
+        for (const char* cut : {" THEIR", " STIFFNESS", " LINE", " THE", " OF", " AND", ","})
+          EXPECT_FALSE(reason.size() >= std::strlen(cut) && reason.compare(reason.size() - std::strlen(cut), std::string::npos, cut) == 0)
+              << reason;
         break;
       }
   }

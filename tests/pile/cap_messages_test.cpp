@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/casestate.h"
+#include "model/reportstate.h"
 #include "pile/cap_path.h"
 
 namespace karvo {
@@ -231,6 +232,60 @@ TEST_F(cap_messages_test, LimitTextsOfBothModels) {
       EXPECT_EQ(s.find("TORQUE") != std::string::npos, n == 6 && end == cap_end::crossed) << s;
     }
   }
+}
+
+// The summary report's reason of an end is its whole sentence, up to the
+// state reported, whatever lines the warning wraps it over; the advice
+// stands on its own line. A sentence cut at the warning's first line once
+// read "... 2 PILE(S) PASS THE END OF THEIR".
+TEST_F(cap_messages_test, SummaryReasonIsTheWholeSentence) {
+  const std::string at = "THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS  0.5000 AND  0.5625,";
+  const struct {
+    cap_end end;
+    double twice;  // the step twice as large that a jump was compared with (0: none)
+    const char* reason;
+    const char* advice;  // the start of the second line
+  } rows[] = {
+      {cap_end::crossed, 0.0,
+       "    2 PILE(S) PASS THE END OF THEIR AXIAL CURVES, WHERE THEIR FORCE FALLS TO ZERO", "EXTEND THE CURVES"},
+      {cap_end::flipped, 0.0,
+       " THE PILE CAP'S TANGENT STIFFNESS TURNS A PIVOT NEGATIVE: A LIMIT OR A BIFURCATION POINT (A BUCKLING) OF "
+       "THE PATH",
+       "SMALLER STEPS WILL NOT CARRY"},
+      {cap_end::jump, 0.0, " THE PILE CAP MOVES 0.30000E+00, BEYOND THE STEP'S REACH OF 0.10000E+00: A JUMP OF THE PATH",
+       "A SMALLER SMALLEST INCREMENT"},
+      {cap_end::jump, 0.31,
+       " THE PILE CAP MOVES 0.30000E+00, AND THE STEP TWICE AS LARGE MOVED IT 0.31000E+00: THE MOVEMENT DOES NOT "
+       "SHRINK WITH THE STEP, A JUMP OF THE PATH",
+       "A SMALLER SMALLEST INCREMENT"},
+      {cap_end::no_descent, 0.0, nullptr, "MORE CAP ITERATIONS"},
+  };
+  for (const auto& r : rows) {
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.end = r.end;
+    w.iter = 16;
+    cap_path p;
+    p.t0 = 0.5;
+    p.t1 = 0.5625;
+    p.ended = r.end;
+    p.crossed = 2;
+    p.moved_len = 0.3;
+    p.moved_reach = 0.1;
+    p.probe_len = 0.3;  // the jump's own movement, kept for a half step that was never compared
+    p.twice_len = r.twice;
+    FAILED_STEP.reset();
+    cap_path_end_warning(w, p, 0, 20.0, true);
+    ASSERT_EQ(FAILED_STEP.summary.size(), 2u);
+    const std::string reason = FAILED_STEP.summary[0], advice = FAILED_STEP.summary[1];
+    // (lengths without a unit: the model has none set here)
+    const std::string expected = r.reason ? at + r.reason
+                                          : "PILE CAP EQUILIBRIUM NOT FOUND: AT ITERATION   16 CUTTING THE INCREMENT "
+                                            "BACK ALONG ITS LINE DID NOT REDUCE THE OUT-OF-BALANCE";
+    EXPECT_EQ(reason, expected);
+    EXPECT_EQ(advice.rfind(r.advice, 0), 0u) << advice;
+    EXPECT_EQ(reason.find(';'), std::string::npos);
+  }
+  FAILED_STEP.reset();
 }
 
 // The path's stiffness in the warning of a determinant that changes sign:
