@@ -70,10 +70,20 @@ inline std::string heading_name(const std::string& line) {
   return name;
 }
 
+// A sub-heading of a trial of a stiffness level's target search
+// ("STIFFNESS ESTIMATION, ITER : n FACTOR : f"). The level's result is its
+// last trial; the trials before it are steps of the search, whose status
+// lines say how far each went, not whether the level was reached.
+inline bool is_target_trial(const std::string& line) {
+  const std::string s = squeezed(line);
+  return s.find(" ITER : ") != std::string::npos || s.rfind("ITER : ", 0) == 0;
+}
+
 // One line per load case or combination of the status file with an analysis
 // that ended without its full solution: "load case 1: 7 SINGULAR STIFFNESS
 // MATRIX", the status line of its first such analysis, followed by the count
-// when there are more. Returns false when the file cannot be read.
+// when there are more. A stiffness level counts as one analysis, told by
+// its last trial. Returns false when the file cannot be read.
 inline bool unsolved_cases(std::istream& in, std::vector<std::string>& found) {
   if (!in) return false;
   struct heading {
@@ -83,6 +93,22 @@ inline bool unsolved_cases(std::istream& in, std::vector<std::string>& found) {
   std::vector<heading> seen;
   std::string line;
   bool title_next = false;
+  // The code line of the latest trial of a target search, counted once the
+  // search is over (another sub-heading or heading, or the end of the file).
+  bool in_trial = false;
+  std::string trial;
+  auto count = [&](const std::string& code_line) {
+    if (seen.empty()) seen.push_back({"run", "", 0, 0});
+    heading& h = seen.back();
+    ++h.analyses;
+    const int code = status_code(code_line);
+    if (code == SOLVED || code == TARGET_LEVEL || code == ZERO_FORCE_SKIPPED || code == NOT_PERFORMED) return;
+    if (h.unsolved++ == 0) h.first = squeezed(code_line);
+  };
+  auto level_over = [&]() {
+    if (!trial.empty()) count(trial);
+    trial.clear();
+  };
   while (bounded_getline(in, line, karvo::MAX_LINE)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // The run's banner is followed by the title line of the input.
@@ -95,17 +121,26 @@ inline bool unsolved_cases(std::istream& in, std::vector<std::string>& found) {
       continue;
     }
     if (!line.empty() && line[0] != ' ') {
+      level_over();
+      in_trial = false;
       seen.push_back({heading_name(line), "", 0, 0});
       continue;
     }
     const int code = status_code(line);
-    if (code < 0) continue;  // a sub-heading of the next analysis
-    if (seen.empty()) seen.push_back({"run", "", 0, 0});
-    heading& h = seen.back();
-    ++h.analyses;
-    if (code == SOLVED || code == TARGET_LEVEL || code == ZERO_FORCE_SKIPPED || code == NOT_PERFORMED) continue;
-    if (h.unsolved++ == 0) h.first = squeezed(line);
+    if (code < 0) {  // a sub-heading of the next analysis
+      if (is_target_trial(line)) {
+        trial.clear();  // the trial before was a step of the search
+        in_trial = true;
+      } else {
+        level_over();
+        in_trial = false;
+      }
+      continue;
+    }
+    if (in_trial) trial = line;
+    else count(line);
   }
+  level_over();
   for (const heading& h : seen) {
     if (h.unsolved == 0) continue;
     std::string s = h.name + ": " + h.first;

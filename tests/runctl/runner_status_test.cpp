@@ -74,6 +74,36 @@ TEST(runner_status, NamesEachCaseWithAnAnalysisShortOfItsFullSolution) {
            "      INCREMENTAL/PUSHOVER ANALYSIS, POINT :    3/   3 FACTOR :      8.00000\n"
            "    3 NO CONVERGENCE ON PILE CAP\n      ANALYSIS DUE TO TOTAL LOAD\n    1 ANALYSIS COMPLETED\n",
        {"load case 12: 6 NO CONVERGENCE ON PILES (2 of its 4 analyses unsolved)"}},
+      {"target levels are told by their last trial: trials of the search that stopped short or reached no "
+       "state are steps of it, and a case whose levels and whole load are solved is solved",
+       run_head("Wharf") +
+           "LOAD CASE :     2\n      STIFFNESS ESTIMATION, POINT :    1/   2 FACTOR :      1.00000\n"
+           "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000\n    10 ANALYSIS COMPLETED\n"
+           "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :     19.56633\n"
+           "    2 SOLUTION AT    77.73 % OF THE TOTAL LOAD\n"
+           "      STIFFNESS ESTIMATION, ITER :     2 FACTOR :     30.00000\n    3 NO CONVERGENCE ON PILE CAP\n"
+           "      STIFFNESS ESTIMATION, ITER :     3 FACTOR :      9.11215\n    1 ANALYSIS COMPLETED\n"
+           "      STIFFNESS ESTIMATION, POINT :    2/   2 FACTOR :      2.00000\n"
+           "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :     19.41167\n"
+           "    2 SOLUTION AT    40.23 % OF THE TOTAL LOAD\n"
+           "      STIFFNESS ESTIMATION, ITER :     2 FACTOR :      6.13698\n    1 ANALYSIS COMPLETED\n"
+           "      ANALYSIS DUE TO TOTAL LOAD\n    1 ANALYSIS COMPLETED\n",
+       {}},
+      {"a level whose last trial missed its target or stopped short is unsolved, one analysis each; the "
+       "level at the end of the file and before the next case's heading counts too",
+       run_head("Levels") +
+           "LOAD CASE :     3\n      STIFFNESS ESTIMATION, POINT :    1/   2 FACTOR :      1.00000\n"
+           "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n    10 ANALYSIS COMPLETED\n"
+           "      STIFFNESS ESTIMATION, ITER :     2 FACTOR :      1.44252\n"
+           "  935 TARGET NOT REACHED, ERROR(%):     20.4165\n"
+           "      STIFFNESS ESTIMATION, POINT :    2/   2 FACTOR :      2.00000\n"
+           "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :     34.43000\n"
+           "    2 SOLUTION AT    41.88 % OF THE TOTAL LOAD\n"
+           "LOAD CASE :     4\n      STIFFNESS ESTIMATION, POINT :    1/   1 FACTOR :      1.00000\n"
+           "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n    10 ANALYSIS COMPLETED\n"
+           "      STIFFNESS ESTIMATION, ITER :     2 FACTOR :      3.00000\n    3 NO CONVERGENCE ON PILE CAP\n",
+       {"load case 3: 935 TARGET NOT REACHED, ERROR(%): 20.4165 (2 of its 2 analyses unsolved)",
+        "load case 4: 3 NO CONVERGENCE ON PILE CAP"}},
       {"a title that looks like a heading or a code line is the title",
        run_head("    7 PILES, 3 ROWS") + "LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n"
                                        "    1 ANALYSIS COMPLETED\n",
