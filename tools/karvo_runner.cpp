@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <filesystem>
@@ -755,6 +756,13 @@ int main(int argc, char** argv) {
   fs::remove(files[RUNTIME], ec);
   fs::remove(files[PROGRESS], ec);
 
+  // The engine's threads wait for work without spinning, unless the caller
+  // chose a policy: several runs side by side, or a run beside other work,
+  // then share the processors instead of burning them between the parallel
+  // sums. The OpenMP runtime comes with the engine and reads its settings
+  // when it is loaded, so they are set before it.
+  if (std::getenv("OMP_WAIT_POLICY") == nullptr && std::getenv("GOMP_SPINCOUNT") == nullptr)
+    ::setenv("OMP_WAIT_POLICY", "passive", 0);
   const std::string engine = engine_library();
   void* lib = dlopen(engine.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (lib == nullptr) {
