@@ -414,7 +414,28 @@ double cap_snap_jump(const cap_step_work& work) {
     for (int j = 0; j < n; ++j) du[i] += A[i + n * j] * shed[j];
   }
   const double len = cap_move_length(n, du, f.L);
-  return std::isfinite(len) ? len : inf;
+  if (!std::isfinite(len)) return inf;
+  // A dip narrower than the jump: the snapping pile regains its peak's
+  // value once its head has crossed the dip's width, and the cap has moved
+  // no farther than carries it there. Where several piles snap, the jump
+  // goes on until the last of them has crossed its dip.
+  double part = 0.0;
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    curve_crossing cs[2];
+    const int kinds = pile_crossings(g, work.U0, work.U1, work.head, work.torque, cs);
+    for (int kind = 0; kind < kinds; ++kind) {
+      const curve_crossing& c = cs[kind];
+      if (!c.snap) continue;
+      double a[6] = {};
+      head_rates(work, g, kind == 1, a);
+      double moved = 0.0;
+      for (int i = 0; i < n; ++i) moved += a[i] * du[i];
+      moved = std::fabs(moved);
+      const double r = std::isfinite(c.regain) && moved > c.regain ? c.regain / moved : 1.0;
+      part = std::fmax(part, r);
+    }
+  }
+  return len * part;
 }
 
 double cap_axial_spare(const double* U, cap_head_axial head, double t0, double t1) {

@@ -292,8 +292,11 @@ bool cap_foundation_holds(const cap_step_work& work, const double* UK = nullptr)
 // The length (cap_move_length, frame) of the cap's jump across the dips
 // that the piles of the step of work snapped over: what their curves lose
 // past the peak before they turn again, shed on the cap and taken up by
-// its tangent work.K. Infinite where it is not known: no tangent, a
-// singular one, a fall to the end of a curve, no pile that snapped.
+// its tangent work.K, and no farther than carries the snapping pile that
+// moves least past its dip's width back to its peak's value (where a pile
+// regains its load, the cap stops jumping). Infinite where it is not known:
+// no tangent, a singular one, a fall to the end of a curve, no pile that
+// snapped.
 double cap_snap_jump(const cap_step_work& work);
 
 // The outcome of a verification.

@@ -297,6 +297,17 @@ curve_crossing head_curve_crossing(int ig, bool torque, double a0, double a1) {
       const int next = dir > 0 ? e + 1 : e - 1;
       r.drop = next >= 0 && next < ne ? std::fabs(c.yk(k) - c.yk(k_of[next]))
                                       : std::numeric_limits<double>::infinity();
+      r.regain = std::numeric_limits<double>::infinity();
+      const int up = rise[e];
+      for (int m = k + dir; m >= 1 && m <= c.n; m += dir) {
+        const double ym = c.yk(m);
+        if (!((ym - r.y) * up > 0.0)) continue;
+        // Back at the extremum's value on the segment from m - dir to m.
+        const double yp = c.yk(m - dir), xp = c.xk(m - dir);
+        const double xr = ym != yp ? xp + (c.xk(m) - xp) * (r.y - yp) / (ym - yp) : xp;
+        r.regain = std::fabs(xr - r.x);
+        break;
+      }
     }
     r.crossed = true;
     if (snap) {

@@ -11,6 +11,8 @@
 // and written in group order after the loop (worker_flush).
 #pragma once
 
+#include <limits>
+
 #include "loadtransfer/loadtransfer.h"
 
 namespace karvo {
@@ -72,6 +74,10 @@ struct curve_crossing {
   // What the curve loses past that extremum before it turns again (the
   // depth of a dip, in magnitude; infinite where it falls to its end).
   double drop = 0.0;
+  // How far past that extremum, in the order the pile travels, the curve
+  // regains the extremum's value (the width of a dip, in the curve's
+  // movement; infinite where it never does).
+  double regain = std::numeric_limits<double>::infinity();
 };
 // The crossing of the axial curve (torque false) or the torque curve (true)
 // of group ig by a head that moves from a0 to a1 (axial movement or twist,

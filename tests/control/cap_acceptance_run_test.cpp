@@ -932,6 +932,15 @@ const path_case PATHS[] = {
     {"group_tiny_dip_one_step", "group_tiny_dip_after_peak.inp", "1.0 0.001", true, 0, 0},
     {"group_tiny_dip_tenths", "group_tiny_dip_after_peak.inp", "0.1 0.001", true, 0, 0},
     {"group_tiny_dip_fiftieths", "group_tiny_dip_after_peak.inp", "0.02 0.001", true, 0, 0},
+    // The same piles whose curves dip 0.01 kN over 10 nm and are back at
+    // their peak 20 nm past it: the cap's jump across the dips, taken up by
+    // its tangent near the capacity, would be millimetres, but the piles
+    // regain their load once their heads have crossed 20 nm, and the cap
+    // moves no farther; the one-step curve passes the dips smoothly. Every
+    // step size once ended at 91.99 % as a snap.
+    {"group_dip_10_nm_one_step", "group_dip_10_nm_wide.inp", "1.0 0.001", true, 0, 0},
+    {"group_dip_10_nm_tenths", "group_dip_10_nm_wide.inp", "0.1 0.001", true, 0, 0},
+    {"group_dip_10_nm_fiftieths", "group_dip_10_nm_wide.inp", "0.02 0.001", true, 0, 0},
     // Mirrors. The softening group pulled up, its curves odd: it ends where
     // its compression twin ends (95.2 to 95.5 %), once at 90.3 % on a snap
     // named at the compression peak, which a pile pulled out never meets.

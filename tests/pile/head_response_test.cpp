@@ -214,15 +214,18 @@ TEST_F(HeadResponse, CrossingsOfAnOddCurveMirror) {
     CURVT.LSDTAB(1, k) = d[k - 1];
     CURVT.LSLTAB(1, k) = l[k - 1];
   }
-  struct Case { double a0, a1; bool crossed, snap; double x, y; };
+  // regain: how far past the snapped extremum the curve is back at its
+  // value, by hand: 3000 again at 0.012 + 0.018 x 100 / 300 = 0.018, and
+  // (travelling back) 2900 again at 0.01 - 0.01 x 100 / 3000.
+  struct Case { double a0, a1; bool crossed, snap; double x, y, regain = 0.0; };
   const Case cases[] = {
       {0.0, 0.005, false, false, 0.0, 0.0},       // before the peak
       {0.0, 0.011, true, false, 0.01, 3000.0},    // on the fall: the group may carry on
       {0.0, 0.015, true, false, 0.01, 3000.0},    // past the dip, below the peak (2950)
-      {0.0, 0.025, true, true, 0.01, 3000.0},     // above the peak on the far branch: 3116.7
+      {0.0, 0.025, true, true, 0.01, 3000.0, 0.008},  // above the peak on the far branch: 3116.7
       {0.005, 0.0125, true, false, 0.01, 3000.0}, // both extrema crossed, 2908.3 below the peak
       {0.025, 0.011, true, false, 0.012, 2900.0}, // back across the dip, above it still (2950)
-      {0.025, 0.005, true, true, 0.012, 2900.0},  // back to 1500 on the near branch: a snap
+      {0.025, 0.005, true, true, 0.012, 2900.0, 0.002 + 0.01 * 100.0 / 3000.0},  // back to 1500 on the near branch: a snap
   };
   for (const Case& c : cases) {
     for (const double m : {1.0, -1.0}) {
@@ -233,6 +236,9 @@ TEST_F(HeadResponse, CrossingsOfAnOddCurveMirror) {
       if (!c.crossed) continue;
       EXPECT_DOUBLE_EQ(r.x, m * c.x);
       EXPECT_DOUBLE_EQ(r.y, m * c.y);
+      if (c.snap) {
+        EXPECT_NEAR(r.regain, c.regain, 1e-12);
+      }
     }
   }
 }
