@@ -203,7 +203,7 @@ bool stiffness_level(capeq2d_end& e, int& istat, cap_loads& FC, cap_loads& UC) {
   double err = 0.0;
   if (!target_check(done, e.tconv, missed, err)) return false;
   if (done) return true;
-  // A level reached in part: its matrix is the tangent at the load reached.
+  // A level reached in part: its matrix is the secant at the load reached.
   const bool part = e.tconv < 1.0 - RUN.YMIN;
   if (part)
     partial_load_warning(e.tconv, e.stopped, partial_kind::held_level,

@@ -156,7 +156,7 @@ bool capeq_plan_pass(capeq_state& s, cap_loads& FC, cap_loads& UC, int& istat, b
     PLAN.ITSTAT = 0;
   }
   chan_flush(LURUN);
-  // A level reached in part: its matrix is the tangent at the load reached.
+  // A level reached in part: its matrix is the secant at the load reached.
   if (partial)
     partial_load_warning(s.TCONV, stopped, partial_kind::held_level,
                          stiffness_level_line(CASEST.IPOINT, PLAN.TFACT));

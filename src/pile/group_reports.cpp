@@ -249,7 +249,7 @@ void target_missed_warning(double computed, double target, double e) {
           fmt_i(5, PLAN.NTHIST),
       fmt_x(20) + "COMPUTED DEF.: " + fmt_f(11, 4, computed) + " TARGET DEF.: " + fmt_f(11, 4, target) +
           " ERROR(%): " + fmt_f(11, 4, 100.0 * e) + ", ABOVE THE TOLERANCE OF" + fmt_f(9, 4, PLAN.TTOL) + " %",
-      fmt_x(20) + "THE LEVEL'S MATRIX IS THE TANGENT AT THE LAST FACTOR TRIED; MORE TARGET ITERATIONS (CONTROL VALUE 10",
+      fmt_x(20) + "THE LEVEL'S MATRIX IS THE SECANT AT THE LAST FACTOR TRIED; MORE TARGET ITERATIONS (CONTROL VALUE 10",
       fmt_x(20) + "OF THE FACTOR LIST) OR A LARGER TOLERANCE (CONTROL VALUE 9) MAY REACH IT",
       ""};
   // Factors of the search that the piles did not carry (stopped short, or
@@ -259,10 +259,10 @@ void target_missed_warning(double computed, double target, double e) {
     // The last trial stopped short: more iterations would not carry it.
     w[4] = fmt_x(20) + "THE LAST FACTOR TRIED CARRIED ONLY " + fmt_f(6, 2, 100.0 * CASEST.DREACH) +
            " % OF ITS LOAD, WHERE ITS PATH ENDED: THE TARGET MAY LIE BEYOND";
-    w[5] = fmt_x(20) + "WHAT THE PILES CARRY UNDER THESE LOADS; THE LEVEL'S MATRIX IS THE TANGENT AT THE STATE IT REACHED";
+    w[5] = fmt_x(20) + "WHAT THE PILES CARRY UNDER THESE LOADS; THE LEVEL'S MATRIX IS THE SECANT AT THE STATE IT REACHED";
   } else if (beyond) {
     w[4] = fmt_x(20) + "OTHER FACTORS TRIED STOPPED SHORT OF THEIR LOADS OR REACHED NO STATE: THE TARGET MAY LIE BEYOND";
-    w[5] = fmt_x(20) + "WHAT THE PILES CARRY UNDER THESE LOADS; THE LEVEL'S MATRIX IS THE TANGENT AT THE STATE NEAREST IT";
+    w[5] = fmt_x(20) + "WHAT THE PILES CARRY UNDER THESE LOADS; THE LEVEL'S MATRIX IS THE SECANT AT THE STATE NEAREST IT";
   }
   for (int lu : {LURES, LUSUM, LURUN})
     for (const std::string& l : w) chan_line(lu, l);
