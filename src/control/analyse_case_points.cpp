@@ -557,6 +557,8 @@ void stiffness_point(case_plan& c, stage_vectors& sv, int& istat) {
   double best_err = std::numeric_limits<double>::infinity(), best_factor = 0.0;
   int best_at = 0;
   bool held = false;
+  // The factor where a trial bracketed the limit of the path (0: none).
+  double limit_factor = 0.0;
   for (CASEST.ITLEV = 1; CASEST.ITLEV <= CASEST.NITPT; ++CASEST.ITLEV) {
     const bool last = target_step(c, sv, best_factor);
     held = c.mode == 1 && PLAN.ITSTAT == 1 && !last && CASEST.NITPT > 1 && PLAN.history_met_the_limit();
@@ -585,16 +587,48 @@ void stiffness_point(case_plan& c, stage_vectors& sv, int& istat) {
                            fmt_f(12, 5, PLAN.TFACT) + ", THE SEARCH GOES BACK TOWARD THE STATES IT REACHED");
       chan_flush(LURUN);
     }
-    if (!record_step(stopped_short, none) || last) break;
+    const bool recorded = record_step(stopped_short, none);
+    if (!recorded || last) break;
+    // A trial that stopped short of the target within twice the smallest
+    // increment of its load (the step that ended it is at least the
+    // smallest and less than twice it): the limit of the path lies between
+    // what it carried and what it was asked, as close as the stepping can
+    // tell, and the target beyond it. No factor reaches the target: the
+    // search ends there, at the largest load a trial carried short of the
+    // target (trials stepped otherwise may have carried a little more than
+    // this one), asked as the last.
+    if (c.mode == 1 && CASEST.DREACH > 0.0 && CASEST.DREACH < 1.0 && 1.0 - CASEST.DREACH <= 2.0 * CASEST.DTMINC &&
+        std::fabs(CASEST.DCOMP) < std::fabs(CASEST.DTARG)) {
+      limit_factor = PLAN.TFACT * CASEST.DREACH;
+      for (int k = 1; k <= std::min(PLAN.NTHIST, MXTHIST); ++k)
+        if (PLAN.THPART(k) != 2 && std::isfinite(PLAN.THDISP(k)) &&
+            std::fabs(PLAN.THDISP(k)) < std::fabs(CASEST.DTARG))
+          limit_factor = std::fmax(limit_factor, PLAN.THFACT(k));
+      chan_line(LURUN, "");
+      chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE LIMIT OF THE PATH LIES WITHIN THE SMALLEST INCREMENT "
+                       "OF FACTOR " + fmt_f(12, 5, PLAN.TFACT) + ", SHORT OF THE TARGET: THE SEARCH ENDS");
+      chan_flush(LURUN);
+      PLAN.ITSTAT = 2;
+      break;
+    }
   }
   // The search ran out of analyses, or of room, without the level's own,
   // or its last reached no state: the nearest is asked again as the last.
+  // A search that bracketed the limit of the path ends at the limit.
   const bool failed_here = PLAN.ITSTAT < 0 && REPST.last_reached_no_state();
-  if (c.mode == 1 && best_at > 0 && (PLAN.ITSTAT == 2 || (held && failed_here))) {
+  if (c.mode == 1 && limit_factor > 0.0) {
+    chan_line(LURUN, "");
+    chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE LEVEL ENDS AT THE LIMIT OF THE PATH, FACTOR : " +
+                         fmt_f(12, 5, limit_factor) + ", THE LARGEST LOAD A TRIAL CARRIED");
+    chan_flush(LURUN);
+    best_factor = limit_factor;
+  } else if (c.mode == 1 && best_at > 0 && (PLAN.ITSTAT == 2 || (held && failed_here))) {
     chan_line(LURUN, "");
     chan_line(LURUN, "     ** WARNING **  STIFFNESS ESTIMATION: THE LEVEL ENDS AT THE ANALYSIS NEAREST ITS TARGET, ITER : " +
                          fmt_i(5, best_at) + " FACTOR : " + fmt_f(12, 5, best_factor) + ", ASKED AGAIN");
     chan_flush(LURUN);
+  }
+  if (c.mode == 1 && (limit_factor > 0.0 || (best_at > 0 && (PLAN.ITSTAT == 2 || (held && failed_here))))) {
     CASEST.ITLEV = std::min(CASEST.ITLEV, CASEST.NITPT);
     target_step(c, sv, best_factor, best_factor);
     PLAN.ITSTAT = 1;

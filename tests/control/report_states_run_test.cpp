@@ -853,6 +853,16 @@ void every_failure_named(const run_files& f) {
     EXPECT_NE(level2.find("OTHER FACTORS TRIED STOPPED SHORT OF THEIR LOADS OR REACHED NO STATE"), std::string::npos)
         << level2;
     EXPECT_NE(level2.find("* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), std::string::npos) << level2;
+    // Level 2's target lies far beyond the limit of the path: once a trial
+    // stops within twice the smallest increment of its load, the limit is
+    // bracketed and the search ends at the largest load a trial carried,
+    // where it once ran all the 20 analyses its history holds.
+    const std::string sta3 = between(f.sta, "LOAD CASE :     3", "LOAD CASE :     4");
+    const std::size_t l2 = sta3.find("POINT :    2/");
+    ASSERT_NE(l2, std::string::npos) << sta3;
+    EXPECT_LT(occurrences(sta3.substr(l2), "ITER :"), 18) << sta3;
+    EXPECT_EQ(occurrences(f.run, "THE SEARCH ENDS"), 1) << f.run;
+    EXPECT_EQ(occurrences(f.run, "THE LEVEL ENDS AT THE LIMIT OF THE PATH"), 1) << f.run;
   }
   for (const std::string* t : {&f.res, &f.sum}) {
     const std::size_t at = t->find("THE LAST FACTOR TRIED CARRIED ONLY");
