@@ -301,6 +301,20 @@ int pile_crossings(int g, const double* U0, const double* U1, cap_head_axial hea
   return 2;
 }
 
+// The crossings of every curve followed in the step from U0 to U1, pile
+// group by pile group: visit(g, torque, crossing) for each, until it
+// returns false. Returns false where a visit stopped it.
+template <class Visit>
+bool each_crossing(const double* U0, const double* U1, cap_head_axial head, bool torque, Visit&& visit) {
+  for (int g = 1; g <= OPT.NPILE; ++g) {
+    curve_crossing cs[2];
+    const int kinds = pile_crossings(g, U0, U1, head, torque, cs);
+    for (int kind = 0; kind < kinds; ++kind)
+      if (!visit(g, kind == 1, cs[kind])) return false;
+  }
+  return true;
+}
+
 // The head's axial movement (torque false) or twist of group g per unit
 // movement of each freedom of the frame of work (n entries of a).
 void head_rates(const cap_step_work& work, int g, bool torque, double* a) {
@@ -318,22 +332,17 @@ void head_rates(const cap_step_work& work, int g, bool torque, double* a) {
 
 cap_event cap_pile_events(const double* U0, const double* U1, cap_head_axial head, bool torque) {
   cap_event first;
-  for (int g = 1; g <= OPT.NPILE; ++g) {
-    curve_crossing cs[2];
-    const int kinds = pile_crossings(g, U0, U1, head, torque, cs);
-    for (int kind = 0; kind < kinds; ++kind) {
-      const curve_crossing& c = cs[kind];
-      if (!c.crossed) continue;
-      if (first.group == 0 || (c.snap && !first.snap)) {
-        first.group = g;
-        first.torque = kind == 1;
-        first.snap = c.snap;
-        first.x = c.x;
-        first.y = c.y;
-      }
-      if (first.snap) return first;
+  each_crossing(U0, U1, head, torque, [&](int g, bool tq, const curve_crossing& c) {
+    if (!c.crossed) return true;
+    if (first.group == 0 || (c.snap && !first.snap)) {
+      first.group = g;
+      first.torque = tq;
+      first.snap = c.snap;
+      first.x = c.x;
+      first.y = c.y;
     }
-  }
+    return !first.snap;
+  });
   return first;
 }
 
@@ -343,39 +352,36 @@ bool cap_foundation_holds(const cap_step_work& work, const double* UK) {
   const int n = f.n;
   double K[36];
   for (int i = 0; i < n * n; ++i) K[i] = work.K[i];
-  for (int g = 1; g <= OPT.NPILE; ++g) {
-    curve_crossing cs[2];
-    const int kinds = pile_crossings(g, work.U0, work.U1, work.head, work.torque, cs);
-    for (int kind = 0; kind < kinds; ++kind) {
-      const curve_crossing& c = cs[kind];
-      if (!c.crossed) continue;
-      // A head that landed within the difference length of the extremum
-      // (a twist within it over the model length) has its slope in the
-      // tangent differenced across the extremum, neither the fall nor the
-      // slope it landed on: the stiffness is not known.
-      double a1 = 0.0, t1 = 0.0;
-      work.head(g, work.U1, a1, t1);
-      const double past = kind == 0 ? std::fabs(a1 - c.x) : std::fabs(t1 - c.x) * f.L;
-      if (!(past > work.rest)) return false;
-      // The pile adds its slope times a a' to the cap's stiffness.
-      double a[6] = {};
-      head_rates(work, g, kind == 1, a);
-      // The slope the tangent holds for the pile: the one it landed on, or
-      // where the tangent was differenced at another movement, the one
-      // there.
-      double slope = c.land;
-      if (UK) {
-        double aK = 0.0, tK = 0.0;
-        work.head(g, UK, aK, tK);
-        const double at_K = kind == 0 ? aK : tK, at_1 = kind == 0 ? a1 : t1;
-        if (at_K != at_1) slope = head_curve_crossing(g, kind == 1, at_1, at_K).land;
-      }
-      const double dk = c.fall - slope;
-      if (!std::isfinite(dk)) return false;
-      for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) K[i + n * j] += dk * a[i] * a[j];
+  auto add_fall = [&](int g, bool tq, const curve_crossing& c) {
+    if (!c.crossed) return true;
+    // A head that landed within the difference length of the extremum
+    // (a twist within it over the model length) has its slope in the
+    // tangent differenced across the extremum, neither the fall nor the
+    // slope it landed on: the stiffness is not known.
+    double a1 = 0.0, t1 = 0.0;
+    work.head(g, work.U1, a1, t1);
+    const double past = !tq ? std::fabs(a1 - c.x) : std::fabs(t1 - c.x) * f.L;
+    if (!(past > work.rest)) return false;
+    // The pile adds its slope times a a' to the cap's stiffness.
+    double a[6] = {};
+    head_rates(work, g, tq, a);
+    // The slope the tangent holds for the pile: the one it landed on, or
+    // where the tangent was differenced at another movement, the one
+    // there.
+    double slope = c.land;
+    if (UK) {
+      double aK = 0.0, tK = 0.0;
+      work.head(g, UK, aK, tK);
+      const double at_K = !tq ? aK : tK, at_1 = !tq ? a1 : t1;
+      if (at_K != at_1) slope = head_curve_crossing(g, tq, at_1, at_K).land;
     }
-  }
+    const double dk = c.fall - slope;
+    if (!std::isfinite(dk)) return false;
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) K[i + n * j] += dk * a[i] * a[j];
+    return true;
+  };
+  if (!each_crossing(work.U0, work.U1, work.head, work.torque, add_fall)) return false;
   return cap_verdict_inertia(n, K, f.L, work.u, work.rest, work.free) == 0;
 }
 
@@ -387,20 +393,16 @@ double cap_snap_jump(const cap_step_work& work) {
   // The loads the snapping piles shed on the cap, in the frame.
   double shed[6] = {};
   bool any = false;
-  for (int g = 1; g <= OPT.NPILE; ++g) {
-    curve_crossing cs[2];
-    const int kinds = pile_crossings(g, work.U0, work.U1, work.head, work.torque, cs);
-    for (int kind = 0; kind < kinds; ++kind) {
-      const curve_crossing& c = cs[kind];
-      if (!c.snap) continue;
-      if (!std::isfinite(c.drop)) return inf;
-      any = true;
-      double a[6] = {};
-      head_rates(work, g, kind == 1, a);
-      for (int i = 0; i < n; ++i) shed[i] += c.drop * a[i];
-    }
-  }
-  if (!any) return inf;
+  auto shed_drop = [&](int g, bool tq, const curve_crossing& c) {
+    if (!c.snap) return true;
+    if (!std::isfinite(c.drop)) return false;
+    any = true;
+    double a[6] = {};
+    head_rates(work, g, tq, a);
+    for (int i = 0; i < n; ++i) shed[i] += c.drop * a[i];
+    return true;
+  };
+  if (!each_crossing(work.U0, work.U1, work.head, work.torque, shed_drop) || !any) return inf;
   // Taken up by the cap's tangent at the state, the piles on the slopes
   // they landed on.
   double A[36], sc[6], du[6];
@@ -420,21 +422,16 @@ double cap_snap_jump(const cap_step_work& work) {
   // no farther than carries it there. Where several piles snap, the jump
   // goes on until the last of them has crossed its dip.
   double part = 0.0;
-  for (int g = 1; g <= OPT.NPILE; ++g) {
-    curve_crossing cs[2];
-    const int kinds = pile_crossings(g, work.U0, work.U1, work.head, work.torque, cs);
-    for (int kind = 0; kind < kinds; ++kind) {
-      const curve_crossing& c = cs[kind];
-      if (!c.snap) continue;
-      double a[6] = {};
-      head_rates(work, g, kind == 1, a);
-      double moved = 0.0;
-      for (int i = 0; i < n; ++i) moved += a[i] * du[i];
-      moved = std::fabs(moved);
-      const double r = std::isfinite(c.regain) && moved > c.regain ? c.regain / moved : 1.0;
-      part = std::fmax(part, r);
-    }
-  }
+  each_crossing(work.U0, work.U1, work.head, work.torque, [&](int g, bool tq, const curve_crossing& c) {
+    if (!c.snap) return true;
+    double a[6] = {};
+    head_rates(work, g, tq, a);
+    double moved = 0.0;
+    for (int i = 0; i < n; ++i) moved += a[i] * du[i];
+    moved = std::fabs(moved);
+    part = std::fmax(part, std::isfinite(c.regain) && moved > c.regain ? c.regain / moved : 1.0);
+    return true;
+  });
   return len * part;
 }
 
