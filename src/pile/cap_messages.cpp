@@ -87,25 +87,41 @@ std::string stiffness_parameter(const cap_path& p) {
 // smallest increment (appended to t): where the piles' axial curves cannot
 // carry the failed step's load (CAP_CAPACITY_SHORT), or where the path's
 // stiffness has fallen to CAP_CAPACITY_STIFFNESS or less and the curves
-// carry little more (CAP_CAPACITY_SPARE). False, and nothing appended,
-// otherwise.
-bool capacity_lines(const cap_path& p, std::vector<std::string>& t) {
+// carry little more (CAP_CAPACITY_SPARE) or the iterates had stopped
+// closing (closing false: no state near them carries the load, what the
+// axial curves may carry aside: the piles' lateral capacity). False, and
+// nothing appended, otherwise.
+bool capacity_lines(const cap_path& p, std::vector<std::string>& t, bool closing = true) {
   if (!(p.t1 > p.t0)) return false;
   const double k = path_stiffness(p);
   const bool short_of_step = p.spare >= 0.0 && p.spare < CAP_CAPACITY_SHORT;
   // A soft path whose piles' axial curves still carry more than the failed
-  // step asked of them is a soft stretch, not the capacity.
-  const bool soft = k > 0.0 && k <= CAP_CAPACITY_STIFFNESS && p.spare < CAP_CAPACITY_SPARE;
+  // step asked of them, its iterates still closing, is a soft stretch, not
+  // the capacity.
+  const bool soft = k > 0.0 && k <= CAP_CAPACITY_STIFFNESS && (p.spare < CAP_CAPACITY_SPARE || !closing);
   if (!short_of_step && !soft) return false;
   t.push_back("THE GROUP'S CAPACITY: " + between(p) + ", THE STEP FAILED DOWN TO THE SMALLEST INCREMENT");
+  // Where the axial curves have room, what the piles no longer carry is
+  // the load across them.
+  const bool across = soft && !short_of_step && !(p.spare < CAP_CAPACITY_SPARE);
   if (soft) {
     t.push_back("WHERE THE PATH'S STIFFNESS HAD FALLEN TO" + fmt_e(12, 5, k) +
                 " (THE WORK PER UNIT OF LOAD OF ITS FIRST STEP OVER THAT");
-    t.push_back("OF ITS LAST: 1 AT REST, 0 AT THE CAPACITY): THE PILES CARRY LITTLE MORE; " + std::string(REPORTED));
+    t.push_back(across ? "OF ITS LAST: 1 AT REST, 0 AT THE CAPACITY) AND ITS ITERATES HAD STOPPED CLOSING ON A STATE,"
+                       : "OF ITS LAST: 1 AT REST, 0 AT THE CAPACITY): THE PILES CARRY LITTLE MORE; " +
+                             std::string(REPORTED));
+    if (across)
+      t.push_back("WHILE THE PILES' AXIAL CURVES HAVE ROOM: THE PILES CARRY LITTLE MORE ACROSS THEM; " +
+                  std::string(REPORTED));
   } else {
     t.push_back("WHERE THE PILES' AXIAL CURVES, TO THE HIGHEST FORCES AHEAD ON THEM, CARRY" + fmt_e(12, 5, p.spare) +
                 " TIMES THE LOAD");
     t.push_back("THE STEP ADDED TO THEM: THE PILES CANNOT CARRY IT; " + std::string(REPORTED));
+  }
+  if (across) {
+    t.push_back("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD: CHECK IT AGAINST THE LATERAL CAPACITY OF THE");
+    t.push_back("PILES (THE SOIL'S RESISTANCE ALONG THEM), OR ADD PILES, OR MAKE THEM LARGER, OR BATTER THEM");
+    return true;
   }
   t.push_back("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD: CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES");
   t.push_back("(THE PEAKS OF THEIR AXIAL CURVES), OR ADD PILES, OR MAKE THEM LONGER OR LARGER");
@@ -115,11 +131,18 @@ bool capacity_lines(const cap_path& p, std::vector<std::string>& t) {
 // The warning of a path whose step failed at the iteration limit (or whose
 // iteration ended without a state and a reason of its own): the limit, then,
 // once the failed step's load fractions are known, whether the group's
-// capacity was reached or more iterations or smaller steps may go on.
-std::vector<std::string> limit_warning(const cap_path& p) {
+// capacity was reached or more iterations or smaller steps may go on. More
+// iterations are advised only where the iterates were still closing.
+std::vector<std::string> limit_warning(const cap_newton& w, const cap_path& p) {
   std::vector<std::string> t = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
-  if (!(p.t1 > p.t0) || capacity_lines(p, t)) return t;
+  const bool closing = cap_newton_closing(w);
+  if (!(p.t1 > p.t0) || capacity_lines(p, t, closing)) return t;
   t.push_back("THE ITERATION LIMIT STOPPED THE STEP " + between(p) + " DOWN TO THE SMALLEST INCREMENT;");
+  if (!closing) {
+    t.push_back("ITS ITERATES HAD STOPPED CLOSING ON A STATE: MORE CAP ITERATIONS WILL NOT CARRY THE PATH FARTHER;");
+    t.push_back("A SMALLER SMALLEST INCREMENT (VALUE 4 OF ITS REAL CONTROLS) FINDS ITS END MORE CLOSELY");
+    return t;
+  }
   t.push_back("MORE CAP ITERATIONS (VALUE 6 OF THE CASE'S INTEGER CONTROLS) OR A SMALLER SMALLEST INCREMENT");
   t.push_back("(VALUE 4 OF ITS REAL CONTROLS) MAY CARRY THE PATH FARTHER");
   return t;
@@ -293,7 +316,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
       return t;
     }
     default:
-      return limit_warning(p);
+      return limit_warning(w, p);
   }
 }
 
@@ -351,7 +374,8 @@ std::string end_advice(cap_end end, int word) {
 bool has_advice(const std::vector<std::string>& t) {
   for (const std::string& l : t)
     if (l.find("MAY CARRY THE PATH FARTHER") != std::string::npos ||
-        l.find("WILL NOT CARRY THE LOAD") != std::string::npos || l.find("CANNOT MEND IT") != std::string::npos)
+        l.find("WILL NOT CARRY THE LOAD") != std::string::npos || l.find("CANNOT MEND IT") != std::string::npos ||
+        l.find("WILL NOT CARRY THE PATH FARTHER") != std::string::npos)
       return true;
   return false;
 }
@@ -391,9 +415,15 @@ std::string end_advice_of(const std::vector<std::string>& t, const std::string& 
   for (std::size_t i = 0; i < t.size(); ++i)
     if (t[i].find("MAY CARRY THE PATH FARTHER") != std::string::npos && i > 0)
       return t[i - 1].find("MORE CAP ITERATIONS") == 0 ? t[i - 1] + " " + t[i] : t[i];
-  for (const std::string& l : t)
-    if (l.find("WILL NOT CARRY THE LOAD") != std::string::npos || l.find("CANNOT MEND IT") != std::string::npos)
-      return l;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i].find("WILL NOT CARRY THE PATH FARTHER") != std::string::npos)
+      return i + 1 < t.size() ? t[i] + " " + t[i + 1] : t[i];
+  // (the advice whole, where it goes on over the next line)
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i].find("WILL NOT CARRY THE LOAD") != std::string::npos || t[i].find("CANNOT MEND IT") != std::string::npos)
+      return i + 1 < t.size() && t[i + 1] != own && (t[i + 1].rfind("(", 0) == 0 || t[i + 1].rfind("PILES (", 0) == 0)
+                 ? t[i] + " " + t[i + 1]
+                 : t[i];
   return own;
 }
 
@@ -412,7 +442,7 @@ void cap_path_end_warning(const cap_newton& failed, const cap_path& p, int word,
   // capacity: the capacity is what they measured.
   if (w.end == cap_end::snap && p.event.cycled) {
     std::vector<std::string> capacity;
-    if (capacity_lines(p, capacity)) w.end = cap_end::limit;
+    if (capacity_lines(p, capacity, cap_newton_closing(w))) w.end = cap_end::limit;
   }
   // The iteration's own reasons first; a step the model ended (a pile
   // solution that did not close, short curves) or a singular tangent (its

@@ -50,6 +50,12 @@ cap_verdict cap_newton_step(cap_newton& w, double* du, const double* u, const do
 
 }  // namespace
 
+bool cap_newton_closing(const cap_newton& w) {
+  if (CASEST.MAXCAP < CAP_CLOSING_LEAST) return true;
+  if (!std::isfinite(w.late_best) || !std::isfinite(w.early_best)) return true;
+  return w.late_best < CAP_CLOSING_GAIN * w.early_best;
+}
+
 cap_newton cap_newton_start(int n, double closure_part) {
   cap_newton w;
   w.n = n;
@@ -60,6 +66,10 @@ cap_newton cap_newton_start(int n, double closure_part) {
 bool cap_newton_verify(cap_newton& w, double ratio) {
   const double before = w.last_ratio;
   w.last_ratio = ratio;
+  if (std::isfinite(ratio)) {
+    double& best = 2 * w.iter <= CASEST.MAXCAP ? w.early_best : w.late_best;
+    best = std::fmin(best, ratio);
+  }
   if (!w.pending) return false;
   w.pending = false;
   if (ratio <= 1.0) return true;

@@ -57,6 +57,7 @@
 // Threads: no state of its own; the main thread after the force sums.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,15 @@ inline constexpr double CAP_TIGHTEN_NEAR = 0.1;
 // of that of the force evaluation before it. Still falling faster, it is
 // Newton's own convergence, not the noise of the pile solutions.
 inline constexpr double CAP_NOISE_FALL = 0.5;
+// The iterates of a step are still closing where the second half of the
+// iteration limit came this part nearer balance than the first, or nearer
+// (cap_newton_closing): only then may more iterations carry the step.
+inline constexpr double CAP_CLOSING_GAIN = 0.5;
+// ... judged only where the limit allows this many iterations or more: a
+// handful in each half tell a wandering from a slow closing no better than
+// chance (the layered group with 8 iterations a step ended 4.5 % short of
+// where 100 carried it).
+inline constexpr int CAP_CLOSING_LEAST = 20;
 // Cuts of an overshooting increment's line before the overshoot is given up:
 // its bisection finds a stretch of the path a five-hundredth of its length
 // wide (the stiff rise of a curve between a creep and its flat top).
@@ -181,6 +191,10 @@ struct cap_newton {
   double last_du[6] = {};     // the increment taken last (frame)
   double run_t = 0.0, run_r = 0.0;  // the movement of a run-away iterate (frame)
   double last_ratio = -1.0;   // balance of the force evaluation before (-1: none in the step)
+  // The least balance ratio of the step's evaluations in the first half of
+  // the iteration limit and in the second (infinite: none there).
+  double early_best = std::numeric_limits<double>::infinity();
+  double late_best = std::numeric_limits<double>::infinity();
   double swing_len = 0.0;     // length of the bisected swing when its midpoint was taken (frame)
   int rest_closes = 0;        // bisections closed out of balance at rest
   int deep = 0;               // halvings of a swing at rest below the tolerance ...
@@ -220,6 +234,14 @@ cap_newton cap_newton_start(int n, double closure_part);
 // bisection that closed on a state out of balance by CAP_UNRESOLVED_PART of
 // its flow or more sets w.unresolved: the caller ends the step.
 bool cap_newton_verify(cap_newton& w, double ratio);
+
+// Whether the iterates of the step were still closing on a state: the
+// second half of the iteration limit came at least CAP_CLOSING_GAIN nearer
+// balance than the first. Iterates that wander about a load no state near
+// them carries gain nothing there, and more iterations would not help. True
+// where the step did not reach the second half, or the limit is below
+// CAP_CLOSING_LEAST.
+bool cap_newton_closing(const cap_newton& w);
 
 // What to do with the full Newton increment du (frame; in/out: out, the
 // increment to take) at the state u (frame) with the step's movement dus

@@ -1336,6 +1336,25 @@ TEST_F(cap_acceptance_run, UserCurvesThatStartOffRestRunFromRest) {
   }
 }
 
+// Six pipes pushed across to their lateral limit: the one-step path has
+// states to 0.775 of the load and none from 0.78. The failed step's
+// iterates wander without closing on a state, with 100 cap iterations as
+// with 1000, on a path gone soft while the axial curves have room: the
+// group's capacity across the piles, where the warning once advised more
+// cap iterations, which ended at the same state.
+TEST_F(cap_acceptance_run, APathThatWandersAtItsLateralLimitIsTheGroupsCapacity) {
+  run(read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/six_pipes_at_lateral_limit.inp"));
+  const double at = partial_percent(out(".sta"));
+  EXPECT_GE(at, 77.0) << read_file(dir_ / "ex.sta");
+  EXPECT_LE(at, 78.0);
+  for (const char* ext : {".res", ".sum"}) {
+    const std::string t = read_file(dir_ / (std::string("ex") + ext));
+    EXPECT_NE(t.find("THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS"), std::string::npos) << ext << t;
+    EXPECT_NE(t.find("CHECK IT AGAINST THE LATERAL CAPACITY OF THE"), std::string::npos) << ext;
+    EXPECT_EQ(t.find("MORE CAP ITERATIONS (VALUE 6"), std::string::npos) << ext;
+  }
+}
+
 // A lone pile whose axial curve creeps from 1000 to 1040 kN over 300 mm and
 // then rises to 1500 kN, under 1450 kN: by hand it settles 0.3 + 0.01 x
 // 410 / 460 = 0.308913 m, at every step size. From the creep, Newton's

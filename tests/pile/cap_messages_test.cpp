@@ -6,6 +6,7 @@
 // the plane and the spatial model.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -144,6 +145,58 @@ TEST_F(cap_messages_test, IterationLimitTellsCapacityOrMoreIterations) {
   const std::string s = text(cap_failure_warning(w, none, 20.0));
   EXPECT_EQ(s.find("CAPACITY"), std::string::npos) << s;
   EXPECT_NE(s.find("MORE CAP ITERATIONS"), std::string::npos) << s;
+}
+
+// More cap iterations are advised only where the iterates were still
+// closing: the second half of the iteration limit came at least half again
+// nearer balance than the first. Iterates that wander about a load that no
+// state near them carries (six pipes at their lateral limit, the same end
+// with 100 and with 1000 iterations) are told as the group's capacity where
+// the path had gone soft, across the piles where their axial curves have
+// room, and otherwise without that advice.
+TEST_F(cap_messages_test, MoreIterationsOnlyWhereTheIteratesWereClosing) {
+  // the balance ratios of the step's evaluations, iteration by iteration
+  auto iterate = [](const std::vector<double>& ratios) {
+    cap_newton w = cap_newton_start(6, 1.0);
+    for (std::size_t i = 0; i < ratios.size(); ++i) {
+      w.iter = int(i) + 1;
+      cap_newton_verify(w, ratios[i]);
+    }
+    w.end = cap_end::limit;
+    return w;
+  };
+  std::vector<double> wander(101), close(101);
+  for (int i = 0; i < 101; ++i) {
+    wander[i] = 0.3 + 0.2 * ((i * 7) % 5);  // 0.3 to 1.1 and back, all along
+    close[i] = 50.0 * std::pow(0.96, i);     // a slow linear closing
+  }
+  EXPECT_FALSE(cap_newton_closing(iterate(wander)));
+  EXPECT_TRUE(cap_newton_closing(iterate(close)));
+  EXPECT_TRUE(cap_newton_closing(iterate({5.0, 4.0})));  // the second half not reached: nothing known
+  CASEST.MAXCAP = 8;  // four iterations a half tell nothing either
+  EXPECT_TRUE(cap_newton_closing(iterate(std::vector<double>(wander.begin(), wander.begin() + 9))));
+  CASEST.MAXCAP = 100;
+  const struct {
+    bool closing, soft;
+    double spare;
+    const char* says;      // in the warning
+    const char* not_says;  // nor this
+  } rows[] = {
+      {true, true, 50.0, "MORE CAP ITERATIONS (VALUE 6", "CAPACITY"},  // a soft stretch, still closing
+      {false, true, 50.0, "CHECK IT AGAINST THE LATERAL CAPACITY", "MORE CAP ITERATIONS (VALUE 6"},
+      {false, true, 1.5, "CHECK IT AGAINST THE AXIAL CAPACITY", "LATERAL"},
+      {false, false, 50.0, "MORE CAP ITERATIONS WILL NOT CARRY THE PATH FARTHER", "CAPACITY"},
+      {true, false, 50.0, "MORE CAP ITERATIONS (VALUE 6", "HAD STOPPED CLOSING"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.says));
+    const cap_newton w = iterate(r.closing ? close : wander);
+    cap_path p = path(r.soft ? 30.0 : 1.0);
+    p.spare = r.spare;
+    const std::string s = text(cap_failure_warning(w, p, 20.0));
+    EXPECT_NE(s.find(r.says), std::string::npos) << s;
+    EXPECT_EQ(s.find(r.not_says), std::string::npos) << s;
+  }
 }
 
 // The fractions a limit lies between: four decimals, and more where four
