@@ -31,7 +31,25 @@ using test::read_file;
 using test::replaced;
 using test::soft_clay_abutment;
 
-using cap_acceptance_run = test::deck_run;
+std::vector<double> cap_displacement(const lines_t& dat);
+
+class cap_acceptance_run : public test::deck_run {
+ protected:
+  // Deck d (its real controls "1.0E-5 1.0E-5 1.0 0.001") run by one step,
+  // by tenths and by fiftieths settles the cap by x, by hand, to 1e-6 of
+  // it, and moves it across by at most across.
+  void settles_at_every_step_size(const std::string& d, double x, double across) {
+    for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
+      SCOPED_TRACE(steps);
+      run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+      const std::vector<double> u = cap_displacement(out(".dat"));
+      ASSERT_GE(u.size(), 3u) << read_file(dir_ / "ex.sta");
+      EXPECT_NEAR(u[0], x, 1e-6 * x);
+      EXPECT_LE(std::fabs(u[1]), across);
+      EXPECT_LE(std::fabs(u[2]), across);
+    }
+  }
+};
 
 // A pile group: head X, Y, Z (Z 0 in the plane) and its number of piles.
 struct group {
@@ -1303,15 +1321,8 @@ TEST_F(cap_acceptance_run, VerticalLoadOnACrustOverSoftClayMatchesTheHandAnswer)
   ASSERT_NE(d.find(sand), std::string::npos);
   for (const char* crust : {"1 4\n0.0 0.1\n1 9\n10 0 34 0 0 0 0 0 0", "1 2\n0.0 0.1\n1 9\n9.0 100.0 0 0 0 0.005 0 0 0",
                             "1 3\n0.0 0.1\n1 9\n9.0 100.0 0 0 0 0.005 0 0 0"}) {
-    for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
-      SCOPED_TRACE(std::string(crust).substr(0, 3) + ", steps " + steps);
-      run(replaced(replaced(d, sand, crust), "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
-      const std::vector<double> u = cap_displacement(out(".dat"));
-      ASSERT_EQ(u.size(), 3u) << read_file(dir_ / "ex.sta");
-      EXPECT_NEAR(u[0], 500.0 / 6.0e5, 1e-6 * 500.0 / 6.0e5);
-      EXPECT_LE(std::fabs(u[1]), 1e-9);
-      EXPECT_LE(std::fabs(u[2]), 1e-9);
-    }
+    SCOPED_TRACE(std::string(crust).substr(0, 3));
+    settles_at_every_step_size(replaced(d, sand, crust), 500.0 / 6.0e5, 1e-9);
   }
 }
 
@@ -1325,15 +1336,7 @@ TEST_F(cap_acceptance_run, VerticalLoadOnACrustOverSoftClayMatchesTheHandAnswer)
 TEST_F(cap_acceptance_run, UserCurvesThatStartOffRestRunFromRest) {
   const std::string d =
       read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/user_curves_from_1_mm_vertical.inp");
-  for (const char* steps : {"1.0 0.001", "0.1 0.001", "0.02 0.001"}) {
-    SCOPED_TRACE(steps);
-    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
-    const std::vector<double> u = cap_displacement(out(".dat"));
-    ASSERT_GE(u.size(), 3u) << read_file(dir_ / "ex.sta");
-    EXPECT_NEAR(u[0], 1000.0 / 1.2e6, 1e-6 * 1000.0 / 1.2e6);
-    EXPECT_LE(std::fabs(u[1]), 1e-12);
-    EXPECT_LE(std::fabs(u[2]), 1e-12);
-  }
+  settles_at_every_step_size(d, 1000.0 / 1.2e6, 1e-12);
 }
 
 // Six pipes pushed across to their lateral limit: the one-step path has
