@@ -311,7 +311,7 @@ TEST_F(cap_messages_test, SummaryReasonIsTheWholeSentence) {
        " THE PILE CAP MOVES 0.30000E+00, AND THE STEP TWICE AS LARGE MOVED IT 0.31000E+00: THE MOVEMENT DOES NOT "
        "SHRINK WITH THE STEP, A JUMP OF THE PATH",
        "A SMALLER SMALLEST INCREMENT"},
-      {cap_end::no_descent, 0.0, nullptr, "MORE CAP ITERATIONS"},
+      {cap_end::no_descent, 0.0, nullptr, "THE ITERATION STOPPED BEFORE ITS LIMIT: MORE CAP ITERATIONS WILL NOT"},
   };
   for (const auto& r : rows) {
     cap_newton w = cap_newton_start(3, 1.0);
