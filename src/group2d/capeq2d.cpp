@@ -104,7 +104,7 @@ void passive_block_2d(double v2, double& F, double& M) {
 namespace {
 
 // Passive vector Q of an embedded cap at U.
-void passive(const double* U, double* Q, int& st) {
+void passive_force(const double* U, double* Q, int& st) {
   Q[0] = Q[1] = Q[2] = 0.0;
   if (OPT.KCAPEMB <= 0) return;
   if (INPUT.IPASM == 0) {
@@ -115,6 +115,35 @@ void passive(const double* U, double* Q, int& st) {
   } else if (INPUT.IPASM == 1) {
     PILSUM2D(Q, U, st);
   }
+}
+
+// The count of the whole foundation at the cap movement U (origin;
+// cap_count_tangent): the piles, less an embedded cap's passive
+// resistance, differenced about it in the frame at, the freedoms free
+// counted. The piles' words of the state are left as its own evaluation
+// set them. -1 where a neighbour could not be evaluated.
+int foundation_count_2d(const double* U, const cap_frame& at, int free) {
+  const int negpv = PILEST.NNEGPV.load(), negpvg = PILEST.NEGPVG.load(), ierrg = PYST.IERRG.load();
+  const int bear = PILEST.NWBEAR.load(), pull = PILEST.NWPULL.load();
+  const bool passive = OPT.KCAPEMB > 0 && INPUT.IPASM <= 1;
+  double uc[3], K[9];
+  cap_frame_disp(at, U, uc);
+  const bool ok = cap_count_tangent(at, uc, 1.0, [&](const double* vc, double* fc) {
+    double V[3], Fo[3], Qo[3] = {};
+    int st = 0;
+    cap_frame_disp_back(at, vc, V);
+    FVEC2D(Fo, V, st, nullptr, nullptr, llp_from::base);
+    if (passive) passive_force(V, Qo, st);
+    for (int i = 0; i < 3; ++i) Fo[i] -= Qo[i];
+    cap_frame_force(at, Fo, fc);
+    return st == 0;
+  }, K);
+  PILEST.NNEGPV.store(negpv);
+  PILEST.NEGPVG.store(negpvg);
+  PYST.IERRG.store(ierrg);
+  PILEST.NWBEAR.store(bear);
+  PILEST.NWPULL.store(pull);
+  return ok ? cap_count_inertia(3, K, cap_foundation_size(at), free) : -1;
 }
 
 // The passive force reported with the cap tables and its position: the
@@ -240,12 +269,21 @@ bool invert3(const double* S, double* Si) {
 // pair of vertical piles pushed sideways came to rest 6e-26 m off level),
 // and a step of a tenth of it moves no pile by a digit of its force: the
 // column came out nil and the tangent singular. It takes the full step, as
-// an exact zero does.
-void fd_steps(const double* U, const double* full, double L, double* step) {
+// an exact zero does. The state is kept at the model's origin, and its
+// round-off grows with the origin's distance from the piles: carried to
+// the piles, a moment of the loads about an origin 1 km away leaves a
+// rotation of 1e-11 of the settlement (against the arm of the pile heads)
+// in a pair under a vertical load, and a tenth of it, differenced, lost the
+// heads' rotation stiffness: the tangent came out singular at 5 % of the
+// load. The part is taken larger by that distance over the heads' arm.
+void fd_steps(const double* U, const double* full, const cap_frame& f, double* step) {
+  const double L = f.L;
+  const double lever = 1.0 + std::hypot(f.c[0], f.c[1]) / f.arm;
+  const double nil_part = FD_NIL_PART * (std::isfinite(lever) ? lever : 1.0);
   const double moved = std::fmax(std::fmax(std::fabs(U[0]), std::fabs(U[1])), L * std::fabs(U[2]));
   for (int j = 0; j < 3; ++j) {
     const double a = std::fabs(U[j]), own = j < 2 ? a : L * a;
-    const bool nil = !(own > FD_NIL_PART * moved);
+    const bool nil = !(own > nil_part * moved);
     step[j] = !nil && FD_FRACTION * a < full[j] ? FD_FRACTION * a : full[j];
   }
 }
@@ -390,7 +428,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
             PYST.CAPDEF = std::fabs(U[1]);
           }
           int pst = 0;
-          passive(U, Q, pst);
+          passive_force(U, Q, pst);
           // The out-of-balance of this state and its balance. Scale: the
           // load, each group's force, the passive force, at the frame point
           // where mag was summed.
@@ -432,21 +470,23 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           work.moved = udv;
           work.L = frame.L;
           work.frame = &frame;
+          // The count of the whole foundation at this state, with
+          // displacements given at a point over the freedoms left free
+          // there, the given ones held.
+          cap_frame at = frame;
+          int free = 7;
+          if (at_point) {
+            at.c[0] = XPv[0];
+            at.c[1] = XPv[1];
+            for (int i = 0; i < 3; ++i)
+              if (IDv[i] == 0) free &= ~(1 << i);
+          }
+          work.count = [&U, at, free]() { return foundation_count_2d(U, at, free); };
           if (k >= 2) {
-            // With displacements given at a point, the count is over the
-            // freedoms left free there, the given ones held.
+            // The snap verdict reads the iteration's own tangent.
             double Sc[9], uc[3];
-            cap_frame at = frame;
-            int free = 7;
-            if (at_point) {
-              at.c[0] = XPv[0];
-              at.c[1] = XPv[1];
-              for (int i = 0; i < 3; ++i)
-                if (IDv[i] == 0) free &= ~(1 << i);
-            }
             cap_frame_tangent(at, S_it, Sc);
             cap_frame_disp(at, U, uc);
-            work.cap_negatives = cap_verdict_inertia(3, Sc, frame.L, uc, newton.rest_len, free);
             if (!at_point) {
               work.has_K = true;
               for (int i = 0; i < 9; ++i) work.K[i] = Sc[i];
@@ -477,7 +517,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           // movement, its rotation about that point.
           double Uc[3], step[3];
           cap_frame_disp(frame, U, Uc);
-          fd_steps(Uc, step_full, frame.L, step);
+          fd_steps(Uc, step_full, frame, step);
           double Fm[9], Fp[9], Qm[9] = {}, Qp[9] = {};
           for (int sgn : {-1, 1}) {
             for (int j = 0; j < 3; ++j) {
@@ -485,7 +525,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
               Vc[j] += sgn * step[j];
               cap_frame_disp_back(frame, Vc, V);
               FVEC2D(Fo, V, pst, nullptr, nullptr, llp_from::base);
-              if (OPT.KCAPEMB > 0 && INPUT.IPASM <= 1) passive(V, Qo, pst);
+              if (OPT.KCAPEMB > 0 && INPUT.IPASM <= 1) passive_force(V, Qo, pst);
               cap_frame_force(frame, Fo, (sgn < 0 ? Fm : Fp) + 3 * j);
               cap_frame_force(frame, Qo, (sgn < 0 ? Qm : Qp) + 3 * j);
             }
@@ -535,10 +575,6 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
               MATV3(du, Si, Rc, 1);
               double u0[3];
               cap_frame_disp(frame, U, u0);
-              double P0c[3];
-              cap_frame_force(frame, Pv, P0c);
-              cap_hold_at_rest(3, frame.L, u0, du, newton.rest_len, cap_balanced_components(3, Rc, mag, frame.arm),
-                               cap_driven_components(3, P0c, frame.arm));
             }
           } else {
             // The bordered system of the point in the frame at the piles:

@@ -185,6 +185,47 @@ void head_axial_3d(int g, const double* U, double& axial, double& twist) {
 }
 
 // Takes the increment du (frame) to the state at the origin.
+// The count of the whole foundation at the state s.U (cap_count_tangent):
+// the piles (and an embedded cap's passive resistance) differenced about it
+// in the frame at, the freedoms free counted. The piles' words of the state
+// (their negative pivots, curve ends, problem codes) are left as the state's
+// own evaluation set them. -1 where a neighbour could not be evaluated.
+int foundation_count(const capeq_state& s, const cap_frame& at, int free) {
+  const int negpv = PILEST.NNEGPV.load(), negpvg = PILEST.NEGPVG.load(), ierrg = PYST.IERRG.load();
+  const int bear = PILEST.NWBEAR.load(), pull = PILEST.NWPULL.load(), tors = PILEST.NWTORS.load();
+  const bool passive = OPT.KCAPEMB > 0 && (INPUT.IPASM == 0 || INPUT.IPASM == 1);
+  double uc[6], K[36];
+  cap_frame_disp(at, s.U.v, uc);
+  const bool ok = cap_count_tangent(at, uc, -1.0, [&](const double* vc, double* fc) {
+    double V[6], F[6];
+    int st = 0;
+    cap_frame_disp_back(at, vc, V);
+    FVEC_NEIGHBOUR(F, V, st);
+    if (st == 0 && passive) {
+      double FP[6];
+      if (INPUT.IPASM == 0) CAPPASV(FP, V, st);
+      else PILSUM(FP, V, st);
+      for (int i = 0; i < 6; ++i) F[i] += FP[i];
+    }
+    cap_frame_force(at, F, fc);
+    return st == 0;
+  }, K);
+  if (passive) {
+    // The block's force sums kept the shapes of the neighbours: the state's
+    // own again.
+    double F[6];
+    int st = 0;
+    FVEC(F, s.U.v, st);
+  }
+  PILEST.NNEGPV.store(negpv);
+  PILEST.NEGPVG.store(negpvg);
+  PYST.IERRG.store(ierrg);
+  PILEST.NWBEAR.store(bear);
+  PILEST.NWPULL.store(pull);
+  PILEST.NWTORS.store(tors);
+  return ok ? cap_count_inertia(6, K, cap_foundation_size(at), free) : -1;
+}
+
 void take_increment(capeq_state& s, const double* du) {
   cap_frame_disp_back(s.frame, du, s.DU.v);
   for (int i = 1; i <= 6; ++i) {
@@ -285,23 +326,24 @@ iter_end iterate(capeq_state& s, int& istat) {
   work.moved = dusv;
   work.L = fr.L;
   work.frame = &fr;
+  // The count of the whole foundation at this state, with displacements
+  // given at a point over the freedoms left free there, the given ones
+  // held: what a loading by the given displacement can lose is the
+  // stiffness of the rest.
+  cap_frame at = fr;
+  int free = 63;
+  if (s.at_point) {
+    for (int i = 0; i < 3; ++i) at.c[i] = s.XP.v[i];
+    for (int i = 1; i <= 6; ++i)
+      if (s.IDOF(i) == 0) free &= ~(1 << (i - 1));
+  }
+  work.count = [&s, at, free]() { return foundation_count(s, at, free); };
   if (s.ITER >= 2) {
     // The tangent as assembled is the derivative of the piles' forces on the
-    // cap: the stiffness is its opposite.
-    // With displacements given at a point, the count is over the freedoms
-    // left free there, the given ones held: what a loading by the given
-    // displacement can lose is the stiffness of the rest.
+    // cap: the stiffness is its opposite. The snap verdict reads it.
     double Kc[36], uc[6];
-    cap_frame at = fr;
-    int free = 63;
-    if (s.at_point) {
-      for (int i = 0; i < 3; ++i) at.c[i] = s.XP.v[i];
-      for (int i = 1; i <= 6; ++i)
-        if (s.IDOF(i) == 0) free &= ~(1 << (i - 1));
-    }
     cap_frame_stiffness(at, 6, s.K, -1.0, Kc);
     cap_frame_disp(at, s.U.v, uc);
-    work.cap_negatives = cap_verdict_inertia(6, Kc, fr.L, uc, s.newton.rest_len, free);
     if (!s.at_point) {
       work.has_K = true;
       for (int i = 0; i < 36; ++i) work.K[i] = Kc[i];
@@ -384,10 +426,6 @@ iter_end iterate(capeq_state& s, int& istat) {
     gaussj_scaled(Kc, 6, 6, sc, ierr);
     if (ierr == 0) {
       MATV6(du, Kc, Rc, 1);
-      double P0c[6];
-      cap_frame_force(fr, s.P0.v, P0c);
-      cap_hold_at_rest(6, fr.L, uc, du, s.newton.rest_len, cap_balanced_components(6, Rc, mag, fr.arm),
-                       cap_driven_components(6, P0c, fr.arm));
     }
   }
 

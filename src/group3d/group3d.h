@@ -42,6 +42,10 @@ struct pile_response {
   void (*pilesol)(int g, double* Fh, const double* uh, int& status, axial_work& work);
   void (*phstif)(int g, double* Kh, const double* uh, const double* DU, int ITER, int KSTEP,
                  int& status, axial_work& work);
+  // neighbour: the head forces at a differenced neighbour of the head
+  //   movement pilesol closed last, started from its closed shape (null:
+  //   pilesol).
+  void (*neighbour)(int g, double* Fh, const double* uh, int& status, axial_work& work) = nullptr;
 };
 // The response in force: the single-pile solution of the library, or the
 // tests' stand-ins. Written only before a run.
@@ -60,6 +64,9 @@ void FVEC(double* F, const double* U, int& istat);
 // or at the frame point of about when it is given.
 void FVEC(double* F, const double* U, int& istat, double* mag, const cap_frame* about = nullptr);
 void STIFF(double* K, const double* U, const double* DU, int ITER, int KSTEP, int& istat);
+// The total pile force F at a differenced neighbour U of the cap movement
+// FVEC evaluated last (pile_response::neighbour). Main thread.
+void FVEC_NEIGHBOUR(double* F, const double* U, int& istat);
 
 // ---------------------------------------------------------------------------
 // Reduction factors of closely spaced piles for the cap displacement W, the

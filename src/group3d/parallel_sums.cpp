@@ -94,7 +94,7 @@ double sum_over_groups(double* S, int width, const double* U, const Term& term) 
 
 }  // namespace
 
-pile_response library_pile_response() { return {PILESOL, PHSTIF}; }
+pile_response library_pile_response() { return {PILESOL, PHSTIF, PILESOL_NEIGHBOUR}; }
 pile_response PILE_RESPONSE = library_pile_response();
 
 void SETTHR3D(const int& nthreq, int& ncas, int& nrun, const int& nitems, const int& capflag) {
@@ -127,6 +127,22 @@ void FVEC(double* F, const double* U, int& istat, double* mag, const cap_frame* 
       for (int i = 0; i < 6; ++i) mag[i] += std::fabs(Fg[i]);
     }
   }
+  merge_workers(istat);
+}
+
+void FVEC_NEIGHBOUR(double* F, const double* U, int& istat) {
+  const pile_response resp = PILE_RESPONSE;
+  const auto solve = resp.neighbour ? resp.neighbour : resp.pilesol;
+  RUN.TPARA += sum_over_groups(F, 6, U, [&](int g, const double* M1, const double*, const double* uh,
+                                            double* Fg, int& st, axial_work& work) {
+    double Fh[6] = {};
+    solve(g, Fh, uh, st, work);
+    if (st != 0) {
+      for (int i = 0; i < 6; ++i) Fg[i] = 0.0;
+    } else {
+      MATV6(Fg, M1, Fh, 1);
+    }
+  });
   merge_workers(istat);
 }
 

@@ -223,6 +223,25 @@ double cap_head_movement(const cap_frame& f, const double* Uc) {
   return std::sqrt(t) + f.L * std::sqrt(r);
 }
 
+double cap_heads_reach(const cap_frame& f) {
+  const int nd = f.n == 3 ? 2 : 3;
+  const bool heads = WORK.XCOOR.data() && WORK.XHEAD.data();
+  double r = 0.0;
+  for (int g = 1; heads && g <= OPT.NPILE; ++g) {
+    const double x = (nd == 3 ? WORK.XCOOR(g) : WORK.XHEAD(g)) - f.c[0];
+    const double y = (nd == 3 ? WORK.YCOOR(g) : WORK.YHEAD(g)) - f.c[1];
+    const double z = nd == 3 ? WORK.ZCOOR(g) - f.c[2] : 0.0;
+    const double d = std::sqrt(x * x + y * y + z * z);
+    if (std::isfinite(d)) r = std::fmax(r, d);
+  }
+  return r;
+}
+
+double cap_foundation_size(const cap_frame& f) {
+  const double s = std::fmax(cap_heads_reach(f), f.Lpile);
+  return std::isfinite(s) && s > 0.0 ? s : 1.0;
+}
+
 void cap_frame_force(const cap_frame& f, const double* Fo, double* Fc) {
   double T[36];
   frame_matrix(f, 1.0, T);

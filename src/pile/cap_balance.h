@@ -128,6 +128,12 @@ void cap_frame_disp_back(const cap_frame& f, const double* Uc, double* Uo);
 // moves the heads. Without pile heads, the translations and the rotations
 // times f.L.
 double cap_head_movement(const cap_frame& f, const double* Uc);
+// The size of the foundation about the frame point of f: the longest pile
+// or the farthest pile head from the frame point, whichever is larger. A
+// length of the foundation itself, never of the model's units or origin.
+double cap_foundation_size(const cap_frame& f);
+// The distance of the farthest pile head from the frame point of f (0: none).
+double cap_heads_reach(const cap_frame& f);
 // Loads (or the out-of-balance) at the origin carried to the frame point.
 void cap_frame_force(const cap_frame& f, const double* Fo, double* Fc);
 // A tangent at the origin (n x n by columns) as the tangent of the frame

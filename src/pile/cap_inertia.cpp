@@ -62,70 +62,48 @@ int cap_inertia(int n, const double* Kc, double L, int judged) {
   return neg;
 }
 
+void cap_count_steps(const cap_frame& f, double* step) {
+  const int nf = forces_of(f.n);
+  const double a = CAP_COUNT_PART * cap_foundation_size(f);
+  // A rotation moves the farthest head by the same length; about a lone
+  // pile, whose head it turns in place, by that length at the arm of
+  // CAP_COUNT_ARM_MIN of the foundation's size.
+  const double r = std::fmax(cap_heads_reach(f), CAP_COUNT_ARM_MIN * cap_foundation_size(f));
+  for (int i = 0; i < f.n; ++i) step[i] = i < nf ? a : a / r;
+}
+
+bool cap_count_tangent(const cap_frame& f, const double* uc, double sign, const cap_force_at& force, double* K) {
+  const int n = f.n;
+  double step[6];
+  cap_count_steps(f, step);
+  for (int j = 0; j < n; ++j) {
+    double v[6], fp[6], fm[6];
+    for (int i = 0; i < n; ++i) v[i] = uc[i];
+    v[j] = uc[j] + step[j];
+    if (!force(v, fp)) return false;
+    v[j] = uc[j] - step[j];
+    if (!force(v, fm)) return false;
+    for (int i = 0; i < n; ++i) {
+      const double k = sign * (fp[i] - fm[i]) * 0.5 / step[j];
+      if (!std::isfinite(k)) return false;
+      K[i + n * j] = k;
+    }
+  }
+  return true;
+}
+
+int cap_count_inertia(int n, const double* K, double size, int free) {
+  // The tangent as differenced, not its symmetric part: the piles' lateral
+  // shear takes the axial force that a vertical movement changes (the
+  // P-delta of a swayed pile), while a sway leaves the axial force as it
+  // is. The mean of the two couplings is a stiffness no movement has, and
+  // near a sway limit under a lateral load it turned negative a quarter of
+  // the load before the path's limit (two pinned piles 8 m free in sand).
+  return cap_inertia(n, K, size, free & ((1 << n) - 1));
+}
+
 int cap_tangent_negatives(int n, const double* Kc, double L, const double* u, double rest) {
   return cap_inertia(n, Kc, L, cap_moved_freedoms(n, L, u, rest));
-}
-
-int cap_hold_at_rest(int n, double L, const double* u, double* du, double rest, int balanced, int driven) {
-  if (!cap_piles_in_steep_soil(rest) || !cap_loads_alone(rest)) return 0;
-  const int nf = forces_of(n);
-  int at_rest = 0, held = 0;
-  for (int i = 0; i < n; ++i) {
-    const double s = i < nf ? 1.0 : L;
-    if (std::fabs(u[i]) * s <= rest) at_rest |= 1 << i;
-    if ((at_rest & (1 << i)) && (balanced & (1 << i)) && std::fabs(u[i] + du[i]) * s <= rest) held |= 1 << i;
-  }
-  if (at_rest & driven) return 0;
-  for (int i = 0; i < n; ++i)
-    if (held & (1 << i)) du[i] = 0.0;
-  return held;
-}
-
-int cap_driven_components(int n, const double* P, double arm) {
-  const int nf = forces_of(n);
-  const double a = arm > 0.0 ? arm : 1.0;
-  double big = 0.0;
-  for (int i = 0; i < n; ++i) big = std::fmax(big, std::fabs(P[i]) / (i < nf ? 1.0 : a));
-  int bits = 0;
-  // A component the balance gate cannot see (below its part of the
-  // smallest scale it holds a component to) drives nothing: the cap
-  // balances it at rest.
-  const double nil = std::fmax(CAP_DRIVEN_NIL, cap_balance_gate() * CAP_BALANCE_CROSS);
-  for (int i = 0; i < n; ++i)
-    if (std::fabs(P[i]) / (i < nf ? 1.0 : a) > nil * big) bits |= 1 << i;
-  return bits;
-}
-
-int cap_verdict_freedoms(int n, double L, const double* u, double rest) {
-  if (!cap_piles_in_steep_soil(rest)) return (1 << n) - 1;
-  return cap_moved_freedoms(n, L, u, CAP_RESOLVED * rest);
-}
-
-int cap_verdict_inertia(int n, const double* Kc, double L, const double* u, double rest, int free) {
-  free &= (1 << n) - 1;
-  const int coupled = cap_verdict_freedoms(n, L, u, rest) & free;
-  int neg = cap_inertia(n, Kc, L, coupled);
-  if (neg < 0) return neg;
-  // The freedoms at rest, each through its own diagonal: the chord of the
-  // cube-root curves over the difference step is the stiffest the soil
-  // has, and what can still take it to zero is the axial load on the piles
-  // standing above the ground (a sway of the whole group under a vertical
-  // load, which never leaves rest until it buckles). The couplings of such
-  // a freedom are chords of the step's own size, not slopes.
-  const int nf = forces_of(n);
-  double big = 0.0;
-  for (int i = 0; i < n * n; ++i) {
-    const int r = i % n, c = i / n;
-    const double a = Kc[i] * (r < nf ? 1.0 : 1.0 / L) * (c < nf ? 1.0 : 1.0 / L);
-    if (!std::isfinite(a)) return -1;
-    big = std::fmax(big, std::fabs(a));
-  }
-  for (int i = 0; i < n; ++i) {
-    if ((coupled & (1 << i)) || !(free & (1 << i))) continue;
-    const double d = Kc[i + n * i] * (i < nf ? 1.0 : 1.0 / (L * L));
-    if (!(d > CAP_DEFINITE_TOL * big)) ++neg;
-  }
-  return neg;
 }
 
 std::vector<std::string> cap_definiteness_warning(double t0, double t1) {

@@ -212,7 +212,6 @@ struct cap_newton {
   double reach = 0.0;         // the longest movement the step may make (frame length; 0: no bound)
   int reached = 0;            // iterations in a row cut back to the reach
   bool reach_lifted = false;  // the iterates pressed against the reach: no more cuts in this step
-  bool flip_seen = false;     // the last balanced state's tangent had a negative pivot, to confirm (cap_path.h)
 };
 
 // The reach of a step that adds the part dt of the load after the step

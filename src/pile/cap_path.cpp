@@ -127,17 +127,10 @@ cap_check cap_newton_verify(cap_newton& w, double ratio, const cap_step_work& wo
     w.end = cap_end::buckled;
     return cap_check::refused;
   }
-  if (work.cap_judged && work.cap_negatives > 0) {
-    if (!w.flip_seen) {
-      w.flip_seen = true;
-      return cap_check::go_on;
-    }
+  if (work.cap_judged && work.count && work.count() > 0) {
     w.end = cap_end::flipped;
     return cap_check::refused;
   }
-  // A confirmation that found the tangent positive clears the mark: a later
-  // state of the step is judged afresh.
-  if (work.cap_negatives == 0) w.flip_seen = false;
   // 5. Continuity: a state beyond the reach is kept only where half of a
   // step from the same state, refused beyond its reach, moved the cap
   // CAP_SHRINK times as far or less.
@@ -382,7 +375,7 @@ bool cap_foundation_holds(const cap_step_work& work, const double* UK) {
     return true;
   };
   if (!each_crossing(work.U0, work.U1, work.head, work.torque, add_fall)) return false;
-  return cap_verdict_inertia(n, K, f.L, work.u, work.rest, work.free) == 0;
+  return cap_inertia(n, K, f.L, work.free & ((1 << n) - 1)) == 0;
 }
 
 double cap_snap_jump(const cap_step_work& work) {

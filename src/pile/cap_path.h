@@ -20,20 +20,12 @@
 //   cap_end::buckled; of the cap on its piles, a sway that never leaves
 //   rest, a pile pushed past the peak of a softening axial curve:
 //   cap_end::flipped). The piles' count is of the secant system the pass
-//   closed on, measured at the state itself. The cap's is read off its last
-//   differenced tangent, which stands for the stiffness only where the
-//   curves resolve the difference: where the piles meet soil without a
-//   finite slope at rest (cube-root and quarter-power curves, where a
-//   difference quotient is a chord whose size is the step's) a freedom
-//   still within CAP_RESOLVED difference lengths of rest is read through
-//   its own diagonal alone, the stiffest the soil has, which only the axial
-//   load on the piles can take to zero; its couplings are not read
-//   (cap_verdict_inertia). No freedom leaves the count, and where
-//   displacements are given at a point the count is over the freedoms left
-//   free there. A negative count of the cap is
-//   confirmed by the tangent at the state itself, which the iteration goes
-//   on to difference (near a cusp of the pile forces a difference can turn a
-//   small eigenvalue for one iterate).
+//   closed on, measured at the state itself. The cap's is of the whole
+//   foundation's tangent differenced afresh at the state itself, at one
+//   amplitude for every freedom (cap_count_tangent), and read once over
+//   every freedom together: a sway that turns the cap is counted as one that
+//   does not. Where displacements are given at a point the count is over
+//   the freedoms left free there.
 // - Continuity. A kink and a jump both make the movement per unit of load
 //   grow by a large factor; halving a step at a kink halves its movement,
 //   while across a jump the movement stays finite however small the step. A
@@ -77,6 +69,7 @@
 // Threads: main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,16 +102,10 @@ inline constexpr double CAP_AGAINST_LEAST = 1.0e-9;
 // A pivot at or below this part of the largest entry of the scaled tangent
 // (rotations times L) is nil: a stiffness that is not positive.
 inline constexpr double CAP_DEFINITE_TOL = 1.0e-10;
-// Where the piles meet soil without a finite stiffness at rest, the cap's
-// tangent is read with the couplings of a freedom only once it has moved
-// this many difference lengths from rest: then the difference step is a
-// small part of the movement, and the quotient a slope of the curves.
+// A state that has moved this many difference lengths from rest has left
+// it: the warning of a step unresolved at rest says then that only the
+// freedoms of the swing stand within rest.
 inline constexpr double CAP_RESOLVED = 100.0;
-// A load component at or below this part of the largest (moments over the
-// arm) drives nothing: the round-off of a load taken to the frame point; and
-// nor does one the balance gate cannot see (cap_driven_components).
-inline constexpr double CAP_DRIVEN_NIL = 1.0e-12;
-
 // A pile's event in a step (head_curve_crossing): the first pile group in
 // group order whose head passed an extremum of its axial or torque curve, or
 // the first that snapped where one did.
@@ -254,6 +241,9 @@ struct cap_step_work {
   int ends_now = 0;            // piles past the end of their curves at the state (axial, torque) ...
   bool ends_judged = false;    // ... judged where the force falls to zero past the end (KLSEND not 1)
   int cap_negatives = -1;      // negative pivots of the cap's last tangent (cap_inertia; -1: not known)
+  // The count of the foundation's tangent at the state itself
+  // (cap_count_inertia; -1: not known), made when the verdict reaches it.
+  std::function<int()> count;
   int pile_negatives = 0;      // negative pivots of the piles' lateral systems at the state (PILEST.NNEGPV) ...
   int pile_group = 0;          // ... the first pile group that has any (PILEST.NEGPVG)
   // The piles' events: the cap's movement at the step's start and at the
@@ -277,7 +267,7 @@ struct cap_step_work {
 // curves in the step of work (its U0, U1, head, torque, frame and K): the
 // cap's stiffness with each of them on the slope that follows its extremum
 // (the fall of a peak) in place of the slope it landed on, counted as the
-// verdict counts it (cap_verdict_inertia). Where the count stays zero the
+// over every freedom not held at a point (cap_inertia). Where the count stays zero the
 // other piles carry what the crossing ones shed and the cap passes through
 // the crossing in order, however the step jumped it: no snap of the
 // foundation. A lone pile under a load never holds. True where nothing
@@ -339,19 +329,36 @@ cap_next cap_path_refused(cap_path& p, const cap_newton& w, double tconv, double
 // positive, but the count is two. -1 for an entry that is not finite; 0 for
 // no freedom judged.
 int cap_inertia(int n, const double* Kc, double L, int judged);
-// The freedoms whose tangent the verdict reads at the state u (frame, n):
-// all of them, but where the piles meet soil without a finite slope at rest
-// (cap_piles_in_steep_soil) only those that have moved CAP_RESOLVED
-// difference lengths rest (translations, and rotations times L) or more.
-int cap_verdict_freedoms(int n, double L, const double* u, double rest);
-// The count the verdict reads off the cap's tangent Kc (as cap_inertia) at
-// the state u: over the freedoms of cap_verdict_freedoms with their
-// couplings, and every other freedom through its own diagonal alone. No
-// freedom leaves the count: a sway that stands at rest until it buckles is
-// seen there. free: the freedoms the count is over (bit i for degree i),
-// those not held by a displacement given at a point, Kc and u then taken
-// at that point.
-int cap_verdict_inertia(int n, const double* Kc, double L, const double* u, double rest, int free = 63);
+// The count of the whole foundation at a state. Its tangent, the cap on its
+// piles condensed to the cap's freedoms, is differenced afresh at the state
+// itself, at one amplitude for every freedom: each freedom is moved so that
+// the farthest point of the piles moves by the same small length, a part of
+// the foundation's own size (cap_foundation_size), whatever the units, the
+// origin or the freedom. Read once, over every freedom together, it counts
+// the modes that have lost their stiffness, a sway that turns the cap as
+// well as one that does not. Where the soil has no
+// finite slope at rest (the cube-root curves of soft clay) the quotient is
+// the chord over that amplitude, the same for every freedom and every size
+// of the same foundation.
+inline constexpr double CAP_COUNT_PART = 1.0e-10;
+inline constexpr double CAP_COUNT_ARM_MIN = 1.0e-2;
+// The difference steps of the count's tangent in the frame f (n): the
+// translations CAP_COUNT_PART times the foundation's size, the rotations
+// that length over the reach of the farthest head (cap_heads_reach), at
+// least CAP_COUNT_ARM_MIN of the size.
+void cap_count_steps(const cap_frame& f, double* step);
+// The force on the cap at a neighbour of the state: vc the cap movement in
+// the frame, fc (out) the force in the frame. False where it failed.
+using cap_force_at = std::function<bool(const double* vc, double* fc)>;
+// The count's tangent K (n x n by columns, frame) at the frame state uc by
+// central differences of force over cap_count_steps; sign -1 where force is
+// what the piles exert on the cap (the stiffness is its opposite), 1 where
+// it is what resists the movement. False where an evaluation failed or a
+// term is not finite.
+bool cap_count_tangent(const cap_frame& f, const double* uc, double sign, const cap_force_at& force, double* K);
+// The count of K: its pivots that are not positive over the freedoms free
+// (bit i for degree i), rotations scaled by size (cap_inertia).
+int cap_count_inertia(int n, const double* K, double size, int free);
 
 // The cap's stiffness Kc (n x n, in the frame f) from a tangent K at the
 // origin; sign -1 where K is the derivative of the piles' forces on the cap
@@ -426,23 +433,6 @@ bool cap_path_ends_on_probe(const cap_newton& w, const cap_path& p);
 // judged: a freedom that the load leaves at rest has a tangent differenced
 // about rest, whose sign tells nothing of the path.
 int cap_tangent_negatives(int n, const double* Kc, double L, const double* u = nullptr, double rest = 0.0);
-// Newton's increment du (frame, n; in/out) from the state u (frame) with its
-// freedoms held at rest where the piles meet soil without a finite slope at
-// rest (cap_piles_in_steep_soil) and nothing
-// but the cap loads moves the cap: a freedom that stands within rest of
-// rest (translations, rotations times L), whose out-of-balance already
-// passes the gate (balanced: bits of cap_balanced_components) and whose
-// increment leaves it within rest keeps its place, provided the load drives
-// none of the freedoms at rest (driven: bits of the components the load
-// has). Near rest the cube-root curves are far stiffer than the tangent
-// differenced over the step rest, and Newton's increments on a freedom that
-// nothing drives grow from round-off to the size of that step and swing
-// there (a symmetric group under a vertical load, whose sway and rotation
-// stay at rest). Returns the freedoms held (bits).
-int cap_hold_at_rest(int n, double L, const double* u, double* du, double rest, int balanced, int driven);
-// The components of the loads P (n, frame; forces then moments) that are not
-// nil against the largest (moments over the arm): bit i for component i.
-int cap_driven_components(int n, const double* P, double arm);
 // The set of freedoms cap_tangent_negatives judges at the state u: bit i for
 // degree i (all n without u).
 int cap_moved_freedoms(int n, double L, const double* u, double rest);

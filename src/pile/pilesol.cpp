@@ -72,6 +72,11 @@ void PILESOL(int ig, double* F, const double* uh, int& status, axial_work& work)
   pilesol_passes(ig, F, uh, status, work, 0, passes, llp_from::kept);
 }
 
+void PILESOL_NEIGHBOUR(int ig, double* F, const double* uh, int& status, axial_work& work) {
+  int passes = 0;
+  pilesol_passes(ig, F, uh, status, work, 0, passes, llp_from::base);
+}
+
 void STPSCL(const double* d, double& hu, double& hr, int kf, int n) {
   if (kf == 1) return;
   if (n < 3) {

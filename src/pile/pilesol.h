@@ -29,6 +29,9 @@ void PILESOL(int ig, double* F, const double* uh, int& status, axial_work& work)
 // from: where the lateral solution starts (pile.h); PILESOL starts cold and
 // keeps its closed shape (kept), the base of a head stiffness at the same
 // head movement.
+// PILESOL at a differenced neighbour of the head movement it closed last:
+// started from that closed shape, nothing kept.
+void PILESOL_NEIGHBOUR(int ig, double* F, const double* uh, int& status, axial_work& work);
 void pilesol_passes(int ig, double* F, const double* uh, int& status, axial_work& work,
                     int force, int& passes, llp_from from = llp_from::cold);
 

@@ -784,6 +784,34 @@ struct path_case {
 };
 
 const path_case PATHS[] = {
+    // A lone pipe fixed to a spatial cap, 8 m free above soft clay, 1000 kN
+    // down: the cap sways and turns together, a mode no single freedom of
+    // the cap shows on its own diagonal. A cantilever held at the ground
+    // buckles at pi^2 EI / 4L^2, 77 % of the load; the soft clay below lets
+    // the column go a little sooner. Every step size once completed the
+    // load past the buckling.
+    {"lone_column_soft_clay_one_step", "lone_column_soft_clay.inp", "1.0 0.001", false, 71.0, 77.0},
+    {"lone_column_soft_clay_fiftieths", "lone_column_soft_clay.inp", "0.02 0.001", false, 71.0, 77.0},
+    // The same column on a plane cap.
+    {"plane_lone_column_soft_clay_one_step", "plane_lone_column_soft_clay.inp", "1.0 0.001", false, 69.5, 77.0},
+    // Two such piles in one row: the sway across the row turns the cap
+    // about it (a cantilever held at the ground: 51 %).
+    {"row_of_two_soft_clay_twentieths", "row_of_two_soft_clay.inp", "0.05 0.001", false, 47.0, 51.0},
+    // The plane column with a lateral load of 1e-7 of the vertical: the
+    // imperfect column ends at its sway limit near 64.4 %, where a load
+    // taken for none once ended it at 10.9 % on the iteration limit.
+    {"plane_lone_column_tiny_lateral_tenths", "plane_lone_column_tiny_lateral.inp", "0.1 0.001", false, 63.5, 66.0},
+    // A spatial pair, one pile battered, in stiff clay without free water,
+    // with 1e-6 of the vertical load across: its one-step curve is smooth,
+    // and fiftieths once stopped at 47 % with Newton's increments at 1e-15 m.
+    {"battered_pair_tiny_lateral_fiftieths", "battered_pair_tiny_lateral.inp", "0.02 0.001", true, 0, 0},
+    // A soil movement of 1 nm at one pile of a group in soft clay: once no
+    // state at any step size.
+    {"nanometre_soil_movement_tenths", "soft_clay_group_nanometre_soil_movement.inp", "0.1 0.001", true, 0, 0},
+    // A plane pinned pair in sand 100 m from the origin: the round-off of
+    // the origin's lever, differenced as a rotation of its own, once made the
+    // tangent singular at 14 %.
+    {"pinned_pair_100_m_from_origin_fiftieths", "pinned_pair_sand_100_m_from_origin.inp", "0.02 0.001", true, 0, 0},
     // One pile whose moment opposes the rotation of its lateral load: the
     // rotation turns back as the near-surface soil yields while the sway
     // grows (u 0.1235 m, rotation -0.0286). Steps of a quarter and of an
@@ -1087,7 +1115,10 @@ TEST_F(cap_acceptance_run, SoftClayPairUnderAVerticalLoadMatchesTheHandAnswer) {
       run(replaced(*deck, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
       const std::vector<double> u = cap_displacement(out(".dat"));
       ASSERT_EQ(u.size(), 3u) << read_file(dir_ / "ex.sta");
-      EXPECT_NEAR(u[0], 25.0 / 3.0e5, 1e-6 * 25.0 / 3.0e5);
+      // The settlement at the pair's centre (the origin's vertical less its
+      // rotation times the 1000 m to it).
+      const double centre = deck == &far ? u[0] - 1000.0 * u[2] : u[0];
+      EXPECT_NEAR(centre, 25.0 / 3.0e5, 1e-6 * 25.0 / 3.0e5);
       // At the origin 1000 m away the cap turns by round-off of the moment
       // arm: 1e-9 rad moves the pile heads 1e-6 m.
       EXPECT_LE(std::fabs(u[1]), deck == &far ? 1e-6 : 1e-9);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/casestate.h"
+#include "pile/cap_balance.h"
 #include "model/pystate.h"
 
 namespace karvo {
@@ -55,6 +56,81 @@ TEST(cap_reach, TheJudgedReachHoldsBelowWhatTheDifferenceStepResolves) {
   cap_path_kept(path, 3, v, 10.0, 0.1, 0.1, nullptr, nullptr);
   EXPECT_EQ(path.next_reach(0.1, 1e-7), 0.0);  // the iterates are not bounded
   EXPECT_DOUBLE_EQ(path.judged_reach, 1e-4);
+}
+
+// The count's tangent: one amplitude for every freedom, a part of the
+// foundation's own size. The same foundation at a hundredth and a hundred
+// times its size is differenced at translations scaled with it and at the
+// same rotations, so that a chord of soil without a finite slope at rest
+// is the same chord at every size.
+TEST(cap_count, OneAmplitudeAPartOfTheFoundationsSize) {
+  double base[3] = {};
+  for (double size : {0.2, 20.0, 2000.0}) {
+    SCOPED_TRACE(size);
+    cap_frame f;
+    f.n = 3;
+    f.L = 1.0;  // a floor of one model unit, which the steps must not read
+    f.Lpile = size;
+    double step[3];
+    cap_count_steps(f, step);
+    EXPECT_DOUBLE_EQ(step[0], CAP_COUNT_PART * size);
+    EXPECT_DOUBLE_EQ(step[1], step[0]);
+    if (size == 0.2) {
+      for (int i = 0; i < 3; ++i) base[i] = step[i];
+    } else {
+      EXPECT_NEAR(step[0] / base[0], size / 0.2, 1e-9 * size / 0.2);
+      EXPECT_NEAR(step[2], base[2], 1e-12 * base[2]);
+    }
+  }
+}
+
+// The count's tangent by central differences of a force, and its count,
+// read over every freedom together: a spring cap [[k, 0, c], [0, kv, 0],
+// [c, 0, kr]] whose sway and turn are each stiff on their own (positive
+// diagonal) but whose coupling c^2 > k kr lets a mode moving both lose its
+// stiffness. Checked against Sylvester's leading minors, and against the
+// sign of the force: a force the piles exert on the cap is the opposite of
+// the stiffness.
+TEST(cap_count, TheWholeTangentCountsASwayThatTurnsTheCap) {
+  cap_frame f;
+  f.n = 3;
+  f.Lpile = 15.0;
+  const double k = 1200.0, kv = 5.0e5, kr = 3.0e4;
+  for (double c : {0.0, 4000.0, 6500.0}) {
+    SCOPED_TRACE(c);
+    const double K[9] = {k, 0.0, c, 0.0, kv, 0.0, c, 0.0, kr};
+    // The force on the cap, with a cubic term the central difference
+    // cancels to the order of its step squared.
+    const cap_force_at force = [&](const double* v, double* fc) {
+      for (int i = 0; i < 3; ++i) {
+        fc[i] = 0.0;
+        for (int j = 0; j < 3; ++j) fc[i] -= K[i + 3 * j] * v[j];
+        fc[i] -= 1.0e3 * v[i] * v[i] * v[i];
+      }
+      return true;
+    };
+    const double u[3] = {0.01, -0.002, 0.001};
+    double T[9];
+    ASSERT_TRUE(cap_count_tangent(f, u, -1.0, force, T));
+    for (int i = 0; i < 9; ++i) {
+      const double cubic = (i % 4 == 0) ? 3.0e3 * u[i / 3] * u[i / 3] : 0.0;
+      EXPECT_NEAR(T[i], K[i] + cubic, 1e-4 * kv) << i;
+    }
+    // Leading minors of the same tangent, by hand: negative eigenvalues are
+    // the sign changes of 1, d1, d2, d3.
+    const double d1 = T[0], d2 = T[0] * T[4] - T[1] * T[3];
+    const double d3 = T[0] * (T[4] * T[8] - T[5] * T[7]) - T[3] * (T[1] * T[8] - T[2] * T[7]) +
+                      T[6] * (T[1] * T[5] - T[2] * T[4]);
+    const int changes = (d1 < 0) + (d1 * d2 < 0) + (d2 * d3 < 0);
+    EXPECT_EQ(cap_count_inertia(3, T, cap_foundation_size(f), 7), changes);
+    EXPECT_EQ(changes, c * c > k * kr ? 1 : 0);
+    // Held at a point (the turn given), the sway alone stays stiff.
+    EXPECT_EQ(cap_count_inertia(3, T, cap_foundation_size(f), 1 | 2), 0);
+  }
+  // A neighbour that cannot be evaluated leaves the count unknown.
+  const double u[3] = {};
+  double T[9];
+  EXPECT_FALSE(cap_count_tangent(f, u, -1.0, [](const double*, double*) { return false; }, T));
 }
 
 // The negative pivots of the cap's tangent, eliminated with rows and columns
@@ -147,8 +223,7 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
     bool judged;        // the work of the load (the loads alone move the cap)
     int ends_now, ends_kept;
     bool ends_judged;
-    int cap_neg;        // negative pivots of the cap's last tangent (-1: not known) ...
-    bool confirmed;     // ... and of the tangent at the state itself, where the first had some
+    int cap_neg;        // the count of the foundation's tangent at the state (-1: not known)
     double reach;       // the step's reach (0: none)
     double probe;       // the movement of the step twice as large from the same state (0: none)
     cap_end end;        // none: accepted
@@ -156,30 +231,29 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
     bool cap_judged = true;  // no displacement given at a point
   };
   const row rows[] = {
-      {"with the load", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.0, 0.0, cap_end::none},
-      {"against it", {0.0, -0.2, 0.0}, true, 0, 0, true, 0, false, 0.0, 0.0, cap_end::against},
-      {"a given displacement moves it", {0.0, -0.2, 0.0}, false, 0, 0, true, 0, false, 0.0, 0.0, cap_end::none},
-      {"two piles past their curve ends", {0.0, 0.2, 0.0}, true, 3, 1, true, 0, false, 0.0, 0.0, cap_end::crossed},
-      {"past them before the step", {0.0, 0.2, 0.0}, true, 1, 1, true, 0, false, 0.0, 0.0, cap_end::none},
-      {"curve ends that hold the force", {0.0, 0.2, 0.0}, true, 3, 1, false, 0, false, 0.0, 0.0, cap_end::none},
-      {"a negative pivot, confirmed", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, true, 0.0, 0.0, cap_end::flipped},
-      {"two negative pivots, confirmed", {0.0, 0.2, 0.0}, true, 0, 0, true, 2, true, 0.0, 0.0, cap_end::flipped},
-      {"negative once, not at the state", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, false, 0.0, 0.0, cap_end::none},
-      {"not known", {0.0, 0.2, 0.0}, true, 0, 0, true, -1, false, 0.0, 0.0, cap_end::none},
+      {"with the load", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, 0.0, 0.0, cap_end::none},
+      {"against it", {0.0, -0.2, 0.0}, true, 0, 0, true, 0, 0.0, 0.0, cap_end::against},
+      {"a given displacement moves it", {0.0, -0.2, 0.0}, false, 0, 0, true, 0, 0.0, 0.0, cap_end::none},
+      {"two piles past their curve ends", {0.0, 0.2, 0.0}, true, 3, 1, true, 0, 0.0, 0.0, cap_end::crossed},
+      {"past them before the step", {0.0, 0.2, 0.0}, true, 1, 1, true, 0, 0.0, 0.0, cap_end::none},
+      {"curve ends that hold the force", {0.0, 0.2, 0.0}, true, 3, 1, false, 0, 0.0, 0.0, cap_end::none},
+      {"a negative pivot", {0.0, 0.2, 0.0}, true, 0, 0, true, 1, 0.0, 0.0, cap_end::flipped},
+      {"two negative pivots", {0.0, 0.2, 0.0}, true, 0, 0, true, 2, 0.0, 0.0, cap_end::flipped},
+      {"not known", {0.0, 0.2, 0.0}, true, 0, 0, true, -1, 0.0, 0.0, cap_end::none},
       // Soil movement or a distributed load moves the cap too: the work is
       // not judged, the inertia is.
-      {"negative, not by the loads alone", {0.0, -0.2, 0.0}, false, 0, 0, true, 1, true, 0.0, 0.0, cap_end::flipped},
-      {"negative, displacement given at a point", {0.0, 0.2, 0.0}, false, 0, 0, true, 1, true, 0.0, 0.0,
+      {"negative, not by the loads alone", {0.0, -0.2, 0.0}, false, 0, 0, true, 1, 0.0, 0.0, cap_end::flipped},
+      {"negative, displacement given at a point", {0.0, 0.2, 0.0}, false, 0, 0, true, 1, 0.0, 0.0,
        cap_end::none, 0, false},
       // Piles buckled with their heads held: measured at the state itself,
       // no confirmation; whatever moves the cap.
-      {"piles buckled", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.0, 0.0, cap_end::buckled, 4},
-      {"piles buckled, displacement given", {0.0, 0.2, 0.0}, false, 0, 0, true, 0, false, 0.0, 0.0,
+      {"piles buckled", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, 0.0, 0.0, cap_end::buckled, 4},
+      {"piles buckled, displacement given", {0.0, 0.2, 0.0}, false, 0, 0, true, 0, 0.0, 0.0,
        cap_end::buckled, 1, false},
-      {"within the reach", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.5, 0.0, cap_end::none},
-      {"beyond it, not probed", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.1, 0.0, cap_end::jump},
-      {"beyond it, half the probe's (a kink)", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.1, 0.4, cap_end::none},
-      {"beyond it, as far as the probe (a jump)", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, false, 0.1, 0.22,
+      {"within the reach", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, 0.5, 0.0, cap_end::none},
+      {"beyond it, not probed", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, 0.1, 0.0, cap_end::jump},
+      {"beyond it, half the probe's (a kink)", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, 0.1, 0.4, cap_end::none},
+      {"beyond it, as far as the probe (a jump)", {0.0, 0.2, 0.0}, true, 0, 0, true, 0, 0.1, 0.22,
        cap_end::jump},
   };
   for (const row& r : rows) {
@@ -203,18 +277,12 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
     work.L = 1.0;
     work.ends_now = r.ends_now;
     work.ends_judged = r.ends_judged;
-    work.cap_negatives = r.cap_neg;
+    work.count = [&r]() { return r.cap_neg; };
     work.pile_negatives = r.pile_neg;
     work.pile_group = r.pile_neg > 0 ? 3 : 0;
-    cap_check c = cap_newton_verify(w, 0.5, work, p);
-    if (r.cap_neg > 0 && r.cap_judged && r.pile_neg == 0 && r.end != cap_end::against) {
-      // A tangent past a limit lets the iteration go on, to difference the
-      // tangent at this state; the next verification decides.
-      EXPECT_EQ(c, cap_check::go_on);
-      w.pending = true;
-      work.cap_negatives = r.confirmed ? r.cap_neg : 0;
-      c = cap_newton_verify(w, 0.5, work, p);
-    }
+    // The count is made at the state itself: a negative one refuses it at
+    // once.
+    const cap_check c = cap_newton_verify(w, 0.5, work, p);
     const bool kept = r.end == cap_end::none;
     EXPECT_EQ(c, kept ? cap_check::accepted : cap_check::refused);
     EXPECT_EQ(w.end, r.end);
@@ -235,20 +303,6 @@ TEST_F(cap_path_test, TheVerdictOfABalancedStep) {
       else EXPECT_EQ(t[0].rfind("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS  0.3000 AND  0.4000", 0), 0u)
           << t[0];
     }
-  }
-  // A negative pivot once, then none at the state: the mark is cleared, so a
-  // later state of the step with a negative pivot is confirmed afresh.
-  {
-    cap_newton w = balanced();
-    cap_path p;
-    cap_step_work work;
-    work.cap_judged = true;
-    work.cap_negatives = 1;
-    EXPECT_EQ(cap_newton_verify(w, 0.5, work, p), cap_check::go_on);
-    w.pending = true;
-    work.cap_negatives = 0;
-    EXPECT_EQ(cap_newton_verify(w, 0.5, work, p), cap_check::accepted);
-    EXPECT_FALSE(w.flip_seen);
   }
   // A state out of balance is neither: the iteration goes on.
   cap_newton w = cap_newton_start(3, 1.0);
