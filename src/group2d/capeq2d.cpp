@@ -782,7 +782,7 @@ void CAPEQ2D(int& kind, int& kpy, int& istat, cap_loads& FC, cap_loads& UC, cap_
           failed_step_clear();
           PYST.IERRG.store(0);
         }
-        path.spare = cap_axial_spare(Ustart, head_axial_2d, path.t0, path.t1);
+        cap_path_room(path, cap_axial_room_at(Ustart, head_axial_2d, path.t0, path.t1));
         cap_path_end_warning(newton, path, word, frame.Lpile, n > 1);
         break;
       }

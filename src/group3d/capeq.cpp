@@ -627,7 +627,7 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
               failed_step_clear();
               s.IERRG = 0;
             }
-            s.path.spare = cap_axial_spare(s.U0.v, head_axial_3d, s.path.t0, s.path.t1);
+            cap_path_room(s.path, cap_axial_room_at(s.U0.v, head_axial_3d, s.path.t0, s.path.t1));
             cap_path_end_warning(s.newton, s.path, word, s.frame.Lpile, s.ISTEP > 1);
             s.TCUR = 1.1;
             break;

@@ -64,6 +64,22 @@ constexpr double CAP_CAPACITY_SPARE = 2.0;
 // curves short by 0.61 of the step's load, the path's stiffness 0.13) and
 // named at its capacity only with 0.001.
 constexpr double CAP_CAPACITY_SHORT = 1.0;
+// ... and the same of one pile's curve against its own share of the step:
+// a row of a plane pier past the end of its axial curves under four times
+// D + L + W, while the other rows had room, was told "PILE CAP EQUILIBRIUM
+// NOT FOUND" with the advice of a smaller increment, which ended it at the
+// same place.
+// A limit of the path counted by the cap's tangent where the piles carry
+// this part or more of the highest forces ahead on their axial curves is
+// the group's axial capacity, not a buckling: four piles at 99.4 % of the
+// peaks of their curves were told "A BUCKLING" with the advice of stiffer
+// or more piles.
+constexpr double CAP_CAPACITY_UTILISED = 0.99;
+
+// The advice of an end at the group's axial capacity.
+const char* const AXIAL_CAPACITY_ADVICE[2] = {
+    "MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD: CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES",
+    "(THE PEAKS OF THEIR AXIAL CURVES), OR ADD PILES, OR MAKE THEM LONGER OR LARGER"};
 
 // The path's stiffness parameter, or 0 where fewer than two steps of
 // different work per unit of load were measured (one step kept gives 1 by
@@ -94,7 +110,15 @@ std::string stiffness_parameter(const cap_path& p) {
 bool capacity_lines(const cap_path& p, std::vector<std::string>& t, bool closing = true) {
   if (!(p.t1 > p.t0)) return false;
   const double k = path_stiffness(p);
-  const bool short_of_step = p.spare >= 0.0 && p.spare < CAP_CAPACITY_SHORT;
+  const bool all_short = p.spare >= 0.0 && p.spare < CAP_CAPACITY_SHORT;
+  // One pile group short of its own share only where it stands at the peak
+  // of its curve: a large step asks more of a pile than its curve carries
+  // while the others take it over (the piles on soft clay pushed across by
+  // steps of a sixteenth, told at their capacity where smaller first steps
+  // carried a third more load).
+  const bool pile_short = !all_short && p.spare_least >= 0.0 && p.spare_least < CAP_CAPACITY_SHORT &&
+                          p.least_group > 0 && p.least_utilised >= CAP_CAPACITY_UTILISED;
+  const bool short_of_step = all_short || pile_short;
   // A soft path whose piles' axial curves still carry more than the failed
   // step asked of them, its iterates still closing, is a soft stretch, not
   // the capacity.
@@ -113,6 +137,11 @@ bool capacity_lines(const cap_path& p, std::vector<std::string>& t, bool closing
     if (across)
       t.push_back("WHILE THE PILES' AXIAL CURVES HAVE ROOM: THE PILES CARRY LITTLE MORE ACROSS THEM; " +
                   std::string(REPORTED));
+  } else if (pile_short) {
+    t.push_back("WHERE THE AXIAL CURVE OF PILE GROUP" + fmt_i(5, p.least_group) +
+                ", TO THE HIGHEST FORCE AHEAD ON IT, CARRIES" + fmt_e(12, 5, p.spare_least) + " TIMES ITS SHARE");
+    t.push_back("OF THE LOAD THE STEP ADDED: THOSE PILES CANNOT CARRY IT, WHILE THE OTHERS HAVE ROOM; " +
+                std::string(REPORTED));
   } else {
     t.push_back("WHERE THE PILES' AXIAL CURVES, TO THE HIGHEST FORCES AHEAD ON THEM, CARRY" + fmt_e(12, 5, p.spare) +
                 " TIMES THE LOAD");
@@ -123,8 +152,8 @@ bool capacity_lines(const cap_path& p, std::vector<std::string>& t, bool closing
     t.push_back("PILES (THE SOIL'S RESISTANCE ALONG THEM), OR ADD PILES, OR MAKE THEM LARGER, OR BATTER THEM");
     return true;
   }
-  t.push_back("MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD: CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES");
-  t.push_back("(THE PEAKS OF THEIR AXIAL CURVES), OR ADD PILES, OR MAKE THEM LONGER OR LARGER");
+  t.push_back(AXIAL_CAPACITY_ADVICE[0]);
+  t.push_back(AXIAL_CAPACITY_ADVICE[1]);
   return true;
 }
 
@@ -272,6 +301,15 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
                   " PILE(S) PASS THE END OF THEIR",
               end_curves(w) + ", WHERE THEIR FORCE FALLS TO ZERO; " + std::string(REPORTED)};
     case cap_end::flipped:
+      // The cap's stiffness lost where the piles stand at the peaks of
+      // their axial curves: the limit is what the curves carry.
+      if (p.utilised >= CAP_CAPACITY_UTILISED)
+        return {"THE GROUP'S CAPACITY: " + between(p) + ", THE PILE CAP'S TANGENT STIFFNESS",
+                "TURNS A PIVOT NEGATIVE WHERE THE PILES CARRY" + fmt_e(12, 5, p.utilised) +
+                    " OF THE HIGHEST FORCES AHEAD ON THEIR AXIAL",
+                "CURVES: THE PILES CARRY LITTLE MORE; " + std::string(REPORTED), AXIAL_CAPACITY_ADVICE[0],
+                AXIAL_CAPACITY_ADVICE[1]};
+      [[fallthrough]];
     case cap_end::buckled: {
       std::vector<std::string> t =
           w.end == cap_end::flipped

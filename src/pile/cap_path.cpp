@@ -428,19 +428,36 @@ double cap_snap_jump(const cap_step_work& work) {
   return len * part;
 }
 
-double cap_axial_spare(const double* U, cap_head_axial head, double t0, double t1) {
-  if (!head || !U || !(t0 > 0.0) || !(t1 > t0)) return -1.0;
-  double carried = 0.0, spare = 0.0;
+cap_axial_room cap_axial_room_at(const double* U, cap_head_axial head, double t0, double t1) {
+  cap_axial_room r;
+  if (!head || !U || !(t0 > 0.0) || !(t1 > t0)) return r;
+  const double part = (t1 - t0) / t0;
+  double carried = 0.0, spare = 0.0, most_sum = 0.0;
   for (int g = 1; g <= OPT.NPILE; ++g) {
     double a = 0.0, tw = 0.0, value = 0.0, most = 0.0;
     head(g, U, a, tw);
     if (!axial_curve_ahead(g, a, value, most)) continue;
     carried += std::fabs(value);
     spare += most - value;
+    most_sum += most;
+    // The pile's own room against its own share of the step.
+    const double own = (most - value) / (std::fabs(value) * part);
+    if (std::fabs(value) > 0.0 && std::isfinite(own) && (r.least < 0.0 || own < r.least)) {
+      r.least = own;
+      r.least_group = g;
+      r.least_utilised = most > 0.0 ? std::fabs(value) / most : -1.0;
+    }
   }
-  const double ask = carried * (t1 - t0) / t0;
-  const double r = spare / ask;
-  return ask > 0.0 && std::isfinite(r) ? r : -1.0;
+  const double ask = carried * part;
+  const double q = spare / ask;
+  r.spare = ask > 0.0 && std::isfinite(q) ? q : -1.0;
+  const double u = carried / most_sum;
+  r.utilised = most_sum > 0.0 && std::isfinite(u) ? u : -1.0;
+  return r;
+}
+
+double cap_axial_spare(const double* U, cap_head_axial head, double t0, double t1) {
+  return cap_axial_room_at(U, head, t0, t1).spare;
 }
 
 bool cap_moves_against_load(int n, const double* P, const double* dU, double dt) {

@@ -192,6 +192,11 @@ struct cap_path {
   // beyond the state kept, over what the failed step asked of them
   // (cap_axial_spare; -1: not measured).
   double spare = -1.0;
+  // ... pile by pile, and how near their peaks they stand (cap_axial_room).
+  double spare_least = -1.0;
+  int least_group = 0;
+  double least_utilised = -1.0;
+  double utilised = -1.0;
   // The reach of a step that adds the part dt of the load, which bounds its
   // iterates (cap_step_reach), and the reach its state is judged against
   // (judged_reach); clears whole.
@@ -218,6 +223,31 @@ double cap_judged_reach(double last_len, double last_dt, double dt, double rest_
 // Large where they can (a curve that creeps and rises again, on which
 // smaller steps go on). -1 where nothing is carried or measured.
 double cap_axial_spare(const double* U, cap_head_axial head, double t0, double t1);
+// The same, pile by pile, and how near their peaks the piles stand.
+struct cap_axial_room {
+  double spare = -1.0;   // cap_axial_spare
+  // The least over the piles that carry a force of what each pile's curve
+  // can still carry over its own share of the step ((most - value) / (value
+  // (t1 - t0) / t0)), and the pile group of that least (0: none). Below 1
+  // that pile cannot carry its share: a pile, or a row of them, that is
+  // done while the others have room.
+  double least = -1.0;
+  int least_group = 0;
+  double least_utilised = -1.0;  // ... what that pile carries over the most ahead on its curve
+  // What the piles carry over the most their curves carry ahead of them
+  // (1: every pile at its peak; -1: not measured).
+  double utilised = -1.0;
+};
+cap_axial_room cap_axial_room_at(const double* U, cap_head_axial head, double t0, double t1);
+// The path's record of where it ended (spare, spare_least, least_group,
+// utilised) from r.
+inline void cap_path_room(cap_path& p, const cap_axial_room& r) {
+  p.spare = r.spare;
+  p.spare_least = r.least;
+  p.least_group = r.least_group;
+  p.least_utilised = r.least_utilised;
+  p.utilised = r.utilised;
+}
 
 // What a step did, for its verdict, at a state that balances.
 struct cap_step_work {

@@ -1389,6 +1389,40 @@ TEST_F(cap_acceptance_run, APathThatWandersAtItsLateralLimitIsTheGroupsCapacity)
   }
 }
 
+// Ends at the piles' axial capacity, told as the group's capacity in the
+// results and the summary, with the advice of the axial capacity: a plane
+// pier under four times D + L + W whose outer row passes the end of its
+// axial curves while the other rows have room (once "PILE CAP EQUILIBRIUM
+// NOT FOUND" with the advice of a smaller increment, which ended it at the
+// same place), and four piles in a crust over soft clay that reach 99.7 %
+// of the peaks of their axial curves (once "A BUCKLING", with the advice
+// of stiffer or more piles).
+TEST_F(cap_acceptance_run, ARowDoneOrPilesAtTheirPeaksAreTheGroupsCapacity) {
+  const struct {
+    const char* deck;
+    double lo, hi;
+    const char* says;
+  } rows[] = {
+      {"pier_row_at_axial_capacity.inp", 57.5, 59.0, "WHERE THE AXIAL CURVE OF PILE GROUP    3"},
+      {"crust_group_at_axial_capacity.inp", 43.0, 44.5, "OF THE HIGHEST FORCES AHEAD ON THEIR AXIAL"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.deck);
+    run(read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/" + r.deck));
+    const double at = partial_percent(out(".sta"));
+    EXPECT_GE(at, r.lo) << read_file(dir_ / "ex.sta");
+    EXPECT_LE(at, r.hi);
+    for (const char* ext : {".res", ".sum"}) {
+      const std::string t = read_file(dir_ / (std::string("ex") + ext));
+      EXPECT_NE(t.find("THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS"), std::string::npos) << ext << t;
+      EXPECT_NE(t.find("CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES"), std::string::npos) << ext;
+      EXPECT_EQ(t.find("A SMALLER SMALLEST INCREMENT"), std::string::npos) << ext;
+      EXPECT_EQ(t.find("(A BUCKLING)"), std::string::npos) << ext;
+    }
+    EXPECT_NE(read_file(dir_ / "ex.res").find(r.says), std::string::npos);
+  }
+}
+
 // A lone pile whose axial curve creeps from 1000 to 1040 kN over 300 mm and
 // then rises to 1500 kN, under 1450 kN: by hand it settles 0.3 + 0.01 x
 // 410 / 460 = 0.308913 m, at every step size. From the creep, Newton's

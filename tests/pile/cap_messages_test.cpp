@@ -147,6 +147,56 @@ TEST_F(cap_messages_test, IterationLimitTellsCapacityOrMoreIterations) {
   EXPECT_NE(s.find("MORE CAP ITERATIONS"), std::string::npos) << s;
 }
 
+// One row of piles done while the others have room is the group's
+// capacity: its curve cannot carry its own share of the failed step, however
+// much the other rows could (the plane pier under four times D + L + W, its
+// outer row past its axial curves). And a limit the cap's tangent counts
+// where the piles stand at the peaks of their axial curves is that
+// capacity, not a buckling; below them, still the buckling.
+TEST_F(cap_messages_test, ARowDoneOrPilesAtTheirPeaksAreTheGroupsCapacity) {
+  const struct {
+    const char* what;
+    cap_end end;
+    double spare, least, least_utilised, utilised;
+    const char* says;  // nullptr: no capacity
+  } rows[] = {
+      {"a row done, the others with room", cap_end::no_descent, 5.0, 0.13, 0.9995, 0.6,
+       "WHERE THE AXIAL CURVE OF PILE GROUP    3, TO THE HIGHEST FORCE AHEAD ON IT, CARRIES 0.13000E+00 TIMES ITS SHARE"},
+      {"every row with room", cap_end::no_descent, 5.0, 2.5, 0.9995, 0.6, nullptr},
+      // A large step asks more of a pile below its peak than its curve
+      // carries; the others take it over.
+      {"a row short of a large step, below its peak", cap_end::no_descent, 5.0, 0.64, 0.82, 0.6, nullptr},
+      {"a row done at the iteration limit", cap_end::limit, 5.0, 0.5, 0.999, 0.6,
+       "WHERE THE AXIAL CURVE OF PILE GROUP    3"},
+      {"the sum short names the piles, not a row", cap_end::no_descent, 0.5, 0.1, 0.999, 0.6,
+       "WHERE THE PILES' AXIAL CURVES, TO THE HIGHEST FORCES AHEAD ON THEM, CARRY 0.50000E+00"},
+      {"a pivot at the peaks", cap_end::flipped, 3.0, 3.0, 0.999, 0.9971,
+       "TURNS A PIVOT NEGATIVE WHERE THE PILES CARRY 0.99710E+00 OF THE HIGHEST FORCES AHEAD ON THEIR AXIAL"},
+      {"a pivot below them: a buckling", cap_end::flipped, 3.0, 3.0, 0.9, 0.9, nullptr},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    cap_newton w = cap_newton_start(3, 1.0);
+    w.iter = 16;
+    w.end = r.end;
+    cap_path p = path(1.0);
+    p.spare = r.spare;
+    p.spare_least = r.least;
+    p.least_group = 3;
+    p.least_utilised = r.least_utilised;
+    p.utilised = r.utilised;
+    const std::string s = text(cap_failure_warning(w, p, 20.0));
+    EXPECT_EQ(s.find("THE GROUP'S CAPACITY: BETWEEN LOAD FRACTIONS  0.4375 AND  0.4500") != std::string::npos,
+              r.says != nullptr)
+        << s;
+    if (r.says) {
+      EXPECT_NE(s.find(r.says), std::string::npos) << s;
+      EXPECT_NE(s.find("CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES"), std::string::npos) << s;
+      EXPECT_EQ(s.find("A BUCKLING"), std::string::npos) << s;
+    }
+  }
+}
+
 // More cap iterations are advised only where the iterates were still
 // closing: the second half of the iteration limit came at least half again
 // nearer balance than the first. Iterates that wander about a load that no

@@ -14,6 +14,7 @@
 #include "model/casestate.h"
 #include "pile/cap_balance.h"
 #include "model/pystate.h"
+#include "model/reset_model.h"
 
 namespace karvo {
 namespace {
@@ -64,6 +65,7 @@ TEST(cap_reach, TheJudgedReachHoldsBelowWhatTheDifferenceStepResolves) {
 // same rotations, so that a chord of soil without a finite slope at rest
 // is the same chord at every size.
 TEST(cap_count, OneAmplitudeAPartOfTheFoundationsSize) {
+  reset_model();  // no pile heads: the size is the longest pile
   double base[3] = {};
   for (double size : {0.2, 20.0, 2000.0}) {
     SCOPED_TRACE(size);
@@ -92,6 +94,7 @@ TEST(cap_count, OneAmplitudeAPartOfTheFoundationsSize) {
 // sign of the force: a force the piles exert on the cap is the opposite of
 // the stiffness.
 TEST(cap_count, TheWholeTangentCountsASwayThatTurnsTheCap) {
+  reset_model();
   cap_frame f;
   f.n = 3;
   f.Lpile = 15.0;
