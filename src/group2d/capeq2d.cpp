@@ -123,12 +123,9 @@ void passive_force(const double* U, double* Q, int& st) {
 // counted. The piles' words of the state are left as its own evaluation
 // set them. -1 where a neighbour could not be evaluated.
 int foundation_count_2d(const double* U, const cap_frame& at, int free) {
-  const int negpv = PILEST.NNEGPV.load(), negpvg = PILEST.NEGPVG.load(), ierrg = PYST.IERRG.load();
-  const int bear = PILEST.NWBEAR.load(), pull = PILEST.NWPULL.load();
+  const cap_state_words kept;
   const bool passive = OPT.KCAPEMB > 0 && INPUT.IPASM <= 1;
-  double uc[3], K[9];
-  cap_frame_disp(at, U, uc);
-  const bool ok = cap_count_tangent(at, uc, 1.0, [&](const double* vc, double* fc) {
+  return cap_count_at(at, U, 1.0, [&](const double* vc, double* fc) {
     double V[3], Fo[3], Qo[3] = {};
     int st = 0;
     cap_frame_disp_back(at, vc, V);
@@ -137,13 +134,7 @@ int foundation_count_2d(const double* U, const cap_frame& at, int free) {
     for (int i = 0; i < 3; ++i) Fo[i] -= Qo[i];
     cap_frame_force(at, Fo, fc);
     return st == 0;
-  }, K);
-  PILEST.NNEGPV.store(negpv);
-  PILEST.NEGPVG.store(negpvg);
-  PYST.IERRG.store(ierrg);
-  PILEST.NWBEAR.store(bear);
-  PILEST.NWPULL.store(pull);
-  return ok ? cap_count_inertia(3, K, cap_foundation_size(at), free) : -1;
+  }, free);
 }
 
 // The passive force reported with the cap tables and its position: the

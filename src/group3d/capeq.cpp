@@ -191,12 +191,9 @@ void head_axial_3d(int g, const double* U, double& axial, double& twist) {
 // (their negative pivots, curve ends, problem codes) are left as the state's
 // own evaluation set them. -1 where a neighbour could not be evaluated.
 int foundation_count(const capeq_state& s, const cap_frame& at, int free) {
-  const int negpv = PILEST.NNEGPV.load(), negpvg = PILEST.NEGPVG.load(), ierrg = PYST.IERRG.load();
-  const int bear = PILEST.NWBEAR.load(), pull = PILEST.NWPULL.load(), tors = PILEST.NWTORS.load();
+  const cap_state_words kept;
   const bool passive = OPT.KCAPEMB > 0 && (INPUT.IPASM == 0 || INPUT.IPASM == 1);
-  double uc[6], K[36];
-  cap_frame_disp(at, s.U.v, uc);
-  const bool ok = cap_count_tangent(at, uc, -1.0, [&](const double* vc, double* fc) {
+  const int count = cap_count_at(at, s.U.v, -1.0, [&](const double* vc, double* fc) {
     double V[6], F[6];
     int st = 0;
     cap_frame_disp_back(at, vc, V);
@@ -209,7 +206,7 @@ int foundation_count(const capeq_state& s, const cap_frame& at, int free) {
     }
     cap_frame_force(at, F, fc);
     return st == 0;
-  }, K);
+  }, free);
   if (passive) {
     // The block's force sums kept the shapes of the neighbours: the state's
     // own again.
@@ -217,13 +214,7 @@ int foundation_count(const capeq_state& s, const cap_frame& at, int free) {
     int st = 0;
     FVEC(F, s.U.v, st);
   }
-  PILEST.NNEGPV.store(negpv);
-  PILEST.NEGPVG.store(negpvg);
-  PYST.IERRG.store(ierrg);
-  PILEST.NWBEAR.store(bear);
-  PILEST.NWPULL.store(pull);
-  PILEST.NWTORS.store(tors);
-  return ok ? cap_count_inertia(6, K, cap_foundation_size(at), free) : -1;
+  return count;
 }
 
 void take_increment(capeq_state& s, const double* du) {

@@ -19,6 +19,25 @@ namespace {
 // Components of the two kinds: forces first, then the moments.
 int forces_of(int n) { return n == 3 ? 2 : 3; }
 
+// The largest distance of a pile head (nd = 2: XHEAD, YHEAD; 3: XCOOR,
+// YCOOR, ZCOOR) from about (the origin when null); 0 without heads.
+double farthest_head(int nd, const double* about) {
+  const double o[3] = {about ? about[0] : 0.0, about ? about[1] : 0.0, about && nd == 3 ? about[2] : 0.0};
+  double a = 0.0;
+  const bool heads = WORK.XCOOR.data() && WORK.XHEAD.data();
+  for (int g = 1; heads && g <= OPT.NPILE; ++g) {
+    double d = 0.0;
+    if (nd == 3) {
+      const double x = WORK.XCOOR(g) - o[0], y = WORK.YCOOR(g) - o[1], z = WORK.ZCOOR(g) - o[2];
+      d = std::sqrt(x * x + y * y + z * z);
+    } else {
+      d = std::hypot(WORK.XHEAD(g) - o[0], WORK.YHEAD(g) - o[1]);
+    }
+    if (std::isfinite(d)) a = std::fmax(a, d);
+  }
+  return a;
+}
+
 }  // namespace
 
 double cap_model_length(const double* xp, int nd, const double* about) {
@@ -52,20 +71,7 @@ double cap_balance_gate() {
 }
 
 double cap_heads_arm(int nd, const double* about) {
-  const double o[3] = {about ? about[0] : 0.0, about ? about[1] : 0.0, about && nd == 3 ? about[2] : 0.0};
-  double a = 0.0;
-  const bool heads = WORK.XCOOR.data() && WORK.XHEAD.data();
-  for (int g = 1; heads && g <= OPT.NPILE; ++g) {
-    double d = 0.0;
-    if (nd == 3) {
-      const double x = WORK.XCOOR(g) - o[0], y = WORK.YCOOR(g) - o[1], z = WORK.ZCOOR(g) - o[2];
-      d = std::sqrt(x * x + y * y + z * z);
-    } else {
-      d = std::hypot(WORK.XHEAD(g) - o[0], WORK.YHEAD(g) - o[1]);
-    }
-    if (std::isfinite(d)) a = std::fmax(a, d);
-  }
-  return std::fmax(a, CAP_ARM_MIN_PART * cap_model_length(nullptr, nd, about));
+  return std::fmax(farthest_head(nd, about), CAP_ARM_MIN_PART * cap_model_length(nullptr, nd, about));
 }
 
 double cap_balance_ratio(int n, const double* R, const double* mag, const int* skip, double arm) {
@@ -88,16 +94,6 @@ double cap_balance_ratio(int n, const double* R, const double* mag, const int* s
     ratio = std::fmax(ratio, r / (gate * scale));
   }
   return ratio;
-}
-
-int cap_balanced_components(int n, const double* R, const double* mag, double arm) {
-  int bits = 0;
-  for (int i = 0; i < n; ++i) {
-    int skip[6];
-    for (int j = 0; j < n; ++j) skip[j] = j == i ? 0 : 1;
-    if (cap_balance_ratio(n, R, mag, skip, arm) <= 1.0) bits |= 1 << i;
-  }
-  return bits;
 }
 
 double cap_longest_pile() {
@@ -223,19 +219,7 @@ double cap_head_movement(const cap_frame& f, const double* Uc) {
   return std::sqrt(t) + f.L * std::sqrt(r);
 }
 
-double cap_heads_reach(const cap_frame& f) {
-  const int nd = f.n == 3 ? 2 : 3;
-  const bool heads = WORK.XCOOR.data() && WORK.XHEAD.data();
-  double r = 0.0;
-  for (int g = 1; heads && g <= OPT.NPILE; ++g) {
-    const double x = (nd == 3 ? WORK.XCOOR(g) : WORK.XHEAD(g)) - f.c[0];
-    const double y = (nd == 3 ? WORK.YCOOR(g) : WORK.YHEAD(g)) - f.c[1];
-    const double z = nd == 3 ? WORK.ZCOOR(g) - f.c[2] : 0.0;
-    const double d = std::sqrt(x * x + y * y + z * z);
-    if (std::isfinite(d)) r = std::fmax(r, d);
-  }
-  return r;
-}
+double cap_heads_reach(const cap_frame& f) { return farthest_head(f.n == 3 ? 2 : 3, f.c); }
 
 double cap_foundation_size(const cap_frame& f) {
   const double s = std::fmax(cap_heads_reach(f), f.Lpile);

@@ -78,9 +78,6 @@ double cap_heads_arm(int nd, const double* about);
 // tested (a displacement given there, whose reaction closes the balance).
 // Infinite for a value that is not finite.
 double cap_balance_ratio(int n, const double* R, const double* mag, const int* skip, double arm);
-// The components of R that pass the gate by themselves (bit i for
-// component i; the same scales as cap_balance_ratio).
-int cap_balanced_components(int n, const double* R, const double* mag, double arm);
 
 // The length of the longest pile of the model, the measure of a run-away
 // translation; cap_model_length(nullptr, 0) when no pile has a length.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/pilestate.h"
+#include "model/pystate.h"
 #include "pile/cap_path.h"
 #include "runctl/format_items.h"
 
@@ -100,6 +102,30 @@ int cap_count_inertia(int n, const double* K, double size, int free) {
   // near a sway limit under a lateral load it turned negative a quarter of
   // the load before the path's limit (two pinned piles 8 m free in sand).
   return cap_inertia(n, K, size, free & ((1 << n) - 1));
+}
+
+int cap_count_at(const cap_frame& at, const double* U, double sign, const cap_force_at& force, int free) {
+  double uc[6], K[36];
+  cap_frame_disp(at, U, uc);
+  if (!cap_count_tangent(at, uc, sign, force, K)) return -1;
+  return cap_count_inertia(at.n, K, cap_foundation_size(at), free);
+}
+
+cap_state_words::cap_state_words()
+    : negpv_(PILEST.NNEGPV.load()),
+      negpvg_(PILEST.NEGPVG.load()),
+      ierrg_(PYST.IERRG.load()),
+      bear_(PILEST.NWBEAR.load()),
+      pull_(PILEST.NWPULL.load()),
+      tors_(PILEST.NWTORS.load()) {}
+
+cap_state_words::~cap_state_words() {
+  PILEST.NNEGPV.store(negpv_);
+  PILEST.NEGPVG.store(negpvg_);
+  PYST.IERRG.store(ierrg_);
+  PILEST.NWBEAR.store(bear_);
+  PILEST.NWPULL.store(pull_);
+  PILEST.NWTORS.store(tors_);
 }
 
 int cap_tangent_negatives(int n, const double* Kc, double L, const double* u, double rest) {

@@ -51,7 +51,7 @@ std::string event_point(const cap_event& e) {
 // (parameter 1, or a third) are steps that more iterations may pass.
 constexpr double CAP_CAPACITY_STIFFNESS = 0.1;
 // ... and where the piles' axial curves cannot carry this many times what
-// the failed step asked of them (cap_axial_spare): a lone pile on a curve
+// the failed step asked of them (cap_axial_room): a lone pile on a curve
 // that creeps from 1000 to 1040 kN over 300 mm and then rises to 1500 kN,
 // under 1450 kN, was told at its capacity at 71.7 % where small steps
 // complete.

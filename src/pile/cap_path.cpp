@@ -456,10 +456,6 @@ cap_axial_room cap_axial_room_at(const double* U, cap_head_axial head, double t0
   return r;
 }
 
-double cap_axial_spare(const double* U, cap_head_axial head, double t0, double t1) {
-  return cap_axial_room_at(U, head, t0, t1).spare;
-}
-
 bool cap_moves_against_load(int n, const double* P, const double* dU, double dt) {
   if (!(dt >= CAP_AGAINST_LEAST)) return false;
   double work = 0.0, size = 0.0;

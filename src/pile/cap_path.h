@@ -190,7 +190,7 @@ struct cap_path {
   double judged_reach = 0.0;
   // Where the path ended: what the piles' axial curves can still carry
   // beyond the state kept, over what the failed step asked of them
-  // (cap_axial_spare; -1: not measured).
+  // (cap_axial_room; -1: not measured).
   double spare = -1.0;
   // ... pile by pile, and how near their peaks they stand (cap_axial_room).
   double spare_least = -1.0;
@@ -221,11 +221,10 @@ double cap_judged_reach(double last_len, double last_dt, double dt, double rest_
 // there, over the sum of what they carry times (t1 - t0) / t0. Below 1 the
 // piles cannot carry the step: the group has reached its axial capacity.
 // Large where they can (a curve that creeps and rises again, on which
-// smaller steps go on). -1 where nothing is carried or measured.
-double cap_axial_spare(const double* U, cap_head_axial head, double t0, double t1);
-// The same, pile by pile, and how near their peaks the piles stand.
+// smaller steps go on). -1 where nothing is carried or measured. And the
+// same pile by pile, and how near their peaks the piles stand.
 struct cap_axial_room {
-  double spare = -1.0;   // cap_axial_spare
+  double spare = -1.0;   // the ratio above
   // The least over the piles that carry a force of what each pile's curve
   // can still carry over its own share of the step ((most - value) / (value
   // (t1 - t0) / t0)), and the pile group of that least (0: none). Below 1
@@ -257,7 +256,7 @@ struct cap_step_work {
   // The loads alone move the cap (cap_loads_alone) and no displacement is
   // given at a point: the work is judged.
   bool judged = false;
-  // The cap's inertia (cap_negatives) is judged. Both cap models judge it
+  // The cap's inertia (count) is judged. Both cap models judge it
   // at every state, where displacements are given at a point over the
   // freedoms left free there; false leaves the verdict to the piles' count
   // and the work of the load.
@@ -270,7 +269,6 @@ struct cap_step_work {
   const cap_frame* frame = nullptr;
   int ends_now = 0;            // piles past the end of their curves at the state (axial, torque) ...
   bool ends_judged = false;    // ... judged where the force falls to zero past the end (KLSEND not 1)
-  int cap_negatives = -1;      // negative pivots of the cap's last tangent (cap_inertia; -1: not known)
   // The count of the foundation's tangent at the state itself
   // (cap_count_inertia; -1: not known), made when the verdict reaches it.
   std::function<int()> count;
@@ -389,6 +387,25 @@ bool cap_count_tangent(const cap_frame& f, const double* uc, double sign, const 
 // The count of K: its pivots that are not positive over the freedoms free
 // (bit i for degree i), rotations scaled by size (cap_inertia).
 int cap_count_inertia(int n, const double* K, double size, int free);
+// The count of the foundation at the cap movement U (origin): its tangent
+// differenced about U in the frame at (cap_count_tangent, sign and force
+// as there), counted over the freedoms free at the foundation's size. -1
+// where a neighbour could not be evaluated.
+int cap_count_at(const cap_frame& at, const double* U, double sign, const cap_force_at& force, int free);
+// The piles' words of a state (their negative pivots, curve ends and
+// problem codes), kept while the count evaluates its neighbours and put
+// back when it goes out of scope: the verdict and the reports read the
+// state's own.
+class cap_state_words {
+ public:
+  cap_state_words();
+  ~cap_state_words();
+  cap_state_words(const cap_state_words&) = delete;
+  cap_state_words& operator=(const cap_state_words&) = delete;
+
+ private:
+  int negpv_, negpvg_, ierrg_, bear_, pull_, tors_;
+};
 
 // The cap's stiffness Kc (n x n, in the frame f) from a tangent K at the
 // origin; sign -1 where K is the derivative of the piles' forces on the cap
