@@ -121,6 +121,13 @@ void counted_pilesol(int g, double* F, const double* uh, int& st, axial_work& w)
   LIBRARY.pilesol(g, F, uh, st, w);
   SOLUTIONS[std::size_t(g)] += 1;
 }
+// The differenced neighbours of a kept state that the count of the
+// foundation solves, started from the state's closed shapes as the
+// library's own response starts them.
+void counted_neighbour(int g, double* F, const double* uh, int& st, axial_work& w) {
+  LIBRARY.neighbour(g, F, uh, st, w);
+  SOLUTIONS[std::size_t(g)] += 1;
+}
 void counted_phstif(int g, double* K, const double* uh, const double* DU, int it, int ks, int& st,
                     axial_work& w) {
   LIBRARY.phstif(g, K, uh, DU, it, ks, st, w);
@@ -206,7 +213,7 @@ run_result run(int n, int nthreads) {
   write_deck(n, nthreads);
   SOLUTIONS.assign(std::size_t(n) * std::size_t(n) + 2, 0);
   LIBRARY = library_pile_response();
-  PILE_RESPONSE = {counted_pilesol, counted_phstif};
+  PILE_RESPONSE = {counted_pilesol, counted_phstif, counted_neighbour};
   const double c0 = cpu_seconds(), t0 = omp_get_wtime();
   const int rc = IKARVO(KARVO_GUARD1, KARVO_GUARD2);
   const double t = omp_get_wtime() - t0, c = cpu_seconds() - c0;
