@@ -18,7 +18,6 @@ namespace karvo {
 namespace {
 
 constexpr int ISEC_USER_EI = 10;           // nonlinear type with user-given bending stiffness
-constexpr double INERTIA_GIVEN = 1.0e-10;  // an inertia below this is taken from the diameter
 // Inertia of a solid circle, I = 0.0491 D^4 (pi / 64 to three figures, the
 // decimal coefficient itself).
 constexpr double SOLID_CIRCLE = 0.0491;
@@ -124,9 +123,13 @@ void number_sets_and_moduli() {
 }
 
 // Second moment of area, with the solid circle of diameter d in place of a
-// value below 1.0E-10 (strict: 1.0E-10 itself stays).
+// value not given (zero, or not above it). Any positive value stands as
+// written: a fixed floor in model units took a small section for a missing
+// one (a pipe 9 mm across in a 1:33 model, 8.1e-11 m4, became a solid bar
+// of 7 times its inertia, and the model's pair no longer swayed where the
+// full-size pair does).
 double inertia(double given, double d) {
-  return given < INERTIA_GIVEN ? SOLID_CIRCLE * d * d * d * d : given;
+  return given > 0.0 ? given : SOLID_CIRCLE * d * d * d * d;
 }
 
 // Section row of one end of section (p, j) from cross section s: c0 is 0 for
@@ -160,7 +163,7 @@ void echo_pile_properties() {
 }
 
 // Section rows (steps 7 and 8): diameters, areas, perimeters, GJ, moment and
-// shear capacities, inertias (0.0491 D^4 for a value below 1.0E-10), bending
+// shear capacities, inertias (0.0491 D^4 for a value not above zero), bending
 // stiffnesses and the curvatures at the nominal moment of every section of
 // the input properties; then the cap member's four inertias, all equal to the
 // effective cap width; then the sentinel section top 1.2 PLEN after the last

@@ -1014,25 +1014,34 @@ const path_case PATHS[] = {
      false, 40.6, 40.83},
     {"embedded_pair_tip_buckling_one_step", "embedded_pair_tip_buckling.inp", "1.0 0.001", false, 40.6, 40.83},
     {"embedded_pair_tip_buckling_tenths", "embedded_pair_tip_buckling.inp", "0.1 0.001", false, 40.6, 40.83},
+    // Two pipes pinned to a plane cap in sand, built at a hundredth of full
+    // size (pipes 3 mm across, 1 mm4): they sway at 34.09 % of the load by
+    // theory, where the full-size pair in English units ends at 33.98 %.
+    // Their inertia, below a floor of 1e-10 in model units, was once taken
+    // for a missing one and replaced by the solid bar's (four times as
+    // stiff), and the model completed past its sway.
+    {"small_pinned_pair_sand_one_step", "small_pinned_pair_sand.inp", "1.0 0.001", false, 33.5, 34.1},
+    {"small_pinned_pair_sand_tenths", "small_pinned_pair_sand.inp", "0.1 0.001", false, 33.5, 34.1},
 };
 
-// The four fixed-head pipes of the sway table above, built a tenth and ten
-// times their size: every length times s, the section's area times s^2 and
-// its second moments times s^4, the load and the axial forces times s^2, the
-// torques times s^3, the clay's strength kept and its unit weight over s (so
-// that its curves, p over s against y over s, are the same). The column
-// loads, pi^2 EI / L^2, go with s^2 as the load does, and the sway comes at
-// the same fraction of it. With absolute lengths in the count's rule (the
+// The four fixed-head pipes of the sway table above, built at a hundredth, a
+// tenth, ten and a hundred times their size: every length times s, the
+// section's area times s^2 and its second moments times s^4, the load and
+// the axial forces times s^2, the torques times s^3, the clay's strength
+// kept and its unit weight over s (so that its curves, p over s against y
+// over s, are the same). The column loads, pi^2 EI / L^2, go with s^2 as the
+// load does, and the sway comes at the same fraction of it. With absolute lengths in the count's rule (the
 // freedoms within a fixed length of rest left out of it), the same
-// foundation at a tenth of its size once completed past the buckling.
-TEST_F(cap_acceptance_run, TheSquareGroupSwaysAtOneFractionAtATenthAndTenTimesItsSize) {
+// foundation at a tenth of its size once completed past the buckling; at a
+// hundredth its pipes' 1 mm4, taken for a missing inertia, did.
+TEST_F(cap_acceptance_run, TheSquareGroupSwaysAtOneFractionFromAHundredthToAHundredTimesItsSize) {
   const std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/sway_soft_clay_square_group.inp");
   auto g = [](double v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.6g", v);
     return std::string(b);
   };
-  for (const double s : {0.1, 10.0}) {
+  for (const double s : {0.01, 0.1, 10.0, 100.0}) {
     SCOPED_TRACE(s);
     std::string t = d;
     t = replaced(t, "4.0 4.0 1.0 0.0 0.0 0", g(4 * s) + " " + g(4 * s) + " " + g(s) + " 0.0 0.0 0");

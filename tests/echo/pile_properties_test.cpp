@@ -55,7 +55,7 @@ TEST_F(PileProperties, SectionRowsDefaultsAndCapacities3D) {
   INPUT.CAPTHK = 48.0;
   INPUT.CAPWID = 120.0;
   INPUT.NPASIN = 6;
-  section(1, 2.0, 0.0, 1.0e-10, 2.0);  // zero Iz: 0.0491 D^4; Iy of exactly 1e-10 stays
+  section(1, 2.0, 0.0, 1.0e-10, 2.0);  // zero Iz: 0.0491 D^4; a small positive Iy stays
   property(1, 1, 600.0, 50, {1});
   run();
   const prepared_model& pp = PREP;
@@ -113,6 +113,24 @@ TEST_F(PileProperties, MissingInertiaIsExactlyTheDecimalCoefficientTimesD4) {
   EXPECT_DOUBLE_EQ(pp.PIYTOP(1, 1), 0.0491 * 81.0);
   EXPECT_DOUBLE_EQ(pp.PIZBOT(1, 1), 0.0491 * 1296.0);
   EXPECT_DOUBLE_EQ(pp.EIYBOT(1, 1), 0.0491 * 1296.0 * 200.0);
+}
+
+// Only a value not above zero is missing: a small section keeps its own
+// inertia at any size of model (a pipe 9 mm across, 8.1e-11 m4, once took
+// the solid bar's 3.2e-10 from a floor of 1e-10 in model units).
+TEST_F(PileProperties, AnyPositiveInertiaStandsAsGiven) {
+  const double circle = 0.0491 * 0.009 * 0.009 * 0.009 * 0.009;
+  const struct {
+    double given, expected;
+  } rows[] = {{8.1e-11, 8.1e-11}, {1.0e-20, 1.0e-20}, {0.0, circle}, {-1.0, circle}};
+  setup(2, 2);
+  for (int s = 1; s <= 4; ++s) section(s, 0.009, rows[s - 1].given, rows[s - 1].given);
+  property(1, 1, 0.6, 50, {1, 2, 3, 4});
+  run();
+  for (int j = 1; j <= 4; ++j) {
+    EXPECT_DOUBLE_EQ(PREP.PIZTOP(1, j), rows[j - 1].expected) << rows[j - 1].given;
+    EXPECT_DOUBLE_EQ(PREP.EIZTOP(1, j), rows[j - 1].expected * 100.0) << rows[j - 1].given;
+  }
 }
 
 TEST_F(PileProperties, TwoDimensionalCapacitiesAndNoCurvatureWithoutCapacity) {
