@@ -76,10 +76,54 @@ constexpr double CAP_CAPACITY_SHORT = 1.0;
 // or more piles.
 constexpr double CAP_CAPACITY_UTILISED = 0.99;
 
+// A limit of the path where the piles carry this part or more of the peaks
+// next ahead on their axial curves (curves that dip past a peak and rise
+// again beyond it) is the path's limit at those peaks: four piles whose
+// curves dip past their 3000 kN peaks, under 12800 kN, reach the peaks
+// together at 93.75 % and were told there as a buckling, the iteration
+// limit or a snap by the dip's depth and the step size.
+constexpr double CAP_AT_PEAKS = 0.99;
+const char* const PEAKS_ADVICE =
+    "SMALLER STEPS WILL NOT CARRY THE LOAD PAST IT: CHECK THE PILES' CURVES BEYOND THEIR PEAKS, OR ADD PILES TO SHARE "
+    "THE LOAD";
+
+// The lines that name the peaks of the piles' axial curves as the path's
+// limit (what measured it: how), with their advice; false, and nothing
+// appended, where the piles do not stand at those peaks.
+bool peak_lines(const cap_path& p, const std::string& how, std::vector<std::string>& t) {
+  if (!(p.t1 > p.t0) || !(p.at_peaks >= CAP_AT_PEAKS)) return false;
+  t.push_back("THE LOAD PATH REACHES A LIMIT: " + between(p) + ", " + how);
+  t.push_back("WHERE THE PILES CARRY" + fmt_e(12, 5, p.at_peaks) +
+              " OF THE PEAKS NEXT AHEAD ON THEIR AXIAL CURVES: THE GROUP'S PEAK, A LIMIT POINT");
+  t.push_back("OF THE PATH (A SNAP WHERE THE CURVES RISE AGAIN BEYOND IT); " + std::string(REPORTED));
+  t.push_back(PEAKS_ADVICE);
+  return true;
+}
+
 // The advice of an end at the group's axial capacity.
 const char* const AXIAL_CAPACITY_ADVICE[2] = {
     "MORE ITERATIONS OR SMALLER STEPS WILL NOT CARRY THE LOAD: CHECK IT AGAINST THE AXIAL CAPACITY OF THE PILES",
     "(THE PEAKS OF THEIR AXIAL CURVES), OR ADD PILES, OR MAKE THEM LONGER OR LARGER"};
+
+// A path whose step found no state at the smallest increment, where its
+// last step moved the pile heads this many times as far per unit of load as
+// its first ...
+constexpr double CAP_SWAY_GROWTH = 10.0;
+// ... across the load (the load's work in that movement at most this part of
+// the forces' magnitude times it), has reached a limit of the path: the
+// cap sways under a load that hardly works in the sway. Two pipes pinned to
+// a plane cap, 8 m free above soft clay, under 3000 kN down and 3 kN across
+// sway without bound at 23.44 % (the one-step curve has states to 0.234 and
+// none from 0.236), and the path's stiffness in work stood at 0.6: the
+// vertical load does little work in a sway. It was told as the iteration
+// limit.
+constexpr double CAP_SWAY_ACROSS = 0.1;
+
+// Whether the path's last step swayed across the load (CAP_SWAY_GROWTH,
+// CAP_SWAY_ACROSS).
+bool sways(const cap_path& p) {
+  return p.m_first > 0.0 && p.m_last >= CAP_SWAY_GROWTH * p.m_first && p.along_last <= CAP_SWAY_ACROSS;
+}
 
 // The path's stiffness parameter, or 0 where fewer than two steps of
 // different work per unit of load were measured (one step kept gives 1 by
@@ -124,10 +168,16 @@ bool capacity_lines(const cap_path& p, std::vector<std::string>& t, bool closing
   // the capacity.
   const bool soft = k > 0.0 && k <= CAP_CAPACITY_STIFFNESS && (p.spare < CAP_CAPACITY_SPARE || !closing);
   if (!short_of_step && !soft) return false;
-  t.push_back("THE GROUP'S CAPACITY: " + between(p) + ", THE STEP FAILED DOWN TO THE SMALLEST INCREMENT");
   // Where the axial curves have room, what the piles no longer carry is
   // the load across them.
   const bool across = soft && !short_of_step && !(p.spare < CAP_CAPACITY_SPARE);
+  // A path gone soft while the cap swayed across a load that hardly works
+  // in the sway is a sway of the path (sway_lines), not the piles' lateral
+  // capacity: the row of two pipes in soft clay with 1e-3 of its load
+  // across was told at its lateral capacity at three first increments and
+  // as a sway at the fourth, by where the path's stiffness in work fell.
+  if (across && sways(p)) return false;
+  t.push_back("THE GROUP'S CAPACITY: " + between(p) + ", THE STEP FAILED DOWN TO THE SMALLEST INCREMENT");
   if (soft) {
     t.push_back("WHERE THE PATH'S STIFFNESS HAD FALLEN TO" + fmt_e(12, 5, k) +
                 " (THE WORK PER UNIT OF LOAD OF ITS FIRST STEP OVER THAT");
@@ -157,6 +207,23 @@ bool capacity_lines(const cap_path& p, std::vector<std::string>& t, bool closing
   return true;
 }
 
+// The lines that name a sway of the cap across the load where the step
+// failed at the smallest increment (appended to t), with their advice;
+// false, and nothing appended, where the path's last step did not sway.
+bool sway_lines(const cap_path& p, std::vector<std::string>& t) {
+  if (!(p.t1 > p.t0) || !sways(p)) return false;
+  t.push_back("THE LOAD PATH REACHES A LIMIT: " + between(p) + ", THE PILE CAP SWAYS ACROSS THE LOAD: ITS LAST");
+  t.push_back("STEP MOVED THE PILE HEADS" + fmt_e(12, 5, p.m_last / p.m_first) +
+              " TIMES AS FAR PER UNIT OF LOAD AS ITS FIRST, WHERE THE LOAD DID");
+  t.push_back(fmt_e(12, 5, p.along_last) +
+              " OF THE WORK IT WOULD DO ALONG THE MOVEMENT, AND THE NEXT STEP FOUND NO STATE DOWN TO THE");
+  t.push_back("SMALLEST INCREMENT: A LIMIT POINT OF THE PATH (A SWAY); " + std::string(REPORTED));
+  t.push_back(
+      "SMALLER STEPS OR MORE ITERATIONS WILL NOT CARRY THE LOAD PAST IT: STIFFER, SHORTER, BATTERED OR MORE PILES "
+      "RAISE THE LIMIT");
+  return true;
+}
+
 // The warning of a path whose step failed at the iteration limit (or whose
 // iteration ended without a state and a reason of its own): the limit, then,
 // once the failed step's load fractions are known, whether the group's
@@ -166,6 +233,11 @@ std::vector<std::string> limit_warning(const cap_newton& w, const cap_path& p) {
   std::vector<std::string> t = {"PILE CAP DISPL DOES NOT CONVERGE AFTER," + fmt_i(5, CASEST.MAXCAP) + "  ITERATIONS"};
   const bool closing = cap_newton_closing(w);
   if (!(p.t1 > p.t0) || capacity_lines(p, t, closing)) return t;
+  // Iterates that had stopped closing where the piles stand at the peaks
+  // of their curves or the path swayed across the load: a limit of the
+  // path, which more iterations do not pass.
+  if (!closing && peak_lines(p, "THE STEP FAILED DOWN TO THE SMALLEST INCREMENT", t)) return t;
+  if (!closing && sway_lines(p, t)) return t;
   t.push_back("THE ITERATION LIMIT STOPPED THE STEP " + between(p) + " DOWN TO THE SMALLEST INCREMENT;");
   if (!closing) {
     t.push_back("ITS ITERATES HAD STOPPED CLOSING ON A STATE: MORE CAP ITERATIONS WILL NOT CARRY THE PATH FARTHER;");
@@ -309,6 +381,10 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
                     " OF THE HIGHEST FORCES AHEAD ON THEIR AXIAL",
                 "CURVES: THE PILES CARRY LITTLE MORE; " + std::string(REPORTED), AXIAL_CAPACITY_ADVICE[0],
                 AXIAL_CAPACITY_ADVICE[1]};
+      {
+        std::vector<std::string> t;
+        if (peak_lines(p, "THE PILE CAP'S TANGENT STIFFNESS TURNS A PIVOT NEGATIVE", t)) return t;
+      }
       [[fallthrough]];
     case cap_end::buckled: {
       std::vector<std::string> t =
@@ -350,7 +426,7 @@ std::vector<std::string> cap_failure_warning(const cap_newton& w, const cap_path
       std::vector<std::string> t = {"PILE CAP EQUILIBRIUM NOT FOUND: AT ITERATION" + fmt_i(5, w.iter) +
                                         " CUTTING THE INCREMENT BACK ALONG ITS LINE",
                                     "DID NOT REDUCE THE OUT-OF-BALANCE"};
-      capacity_lines(p, t);
+      if (!capacity_lines(p, t)) sway_lines(p, t);
       return t;
     }
     default:
@@ -492,7 +568,14 @@ void cap_path_end_warning(const cap_newton& failed, const cap_path& p, int word,
   std::vector<std::string> t;
   bool told = true;  // the lines are written here (a singular tangent was told where it was met)
   if (own) t = cap_failure_warning(w, p, Lpile);
-  else if (word == IERRG_NO_CLOSURE) t = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
+  else if (word == IERRG_NO_CLOSURE) {
+    t = {"NO CLOSURE ON LATERAL PILE ANALYSIS    "};
+    // A pile solution that did not close at an iterate of a step that found
+    // no state past a sway: the iterates wandered beyond the path's limit
+    // (four fixed-head pipes in soft clay with 1e-3 of their load across
+    // ended at 20.87 % so with 100 passes and with 1000).
+    sway_lines(p, t);
+  }
   else if (word == IERRG_SHORT_CURVES) t = {"P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"};
   else if (word == IERRG_SINGULAR || w.end == cap_end::singular) {
     // A singular tangent, told where it was met; where the path had gone

@@ -162,6 +162,15 @@ double cap_path_kept(cap_path& p, int n, const double* dus, double L, double ste
       if (p.w_first <= 0.0) p.w_first = w;
       p.w_last = w;
     }
+    const double m = p.head_len / step_dt;
+    if (m > 0.0 && std::isfinite(m)) {
+      if (p.m_first <= 0.0) p.m_first = m;
+      p.m_last = m;
+      double f = 0.0;
+      for (int i = 0; i < (n == 3 ? 2 : 3); ++i) f += P[i] * P[i];
+      const double along = std::fabs(w) / (std::sqrt(f) * m);
+      p.along_last = std::isfinite(along) ? along : 1.0;
+    }
   }
   p.probe_from = -1.0;
   p.half_from = -1.0;
@@ -432,14 +441,15 @@ cap_axial_room cap_axial_room_at(const double* U, cap_head_axial head, double t0
   cap_axial_room r;
   if (!head || !U || !(t0 > 0.0) || !(t1 > t0)) return r;
   const double part = (t1 - t0) / t0;
-  double carried = 0.0, spare = 0.0, most_sum = 0.0;
+  double carried = 0.0, spare = 0.0, most_sum = 0.0, peak_sum = 0.0;
   for (int g = 1; g <= OPT.NPILE; ++g) {
-    double a = 0.0, tw = 0.0, value = 0.0, most = 0.0;
+    double a = 0.0, tw = 0.0, value = 0.0, most = 0.0, peak = 0.0;
     head(g, U, a, tw);
-    if (!axial_curve_ahead(g, a, value, most)) continue;
+    if (!axial_curve_ahead(g, a, value, most, &peak)) continue;
     carried += std::fabs(value);
     spare += most - value;
     most_sum += most;
+    peak_sum += peak;
     // The pile's own room against its own share of the step.
     const double own = (most - value) / (std::fabs(value) * part);
     if (std::fabs(value) > 0.0 && std::isfinite(own) && (r.least < 0.0 || own < r.least)) {
@@ -453,6 +463,8 @@ cap_axial_room cap_axial_room_at(const double* U, cap_head_axial head, double t0
   r.spare = ask > 0.0 && std::isfinite(q) ? q : -1.0;
   const double u = carried / most_sum;
   r.utilised = most_sum > 0.0 && std::isfinite(u) ? u : -1.0;
+  const double at = carried / peak_sum;
+  r.at_peaks = peak_sum > 0.0 && std::isfinite(at) ? at : -1.0;
   return r;
 }
 

@@ -136,6 +136,12 @@ struct cap_path {
   bool whole_tried = false;  // that was tried in this case
   double w_first = 0.0;    // the work per unit of load of the first judged step (0: none)
   double w_last = 0.0;     // ... and of the last
+  // The farthest pile head's movement per unit of load of the first judged
+  // step and of the last (0: none), and how nearly the last moved along the
+  // load: the load's work in it over the forces' magnitude times that
+  // movement (1 along a force, 0 across every force).
+  double m_first = 0.0, m_last = 0.0;
+  double along_last = 1.0;
   // Continuity: the movement of a step from probe_from refused beyond its
   // reach, which its half step is compared with (probe_from < 0: none).
   double probe_from = -1.0, probe_len = 0.0;
@@ -197,6 +203,7 @@ struct cap_path {
   int least_group = 0;
   double least_utilised = -1.0;
   double utilised = -1.0;
+  double at_peaks = -1.0;
   // The reach of a step that adds the part dt of the load, which bounds its
   // iterates (cap_step_reach), and the reach its state is judged against
   // (judged_reach); clears whole.
@@ -236,6 +243,10 @@ struct cap_axial_room {
   // What the piles carry over the most their curves carry ahead of them
   // (1: every pile at its peak; -1: not measured).
   double utilised = -1.0;
+  // ... and over the peaks next ahead of them on their curves, where the
+  // curves may rise again beyond a dip (1: every pile at the peak it meets
+  // next).
+  double at_peaks = -1.0;
 };
 cap_axial_room cap_axial_room_at(const double* U, cap_head_axial head, double t0, double t1);
 // The path's record of where it ended (spare, spare_least, least_group,
@@ -246,6 +257,7 @@ inline void cap_path_room(cap_path& p, const cap_axial_room& r) {
   p.least_group = r.least_group;
   p.least_utilised = r.least_utilised;
   p.utilised = r.utilised;
+  p.at_peaks = r.at_peaks;
 }
 
 // What a step did, for its verdict, at a state that balances.

@@ -214,7 +214,7 @@ bool axial_curve_ends(int ig, double& first, double& last) {
   return true;
 }
 
-bool axial_curve_ahead(int ig, double a, double& value, double& most) {
+bool axial_curve_ahead(int ig, double a, double& value, double& most, double* next_peak) {
   value = most = 0.0;
   if (ig < WORK.ILSCRV.lower(0) || ig > WORK.ILSCRV.upper(0) || !(a != 0.0) || !std::isfinite(a)) return false;
   const head_curve c = select_curve(WORK.ILSCRV(ig), CURVT.NLSTAB, CURVT.LSDTAB, CURVT.LSLTAB, WORK.NLSPT,
@@ -227,6 +227,18 @@ bool axial_curve_ahead(int ig, double a, double& value, double& most) {
   most = value;
   for (int k = 1; k <= c.n; ++k)
     if ((c.xk(k) - a) * sg > 0.0) most = std::fmax(most, sg * c.yk(k));
+  if (next_peak) {
+    // The points ahead in the order the head meets them, up to the first
+    // that falls: the top of the rise the head stands on.
+    double top = value;
+    const int k0 = sg > 0.0 ? 1 : c.n, step = sg > 0.0 ? 1 : -1;
+    for (int k = k0; k >= 1 && k <= c.n; k += step) {
+      if (!((c.xk(k) - a) * sg > 0.0)) continue;
+      if (sg * c.yk(k) < top) break;
+      top = sg * c.yk(k);
+    }
+    *next_peak = top;
+  }
   return true;
 }
 

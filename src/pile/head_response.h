@@ -57,9 +57,12 @@ bool axial_curve_ends(int ig, double& first, double& last);
 // What the axial curve of group ig carries at the head movement a (value,
 // in magnitude) and the most it carries beyond a in the direction a points
 // (most, in magnitude, at least value): the peak still ahead of a pile
-// pushed in (a > 0) or pulled out (a < 0). False when the group has no
-// curve of two points or a is 0 or outside it. Any thread.
-bool axial_curve_ahead(int ig, double a, double& value, double& most);
+// pushed in (a > 0) or pulled out (a < 0); next_peak (where given): the
+// top of the rise the head stands on, the magnitude at the last point ahead
+// before the curve first falls (value itself where it falls at once).
+// False when the group has no curve of two points or a is 0 or outside it.
+// Any thread.
+bool axial_curve_ahead(int ig, double a, double& value, double& most, double* next_peak = nullptr);
 
 // A peak or a valley of a head curve crossed by a pile between two head
 // movements.

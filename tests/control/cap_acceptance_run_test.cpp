@@ -1398,6 +1398,73 @@ TEST_F(cap_acceptance_run, APathThatWandersAtItsLateralLimitIsTheGroupsCapacity)
   }
 }
 
+// The pinned pair of the sway table with 1e-3 of its load across: an
+// imperfect column, it sways without bound before the perfect pair's 47.7 %
+// (the one-step curve has states to 0.234, the head 50 mm across, and none
+// from 0.236). The vertical load does little work in the sway, so the
+// path's stiffness in work stays near 0.6; the end is told as a sway of the
+// cap across the load in the results and the summary, with the advice of
+// stiffer piles, where it was told as the iteration limit (more iterations
+// ended it at the same place).
+TEST_F(cap_acceptance_run, AnImperfectPairThatSwaysWithoutBoundIsALimitOfThePath) {
+  const std::string d =
+      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/sway_soft_clay_pinned_pair_imperfect.inp");
+  for (const char* steps : {"1.0 0.001", "0.1 0.001"}) {
+    SCOPED_TRACE(steps);
+    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+    const double at = partial_percent(out(".sta"));
+    EXPECT_GE(at, 23.3) << read_file(dir_ / "ex.sta");
+    EXPECT_LE(at, 23.6);
+    for (const char* ext : {".res", ".sum"}) {
+      const std::string t = read_file(dir_ / (std::string("ex") + ext));
+      EXPECT_NE(t.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS"), std::string::npos) << ext << t;
+      EXPECT_NE(t.find("THE PILE CAP SWAYS ACROSS THE LOAD"), std::string::npos) << ext;
+      EXPECT_NE(t.find("STIFFER, SHORTER, BATTERED OR MORE PILES RAISE THE LIMIT"), std::string::npos) << ext;
+      EXPECT_EQ(t.find("THE ITERATION LIMIT STOPPED"), std::string::npos) << ext;
+      EXPECT_EQ(t.find("MORE CAP ITERATIONS (VALUE 6"), std::string::npos) << ext;
+    }
+  }
+}
+
+// Four piles on odd axial curves that dip past their 3000 kN peaks and rise
+// again to 3500 kN, under 12800 kN: all four reach their peaks together at
+// 12000 / 12800 = 93.75 % by hand, and the path ends there, within the
+// smallest increment, as a limit at the peaks (a snap: the curves rise
+// again beyond the dip) whatever the dip's depth, the step size or the
+// sign of the load. It was told as a buckling, the iteration limit or a
+// snap by depth and step.
+TEST_F(cap_acceptance_run, FourPilesReachingTheirPeaksTogetherEndThereAsTheGroupsPeak) {
+  const std::string d =
+      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/four_piles_at_their_peaks.inp");
+  const struct {
+    const char* dip;  // the valley's value past the peak
+    const char* steps;
+    bool reversed;
+  } rows[] = {
+      {"2999.99", "1.0 0.001", false}, {"2999.99", "0.1 0.001", true}, {"2990", "1.0 0.001", false},
+      {"2500", "1.0 0.001", true},     {"2500", "0.25 0.001", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.dip) + " " + r.steps + (r.reversed ? " reversed" : ""));
+    std::string t = replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + r.steps);
+    t = replaced(replaced(t, "2999.99 0.0101", std::string(r.dip) + " 0.0101"), "-2999.99 -0.0101",
+                 std::string("-") + r.dip + " -0.0101");
+    if (r.reversed) t = replaced(t, "\n12800 0 0 0 0", "\n-12800 0 0 0 0");
+    run(t);
+    const double at = partial_percent(out(".sta"));
+    EXPECT_GE(at, 93.75 - 0.1 - 1e-9) << read_file(dir_ / "ex.sta");
+    EXPECT_LE(at, 93.75 + 1e-9);
+    for (const char* ext : {".res", ".sum"}) {
+      const std::string s = read_file(dir_ / (std::string("ex") + ext));
+      EXPECT_NE(s.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS"), std::string::npos) << ext << s;
+      EXPECT_NE(s.find("OF THE PEAKS NEXT AHEAD ON THEIR AXIAL CURVES"), std::string::npos) << ext;
+      EXPECT_NE(s.find("BEYOND THEIR PEAKS, OR ADD PILES"), std::string::npos) << ext;
+      for (const char* no : {"A BUCKLING", "THE ITERATION LIMIT STOPPED", "MORE CAP ITERATIONS (VALUE 6"})
+        EXPECT_EQ(s.find(no), std::string::npos) << ext << " " << no;
+    }
+  }
+}
+
 // Ends at the piles' axial capacity, told as the group's capacity in the
 // results and the summary, with the advice of the axial capacity: a plane
 // pier under four times D + L + W whose outer row passes the end of its

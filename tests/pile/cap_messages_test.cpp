@@ -226,26 +226,53 @@ TEST_F(cap_messages_test, MoreIterationsOnlyWhereTheIteratesWereClosing) {
   CASEST.MAXCAP = 8;  // four iterations a half tell nothing either
   EXPECT_TRUE(cap_newton_closing(iterate(std::vector<double>(wander.begin(), wander.begin() + 9))));
   CASEST.MAXCAP = 100;
+  // sway: the last step moved the heads `growth` times as far per unit of
+  // load as the first, the load doing `along` of its work along it.
   const struct {
     bool closing, soft;
     double spare;
     const char* says;      // in the warning
     const char* not_says;  // nor this
+    double growth = 0.0, along = 1.0;
   } rows[] = {
       {true, true, 50.0, "MORE CAP ITERATIONS (VALUE 6", "CAPACITY"},  // a soft stretch, still closing
       {false, true, 50.0, "CHECK IT AGAINST THE LATERAL CAPACITY", "MORE CAP ITERATIONS (VALUE 6"},
       {false, true, 1.5, "CHECK IT AGAINST THE AXIAL CAPACITY", "LATERAL"},
       {false, false, 50.0, "MORE CAP ITERATIONS WILL NOT CARRY THE PATH FARTHER", "CAPACITY"},
       {true, false, 50.0, "MORE CAP ITERATIONS (VALUE 6", "HAD STOPPED CLOSING"},
+      // A sway across the load: a limit of the path, on a stiff path and on
+      // one gone soft whose axial curves have room; the axial capacity and
+      // iterates still closing stay as they were, and so does a last step
+      // along the load or one that grew less than tenfold.
+      {false, false, 50.0, "THE PILE CAP SWAYS ACROSS THE LOAD", "MORE CAP ITERATIONS", 20.0, 0.01},
+      {false, true, 50.0, "RAISE THE LIMIT", "CAPACITY", 20.0, 0.01},
+      {false, true, 1.5, "CHECK IT AGAINST THE AXIAL CAPACITY", "SWAYS", 20.0, 0.01},
+      {true, false, 50.0, "MORE CAP ITERATIONS (VALUE 6", "SWAYS", 20.0, 0.01},
+      {false, false, 50.0, "MORE CAP ITERATIONS WILL NOT CARRY THE PATH FARTHER", "SWAYS", 20.0, 0.2},
+      {false, false, 50.0, "MORE CAP ITERATIONS WILL NOT CARRY THE PATH FARTHER", "SWAYS", 9.0, 0.01},
   };
   for (const auto& r : rows) {
-    SCOPED_TRACE(std::string(r.says));
+    SCOPED_TRACE(std::string(r.says) + " growth " + std::to_string(r.growth));
     const cap_newton w = iterate(r.closing ? close : wander);
     cap_path p = path(r.soft ? 30.0 : 1.0);
     p.spare = r.spare;
+    if (r.growth > 0.0) {
+      p.m_first = 0.5;
+      p.m_last = 0.5 * r.growth;
+      p.along_last = r.along;
+    }
     const std::string s = text(cap_failure_warning(w, p, 20.0));
     EXPECT_NE(s.find(r.says), std::string::npos) << s;
     EXPECT_EQ(s.find(r.not_says), std::string::npos) << s;
+    if (r.growth >= 10.0 && r.along < 0.1 && !r.closing && r.spare > 2.0) {
+      // the figures measured, as written
+      const std::size_t at = s.find("MOVED THE PILE HEADS");
+      ASSERT_NE(at, std::string::npos) << s;
+      EXPECT_NEAR(std::atof(s.c_str() + at + 20), r.growth, 1e-4 * r.growth) << s;
+      const std::size_t did = s.find("WHERE THE LOAD DID");
+      ASSERT_NE(did, std::string::npos) << s;
+      EXPECT_NEAR(std::atof(s.c_str() + did + 18), r.along, 1e-6) << s;
+    }
   }
 }
 

@@ -243,6 +243,38 @@ TEST_F(HeadResponse, CrossingsOfAnOddCurveMirror) {
   }
 }
 
+// What the odd curve of the test above carries ahead of a head: the most
+// (4000 at its end) and the top of the rise the head stands on, by hand:
+// 3000 before the peak and on it, the value itself on the fall, 4000 on
+// the rise past the dip; pulled out, the same magnitudes.
+TEST_F(HeadResponse, TheCurveAheadOfAHeadItsMostAndItsNextPeak) {
+  const double d[] = {-1.0, -0.03, -0.012, -0.01, 0.0, 0.01, 0.012, 0.03, 1.0};
+  const double l[] = {-4000.0, -3200.0, -2900.0, -3000.0, 0.0, 3000.0, 2900.0, 3200.0, 4000.0};
+  CURVT.NLSTAB(1) = 9;
+  for (int k = 1; k <= 9; ++k) {
+    CURVT.LSDTAB(1, k) = d[k - 1];
+    CURVT.LSLTAB(1, k) = l[k - 1];
+  }
+  const struct {
+    double a, value, most, peak;
+  } rows[] = {
+      {0.005, 1500.0, 4000.0, 3000.0},
+      {0.01, 3000.0, 4000.0, 3000.0},
+      {0.011, 2950.0, 4000.0, 2950.0},
+      {0.021, 3050.0, 4000.0, 4000.0},
+  };
+  for (const auto& r : rows) {
+    for (const double m : {1.0, -1.0}) {
+      SCOPED_TRACE(m * r.a);
+      double value = 0.0, most = 0.0, peak = 0.0;
+      ASSERT_TRUE(axial_curve_ahead(2, m * r.a, value, most, &peak));
+      EXPECT_NEAR(value, r.value, 1e-9);
+      EXPECT_NEAR(most, r.most, 1e-9);
+      EXPECT_NEAR(peak, r.peak, 1e-9);
+    }
+  }
+}
+
 // Eight groups, some past the curve ends, on 1 and on 8 threads: the same
 // forces, counts and records in group order.
 TEST_F(HeadResponse, SameResultsAndRecordsOnOneAndEightThreads) {
