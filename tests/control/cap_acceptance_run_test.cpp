@@ -1405,23 +1405,37 @@ TEST_F(cap_acceptance_run, APathThatWandersAtItsLateralLimitIsTheGroupsCapacity)
 // path's stiffness in work stays near 0.6; the end is told as a sway of the
 // cap across the load in the results and the summary, with the advice of
 // stiffer piles, where it was told as the iteration limit (more iterations
-// ended it at the same place).
+// ended it at the same place). The fixed-head square group with 1e-3 of its
+// load across and small moments (the one-step curve has states to 0.208 and
+// none from 0.21) ends on a lateral pile solution that did not close at an
+// iterate beyond its sway: told as the sway too, where it advised more
+// iterations of the pile solution (1000 ended it at the same place).
 TEST_F(cap_acceptance_run, AnImperfectPairThatSwaysWithoutBoundIsALimitOfThePath) {
-  const std::string d =
-      read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/sway_soft_clay_pinned_pair_imperfect.inp");
-  for (const char* steps : {"1.0 0.001", "0.1 0.001"}) {
-    SCOPED_TRACE(steps);
-    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + steps));
+  const struct {
+    const char* deck;
+    const char* load;  // the load line in place of the deck's own ("": as it is)
+    const char* steps;
+    double lo, hi;
+  } rows[] = {
+      {"sway_soft_clay_pinned_pair_imperfect.inp", "", "1.0 0.001", 23.3, 23.6},
+      {"sway_soft_clay_pinned_pair_imperfect.inp", "", "0.1 0.001", 23.3, 23.6},
+      {"sway_soft_clay_square_group.inp", "24000.0 24.0 12.0 16.8 7.2 4.8 0.0 0.0 0.0", "0.02 0.001", 20.5, 21.0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.deck) + " " + r.steps);
+    std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/" + r.deck);
+    if (*r.load) d = replaced(d, "24000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", r.load);
+    run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + r.steps));
     const double at = partial_percent(out(".sta"));
-    EXPECT_GE(at, 23.3) << read_file(dir_ / "ex.sta");
-    EXPECT_LE(at, 23.6);
+    EXPECT_GE(at, r.lo) << read_file(dir_ / "ex.sta");
+    EXPECT_LE(at, r.hi);
     for (const char* ext : {".res", ".sum"}) {
       const std::string t = read_file(dir_ / (std::string("ex") + ext));
       EXPECT_NE(t.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS"), std::string::npos) << ext << t;
       EXPECT_NE(t.find("THE PILE CAP SWAYS ACROSS THE LOAD"), std::string::npos) << ext;
       EXPECT_NE(t.find("STIFFER, SHORTER, BATTERED OR MORE PILES RAISE THE LIMIT"), std::string::npos) << ext;
-      EXPECT_EQ(t.find("THE ITERATION LIMIT STOPPED"), std::string::npos) << ext;
-      EXPECT_EQ(t.find("MORE CAP ITERATIONS (VALUE 6"), std::string::npos) << ext;
+      for (const char* no : {"THE ITERATION LIMIT STOPPED", "MORE CAP ITERATIONS (VALUE 6", "MAY CLOSE IT"})
+        EXPECT_EQ(t.find(no), std::string::npos) << ext << " " << no;
     }
   }
 }
