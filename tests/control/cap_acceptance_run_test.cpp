@@ -33,6 +33,16 @@ using test::soft_clay_abutment;
 
 std::vector<double> cap_displacement(const lines_t& dat);
 
+// The percentage of the load of the last partial solution in the status
+// file (0 without one).
+double partial_percent(const lines_t& sta) {
+  double fraction = 0.0;
+  for (const auto& l : sta)
+    if (l.find(" 2 SOLUTION AT ") != std::string::npos)
+      fraction = std::strtod(l.substr(l.find(" AT ") + 4).c_str(), nullptr);
+  return fraction;
+}
+
 class cap_acceptance_run : public test::deck_run {
  protected:
   // Deck d (its real controls "1.0E-5 1.0E-5 1.0 0.001") run by one step,
@@ -47,6 +57,20 @@ class cap_acceptance_run : public test::deck_run {
       EXPECT_NEAR(u[0], x, 1e-6 * x);
       EXPECT_LE(std::fabs(u[1]), across);
       EXPECT_LE(std::fabs(u[2]), across);
+    }
+  }
+  // The run just made ended partial within [lo, hi] % of the load and tells
+  // its end in the results and the summary with every text of says and
+  // none of not_says.
+  void ends_told(double lo, double hi, std::initializer_list<const char*> says,
+                 std::initializer_list<const char*> not_says) {
+    const double at = partial_percent(out(".sta"));
+    EXPECT_GE(at, lo) << read_file(dir_ / "ex.sta");
+    EXPECT_LE(at, hi);
+    for (const char* ext : {".res", ".sum"}) {
+      const std::string t = read_file(dir_ / (std::string("ex") + ext));
+      for (const char* yes : says) EXPECT_NE(t.find(yes), std::string::npos) << ext << " " << yes << "\n" << t;
+      for (const char* no : not_says) EXPECT_EQ(t.find(no), std::string::npos) << ext << " " << no;
     }
   }
 };
@@ -671,16 +695,6 @@ MOMENT-CURVATURE CURVES OF THE CROSS SECTIONS
 MOMENT-CURVATURE CURVES WITH BRANCH POINTS
 0
 )";
-}
-
-// The percentage of the load of the last partial solution in the status
-// file (0 without one).
-double partial_percent(const lines_t& sta) {
-  double fraction = 0.0;
-  for (const auto& l : sta)
-    if (l.find(" 2 SOLUTION AT ") != std::string::npos)
-      fraction = std::strtod(l.substr(l.find(" AT ") + 4).c_str(), nullptr);
-  return fraction;
 }
 
 // The spatial example's group pushed 12 in across at a point with 400 kips
@@ -1426,17 +1440,10 @@ TEST_F(cap_acceptance_run, AnImperfectPairThatSwaysWithoutBoundIsALimitOfThePath
     std::string d = read_file(std::string(KARVO_SOURCE_DIR) + "/tests/decks/paths/" + r.deck);
     if (*r.load) d = replaced(d, "24000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", r.load);
     run(replaced(d, "1.0E-5 1.0E-5 1.0 0.001", std::string("1.0E-5 1.0E-5 ") + r.steps));
-    const double at = partial_percent(out(".sta"));
-    EXPECT_GE(at, r.lo) << read_file(dir_ / "ex.sta");
-    EXPECT_LE(at, r.hi);
-    for (const char* ext : {".res", ".sum"}) {
-      const std::string t = read_file(dir_ / (std::string("ex") + ext));
-      EXPECT_NE(t.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS"), std::string::npos) << ext << t;
-      EXPECT_NE(t.find("THE PILE CAP SWAYS ACROSS THE LOAD"), std::string::npos) << ext;
-      EXPECT_NE(t.find("STIFFER, SHORTER, BATTERED OR MORE PILES RAISE THE LIMIT"), std::string::npos) << ext;
-      for (const char* no : {"THE ITERATION LIMIT STOPPED", "MORE CAP ITERATIONS (VALUE 6", "MAY CLOSE IT"})
-        EXPECT_EQ(t.find(no), std::string::npos) << ext << " " << no;
-    }
+    ends_told(r.lo, r.hi,
+              {"THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS", "THE PILE CAP SWAYS ACROSS THE LOAD",
+               "STIFFER, SHORTER, BATTERED OR MORE PILES RAISE THE LIMIT"},
+              {"THE ITERATION LIMIT STOPPED", "MORE CAP ITERATIONS (VALUE 6", "MAY CLOSE IT"});
   }
 }
 
@@ -1465,17 +1472,10 @@ TEST_F(cap_acceptance_run, FourPilesReachingTheirPeaksTogetherEndThereAsTheGroup
                  std::string("-") + r.dip + " -0.0101");
     if (r.reversed) t = replaced(t, "\n12800 0 0 0 0", "\n-12800 0 0 0 0");
     run(t);
-    const double at = partial_percent(out(".sta"));
-    EXPECT_GE(at, 93.75 - 0.1 - 1e-9) << read_file(dir_ / "ex.sta");
-    EXPECT_LE(at, 93.75 + 1e-9);
-    for (const char* ext : {".res", ".sum"}) {
-      const std::string s = read_file(dir_ / (std::string("ex") + ext));
-      EXPECT_NE(s.find("THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS"), std::string::npos) << ext << s;
-      EXPECT_NE(s.find("OF THE PEAKS NEXT AHEAD ON THEIR AXIAL CURVES"), std::string::npos) << ext;
-      EXPECT_NE(s.find("BEYOND THEIR PEAKS, OR ADD PILES"), std::string::npos) << ext;
-      for (const char* no : {"A BUCKLING", "THE ITERATION LIMIT STOPPED", "MORE CAP ITERATIONS (VALUE 6"})
-        EXPECT_EQ(s.find(no), std::string::npos) << ext << " " << no;
-    }
+    ends_told(93.75 - 0.1 - 1e-9, 93.75 + 1e-9,
+              {"THE LOAD PATH REACHES A LIMIT: BETWEEN LOAD FRACTIONS", "OF THE PEAKS NEXT AHEAD ON THEIR AXIAL CURVES",
+               "BEYOND THEIR PEAKS, OR ADD PILES"},
+              {"A BUCKLING", "THE ITERATION LIMIT STOPPED", "MORE CAP ITERATIONS (VALUE 6"});
   }
 }
 

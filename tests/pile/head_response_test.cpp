@@ -37,6 +37,17 @@ class HeadResponse : public test::axial_test {
       WORK.ITRCRV(g) = 1;
     }
   }
+  // User axial curve 1 made odd, a peak at 3000 followed by a dip to 2900
+  // and a rise again to 4000.
+  void odd_dip_curve() {
+    const double d[] = {-1.0, -0.03, -0.012, -0.01, 0.0, 0.01, 0.012, 0.03, 1.0};
+    const double l[] = {-4000.0, -3200.0, -2900.0, -3000.0, 0.0, 3000.0, 2900.0, 3200.0, 4000.0};
+    CURVT.NLSTAB(1) = 9;
+    for (int k = 1; k <= 9; ++k) {
+      CURVT.LSDTAB(1, k) = d[k - 1];
+      CURVT.LSLTAB(1, k) = l[k - 1];
+    }
+  }
   double axial(int ig, double d) {
     const double ul[6] = {d, 0, 0, 0, 0, 0};
     double f = -99.0;
@@ -207,13 +218,7 @@ TEST_F(HeadResponse, RunTimeModelTakesOverAGeneratedCurve) {
 // passed a least force: it snaps where it lands below it, on the near
 // branch that no loading reaches in order.
 TEST_F(HeadResponse, CrossingsOfAnOddCurveMirror) {
-  const double d[] = {-1.0, -0.03, -0.012, -0.01, 0.0, 0.01, 0.012, 0.03, 1.0};
-  const double l[] = {-4000.0, -3200.0, -2900.0, -3000.0, 0.0, 3000.0, 2900.0, 3200.0, 4000.0};
-  CURVT.NLSTAB(1) = 9;
-  for (int k = 1; k <= 9; ++k) {
-    CURVT.LSDTAB(1, k) = d[k - 1];
-    CURVT.LSLTAB(1, k) = l[k - 1];
-  }
+  odd_dip_curve();
   // regain: how far past the snapped extremum the curve is back at its
   // value, by hand: 3000 again at 0.012 + 0.018 x 100 / 300 = 0.018, and
   // (travelling back) 2900 again at 0.01 - 0.01 x 100 / 3000.
@@ -248,13 +253,7 @@ TEST_F(HeadResponse, CrossingsOfAnOddCurveMirror) {
 // 3000 before the peak and on it, the value itself on the fall, 4000 on
 // the rise past the dip; pulled out, the same magnitudes.
 TEST_F(HeadResponse, TheCurveAheadOfAHeadItsMostAndItsNextPeak) {
-  const double d[] = {-1.0, -0.03, -0.012, -0.01, 0.0, 0.01, 0.012, 0.03, 1.0};
-  const double l[] = {-4000.0, -3200.0, -2900.0, -3000.0, 0.0, 3000.0, 2900.0, 3200.0, 4000.0};
-  CURVT.NLSTAB(1) = 9;
-  for (int k = 1; k <= 9; ++k) {
-    CURVT.LSDTAB(1, k) = d[k - 1];
-    CURVT.LSLTAB(1, k) = l[k - 1];
-  }
+  odd_dip_curve();
   const struct {
     double a, value, most, peak;
   } rows[] = {
