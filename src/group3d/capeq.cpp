@@ -542,7 +542,15 @@ void CAPEQ(int& kind, int&, int& istat, cap_loads& FC, cap_loads& UC, cap_loads&
   s.TCUR = s.DTCUR = CASEST.DTINI;
   point_setup(s, PL, PD, XP, IDOF);
   s.frame = cap_frame_at_piles(6, s.at_point ? s.XP.v : nullptr);
-  s.KSTEP = INPUT.NSMPT >= 1 || s.at_point ? 1 : 0;
+  // Soil movements keep the base difference steps. Conditions given at a
+  // point take the steps of a loaded cap: the chord over the base step,
+  // 2.5e-9 m, across a head that stands at rest on soft clay is the cube
+  // root's secant at that length, hundreds of times softer than its secant
+  // at the round-off the free freedoms carry, and each step's Newton
+  // multiplied that round-off as many times (four piles settled 1 mm by
+  // tenths, the cap 6e-10 m across at the fourth, stopped at 30 % on a
+  // straight path).
+  s.KSTEP = INPUT.NSMPT >= 1 ? 1 : 0;
   PYST.IERRG = 0;
   PYST.KPYOUT = 0;
   log_line("");

@@ -1028,6 +1028,14 @@ const path_case PATHS[] = {
      false, 40.6, 40.83},
     {"embedded_pair_tip_buckling_one_step", "embedded_pair_tip_buckling.inp", "1.0 0.001", false, 40.6, 40.83},
     {"embedded_pair_tip_buckling_tenths", "embedded_pair_tip_buckling.inp", "0.1 0.001", false, 40.6, 40.83},
+    // Four piles in soft clay settled 1 mm at the cap's origin, the other
+    // freedoms free: a straight path, the cap never leaving rest across.
+    // Steps of a tenth once stopped at 30 % on the iteration limit, and of a
+    // fiftieth at 8 %: the round-off across grew some 400 times a step, the
+    // head stiffnesses differenced over their base step on the cube-root
+    // curves at rest.
+    {"given_settlement_soft_clay_group_tenths", "given_settlement_soft_clay_group.inp", "0.1 0.001", true, 0, 0},
+    {"given_settlement_soft_clay_group_fiftieths", "given_settlement_soft_clay_group.inp", "0.02 0.001", true, 0, 0},
     // Two pipes pinned to a plane cap in sand, built at a hundredth of full
     // size (pipes 3 mm across, 1 mm4): they sway at 34.09 % of the load by
     // theory, where the full-size pair in English units ends at 33.98 %.
