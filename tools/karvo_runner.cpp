@@ -310,9 +310,12 @@ std::string engine_library() {
 // ---------------------------------------------------------------------------
 // Ctrl-C. The first interrupt writes 1 into the cancel file, so the run stops
 // cleanly at its next check with every report closed; a second one ends the
-// runner at once. Only async-signal-safe calls in the handler.
+// runner at once. Only async-signal-safe calls in the handler. The signal may
+// be taken on any of the runner's threads (the progress display's too), so the
+// count is a lock-free atomic, taken and set in one step.
 
-volatile std::sig_atomic_t interrupts = 0;
+std::atomic<int> interrupts{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the interrupt count must be safe in a signal handler");
 char cancel_file[4096];  // the cancel file's name, set before the handler is installed
 
 void say(const char* text) {
@@ -321,11 +324,10 @@ void say(const char* text) {
 }
 
 extern "C" void on_interrupt(int) {
-  if (interrupts != 0) {
+  if (interrupts.exchange(1) != 0) {
     say("\nkarvo: interrupted again, the run is abandoned\n");
     ::_exit(130);
   }
-  interrupts = 1;
   const int fd = ::open(cancel_file, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
   if (fd >= 0) {
     const ssize_t n = ::write(fd, "1\n", 2);
