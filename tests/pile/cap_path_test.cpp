@@ -491,24 +491,28 @@ TEST_F(cap_path_test, EveryRefusalIsProbedByHalfAtTheSmallestIncrement) {
     EXPECT_EQ(probes, deep ? 6 : 1);  // 0.005 down to 0.01 / 64 = 0.00015625
     if (deep) {
       // A deep probe whose state is kept: the path goes on with the
-      // increment before the probes.
+      // increment before the probes; past piles that passed their curve
+      // ends, at twice the probe's size (0.0025), since the next pile's end
+      // is as near.
       cap_path k = p;
       double tk = tcur, dk = dt;
       EXPECT_EQ(cap_path_refused(k, w, 0.85, tk, dk, 0.01, 1e-9), cap_next::retry);
       const double v[3] = {0.0, 1e-3, 0.0};
-      EXPECT_DOUBLE_EQ(cap_path_kept(k, 3, v, 1.0, dk, dk, nullptr, nullptr), 0.01);
+      const bool ends = why == cap_end::crossed;
+      const double next = cap_path_kept(k, 3, v, 1.0, dk, dk, nullptr, nullptr);
+      EXPECT_DOUBLE_EQ(next, ends ? 0.005 : 0.01);
       // From the state that probe reached, the step at that increment is
       // refused: tried at the probe's size, and refused there too, probed
       // by halves again down to 0.01 / 64 (a soft stretch a few probes
       // wide is crossed one probe at a time), then the end.
       const double t0 = 0.85 + dk;
-      double tn = t0 + 0.01, dn = 0.01;
+      double tn = t0 + next, dn = next;
       int from_probe = 0;
       while (cap_path_refused(k, w, t0, tn, dn, 0.01, 1e-9) == cap_next::retry) {
         ++from_probe;
         ASSERT_LE(from_probe, 8);
       }
-      EXPECT_EQ(from_probe, 6);  // 0.005 down to 0.00015625
+      EXPECT_EQ(from_probe, ends ? 5 : 6);  // 0.0025 or 0.005 down to 0.00015625
     }
     // The probe fails in its iteration: the end is the refusal's.
     cap_newton f = cap_newton_start(3, 1.0);
