@@ -183,8 +183,13 @@ double cap_path_kept(cap_path& p, int n, const double* dus, double L, double ste
   double next = p.restore_dt > 0.0 ? p.restore_dt : dt;
   // After a probe across piles passing the ends of their curves, the path
   // goes on at twice the probe's size, not at the increment before it: the
-  // next pile's end is as near, and each refused half costs an attempt.
-  if (p.restore_dt > 0.0 && p.probed == cap_end::crossed) next = std::fmin(next, 2.0 * step_dt);
+  // next pile's end is as near, and each half refused on the way back down
+  // costs an attempt. It grows back to that increment by doubling.
+  if (p.restore_dt > 0.0 && p.probed == cap_end::crossed) p.regrow_dt = next;
+  if (p.regrow_dt > 0.0 && (p.restore_dt > 0.0 ? p.probed == cap_end::crossed : true)) {
+    next = std::fmin(p.regrow_dt, 2.0 * step_dt);
+    if (next >= p.regrow_dt) p.regrow_dt = 0.0;
+  }
   p.restore_dt = 0.0;
   // The step that crosses an event, cut to the smallest increment, is kept:
   // the path goes on with the increment it had before the cuts.

@@ -146,6 +146,9 @@ struct cap_path {
   // reach, which its half step is compared with (probe_from < 0: none).
   double probe_from = -1.0, probe_len = 0.0;
   double restore_dt = 0.0;  // > 0: a probe below the smallest increment; the increment after it
+  // > 0: after a probe past piles that passed their curve ends, the increment
+  // the path grows back to, doubling the step at each state kept.
+  double regrow_dt = 0.0;
   int ends = 0;             // piles past the end of their curves at the state kept
   double t0 = 0.0, t1 = 0.0;  // the fractions of the attempt that ended the path
   double moved_len = 0.0;     // ... the movement of its state (frame length; jump)

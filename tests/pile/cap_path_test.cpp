@@ -501,6 +501,13 @@ TEST_F(cap_path_test, EveryRefusalIsProbedByHalfAtTheSmallestIncrement) {
       const bool ends = why == cap_end::crossed;
       const double next = cap_path_kept(k, 3, v, 1.0, dk, dk, nullptr, nullptr);
       EXPECT_DOUBLE_EQ(next, ends ? 0.005 : 0.01);
+      if (ends) {
+        // Kept at that size, the step doubles back to the increment before
+        // the probes, and stays there.
+        cap_path g = k;
+        EXPECT_DOUBLE_EQ(cap_path_kept(g, 3, v, 1.0, next, next, nullptr, nullptr), 0.01);
+        EXPECT_DOUBLE_EQ(cap_path_kept(g, 3, v, 1.0, 0.01, 0.01, nullptr, nullptr), 0.01);
+      }
       // From the state that probe reached, the step at that increment is
       // refused: tried at the probe's size, and refused there too, probed
       // by halves again down to 0.01 / 64 (a soft stretch a few probes
