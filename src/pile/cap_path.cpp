@@ -185,8 +185,11 @@ double cap_path_kept(cap_path& p, int n, const double* dus, double L, double ste
   // goes on at twice the probe's size, not at the increment before it: the
   // next pile's end is as near, and each half refused on the way back down
   // costs an attempt. It grows back to that increment by doubling.
-  if (p.restore_dt > 0.0 && p.probed == cap_end::crossed) p.regrow_dt = next;
-  if (p.regrow_dt > 0.0 && (p.restore_dt > 0.0 ? p.probed == cap_end::crossed : true)) {
+  const bool past_ends = p.restore_dt > 0.0 && p.probed == cap_end::crossed;
+  if (past_ends) p.regrow_dt = next;
+  // A probe made for another refusal restores its own increment, this once.
+  const bool own_restore = p.restore_dt > 0.0 && !past_ends;
+  if (p.regrow_dt > 0.0 && !own_restore) {
     next = std::fmin(p.regrow_dt, 2.0 * step_dt);
     if (next >= p.regrow_dt) p.regrow_dt = 0.0;
   }
